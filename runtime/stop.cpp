@@ -1,0 +1,17 @@
+// The stop of the run: thrown by library code, turned into an exit status by each program's main.
+#include "stop.hpp"
+
+#include "units.hpp"
+
+namespace rt {
+
+void stop(const std::string& text, int exit_status) { throw Stop(text, exit_status); }
+
+int finish_stop(const Stop& s) {
+  if (!s.text().empty()) write_line(output_unit, s.text());
+  close_all_units();
+  flush_all_units();
+  return s.status;
+}
+
+}  // namespace rt

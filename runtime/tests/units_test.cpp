@@ -1,0 +1,195 @@
+// Units, record files, fixed-length texts and the stop.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "status.hpp"
+#include "stop.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace {
+
+std::string temp_path(const std::string& name) { return ::testing::TempDir() + "units_" + name; }
+
+void write_raw(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_raw(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Units, LinesStripLfAndOneCrAndReadALastLineWithoutLf) {
+  const auto path = temp_path("crlf.txt");
+  write_raw(path, "one\r\ntwo\r\r\n\nlast");
+  ASSERT_EQ(rt::open_unit(11, path, {rt::FileStatus::old, rt::Action::read}), rt::ok);
+  std::string line;
+  const char* expected[] = {"one", "two\r", "", "last"};
+  for (const char* e : expected) {
+    ASSERT_EQ(rt::read_line(11, line), rt::ok);
+    EXPECT_EQ(line, e);
+  }
+  EXPECT_EQ(rt::read_line(11, line), rt::end_of_file);
+  EXPECT_EQ(rt::close_unit(11), rt::ok);
+}
+
+TEST(Units, BackspaceRereadsAndRewindStartsOver) {
+  const auto path = temp_path("back.txt");
+  write_raw(path, "a\nb\nc\n");
+  ASSERT_EQ(rt::open_unit(12, path, {rt::FileStatus::old, rt::Action::read}), rt::ok);
+  std::string line;
+  rt::read_line(12, line);
+  rt::read_line(12, line);
+  ASSERT_EQ(rt::backspace_unit(12), rt::ok);
+  rt::read_line(12, line);
+  EXPECT_EQ(line, "b");
+  ASSERT_EQ(rt::rewind_unit(12), rt::ok);
+  rt::read_line(12, line);
+  EXPECT_EQ(line, "a");
+  rt::close_unit(12);
+}
+
+TEST(Units, WritingAfterBackspaceEndsTheFileThere) {
+  const auto path = temp_path("trunc.txt");
+  ASSERT_EQ(rt::open_unit(13, path, {rt::FileStatus::replace, rt::Action::readwrite}), rt::ok);
+  rt::write_line(13, "first");
+  rt::write_line(13, "second");
+  rt::backspace_unit(13);
+  rt::write_line(13, "new");
+  rt::close_unit(13);
+  EXPECT_EQ(read_raw(path), "first\nnew\n");
+}
+
+TEST(Units, OpenStatusesAndClosedUnits) {
+  const auto path = temp_path("status.txt");
+  std::remove(path.c_str());
+  EXPECT_EQ(rt::open_unit(14, path, {rt::FileStatus::old}), rt::file_missing);
+  ASSERT_EQ(rt::open_unit(14, path, {rt::FileStatus::new_file, rt::Action::write}), rt::ok);
+  rt::write_line(14, "x");
+  rt::close_unit(14);
+  EXPECT_TRUE(rt::file_exists(path));
+  EXPECT_EQ(rt::open_unit(14, path, {rt::FileStatus::new_file}), rt::already_exists);
+  EXPECT_EQ(rt::open_unit(14, "/nonexistent-dir/x.txt", {rt::FileStatus::unknown, rt::Action::write}),
+            rt::open_failed);
+  std::string line;
+  EXPECT_EQ(rt::read_line(14, line), rt::not_connected);
+  EXPECT_EQ(rt::write_line(14, "y"), rt::not_connected);
+  EXPECT_EQ(rt::open_unit(6, path), rt::bad_unit);
+  ASSERT_EQ(rt::open_unit(14, path, {rt::FileStatus::unknown, rt::Action::write, rt::Form::formatted,
+                                     rt::Position::append}),
+            rt::ok);
+  rt::write_line(14, "z");
+  rt::close_unit(14);
+  EXPECT_EQ(read_raw(path), "x\nz\n");
+}
+
+TEST(Units, StandardStreamsAreRedirectableAndPromptsStayOnTheLine) {
+  std::ostringstream out;
+  std::istringstream in("answer\r\nsecond");
+  rt::set_standard_output(&out);
+  rt::set_standard_input(&in);
+  std::string line;
+  rt::write_prompt(6, "Question: ");
+  ASSERT_EQ(rt::read_line(5, line), rt::ok);
+  EXPECT_EQ(line, "answer");
+  rt::backspace_unit(5);
+  rt::read_line(5, line);
+  EXPECT_EQ(line, "answer");
+  rt::read_line(5, line);
+  EXPECT_EQ(line, "second");
+  EXPECT_EQ(rt::read_line(5, line), rt::end_of_file);
+  rt::write_line(0, "screen");
+  rt::set_standard_output(nullptr);
+  rt::set_standard_input(nullptr);
+  EXPECT_EQ(out.str(), "Question: screen\n");
+}
+
+TEST(RecordFiles, RoundTripFramesEachRecordByItsLength) {
+  const auto path = temp_path("rec.bin");
+  ASSERT_EQ(rt::open_unit(15, path, {rt::FileStatus::replace, rt::Action::write, rt::Form::unformatted}),
+            rt::ok);
+  const int values[2] = {7, -1};
+  ASSERT_EQ(rt::write_record(15, values, sizeof values), rt::ok);
+  ASSERT_EQ(rt::write_record(15, "", 0), rt::ok);
+  rt::close_unit(15);
+  const std::string raw = read_raw(path);
+  ASSERT_EQ(raw.size(), 8u + 8u + 8u);
+  EXPECT_EQ(raw.substr(0, 4), std::string("\x08\0\0\0", 4));
+  EXPECT_EQ(raw.substr(12, 4), std::string("\x08\0\0\0", 4));
+
+  ASSERT_EQ(rt::open_unit(15, path, {rt::FileStatus::old, rt::Action::read, rt::Form::unformatted}), rt::ok);
+  std::vector<unsigned char> rec;
+  ASSERT_EQ(rt::read_record(15, rec), rt::ok);
+  ASSERT_EQ(rec.size(), sizeof values);
+  int back[2];
+  std::memcpy(back, rec.data(), sizeof back);
+  EXPECT_EQ(back[0], 7);
+  EXPECT_EQ(back[1], -1);
+  ASSERT_EQ(rt::read_record(15, rec), rt::ok);
+  EXPECT_TRUE(rec.empty());
+  EXPECT_EQ(rt::read_record(15, rec), rt::end_of_file);
+  std::string line;
+  EXPECT_EQ(rt::read_line(15, line), rt::wrong_access);
+  rt::close_unit(15);
+}
+
+TEST(RecordFiles, TruncatedOrInconsistentRecordsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"partial length", std::string("\x04\0", 2)},
+      {"data cut short", std::string("\x08\0\0\0abcd", 8)},
+      {"no trailer", std::string("\x02\0\0\0ab", 6)},
+      {"trailer differs", std::string("\x02\0\0\0ab\x03\0\0\0", 10)},
+      {"hostile length", std::string("\xff\xff\xff\x7f" "ab", 6)},
+  };
+  for (const Case& c : cases) {
+    const auto path = temp_path("bad.bin");
+    write_raw(path, c.bytes);
+    ASSERT_EQ(rt::open_unit(16, path, {rt::FileStatus::old, rt::Action::read, rt::Form::unformatted}),
+              rt::ok);
+    std::vector<unsigned char> rec;
+    EXPECT_EQ(rt::read_record(16, rec), rt::bad_record) << c.name;
+    EXPECT_TRUE(rec.empty()) << c.name;
+    rt::close_unit(16);
+  }
+}
+
+TEST(FixedText, AssignmentAndSubstringsKeepTheDeclaredLength) {
+  std::string t = rt::blank_text(5);
+  rt::assign(t, "abcdefg");
+  EXPECT_EQ(t, "abcde");
+  rt::assign(t, "xy");
+  EXPECT_EQ(t, "xy   ");
+  rt::substr_put(t, 2, 4, "QRSTU");
+  EXPECT_EQ(t, "xQRS ");
+  rt::substr_put(t, 4, 9, "1");
+  EXPECT_EQ(t, "xQR1 ");
+  EXPECT_EQ(rt::substr_get(t, 2, 3), "QR");
+  EXPECT_EQ(rt::substr_get(t, 4, 99), "1 ");
+  EXPECT_EQ(rt::substr_get(t, 4, 3), "");
+  EXPECT_EQ(rt::fixed_text(3, "a"), "a  ");
+}
+
+TEST(Stop, CarriesTextAndStatusAndMainWritesTheText) {
+  std::ostringstream out;
+  rt::set_standard_output(&out);
+  int status = 0;
+  try {
+    rt::stop(" FATAL ERROR", 3);
+  } catch (const rt::Stop& s) {
+    status = rt::finish_stop(s);
+  }
+  rt::set_standard_output(nullptr);
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(out.str(), " FATAL ERROR\n");
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Fixed-length texts: a std::string whose size is its declared length, blank-filled. A routine
+// never changes the size of a text it is given. Positions are 1-based, ranges inclusive.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// A blank text of the declared length.
+inline std::string blank_text(std::size_t length) { return std::string(length, ' '); }
+// A text of the declared length holding src, cut or blank-filled (Fortran assignment).
+std::string fixed_text(std::size_t length, std::string_view src);
+// Fortran assignment into an existing text: dst keeps its size; src is cut or blank-filled.
+void assign(std::string& dst, std::string_view src);
+// The substring from position first to last (1-based, inclusive), clipped to the text.
+std::string_view substr_get(std::string_view text, std::size_t first, std::size_t last);
+// Assigns src to the positions first..last of dst (cut or blank-filled to that range, clipped to dst).
+void substr_put(std::string& dst, std::size_t first, std::size_t last, std::string_view src);
+
+}  // namespace rt

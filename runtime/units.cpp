@@ -1,0 +1,309 @@
+// Units: the numbered channels of the run-time layer. Units 5 and 6 are the standard streams
+// (redirectable for tests); every other unit is a C stream on a file. Formatted records end in LF;
+// unformatted records are framed by their byte count (4-byte little-endian) before and after.
+#include "units.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+
+#include "status.hpp"
+
+namespace rt {
+namespace {
+
+enum class LastOp { none, read, write };
+
+struct FileUnit {
+  std::FILE* fp = nullptr;
+  std::string path;
+  Form form = Form::formatted;
+  bool scratch = false;
+  LastOp last = LastOp::none;
+  bool truncate_on_write = false;   // the next write ends the file there (after open, rewind, backspace)
+  std::vector<long> record_starts;  // offsets of the records read or written, for backspace
+};
+
+struct Units {
+  std::map<int, FileUnit> files;
+  std::istream* in = nullptr;
+  std::ostream* out = nullptr;
+  std::optional<std::string> pushed_back;  // standard input after a backspace
+  std::optional<std::string> last_input;
+};
+
+Units& units() {
+  static Units u;
+  return u;
+}
+
+std::istream& standard_in() { return units().in ? *units().in : std::cin; }
+std::ostream& standard_out() { return units().out ? *units().out : std::cout; }
+
+bool is_screen(int unit) { return unit == output_unit || unit <= 0; }
+
+FileUnit* find(int unit) {
+  auto it = units().files.find(unit);
+  return it == units().files.end() ? nullptr : &it->second;
+}
+
+// A C stream must be repositioned between a read and a write.
+void switch_to(FileUnit& f, LastOp op) {
+  if (f.last != LastOp::none && f.last != op) std::fseek(f.fp, 0, SEEK_CUR);
+  f.last = op;
+}
+
+int prepare_write(FileUnit& f) {
+  switch_to(f, LastOp::write);
+  if (f.truncate_on_write) {
+    f.truncate_on_write = false;
+    const long pos = std::ftell(f.fp);
+    if (pos < 0 || std::fflush(f.fp) != 0 || ::ftruncate(::fileno(f.fp), pos) != 0) return write_failed;
+  }
+  f.record_starts.push_back(std::ftell(f.fp));
+  return ok;
+}
+
+long remaining_bytes(FileUnit& f) {
+  struct stat st {};
+  if (::fstat(::fileno(f.fp), &st) != 0) return -1;
+  const long pos = std::ftell(f.fp);
+  return pos < 0 ? -1 : static_cast<long>(st.st_size) - pos;
+}
+
+}  // namespace
+
+int open_unit(int unit, const std::string& path, const OpenOptions& options) {
+  if (unit == input_unit || unit == output_unit || unit <= 0) return bad_unit;
+  close_unit(unit);
+  const bool exists = file_exists(path);
+  if (options.status == FileStatus::old && !exists) return file_missing;
+  if (options.status == FileStatus::new_file && exists) return already_exists;
+  const bool keep = exists && (options.status == FileStatus::old || options.status == FileStatus::unknown ||
+                               options.status == FileStatus::new_file);
+  const char* mode = nullptr;
+  switch (options.action) {
+    case Action::read:
+      if (!exists) return file_missing;
+      mode = "rb";
+      break;
+    case Action::write:
+      if (options.position == Position::append && keep) mode = "ab";
+      else mode = keep && options.status == FileStatus::old ? "r+b" : "wb";
+      break;
+    case Action::readwrite: mode = keep ? "r+b" : "w+b"; break;
+  }
+  if (options.status == FileStatus::scratch) mode = "w+b";
+  std::FILE* fp = std::fopen(path.c_str(), mode);
+  if (!fp) return open_failed;
+  FileUnit f;
+  f.fp = fp;
+  f.path = path;
+  f.form = options.form;
+  f.scratch = options.status == FileStatus::scratch;
+  if (options.position == Position::append) std::fseek(fp, 0, SEEK_END);
+  else f.truncate_on_write = true;
+  units().files[unit] = std::move(f);
+  return ok;
+}
+
+int close_unit(int unit, bool delete_file) {
+  FileUnit* f = find(unit);
+  if (!f) return unit_is_open(unit) ? ok : not_connected;
+  const int rc = std::fclose(f->fp) == 0 ? ok : write_failed;
+  if (delete_file || f->scratch) std::remove(f->path.c_str());
+  units().files.erase(unit);
+  return rc;
+}
+
+bool unit_is_open(int unit) { return unit == input_unit || is_screen(unit) || find(unit) != nullptr; }
+
+std::string unit_path(int unit) {
+  FileUnit* f = find(unit);
+  return f ? f->path : std::string();
+}
+
+int rewind_unit(int unit) {
+  if (unit == input_unit || is_screen(unit)) return ok;
+  FileUnit* f = find(unit);
+  if (!f) return not_connected;
+  std::fflush(f->fp);
+  std::rewind(f->fp);
+  f->last = LastOp::none;
+  f->truncate_on_write = true;
+  f->record_starts.clear();
+  return ok;
+}
+
+int backspace_unit(int unit) {
+  if (unit == input_unit) {
+    if (units().last_input) units().pushed_back = std::move(units().last_input), units().last_input.reset();
+    return ok;
+  }
+  if (is_screen(unit)) return bad_unit;
+  FileUnit* f = find(unit);
+  if (!f) return not_connected;
+  if (f->record_starts.empty()) return ok;  // at the first record already
+  std::fflush(f->fp);
+  if (std::fseek(f->fp, f->record_starts.back(), SEEK_SET) != 0) return read_failed;
+  f->record_starts.pop_back();
+  f->last = LastOp::none;
+  f->truncate_on_write = true;
+  return ok;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+int read_line(int unit, std::string& line) {
+  line.clear();
+  if (unit == input_unit) {
+    Units& u = units();
+    if (u.pushed_back) {
+      line = std::move(*u.pushed_back);
+      u.pushed_back.reset();
+    } else {
+      flush_unit(output_unit);
+      std::istream& in = standard_in();
+      if (!std::getline(in, line)) {
+        if (in.bad()) return read_failed;
+        if (line.empty()) return end_of_file;
+      }
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    u.last_input = line;
+    return ok;
+  }
+  if (is_screen(unit)) return bad_unit;
+  FileUnit* f = find(unit);
+  if (!f) return not_connected;
+  if (f->form != Form::formatted) return wrong_access;
+  switch_to(*f, LastOp::read);
+  const long start = std::ftell(f->fp);
+  int c;
+  bool any = false;
+  while ((c = std::getc(f->fp)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (std::ferror(f->fp)) return read_failed;
+  if (!any) return end_of_file;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  f->record_starts.push_back(start);
+  return ok;
+}
+
+int write_line(int unit, std::string_view text) {
+  if (unit == input_unit) return bad_unit;
+  if (is_screen(unit)) {
+    std::ostream& out = standard_out();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.put('\n');
+    return out ? ok : write_failed;
+  }
+  FileUnit* f = find(unit);
+  if (!f) return not_connected;
+  if (f->form != Form::formatted) return wrong_access;
+  if (int rc = prepare_write(*f); rc != ok) return rc;
+  if (std::fwrite(text.data(), 1, text.size(), f->fp) != text.size() || std::fputc('\n', f->fp) == EOF)
+    return write_failed;
+  return ok;
+}
+
+int write_prompt(int unit, std::string_view text) {
+  if (!is_screen(unit)) {
+    FileUnit* f = find(unit);
+    if (!f) return unit == input_unit ? bad_unit : not_connected;
+    switch_to(*f, LastOp::write);
+    if (std::fwrite(text.data(), 1, text.size(), f->fp) != text.size()) return write_failed;
+    return flush_unit(unit);
+  }
+  std::ostream& out = standard_out();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  return out ? ok : write_failed;
+}
+
+int flush_unit(int unit) {
+  if (is_screen(unit)) {
+    standard_out().flush();
+    return standard_out() ? ok : write_failed;
+  }
+  FileUnit* f = find(unit);
+  if (!f) return unit == input_unit ? ok : not_connected;
+  return std::fflush(f->fp) == 0 ? ok : write_failed;
+}
+
+void flush_all_units() {
+  standard_out().flush();
+  std::cerr.flush();
+  for (auto& [n, f] : units().files) std::fflush(f.fp);
+}
+
+void close_all_units() {
+  while (!units().files.empty()) close_unit(units().files.begin()->first);
+}
+
+int write_record(int unit, const void* data, std::size_t bytes) {
+  FileUnit* f = find(unit);
+  if (!f) return is_screen(unit) || unit == input_unit ? bad_unit : not_connected;
+  if (f->form != Form::unformatted) return wrong_access;
+  if (bytes > 0x7fffffffu) return bad_record;
+  if (int rc = prepare_write(*f); rc != ok) return rc;
+  const auto n = static_cast<std::uint32_t>(bytes);
+  const unsigned char frame[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                  static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+  if (std::fwrite(frame, 1, 4, f->fp) != 4 || (bytes && std::fwrite(data, 1, bytes, f->fp) != bytes) ||
+      std::fwrite(frame, 1, 4, f->fp) != 4)
+    return write_failed;
+  return ok;
+}
+
+int read_record(int unit, std::vector<unsigned char>& bytes) {
+  bytes.clear();
+  FileUnit* f = find(unit);
+  if (!f) return is_screen(unit) || unit == input_unit ? bad_unit : not_connected;
+  if (f->form != Form::unformatted) return wrong_access;
+  switch_to(*f, LastOp::read);
+  const long start = std::ftell(f->fp);
+  unsigned char frame[4];
+  const std::size_t got = std::fread(frame, 1, 4, f->fp);
+  if (got == 0 && std::feof(f->fp)) return end_of_file;
+  if (got != 4) return std::ferror(f->fp) ? read_failed : bad_record;
+  const std::uint32_t n = frame[0] | (frame[1] << 8) | (frame[2] << 16) | (std::uint32_t(frame[3]) << 24);
+  // A length beyond what the file holds is refused before anything is allocated.
+  const long left = remaining_bytes(*f);
+  if (left < 0 || static_cast<unsigned long>(left) < std::uint64_t(n) + 4) return bad_record;
+  bytes.resize(n);
+  unsigned char trailer[4];
+  if ((n && std::fread(bytes.data(), 1, n, f->fp) != n) || std::fread(trailer, 1, 4, f->fp) != 4) {
+    bytes.clear();
+    return bad_record;
+  }
+  const std::uint32_t m =
+      trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (std::uint32_t(trailer[3]) << 24);
+  if (m != n) {
+    bytes.clear();
+    return bad_record;
+  }
+  f->record_starts.push_back(start);
+  return ok;
+}
+
+void set_standard_input(std::istream* in) {
+  units().in = in;
+  units().pushed_back.reset();
+  units().last_input.reset();
+}
+
+void set_standard_output(std::ostream* out) { units().out = out; }
+
+}  // namespace rt

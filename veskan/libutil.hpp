@@ -1,0 +1,29 @@
+// Process utilities of veskan: the fatal stops, the interactive pause, a free unit number and
+// the predicates on file names used by the options, the dialogue and the writability check.
+// Fatal paths write their line on standard output and throw rt::Stop; nothing here calls exit().
+#pragma once
+
+#include <string_view>
+
+namespace veskan {
+
+// Writes " message" (trailing blanks dropped) on standard output and stops with status 1.
+[[noreturn]] void die(std::string_view message);
+// Writes " message: detail" (trailing blanks of both dropped) and stops with status 1.
+[[noreturn]] void die_detail(std::string_view message, std::string_view detail);
+// Writes " PAUSE" and the resume hint, reads a two-character answer: blank or "go" returns,
+// anything else stops with status 1, the end of standard input stops with status 2.
+void pause();
+// The same with " PAUSE text" as the first line.
+void pause(std::string_view text);
+// The smallest unit number from 11 upward that is not connected to a file.
+int getunit();
+// True when the named file exists and may be read.
+bool util_is_readable(std::string_view name);
+// True for a blank name, an existing file with write access, or a new file that can be created
+// (the probe file is removed again).
+bool util_is_writeable(std::string_view name);
+// Always false.
+bool util_false_predicate(std::string_view name);
+
+}  // namespace veskan

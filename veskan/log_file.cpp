@@ -1,0 +1,100 @@
+// The run log: entry and plain lines to the screen (unless quiet) and to the open log file.
+#include "log_file.hpp"
+
+#include "clock_text.hpp"
+#include "format.hpp"
+#include "process_utilities.hpp"
+#include "stop.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace veskan {
+
+namespace {
+
+constexpr std::size_t composed_length = 500;
+constexpr std::size_t leader_end = 49;  // key + blank + dots end in column 50
+
+std::string_view trim_right(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string trim_both(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return std::string(trim_right(std::string_view(text).substr(first)));
+}
+
+void write_both(log_file& log, std::string_view line) {
+  if (!log.quiet) rt::write_line(rt::output_unit, line);
+  if (log.unit != -1 && rt::write_line(log.unit, line) != rt::ok)
+    rt::stop(" error writing the log file " + std::string(trim_right(log.file_name)), 2);
+  rt::flush_all_units();
+}
+
+}  // namespace
+
+std::string log_entry_line(std::string_view key, std::string_view value) {
+  // A key of more than 49 characters gets no dots rather than a negative leader.
+  const std::size_t dots = key.size() < leader_end ? leader_end - key.size() : 0;
+  std::string line;
+  line.reserve(key.size() + dots + 4 + value.size());
+  line.append(key).append(1, ' ').append(dots, '.').append(" : ").append(value);
+  if (line.size() > composed_length) line.resize(composed_length);
+  return std::string(trim_right(line));
+}
+
+std::string log_date_time() {
+  const std::tm now = local_time_now();
+  return date_text(now) + ", " + time_text(now);
+}
+
+void log_open(log_file& log, std::string_view file_name, bool quiet) {
+  log.unit = getunit();
+  rt::assign(log.file_name, file_name);
+  log.quiet = quiet;
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  if (rt::open_unit(log.unit, std::string(trim_right(log.file_name)), options) != rt::ok)
+    log.unit = -1;
+  log_opened_stamp(log);
+}
+
+void log_close(log_file& log) {
+  log_closed_stamp(log);
+  if (log.unit != -1) rt::close_unit(log.unit);
+  log.unit = -1;
+}
+
+void log_entry(log_file& log, std::string_view key, std::string_view value) {
+  write_both(log, log_entry_line(key, value));
+}
+
+void log_int(log_file& log, std::string_view key, int value) {
+  log_entry(log, key, trim_both(rt::field_i(value, 12)));
+}
+
+void log_real8(log_file& log, std::string_view key, double value) {
+  log_entry(log, key, trim_both(rt::field_g(value, 12, 3)));
+}
+
+void log_real4(log_file& log, std::string_view key, float value) {
+  log_real8(log, key, static_cast<double>(value));
+}
+
+void log_bool(log_file& log, std::string_view key, bool value) {
+  log_entry(log, key, value ? "yes" : "no");
+}
+
+void log_text(log_file& log, std::string_view text) { write_both(log, trim_right(text)); }
+
+void log_opened_stamp(log_file& log) {
+  log_entry(log, "veskan", "r3709");
+  log_entry(log, "Log opened", log_date_time());
+}
+
+void log_closed_stamp(log_file& log) { log_entry(log, "Log closed", log_date_time()); }
+
+}  // namespace veskan

@@ -1,0 +1,43 @@
+// veskan's run log: every report is one line, echoed to standard output unless quiet, and
+// written to the log file while it is open. Entries are a key, a dot leader up to column 50,
+// " : " and the value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veskan {
+
+struct log_file {
+  int unit = -1;                          // the open file's unit; -1 when no file is open
+  std::string file_name = std::string(255, ' ');
+  bool quiet = false;                     // nothing to standard output when set
+};
+
+// The entry line: key, one blank, 49 - len(key) dots, " : ", value, without trailing blanks.
+std::string log_entry_line(std::string_view key, std::string_view value);
+// The date and time value of the stamps, e.g. "05-Mar-2014, 09:41:07".
+std::string log_date_time();
+
+// Opens the file (replacing it) and writes the opening entries; a failed open leaves unit -1.
+void log_open(log_file& log, std::string_view file_name, bool quiet);
+// Writes the closing entry and closes the file; unit := -1.
+void log_close(log_file& log);
+// One entry line.
+void log_entry(log_file& log, std::string_view key, std::string_view value);
+// The integer as I12, left-justified, as the value.
+void log_int(log_file& log, std::string_view key, int value);
+// The real as G12.3, left-justified, as the value.
+void log_real8(log_file& log, std::string_view key, double value);
+// The single-precision real as G12.3, left-justified, as the value.
+void log_real4(log_file& log, std::string_view key, float value);
+// "yes" or "no" as the value.
+void log_bool(log_file& log, std::string_view key, bool value);
+// The text without trailing blanks as a line of its own.
+void log_text(log_file& log, std::string_view text);
+// The two opening entries: program and revision, "Log opened" with date and time.
+void log_opened_stamp(log_file& log);
+// The closing entry "Log closed" with date and time.
+void log_closed_stamp(log_file& log);
+
+}  // namespace veskan
