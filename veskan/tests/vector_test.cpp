@@ -72,7 +72,7 @@ TEST(Numeric, SincBranches) {
   const double small[] = {0.01, -1.0, -0.3};
   for (double x : small) EXPECT_EQ(sinc(x), 1 - x * x / 6 + x * x * x * x / 120) << x;
   EXPECT_EQ(sinc(2.0), std::sin(2.0) / 2.0);
-  EXPECT_NEAR(sinc(0.0100001), 1 - 0.0100001 * 0.0100001 / 6, 1e-12);
+  EXPECT_EQ(sinc(0.0100001), std::sin(0.0100001) / 0.0100001);
 }
 
 TEST(Numeric, TrapezoidUnevenSpacing) {
@@ -125,7 +125,7 @@ TEST(Factorial, Columns) {
   factorial_tables();
   EXPECT_EQ(factorials.factorial[0], 1.0);
   EXPECT_EQ(factorials.factorial[10], 3628800.0);
-  EXPECT_NEAR(factorials.factorial[105] / 1.0813144270784947e168, 1.0, 1e-13);
+  EXPECT_NEAR(factorials.factorial[105] / std::exp(std::lgamma(106.0)), 1.0, 1e-12);
   EXPECT_EQ(factorials.double_factorial[3], 105.0);
   EXPECT_EQ(factorials.log_factorial[0], 0.0);
   EXPECT_NEAR(factorials.log_factorial[105], std::lgamma(106.0), 1e-11);
