@@ -1,0 +1,22 @@
+// Shift of amplitude arrays by D along z: ALMGRZD fills the coefficient table COESHZ for one
+// distance, s grid, pair of orders and selection; ALMSHZ applies it to any number of arrays.
+// The shifted amplitudes are those of the points moved by +D along z.
+#pragma once
+
+#include <complex>
+#include <span>
+
+#include "amplitudes.hpp"
+
+inline constexpr int coeshz_size = 200000;
+// Coefficients of the last fill, in the order (result l, m, selected source l', s point k).
+extern std::complex<double> COESHZ[coeshz_size];
+
+// Fills COESHZ for source orders 0..LM1 with the flags SEL (one per packed entry; 0 marks a known
+// zero amplitude), s values S(1..NS), distance D and result orders 0..LM2. IOVER = 1 when the
+// table would hold 200000 coefficients or more (the fill then stops), else 0. The first complete
+// fill of the run reports the number of coefficients.
+void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double D, int LM2, int& IOVER);
+// ALMOUT (orders 0..LM2) = ALM (orders 0..LM1) shifted with the table of the last ALMGRZD call,
+// which took the same LM1, SEL, NS and LM2.
+void ALMSHZ(const AmplitudeArray& ALM, int LM1, std::span<const int> SEL, int NS, AmplitudeArray& ALMOUT, int LM2);

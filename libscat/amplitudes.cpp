@@ -1,0 +1,62 @@
+// Amplitude arrays, their indices and the intensity and cross-term sums.
+#include "amplitudes.hpp"
+
+#include <algorithm>
+
+void AmplitudeArray::reshape(int lm, int ns) {
+  lm_ = lm;
+  ns_ = ns;
+  const std::size_t entries = static_cast<std::size_t>(lm + 1) * (lm + 2) / 2;
+  v_.assign(entries * static_cast<std::size_t>(ns), std::complex<double>(0.0, 0.0));
+}
+
+int INDXLM(int L, int M) { return L * (L + 1) / 2 + M + 1; }
+
+int INDXOFF(int I, int J) { return (I - 1) * (I - 2) / 2 + J; }
+
+namespace {
+
+constexpr double two_pi_squared = 19.739208802178716;
+constexpr double four_pi_squared = 39.47841760435743;
+
+// Reads a complex row as interleaved (re, im) doubles.
+const double* as_doubles(const std::complex<double>* z) { return reinterpret_cast<const double*>(z); }
+
+}  // namespace
+
+// For each order the m > 0 sum is formed first, doubled and added to the m = 0 term; the sums
+// over s run innermost, over contiguous rows.
+void INTSUM(const AmplitudeArray& ALM, int L1, int L2, int NS, double* AI) {
+  if (NS <= 0) return;
+  std::fill(AI, AI + NS, 0.0);
+  for (int l = L1; l <= L2; ++l) {
+    const double* a0 = as_doubles(ALM.row(INDXLM(l, 0)));
+    for (int m = 1; m <= l; ++m) {
+      const double* a = as_doubles(ALM.row(INDXLM(l, m)));
+      for (int k = 0; k < NS; ++k) AI[k] += 2.0 * (a[2 * k] * a[2 * k] + a[2 * k + 1] * a[2 * k + 1]);
+    }
+    for (int k = 0; k < NS; ++k) AI[k] += a0[2 * k] * a0[2 * k] + a0[2 * k + 1] * a0[2 * k + 1];
+  }
+  for (int k = 0; k < NS; ++k) AI[k] *= two_pi_squared;
+}
+
+void CROSS(const AmplitudeArray& ALM1, const AmplitudeArray& ALM2, int L1, int L2, int NS, double* AC) {
+  if (NS <= 0) return;
+  std::fill(AC, AC + NS, 0.0);
+  for (int l = L1; l <= L2; ++l) {
+    for (int m = 1; m <= l; ++m) {
+      const double* a = as_doubles(ALM1.row(INDXLM(l, m)));
+      const double* b = as_doubles(ALM2.row(INDXLM(l, m)));
+      for (int k = 0; k < NS; ++k) AC[k] += 2.0 * (a[2 * k] * b[2 * k] + a[2 * k + 1] * b[2 * k + 1]);
+    }
+    const double* a = as_doubles(ALM1.row(INDXLM(l, 0)));
+    const double* b = as_doubles(ALM2.row(INDXLM(l, 0)));
+    for (int k = 0; k < NS; ++k) AC[k] += a[2 * k] * b[2 * k] + a[2 * k + 1] * b[2 * k + 1];
+  }
+  for (int k = 0; k < NS; ++k) AC[k] *= four_pi_squared;
+}
+
+void COPALM(const AmplitudeArray& ALM1, int LM, int NS, AmplitudeArray& ALM2) {
+  if (NS <= 0) return;
+  for (int p = 1; p <= INDXLM(LM, LM); ++p) std::copy(ALM1.row(p), ALM1.row(p) + NS, ALM2.row(p));
+}

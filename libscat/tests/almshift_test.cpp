@@ -1,0 +1,161 @@
+// Shift along z: the special functions, the coefficient table's size, limit and message, and the
+// shifted amplitudes against the amplitudes of shifted points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "almshift.hpp"
+#include "factorials.hpp"
+#include "point_amplitudes.hpp"
+#include "reference_amplitudes.hpp"
+#include "specfun.hpp"
+#include "units.hpp"
+
+using namespace testing_points;
+
+namespace {
+
+class Shift : public ::testing::Test {
+ protected:
+  void SetUp() override { CFACT(); }
+};
+
+std::vector<int> all_flags() { return std::vector<int>(max_amplitude_entries, 1); }
+
+// Number of coefficients a fill stores, or -1 on overflow.
+long fill_count(int lm1, const std::vector<int>& sel, int ns, int lm2) {
+  const std::vector<double> s = s_grid(ns, 0.01, 0.3);
+  int iover = -1;
+  ALMGRZD(lm1, sel, s.data(), ns, 2.0, lm2, iover);
+  return iover == 1 ? -1 : static_cast<long>(reference::shift_coefficients(lm1, sel, s, 2.0, lm2).size());
+}
+
+}  // namespace
+
+TEST(SpecialFunctions, SphericalBesselAgainstStandardLibrary) {
+  for (int L : {0, 1, 2, 5, 11, 20, 28})
+    for (double x : {1e-3, 0.3, 0.999, 1.0, 2.5, 7.0, 19.5, 27.9, 28.5, 45.0}) {
+      const double expected = std::sph_bessel(L, x);
+      EXPECT_NEAR(BESSPH(L, x), expected, 1e-12 * std::fabs(expected) + 1e-300) << "L = " << L << " x = " << x;
+      EXPECT_EQ(BESSPH(L, -x), BESSPH(L, x));
+    }
+  EXPECT_EQ(BESSPH(0, 0.0), 1.0);
+  EXPECT_EQ(BESSPH(1, 0.0), 0.0);
+}
+
+TEST_F(Shift, ThreeJSymbols) {
+  EXPECT_EQ(WIGZER(1, 1, 1), 0.0);
+  EXPECT_NEAR(WIGZER(1, 1, 0), -1 / std::sqrt(3.0), 1e-14);
+  EXPECT_NEAR(WIGNER(1, 1, 0, 1, -1), 1 / std::sqrt(3.0), 1e-14);
+  EXPECT_EQ(WIGNER(2, 1, 3, 3, 0), 0.0);  // |M1| > J1
+  for (int l1 = 0; l1 <= 6; ++l1)
+    for (int l2 = 0; l2 <= 6; ++l2)
+      for (int l3 = std::abs(l1 - l2); l3 <= l1 + l2; ++l3)
+        EXPECT_NEAR(WIGZER(l1, l2, l3), WIGNER(l1, l2, l3, 0, 0), 1e-13) << l1 << l2 << l3;
+  // Orthogonality: sum over j3, m1 of (2 j3 + 1) (j1 j2 j3; m1 m2 m3)(j1 j2 j3; m1' m2' m3) with
+  // m1 + m2 = m1' + m2' fixed is 1 for equal pairs and 0 otherwise.
+  const int j1 = 4, j2 = 3;
+  for (int m1 = -j1; m1 <= j1; ++m1)
+    for (int m1b = -j1; m1b <= j1; ++m1b) {
+      const int m = 1, m2 = m - m1, m2b = m - m1b;
+      if (std::abs(m2) > j2 || std::abs(m2b) > j2) continue;
+      double sum = 0.0;
+      for (int j3 = j1 - j2; j3 <= j1 + j2; ++j3) sum += (2 * j3 + 1) * WIGNER(j1, j2, j3, m1, m2) * WIGNER(j1, j2, j3, m1b, m2b);
+      EXPECT_NEAR(sum, m1 == m1b ? 1.0 : 0.0, 1e-12) << m1 << " " << m1b;
+    }
+}
+
+TEST_F(Shift, TableSizeAndLimit) {
+  struct Case { int lm1, lm2, selected, ns; long expected; };
+  const Case cases[] = {
+      {14, 14, 231, 100, 180000},
+      {20, 20, 231, 41, 198891},
+      {20, 20, 231, 42, -1},
+      {12, 19, 41, 100, -1},     // exactly 200000 coefficients
+      {12, 19, 41, 99, 198000},
+      {3, 2, 0, 5, 5 * (1 + 1 + 2)},  // no flag: only the m > l' zeros are stored
+  };
+  for (const Case& c : cases) {
+    std::vector<int> sel(max_amplitude_entries, 0);
+    std::fill(sel.begin(), sel.begin() + c.selected, 1);
+    EXPECT_EQ(fill_count(c.lm1, sel, c.ns, c.lm2), c.expected) << c.lm1 << " " << c.lm2 << " " << c.ns;
+  }
+}
+
+// Flags only up to the source order: result orders above it must not read past them.
+TEST_F(Shift, ShortSelectionIsNotOverrun) {
+  const int lm1 = 6, lm2 = 9;
+  const std::vector<int> sel(INDXLM(lm1, lm1), 1);
+  const std::vector<double> s = s_grid(4, 0.05, 0.3);
+  const auto points = random_points(6, 2.0, 21);
+  const AmplitudeArray a = point_amplitudes(points, lm1, s);
+  int iover = -1;
+  ALMGRZD(lm1, sel, s.data(), 4, 1.5, lm2, iover);
+  ASSERT_EQ(iover, 0);
+  AmplitudeArray out(lm2, 4);
+  ALMSHZ(a, lm1, sel, 4, out, lm2);
+  const double v[3] = {0.0, 0.0, 1.5}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const AmplitudeArray expected = point_amplitudes(moved(points, identity, v), lm2, s);
+  EXPECT_LT(max_difference(out, expected, 2, 4), 1e-6 * max_magnitude(expected, 2, 4));
+}
+
+TEST_F(Shift, MatchesShiftedPoints) {
+  const int lm = 16, ns = 7;
+  const std::vector<double> s = s_grid(ns, 0.0, 0.5);
+  const auto points = random_points(10, 4.0, 31);
+  const AmplitudeArray a = point_amplitudes(points, lm, s);
+  const std::vector<int> sel = all_flags();
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (double d : {5.0, -5.0, 0.7, -2.5}) {
+    int iover = -1;
+    ALMGRZD(lm, sel, s.data(), ns, d, lm, iover);
+    ASSERT_EQ(iover, 0);
+    AmplitudeArray out(lm, ns);
+    ALMSHZ(a, lm, sel, ns, out, lm);
+    const double v[3] = {0.0, 0.0, d};
+    const AmplitudeArray expected = point_amplitudes(moved(points, identity, v), lm, s);
+    EXPECT_LT(max_difference(out, expected, lm - 4, ns), 1e-9 * max_magnitude(expected, lm - 4, ns)) << "D = " << d;
+    // The table in storage order equals the step-by-step fill.
+    const auto table = reference::shift_coefficients(lm, sel, s, d, lm);
+    double worst = 0.0;
+    for (std::size_t n = 0; n < table.size(); ++n) worst = std::max(worst, std::abs(COESHZ[n] - table[n]));
+    EXPECT_LT(worst, 1e-12) << "D = " << d;
+  }
+}
+
+TEST_F(Shift, ZeroDistanceKeepsAmplitudes) {
+  const std::vector<double> s = s_grid(3, 0.1, 0.4);
+  const AmplitudeArray a = point_amplitudes(random_points(5, 3.0, 41), 8, s);
+  const std::vector<int> sel = all_flags();
+  int iover = -1;
+  ALMGRZD(8, sel, s.data(), 3, 0.0, 6, iover);
+  AmplitudeArray out(6, 3);
+  ALMSHZ(a, 8, sel, 3, out, 6);
+  EXPECT_LT(max_difference(out, a, 6, 3), 1e-13 * max_magnitude(a, 6, 3));
+}
+
+// Only the first complete fill of a run reports; the run is a fresh process.
+TEST_F(Shift, FirstCompleteFillReportsCount) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        CFACT();
+        std::ostringstream out;
+        rt::set_standard_output(&out);
+        const std::vector<double> s = s_grid(42, 0.01, 0.3);
+        const std::vector<int> sel(max_amplitude_entries, 1);
+        int iover = 0;
+        ALMGRZD(20, sel, s.data(), 42, 3.0, 20, iover);  // overflows: no report
+        const bool quiet_overflow = iover == 1 && out.str().empty();
+        ALMGRZD(14, sel, s.data(), 42, 3.0, 14, iover);
+        const std::string first = out.str();
+        ALMGRZD(14, sel, s.data(), 42, 3.0, 14, iover);
+        rt::set_standard_output(nullptr);
+        const bool ok = quiet_overflow && first == " ALMGRZ --- :   75600 summation coefficients used\n" &&
+                        out.str() == first;
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

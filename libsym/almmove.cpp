@@ -1,0 +1,60 @@
+// Moving amplitudes: rotate into the frame whose z axis is the translation, shift along z there,
+// rotate back.
+#include "almmove.hpp"
+
+#include "almrot.hpp"
+#include "almshift.hpp"
+#include "euler.hpp"
+#include "getmat.hpp"
+#include "stop.hpp"
+
+namespace {
+
+// Fills the shift table for |V| and returns the polar angles of V.
+void prepare_shift(int LM, std::span<const int> SEL, const double* S, int NS, const double* V, double& theta,
+                   double& phi) {
+  double r;
+  DECPOL(V, r, theta, phi);
+  int iover = 0;
+  ALMGRZD(LM, SEL, S, NS, r, LM, iover);
+  if (iover != 0) rt::stop(" Error: recompute amplitudes with lower LM or NS");
+}
+
+// ALMOUT = ALM turned by the matrix M, shifted along z and turned back by (-phi, -theta, 0).
+void turn_shift_turn_back(const AmplitudeArray& ALM, int LM, std::span<const int> SEL, int NS, const double* M,
+                          double theta, double phi, AmplitudeArray& ALMOUT) {
+  static AmplitudeArray work(0, 0);
+  if (work.lm() < LM || work.ns() != NS) work.reshape(LM, NS);
+  double a1, b1, g1;
+  EULGET(M, a1, b1, g1);
+  ROTALM(ALM, LM, NS, a1, b1, g1, ALMOUT);
+  ALMSHZ(ALMOUT, LM, SEL, NS, work, LM);
+  ROTALM(work, LM, NS, -phi, -theta, 0.0, ALMOUT);
+}
+
+}  // namespace
+
+void MUTALM(const AmplitudeArray& ALM, int LM, std::span<const int> SEL, const double* S, int NS, double A,
+            double B, double G, const double* V, AmplitudeArray& ALMOUT) {
+  double theta, phi;
+  prepare_shift(LM, SEL, S, NS, V, theta, phi);
+  double to_z[9], orientation[9], m[9];
+  EULROT(0.0, theta, phi, to_z);
+  EULROT(A, B, G, orientation);
+  MATMAT(3, 3, to_z, orientation, m);
+  turn_shift_turn_back(ALM, LM, SEL, NS, m, theta, phi, ALMOUT);
+}
+
+void MUTALM3(const AmplitudeArray& ALM, int LM, std::span<const int> SEL, const double* S, int NS, double A,
+             double B, double G, double& T, double& P, double& PSI, const double* V, AmplitudeArray& ALMOUT) {
+  double theta, phi;
+  prepare_shift(LM, SEL, S, NS, V, theta, phi);
+  double m1[9], m2[9], rpsi[9], c[9], m[9];
+  EULROT(A, B, G, m1);
+  EULROT(0.0, theta, phi, m2);
+  GETMAT(T, P, PSI, rpsi);
+  MATMAT(3, 3, rpsi, m1, c);
+  MATMAT(3, 3, m2, c, m);
+  EULGET(c, T, P, PSI);
+  turn_shift_turn_back(ALM, LM, SEL, NS, m, theta, phi, ALMOUT);
+}
