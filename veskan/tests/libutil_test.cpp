@@ -1,0 +1,109 @@
+// Fatal stops, the pause prompt, free unit numbers and file predicates of veskan.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "libutil.hpp"
+#include "stop.hpp"
+#include "units.hpp"
+
+using namespace veskan;
+
+namespace {
+
+// Captures standard output and feeds standard input for one test.
+struct Console {
+  std::ostringstream out;
+  std::istringstream in;
+  explicit Console(const std::string& input = "") : in(input) {
+    rt::set_standard_output(&out);
+    rt::set_standard_input(&in);
+  }
+  ~Console() {
+    rt::set_standard_output(nullptr);
+    rt::set_standard_input(nullptr);
+  }
+};
+
+// Runs f and returns the status of the stop it throws (-1 when it returns).
+template <class F>
+int stop_status(F f) {
+  try {
+    f();
+  } catch (const rt::Stop& s) {
+    return s.status;
+  }
+  return -1;
+}
+
+TEST(Die, WritesOneFreeFormLineAndStopsWithStatusOne) {
+  Console console;
+  EXPECT_EQ(stop_status([] { die("internal error: computation failed   "); }), 1);
+  EXPECT_EQ(stop_status([] { die_detail("error: unknown argument to MODE option  ", "quick  "); }), 1);
+  EXPECT_EQ(console.out.str(),
+            " internal error: computation failed\n"
+            " error: unknown argument to MODE option: quick\n");
+}
+
+TEST(Pause, AnswersDecideBetweenReturnAndStop) {
+  struct Case {
+    const char* input;
+    int status;  // -1: returns
+  } cases[] = {
+      {"go\n", -1}, {"\n\ngo\n", -1}, {"GO\n", 1}, {"stop\n", 1}, {"'  '\n", -1}, {"", 2}, {"\n", 2},
+  };
+  for (const Case& c : cases) {
+    Console console(c.input);
+    EXPECT_EQ(stop_status([] { veskan::pause("x not in range in chebev  "); }), c.status) << c.input;
+    EXPECT_EQ(console.out.str(),
+              " PAUSE x not in range in chebev\n"
+              " To resume execution, type go. Other input will terminate the job.\n");
+  }
+  Console console("go\n");
+  veskan::pause();
+  EXPECT_EQ(console.out.str().substr(0, 7), " PAUSE\n");
+}
+
+TEST(Getunit, SkipsConnectedUnits) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "veskan_getunit";
+  std::filesystem::create_directories(dir);
+  int first = getunit();
+  EXPECT_GE(first, 11);
+  ASSERT_EQ(rt::open_unit(11, (dir / "a").string()), 0);
+  ASSERT_EQ(rt::open_unit(12, (dir / "b").string()), 0);
+  EXPECT_EQ(getunit(), 13);
+  rt::close_unit(11, true);
+  rt::close_unit(12, true);
+  EXPECT_EQ(getunit(), 11);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FilePredicates, ReadableAndWriteableNames) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "veskan_predicates";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string existing = (dir / "existing.dat").string();
+  std::ofstream(existing) << "1\n";
+  std::string fresh = (dir / "fresh.dat").string();
+  std::string nowhere = (dir / "missing" / "x.dat").string();
+
+  EXPECT_TRUE(util_is_readable(existing));
+  EXPECT_FALSE(util_is_readable(fresh));
+  EXPECT_FALSE(util_false_predicate(existing));
+
+  EXPECT_TRUE(util_is_writeable(""));
+  EXPECT_TRUE(util_is_writeable("    "));
+  EXPECT_TRUE(util_is_writeable(existing));
+  EXPECT_TRUE(util_is_writeable(fresh));
+  EXPECT_FALSE(std::filesystem::exists(fresh)) << "the probe file must be removed";
+  EXPECT_FALSE(util_is_writeable(nowhere));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  EXPECT_FALSE(rt::unit_is_open(123));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
