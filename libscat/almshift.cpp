@@ -1,10 +1,15 @@
 // Shift along z: the new amplitude (l, m) is the sum over source orders l' of the old (l', m)
 // times sum over L of (-1)^m sqrt((2l+1)(2l'+1)) (l l' L; 0 0 0) (l l' L; -m m 0) (2L+1) i^L j_L(sD).
+// The loops over s points are independent per point: let the compiler vectorise them even where
+// the point count is not a multiple of the vector width (no reassociation, results unchanged).
+#pragma GCC optimize("vect-cost-model=dynamic")
+
 #include "almshift.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "factorials.hpp"
 #include "format.hpp"
@@ -24,71 +29,177 @@ bool selected(std::span<const int> SEL, int lp, int m) {
   return index <= SEL.size() && SEL[index - 1] != 0;
 }
 
+// What the coefficients of one (LM1, LM2, selection) are made of, independent of D and s.
+// For result entry (l, m): first `zeros` source orders l' < m (no entry (l', m) exists; their
+// coefficients are zero, stored and counted), then the selected source orders l' >= m. The
+// coefficient of source l' is i^L0 sum over L = L0, L0 + 2, ... of weight(L) (2L+1) j_L(sD), the
+// weight folding (-1)^m sqrt((2l+1)(2l'+1)) (l l' L; 0 0 0) (l l' L; -m m 0) and i^(L - L0).
+struct SourceTerm {
+  int lp, lowest_order, order_count, weight_offset;
+};
+struct ShiftPlan {
+  int lm1 = -1, lm2 = -1;
+  std::vector<int> flags;           // the selection the plan was made for
+  std::vector<int> zeros;           // per result entry (packed index - 1)
+  std::vector<int> first_term;      // per result entry, into terms; one more at the end
+  std::vector<SourceTerm> terms;
+  std::vector<double> weights;
+  long per_point = 0;               // coefficients stored per s point
+};
+
+// Shift terms for (LM1, LM2, SEL), rebuilt only when one of them changes.
+const ShiftPlan& shift_plan(int LM1, std::span<const int> SEL, int LM2) {
+  static ShiftPlan plan;
+  const std::size_t used = std::min(SEL.size(), static_cast<std::size_t>(INDXLM(LM1, LM1)));
+  if (plan.lm1 == LM1 && plan.lm2 == LM2 && plan.flags.size() == used &&
+      std::equal(plan.flags.begin(), plan.flags.end(), SEL.begin()))
+    return plan;
+  plan.lm1 = LM1;
+  plan.lm2 = LM2;
+  plan.flags.assign(SEL.begin(), SEL.begin() + used);
+  plan.zeros.clear();
+  plan.first_term.clear();
+  plan.terms.clear();
+  plan.weights.clear();
+  plan.per_point = 0;
+  for (int l = 0; l <= LM2; ++l)
+    for (int m = 0; m <= l; ++m) {
+      const int zeros = std::min(m, LM1 + 1);
+      plan.zeros.push_back(zeros);
+      plan.first_term.push_back(static_cast<int>(plan.terms.size()));
+      plan.per_point += zeros;
+      for (int lp = m; lp <= LM1; ++lp) {
+        if (!selected(SEL, lp, m)) continue;
+        const int lo = std::abs(l - lp), hi = std::min(l + lp, max_shift_order);
+        const double q = std::sqrt(static_cast<double>((2 * l + 1) * (2 * lp + 1)));
+        const double sign = m % 2 != 0 ? -1.0 : 1.0;
+        SourceTerm term{lp, lo, 0, static_cast<int>(plan.weights.size())};
+        for (int L = lo; L <= hi; L += 2, ++term.order_count) {
+          const double i_power = ((L - lo) / 2) % 2 != 0 ? -1.0 : 1.0;  // i^(L - L0)
+          plan.weights.push_back(i_power * sign * q * WIGZER(l, lp, L) * WIGNER(l, lp, L, -m, m));
+        }
+        plan.terms.push_back(term);
+        ++plan.per_point;
+      }
+    }
+  plan.first_term.push_back(static_cast<int>(plan.terms.size()));
+  return plan;
+}
+
+// bessel[L][k] = (2L+1) j_L(x_k), x_k = s_k D, L = 0..lmax, signed for negative x_k. Orders up to
+// x come from the upward recurrence shared by all orders; higher orders (x >= 1) from one downward
+// recurrence started above the highest order; x < 1 from BESSPH's series.
+double bessel[max_shift_order + 1][max_s_points];
+
+void fill_bessel_table(const double* S, int NS, double D, int lmax) {
+  for (int k = 0; k < NS; ++k) {
+    const double signed_x = S[k] * D, x = std::fabs(signed_x);
+    double values[max_shift_order + 1];
+    if (x < 1.0) {
+      for (int L = 0; L <= lmax; ++L) values[L] = BESSPH(L, x);
+    } else {
+      // Upward from j_0 and j_-1 for the orders L < x.
+      double jm1 = std::cos(x) / x, j = std::sin(x) / x;
+      int L = 0;
+      for (; L <= lmax && L < x; ++L) {
+        values[L] = j;
+        const double jp = (2 * L + 1) / x * j - jm1;
+        jm1 = j;
+        j = jp;
+      }
+      if (L <= lmax) {
+        // Orders x <= L <= lmax: one downward run, normalised by sum (2k+1) j_k^2 = 1.
+        const int first_downward = L;
+        const double start = 1e-150, big = 1e150;
+        const int n0 = static_cast<int>(lmax + 16 * std::sqrt(static_cast<double>(lmax))) + 1;
+        double jnext = 0.0, jcur = start, t = 0.0;
+        for (int kk = n0 - 1; kk >= 0; --kk) {
+          if (t > big) {
+            jnext *= start;
+            jcur *= start;
+            t *= start * start;
+            for (int q = std::max(first_downward, kk + 1); q <= lmax; ++q) values[q] *= start;
+          }
+          if (kk >= first_downward && kk <= lmax) values[kk] = jcur;
+          t += (2 * kk + 1) * jcur * jcur;
+          if (kk == 0) break;
+          const double jprev = (2 * kk + 1) / x * jcur - jnext;
+          jnext = jcur;
+          jcur = jprev;
+        }
+        const double norm = 1.0 / std::sqrt(t);
+        for (int q = first_downward; q <= lmax; ++q) values[q] *= norm;
+      }
+    }
+    for (int L = 0; L <= lmax; ++L) {
+      // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
+      const double parity = (signed_x < 0.0 && L % 2 != 0) ? -1.0 : 1.0;
+      bessel[L][k] = (2 * L + 1) * parity * values[L];
+    }
+  }
+}
+
+double real_sum[max_s_points];
+
 }  // namespace
 
 void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double D, int LM2, int& IOVER) {
   using C = std::complex<double>;
   IOVER = 0;
-  const int lmax = std::min(LM1 + LM2, max_shift_order);
-  static C b[max_shift_order + 1][max_s_points];
-  for (int L = 0; L <= lmax; ++L)
-    for (int k = 0; k < NS; ++k) {
-      const double x = S[k] * D;
-      // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
-      const double parity = (x < 0.0 && L % 2 != 0) ? -1.0 : 1.0;
-      b[L][k] = static_cast<double>(2 * L + 1) * FACTOR.ipow[L] * (parity * BESSPH(L, x));
-    }
-  long n = 0;
-  double w[max_shift_order + 1];
-  for (int l = 0; l <= LM2; ++l)
-    for (int m = 0; m <= l; ++m)
-      for (int lp = 0; lp <= LM1; ++lp) {
-        if (m > lp) {
-          // No source entry (l', m) exists: zero coefficients, stored and counted all the same.
-          for (int k = 0; k < NS; ++k) {
-            COESHZ[n++] = C(0.0, 0.0);
-            if (n + 1 > coeshz_size) {
-              IOVER = 1;
-              return;
-            }
-          }
-          continue;
-        }
-        if (!selected(SEL, lp, m)) continue;
-        const int lo = std::abs(l - lp), hi = std::min(l + lp, max_shift_order);
-        const double q = std::sqrt(static_cast<double>((2 * l + 1) * (2 * lp + 1)));
-        const double sign = m % 2 != 0 ? -1.0 : 1.0;
-        for (int L = lo; L <= hi; L += 2) w[L] = sign * q * WIGZER(l, lp, L) * WIGNER(l, lp, L, -m, m);
-        for (int k = 0; k < NS; ++k) {
-          C sum(0.0, 0.0);
-          for (int L = lo; L <= hi; L += 2) sum += w[L] * b[L][k];
-          COESHZ[n++] = sum;
-          if (n + 1 > coeshz_size) {
-            IOVER = 1;
-            return;
-          }
-        }
+  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
+  const long total = plan.per_point * NS;
+  if (total + 1 > coeshz_size) {
+    IOVER = 1;
+    return;
+  }
+  fill_bessel_table(S, NS, D, std::min(LM1 + LM2, max_shift_order));
+  C* out = COESHZ;
+  const std::size_t entries = plan.zeros.size();
+  for (std::size_t e = 0; e < entries; ++e) {
+    std::fill(out, out + static_cast<long>(plan.zeros[e]) * NS, C(0.0, 0.0));
+    out += static_cast<long>(plan.zeros[e]) * NS;
+    for (int t = plan.first_term[e]; t < plan.first_term[e + 1]; ++t) {
+      const SourceTerm& term = plan.terms[t];
+      const double* w = plan.weights.data() + term.weight_offset;
+      const double* b0 = bessel[term.lowest_order];
+      for (int k = 0; k < NS; ++k) real_sum[k] = w[0] * b0[k];
+      for (int i = 1; i < term.order_count; ++i) {
+        const double wi = w[i];
+        const double* b = bessel[term.lowest_order + 2 * i];
+        for (int k = 0; k < NS; ++k) real_sum[k] += wi * b[k];
       }
+      double* o = reinterpret_cast<double*>(out);
+      switch (term.lowest_order % 4) {  // times i^L0
+        case 0: for (int k = 0; k < NS; ++k) o[2 * k] = real_sum[k], o[2 * k + 1] = 0.0; break;
+        case 1: for (int k = 0; k < NS; ++k) o[2 * k] = 0.0, o[2 * k + 1] = real_sum[k]; break;
+        case 2: for (int k = 0; k < NS; ++k) o[2 * k] = -real_sum[k], o[2 * k + 1] = 0.0; break;
+        default: for (int k = 0; k < NS; ++k) o[2 * k] = 0.0, o[2 * k + 1] = -real_sum[k]; break;
+      }
+      out += NS;
+    }
+  }
   if (first_fill) {
-    I05MES("ALMGRZ --- : " + rt::field_i(n, 7) + " summation coefficients used");
+    I05MES("ALMGRZ --- : " + rt::field_i(total, 7) + " summation coefficients used");
     first_fill = false;
   }
 }
 
 void ALMSHZ(const AmplitudeArray& ALM, int LM1, std::span<const int> SEL, int NS, AmplitudeArray& ALMOUT, int LM2) {
-  long n = 0;
+  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
+  const double* c = reinterpret_cast<const double*>(COESHZ);
   for (int l = 0; l <= LM2; ++l)
     for (int m = 0; m <= l; ++m) {
-      std::complex<double>* out = ALMOUT.row(INDXLM(l, m));
-      std::fill(out, out + NS, std::complex<double>(0.0, 0.0));
-      for (int lp = 0; lp <= LM1; ++lp) {
-        if (m > lp) {
-          n += NS;
-          continue;
+      const std::size_t e = static_cast<std::size_t>(INDXLM(l, m) - 1);
+      double* out = reinterpret_cast<double*>(ALMOUT.row(INDXLM(l, m)));
+      std::fill(out, out + 2 * NS, 0.0);
+      c += 2L * plan.zeros[e] * NS;
+      for (int t = plan.first_term[e]; t < plan.first_term[e + 1]; ++t) {
+        const double* in = reinterpret_cast<const double*>(ALM.row(INDXLM(plan.terms[t].lp, m)));
+        for (int k = 0; k < NS; ++k) {
+          out[2 * k] += c[2 * k] * in[2 * k] - c[2 * k + 1] * in[2 * k + 1];
+          out[2 * k + 1] += c[2 * k] * in[2 * k + 1] + c[2 * k + 1] * in[2 * k];
         }
-        if (!selected(SEL, lp, m)) continue;
-        const std::complex<double>* in = ALM.row(INDXLM(lp, m));
-        for (int k = 0; k < NS; ++k) out[k] += COESHZ[n++] * in[k];
+        c += 2 * NS;
       }
     }
 }

@@ -1,4 +1,8 @@
 // Amplitude arrays, their indices and the intensity and cross-term sums.
+// The loops over s points are independent per point: let the compiler vectorise them even where
+// the point count is not a multiple of the vector width (no reassociation, results unchanged).
+#pragma GCC optimize("vect-cost-model=dynamic")
+
 #include "amplitudes.hpp"
 
 #include <algorithm>

@@ -122,3 +122,19 @@ TEST_F(Rotation, IntensityUnchangedAndRotationsCompose) {
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(after[k], before[k], 1e-11 * scale) << "l = " << l;
   }
 }
+
+// The fast rotation against the step-by-step one, at every order up to 20 and many angle sets,
+// including the poles where cos or sin of B/2 is zero.
+TEST_F(Rotation, AgreesWithStepByStepRotation) {
+  const int lm = 20, ns = 3;
+  const std::vector<double> s = s_grid(ns, 0.2, 1.2);
+  const AmplitudeArray a = point_amplitudes(random_points(12, 8.0, 9), lm, s);
+  struct Angles { double a, b, g; };
+  for (const Angles& e : {Angles{0.0, 0.0, 0.0}, Angles{0.2, M_PI, 1.0}, Angles{1.3, 0.5, 4.4},
+                          Angles{-2.0, -1.2, 0.3}, Angles{3.0, 2.2, 6.0}, Angles{0.1, M_PI / 2, -0.1}}) {
+    AmplitudeArray fast(lm, ns), reference_out(lm, ns);
+    ROTALM(a, lm, ns, e.a, e.b, e.g, fast);
+    reference::rotalm(a, lm, ns, e.a, e.b, e.g, reference_out);
+    EXPECT_LT(max_difference(fast, reference_out, lm, ns), 1e-12 * max_magnitude(a, lm, ns)) << e.a << " " << e.b;
+  }
+}
