@@ -8,6 +8,7 @@
 #include "factorial.hpp"
 #include "numeric.hpp"
 #include "random.hpp"
+#include "stop_capture.hpp"
 #include "vector.hpp"
 
 using namespace veskan;
@@ -133,4 +134,20 @@ TEST(Factorial, Columns) {
   EXPECT_EQ(factorials.i_power[2].real(), -1.0);
   EXPECT_EQ(factorials.i_power[40].real(), 1.0);
   EXPECT_EQ(factorials.i_power[39].imag(), -1.0);
+}
+
+TEST(Numeric, EigenSymmetricKeepsMatrixAndSortsByMagnitude) {
+  // Eigenvalues 4, -3 (for [[0.5, 3.5], [3.5, 0.5]]) and 1 on the last axis.
+  const double a[9] = {0.5, 3.5, 0, 3.5, 0.5, 0, 0, 0, 1};
+  std::vector<double> e(3);
+  util_eigen_symmetric(a, 3, 3, e);
+  EXPECT_NEAR(e[0], 4.0, 1e-12);
+  EXPECT_NEAR(e[1], -3.0, 1e-12);
+  EXPECT_NEAR(e[2], 1.0, 1e-12);
+  EXPECT_EQ(a[1], 3.5);  // the matrix is not changed
+  std::vector<double> short_e(2);
+  EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(a, 3, 2, e); }),
+            " internal error: input array size mismatch\n");
+  EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(a, 3, 3, short_e); }),
+            " internal error: output array size mismatch\n");
 }
