@@ -3,7 +3,8 @@
 
 #include "clock_text.hpp"
 #include "format.hpp"
-#include "process_utilities.hpp"
+#include "libutil.hpp"
+#include "status.hpp"
 #include "stop.hpp"
 #include "text.hpp"
 #include "units.hpp"

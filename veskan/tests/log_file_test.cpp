@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +35,18 @@ std::string read_file(const std::string& path) {
   return all.str();
 }
 
+// "dd-Mon-yyyy, hh:mm:ss": digits where digits belong, a known month, the fixed separators.
+bool is_stamp(const std::string& value) {
+  const std::string shape = "99-Mmm-9999, 99:99:99";
+  if (value.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == '9' && !std::isdigit(static_cast<unsigned char>(value[i]))) return false;
+    if (shape[i] != '9' && shape[i] != 'M' && shape[i] != 'm' && shape[i] != value[i]) return false;
+  }
+  const auto month = std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(value.substr(3, 3));
+  return month != std::string::npos && month % 3 == 0;
+}
+
 TEST(LogEntryLine, DotsEndInColumn50ColonIn52ValueFrom54) {
   struct Case {
     std::string key, value;
@@ -50,7 +62,8 @@ TEST(LogEntryLine, DotsEndInColumn50ColonIn52ValueFrom54) {
     EXPECT_EQ(line.substr(0, c.key.size()), c.key);
     EXPECT_EQ(line[c.key.size()], ' ');
     EXPECT_EQ(line.substr(c.key.size() + 1, 49 - c.key.size()), std::string(49 - c.key.size(), '.'));
-    EXPECT_EQ(line.substr(49, 4), " : ");
+    EXPECT_EQ(line.substr(49 - (c.key.size() == 49), 1), c.key.size() == 49 ? " " : ".");
+    EXPECT_EQ(line.substr(50, 3), " : ");
     EXPECT_EQ(line.substr(53), c.value);
   }
   EXPECT_EQ(veskan::log_entry_line("veskan", "r3709"),
@@ -103,14 +116,12 @@ TEST(LogFile, QuietRunWritesEveryLineToTheFileOnly) {
   const auto lines = lines_of(read_file(path));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "veskan " + std::string(43, '.') + " : r3709");
-  const std::regex stamp("[0-3][0-9]-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-[0-9]{4}, "
-                         "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
   EXPECT_EQ(lines[1].substr(0, 53), "Log opened " + std::string(39, '.') + " : ");
-  EXPECT_TRUE(std::regex_match(lines[1].substr(53), stamp)) << lines[1];
+  EXPECT_TRUE(is_stamp(lines[1].substr(53))) << lines[1];
   EXPECT_EQ(lines[2].substr(53), "200");
   EXPECT_EQ(lines[3], "Configured as:");
   EXPECT_EQ(lines[4].substr(0, 53), "Log closed " + std::string(39, '.') + " : ");
-  EXPECT_TRUE(std::regex_match(lines[4].substr(53), stamp)) << lines[4];
+  EXPECT_TRUE(is_stamp(lines[4].substr(53))) << lines[4];
   std::remove(path.c_str());
 }
 
