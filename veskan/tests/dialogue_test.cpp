@@ -1,0 +1,417 @@
+// Dialogue: prompt layout, answer cleaning, strict number and word readers, the general and
+// interactive questions driven by scripted answers, data defaults and presets.
+#include "dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "stop.hpp"
+#include "units.hpp"
+
+namespace {
+
+// Feeds standard input from a script and captures standard output for one test.
+struct Console {
+  std::istringstream in;
+  std::ostringstream out;
+  explicit Console(const std::string& script) : in(script) {
+    rt::set_standard_input(&in);
+    rt::set_standard_output(&out);
+  }
+  ~Console() {
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+  }
+  // How many prompts (": " at the end of a question) were shown.
+  int prompts() const {
+    int n = 0;
+    for (std::size_t at = out.str().find(" : "); at != std::string::npos; at = out.str().find(" : ", at + 1)) ++n;
+    return n;
+  }
+};
+
+std::string trimmed(const std::string& s) {
+  const auto last = s.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : s.substr(0, last + 1);
+}
+
+int stop_status(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Stop& s) {
+    return s.status;
+  }
+  return -1;
+}
+
+TEST(PrintPrompt, DotLeaderEndsTheLastLineAtColumn72) {
+  struct Case {
+    std::string question, shown;
+  } cases[] = {
+      {std::string(20, 'q'), std::string(20, 'q') + " " + std::string(49, '.') + " : "},
+      {std::string(68, 'q'), std::string(68, 'q') + " . : "},
+      {std::string(69, 'q'), std::string(69, 'q') + " : "},
+      {std::string(70, 'q'), std::string(70, 'q') + " : "},
+      {"", " " + std::string(69, '.') + " : "},
+      // One word longer than the width stays on one line, without dots.
+      {std::string(75, 'w'), std::string(75, 'w') + " : "},
+  };
+  for (const auto& c : cases) {
+    Console console("");
+    veskan::print_prompt(c.question);
+    EXPECT_EQ(console.out.str(), c.shown) << c.question.size();
+  }
+  Console console("");
+  veskan::print_prompt("Angular unit?   ");
+  EXPECT_EQ(console.out.str().find(':'), 71u);
+}
+
+TEST(PrintPrompt, LongQuestionBreaksAtTheLastBlankWithinTheWidth) {
+  const std::string q =
+      "Maximum number of successes per temperature step before temperature is decreased? [1-?] (default: 20000)";
+  Console console("");
+  veskan::print_prompt(q);
+  std::vector<std::string> lines;
+  std::istringstream shown(console.out.str());
+  for (std::string line; std::getline(shown, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  // The first 70 characters end with "is"; the break is after the blank before it.
+  EXPECT_EQ(lines[0], "Maximum number of successes per temperature step before temperature ");
+  EXPECT_EQ(lines[1], "is decreased? [1-?] (default: 20000) " + std::string(70 - 36 - 1, '.') + " : ");
+  EXPECT_EQ(lines[1].rfind(':'), 71u);
+
+  // Three lines: every broken line holds at most 70 characters.
+  std::string longer;
+  for (int i = 0; i < 30; ++i) longer += "word" + std::to_string(i) + " ";
+  Console again("");
+  veskan::print_prompt(longer);
+  std::istringstream shown2(again.out.str());
+  int count = 0;
+  for (std::string line; std::getline(shown2, line); ++count) EXPECT_LE(line.size(), 74u) << line;
+  EXPECT_EQ(count, 3);
+}
+
+TEST(ReadAnswer, CommentsTabsAndDefaults) {
+  struct Case {
+    std::string line;
+    const char* default_text;
+    std::string answer;
+  } cases[] = {
+      {"y # a comment", nullptr, "y"},
+      {"\tnm", nullptr, "nm"},
+      {"0.5 ! the proportion", nullptr, "0.5"},
+      {"a!b#c", nullptr, "a"},
+      {"", "veskan", "veskan"},
+      {"   ", "veskan", "veskan"},
+      {"# only a comment", "slow", "slow"},
+      {"!", "slow", "slow"},
+      {"  out  ", "veskan", "out"},
+      {"   ", nullptr, ""},
+      {"\r", "x", "x"},
+  };
+  for (const auto& c : cases) {
+    Console console(c.line + "\n");
+    std::string answer(255, 'z');
+    if (c.default_text)
+      veskan::read_answer(answer, std::string_view(c.default_text));
+    else
+      veskan::read_answer(answer);
+    EXPECT_EQ(answer.size(), 255u);
+    EXPECT_EQ(trimmed(answer), c.answer) << "line [" << c.line << "]";
+  }
+  Console console(std::string(300, 'x') + "\n");
+  std::string answer(255, ' ');
+  veskan::read_answer(answer);
+  EXPECT_EQ(answer, std::string(255, 'x'));
+}
+
+TEST(ReadAnswer, EndOfInputStopsWithStatus2) {
+  Console console("");
+  std::string answer(255, ' ');
+  EXPECT_EQ(stop_status([&] { veskan::read_answer(answer, std::string_view("x")); }), 2);
+}
+
+TEST(ParseNumbers, WholeTokenIsReadStrictly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } reals[] = {
+      {"0.000012345", true, 0.000012345}, {"  1.5  ", true, 1.5},  {"1e-3", true, 0.001},
+      {"1.0D2", true, 100.0},             {"-.25", true, -0.25},   {"7.", true, 7.0},
+      {"+3", true, 3.0},                  {"12345678901.5", true, 12345678901.5},
+      {"abc", false, 0},                  {"", false, 0},          {".", false, 0},
+      {"1.5x", false, 0},                 {"1 2", false, 0},       {"1e", false, 0},
+      {"nan", false, 0},                  {"inf", false, 0},       {"1e999", false, 0},
+      {"0x10", false, 0},                 {"1..2", false, 0},
+  };
+  for (const auto& c : reals) {
+    double value = -99.0;
+    EXPECT_EQ(veskan::parse_real(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(value, c.ok ? c.value : -99.0) << c.text;
+  }
+  struct IntCase {
+    const char* text;
+    bool ok;
+    int value;
+  } ints[] = {
+      {"42", true, 42},          {" -7 ", true, -7},           {"+5", true, 5},
+      {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"12345678901", false, 0},
+      {"1.0", false, 0},         {"", false, 0},               {"-", false, 0},
+      {"3 4", false, 0},         {"1e3", false, 0},
+  };
+  for (const auto& c : ints) {
+    int value = -99;
+    EXPECT_EQ(veskan::parse_integer(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
+  }
+}
+
+TEST(ParseNumbers, RefusedByBoundsButStored) {
+  int knots = 20;
+  EXPECT_FALSE(veskan::parse_integer("0", knots, 3));
+  EXPECT_EQ(knots, 0);
+  EXPECT_TRUE(veskan::parse_integer("3", knots, 3));
+  EXPECT_FALSE(veskan::parse_integer("51", knots, 1, 50));
+  EXPECT_TRUE(veskan::parse_integer("50", knots, 1, 50));
+  double factor = 0.5;
+  EXPECT_FALSE(veskan::parse_real("1.0", factor, 0.0, 0.9999999999999998));
+  EXPECT_EQ(factor, 1.0);
+  EXPECT_TRUE(veskan::parse_real("0.0", factor, 0.0, 0.9999999999999998));
+}
+
+TEST(ParseWords, YesNoAndEnumerations) {
+  struct Case {
+    const char* text;
+    bool ok, flag;
+  } cases[] = {{"y", true, true},   {"YES", true, true}, {"ye", true, true},  {"t", true, true},
+               {"True  ", true, true}, {"n", true, false}, {"No", true, false}, {"false", true, false},
+               {"F", true, false}, {"", false, false},  {"yess", false, false}, {" y", false, false},
+               {"1", false, false}};
+  for (const auto& c : cases) {
+    bool flag = !c.flag;
+    EXPECT_EQ(veskan::parse_logical(c.text, flag), c.ok) << c.text;
+    EXPECT_EQ(flag, c.ok ? c.flag : !c.flag) << c.text;
+  }
+  veskan::angular_unit unit = 0;
+  EXPECT_TRUE(veskan::parse_unit("nm", unit));
+  EXPECT_EQ(unit, veskan::angular_unit_nanometer);
+  EXPECT_FALSE(veskan::parse_unit("", unit));
+  veskan::symmetry_code symmetry = 0;
+  EXPECT_TRUE(veskan::parse_symmetry("P222", symmetry));
+  EXPECT_EQ(symmetry, veskan::symmetry_from_string("p22"));
+  veskan::weighting_function weighting = 0;
+  EXPECT_TRUE(veskan::parse_weighting("E", weighting));
+  EXPECT_EQ(weighting, veskan::weighting_emphasised_porod);
+}
+
+TEST(Presets, RadiusAndFastSlowSettings) {
+  // (4/3 pi 50^3 / 2000 * 0.74 * 3/(4 pi))^(1/3) = (11562.5 * 0.74 / 2000... ) = 3.589 -> 3.6
+  EXPECT_DOUBLE_EQ(veskan::default_radius(100.0, 2000), 3.6);
+  EXPECT_DOUBLE_EQ(veskan::default_radius(100.0, 10000), 2.1);
+  EXPECT_DOUBLE_EQ(veskan::default_radius(10.0, 10000), 1.0);
+  EXPECT_DOUBLE_EQ(veskan::default_radius(0.0, 2000), 1.0);
+
+  veskan::annealing_settings fast, slow;
+  fast.max_diameter = slow.max_diameter = 100.0;
+  veskan::veskan_application_configure_fast(fast);
+  veskan::veskan_application_configure_slow(slow);
+  EXPECT_EQ(fast.radius, 3.6);
+  EXPECT_EQ(slow.radius, 2.1);
+  EXPECT_EQ(fast.max_order, 15);
+  EXPECT_EQ(slow.max_order, 20);
+  EXPECT_EQ(fast.max_steps, 200);
+  EXPECT_EQ(slow.max_steps, 400);
+  EXPECT_EQ(fast.max_iterations, 20000);
+  EXPECT_EQ(slow.max_iterations, 100000);
+  EXPECT_EQ(fast.min_successes, 20);
+  EXPECT_EQ(slow.min_successes, 50);
+  EXPECT_EQ(fast.max_successes, 2000);
+  EXPECT_EQ(slow.max_successes, 10000);
+  EXPECT_EQ(fast.temperature_factor, 0.8999999761581421);
+  EXPECT_EQ(slow.temperature_factor, 0.949999988079071);
+  EXPECT_EQ(fast.weighting, veskan::weighting_emphasised_porod);
+  EXPECT_EQ(slow.weighting, veskan::weighting_emphasised_porod);
+}
+
+TEST(DataDefaults, RangeChannelsKnotsAndWeights) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double dmax;
+    std::vector<double> s;
+    double s_min, s_max;
+    int channels, knots;
+  } cases[] = {
+      {100.0, {0.05, nan, 0.01, 0.3}, 0.01, 0.3, 10, 20},  // ceil(9.23)
+      {300.0, {0.01, 0.3}, 0.01, 0.3, 28, 56},             // ceil(27.69)
+      {100.0, {0.0, 0.0}, 0.0, 0.0, 0, 20},
+  };
+  for (const auto& c : cases) {
+    veskan::annealing_settings settings;
+    veskan::veskan_application_configure_from_data(settings, c.dmax, c.s);
+    EXPECT_EQ(settings.s_min, c.s_min);
+    EXPECT_EQ(settings.s_max, c.s_max);
+    EXPECT_EQ(settings.shannon_channels, c.channels);
+    EXPECT_EQ(settings.knots, c.knots);
+    EXPECT_EQ(settings.max_diameter, c.dmax);
+    EXPECT_EQ(settings.radius, 1.0);
+    EXPECT_EQ(settings.proportion, 1.0);
+    EXPECT_EQ(settings.weight_rg, 0.0010000000474974513);
+    EXPECT_EQ(settings.weight_centre, 9.999999747378752e-06);
+    EXPECT_EQ(settings.weight_looseness, 0.009999999776482582);
+    EXPECT_EQ(settings.weight_anisometry, 0.0);
+    EXPECT_GE(settings.seed, 0);
+  }
+  // No rows: an empty range, no channels, and no undefined conversion on the way.
+  veskan::annealing_settings empty;
+  empty.anisometry = veskan::anisometry_prolate;
+  veskan::veskan_application_configure_from_data(empty, 100.0, {});
+  EXPECT_EQ(empty.s_min, std::numeric_limits<double>::max());
+  EXPECT_EQ(empty.shannon_channels, 0);
+  EXPECT_EQ(empty.knots, 20);
+  EXPECT_EQ(empty.weight_anisometry, 0.5);
+}
+
+veskan::annealing_settings data_defaults() {
+  veskan::annealing_settings settings;
+  veskan::veskan_application_configure_from_data(settings, 100.0, {0.01, 0.3});
+  settings.seed = 1234;
+  return settings;
+}
+
+TEST(InteractiveDialogue, EnterEverywhereTakesTheDefaults) {
+  auto settings = data_defaults();
+  Console console(std::string(14, '\n'));
+  veskan::veskan_application_configure_interactive(settings);
+  EXPECT_EQ(console.prompts(), 14);  // no anisometry question
+  EXPECT_EQ(settings.radius, 2.1);
+  EXPECT_EQ(settings.max_order, 20);
+  EXPECT_EQ(settings.proportion, 1.0);
+  EXPECT_EQ(settings.shannon_channels, 10);
+  EXPECT_EQ(settings.knots, 20);
+  EXPECT_EQ(settings.weighting, veskan::weighting_emphasised_porod);
+  EXPECT_EQ(settings.seed, 1234);
+  EXPECT_EQ(settings.max_steps, 200);
+  EXPECT_EQ(settings.max_iterations, 200000);
+  EXPECT_EQ(settings.max_successes, 20000);
+  EXPECT_EQ(settings.min_successes, 200);
+  EXPECT_EQ(settings.temperature_factor, 0.95);
+  // The weights went through their G10.3 default texts.
+  EXPECT_EQ(settings.weight_rg, 0.001);
+  EXPECT_EQ(settings.weight_centre, 1e-5);
+  EXPECT_EQ(settings.weight_looseness, 0.01);
+  EXPECT_NE(console.out.str().find("(default: 0.100E-04)"), std::string::npos);
+}
+
+TEST(InteractiveDialogue, RefusedKnotsAtEndOfInputStopTheRun) {
+  auto settings = data_defaults();
+  // Knots 0 is refused and shown as the next default, so Enter cannot end the question;
+  // the end of input then stops the run instead of asking for ever.
+  Console console("\n\n\n0\n\n");
+  EXPECT_EQ(stop_status([&] { veskan::veskan_application_configure_interactive(settings); }), 2);
+  EXPECT_EQ(settings.knots, 0);
+  EXPECT_EQ(console.prompts(), 6);
+}
+
+TEST(InteractiveDialogue, ScriptedAnswersLandInTheirSettings) {
+  auto settings = data_defaults();
+  settings.anisometry = veskan::anisometry_oblate;
+  const std::string script =
+      "0.5\n3\n"
+      "0\n51\n15\n"
+      "0\n0.5 ! half\n"
+      "0\n2\n7\n"
+      "log\n"
+      "-1\n42\n"
+      "5\n5\n\n\n"
+      "1.0\n0.0\n"
+      "\n\n\n"
+      "-0.5\n2\n";
+  Console console(script);
+  veskan::veskan_application_configure_interactive(settings);
+  const std::string shown = console.out.str();
+  EXPECT_EQ(settings.radius, 3.0);
+  EXPECT_EQ(settings.max_order, 15);
+  EXPECT_EQ(settings.proportion, 0.5);
+  // a = 100 * 0.01 / pi; ceil((a + 10) * 0.5 - a) = ceil(4.84) = 5, so the knots default is 20.
+  EXPECT_EQ(settings.shannon_channels, 5);
+  EXPECT_EQ(settings.knots, 7);
+  EXPECT_NE(shown.find("Number of knots in the curve to fit? [3-?] (default: 20)"), std::string::npos);
+  EXPECT_NE(shown.find("Number of knots in the curve to fit? [3-?] (default: 0)"), std::string::npos);
+  EXPECT_NE(shown.find("Number of knots in the curve to fit? [3-?] (default: 2)"), std::string::npos);
+  EXPECT_EQ(settings.weighting, veskan::weighting_log);
+  EXPECT_EQ(settings.seed, 42);
+  EXPECT_NE(shown.find("Initial random seed? (default: -1)"), std::string::npos);
+  EXPECT_EQ(settings.max_steps, 5);
+  EXPECT_EQ(settings.max_iterations, 5);
+  EXPECT_EQ(settings.max_successes, 1);
+  EXPECT_EQ(settings.min_successes, 1);
+  EXPECT_EQ(settings.temperature_factor, 0.0);
+  EXPECT_EQ(settings.weight_looseness, 0.0001);  // divided by 100 once for log weighting
+  EXPECT_EQ(settings.weight_anisometry, 2.0);
+  EXPECT_EQ(console.prompts(), 24);
+}
+
+TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
+  const std::string prax = "dialogue_test_input.out";
+  std::ofstream(prax) << "x\n";
+  const std::string script = "\nmissing_file.out\n" + prax + "\n"
+                             "\tnm\n"
+                             "\n"
+                             "maybe\ny # keep it short\n"
+                             "\n"
+                             "p20\nP222\n"
+                             "prolate\n"
+                             "abc\n1e-3\n"
+                             "f\n";
+  Console console(script);
+  veskan::application_settings application;
+  veskan::annealing_settings settings;
+  veskan::veskan_application_ask_general(application, settings);
+  std::remove(prax.c_str());
+  EXPECT_EQ(trimmed(application.prax_file_name), prax);
+  EXPECT_EQ(application.prax_file_name.size(), veskan::file_name_length);
+  EXPECT_EQ(application.requested_unit, veskan::angular_unit_nanometer);
+  EXPECT_EQ(trimmed(application.prefix), "veskan");
+  EXPECT_EQ(application.prefix.size(), veskan::file_name_length);
+  EXPECT_TRUE(application.omit_solvent);
+  EXPECT_FALSE(application.chained);
+  EXPECT_EQ(settings.symmetry, veskan::symmetry_from_string("p22"));
+  EXPECT_EQ(settings.anisometry, veskan::anisometry_prolate);
+  EXPECT_EQ(settings.constant, 0.001);
+  EXPECT_EQ(application.mode, veskan::annealing_mode_fast);
+  EXPECT_EQ(console.prompts(), 14);
+  // Broken lines keep their blank, so the question reads whole without the line ends.
+  std::string shown = console.out.str();
+  shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+  EXPECT_NE(shown.find("Angular unit? Select one of: inverse [a]ngstrom, inverse [n]anometer, "
+                                   "[u]nknown (default: unknown)"),
+            std::string::npos);
+}
+
+TEST(GeneralDialogue, EmptyConstantKeepsAutomaticAndSlowIsTheDefaultMode) {
+  const std::string prax = "dialogue_test_input2.out";
+  std::ofstream(prax) << "x\n";
+  Console console(prax + "\n\nout\n\n\n\n\n\n\n");
+  veskan::application_settings application;
+  veskan::annealing_settings settings;
+  veskan::veskan_application_ask_general(application, settings);
+  std::remove(prax.c_str());
+  EXPECT_EQ(trimmed(application.prefix), "out");
+  EXPECT_EQ(settings.constant, std::numeric_limits<double>::max());
+  EXPECT_EQ(application.mode, veskan::annealing_mode_slow);
+  EXPECT_EQ(settings.symmetry, veskan::symmetry_p1);
+  EXPECT_EQ(settings.anisometry, veskan::anisometry_unknown);
+  EXPECT_EQ(application.requested_unit, veskan::angular_unit_unknown);
+}
+
+}  // namespace
