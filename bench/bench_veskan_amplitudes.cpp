@@ -1,0 +1,56 @@
+// One annealing trial's amplitude work: adding and removing one atom's contribution, and the
+// intensity of the sums, at orders 15 and 20 on a 32-point grid.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "amplitudes.hpp"
+#include "factorial.hpp"
+
+namespace {
+
+constexpr int grid_points = 32;
+
+std::vector<double> fit_grid() {
+  std::vector<double> s(grid_points);
+  for (int k = 0; k < grid_points; ++k) s[k] = 0.01 + 0.3 * k / (grid_points - 1);
+  return s;
+}
+
+void BM_AddRemoveAtom(benchmark::State& state) {
+  veskan::factorial_tables();
+  const int lmax = static_cast<int>(state.range(0));
+  veskan::atom_amplitudes atom;
+  veskan::atom_amplitudes_compute(atom, veskan::spherical_from_cartesian({7.5, -3.2, 11.0}), fit_grid(), 4.19,
+                                  lmax);
+  veskan::amplitude_sums sums;
+  veskan::amplitudes_init(sums);
+  veskan::amplitudes_allocate(sums, atom);
+  for (auto _ : state) {
+    veskan::amplitudes_add(sums, atom);
+    veskan::amplitudes_subtract(sums, atom);
+    benchmark::DoNotOptimize(sums.re.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AddRemoveAtom)->Arg(15)->Arg(20);
+
+void BM_Intensity(benchmark::State& state) {
+  veskan::factorial_tables();
+  const int lmax = static_cast<int>(state.range(0));
+  veskan::atom_amplitudes atom;
+  veskan::atom_amplitudes_compute(atom, veskan::spherical_from_cartesian({7.5, -3.2, 11.0}), fit_grid(), 4.19,
+                                  lmax);
+  veskan::amplitude_sums sums;
+  veskan::amplitudes_init(sums);
+  veskan::amplitudes_add(sums, atom);
+  std::vector<double> intensity(grid_points);
+  for (auto _ : state) {
+    veskan::amplitudes_intensity(sums, intensity.data());
+    benchmark::DoNotOptimize(intensity.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Intensity)->Arg(15)->Arg(20);
+
+}  // namespace
