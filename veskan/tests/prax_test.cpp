@@ -1,0 +1,221 @@
+// Reading prax result files into prax_data: the layout of the rows, the unit guess and scaling,
+// absent curves and properties, and the refusals that end the run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "curvedoc.h"
+#include "fcurvedoc.hpp"
+#include "prax.hpp"
+#include "stop.hpp"
+#include "units.hpp"
+
+namespace {
+
+using namespace veskan;
+namespace fs = std::filesystem;
+
+std::string fixture(const std::string& name) {
+  return std::string(OMBRA_SOURCE_DIR) + "/libcurvedoc/tests/data/" + name;
+}
+
+// A small prax file: n_reg curve rows at s = s_step * i, the last n_exp with measured points.
+std::string small_file(const std::string& name, const std::string& properties, int n_reg, int n_exp,
+                       double s_step, bool with_pr = true) {
+  std::ostringstream text;
+  text << properties << "\n   S  J EXP  ERROR  J REG  I REG\n";
+  for (int i = 0; i < n_reg; ++i) {
+    double s = s_step * i, value = 100.0 / (1 + i);
+    if (i < n_reg - n_exp)
+      text << s << " " << value << "\n";
+    else
+      text << s << " " << value * 1.01 << " " << value * 0.01 << " " << value * 0.99 << " " << value << "\n";
+  }
+  if (with_pr) text << "\n R P(R) ERROR\n 0 0 0\n 10 5 0.1\n 25 0 0\n";
+  fs::path path = fs::temp_directory_path() / ("prax_test_" + name);
+  std::ofstream(path) << text.str();
+  return path.string();
+}
+
+struct CaptureOutput {
+  std::ostringstream out;
+  CaptureOutput() { rt::set_standard_output(&out); }
+  ~CaptureOutput() { rt::set_standard_output(nullptr); }
+};
+
+TEST(PraxRead, MeasuredPointsFillTheLastRows) {
+  prax_data prax;
+  prax_read(prax, fixture("sphere25.out"), angular_unit_unknown);
+  ASSERT_EQ(prax.curve.size(), 100u);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(prax.curve[i].experimental, 0.0) << i;
+    EXPECT_EQ(prax.curve[i].error, 0.0) << i;
+    EXPECT_EQ(prax.curve[i].regularised_at_data, 0.0) << i;
+    EXPECT_GT(prax.curve[i].regularised, 0.0) << i;
+  }
+  for (int i = 20; i < 100; ++i) {
+    EXPECT_NEAR(prax.curve[i].experimental, prax.curve[i].regularised, 0.06 * prax.curve[i].regularised) << i;
+    EXPECT_GT(prax.curve[i].error, 0.0) << i;
+    EXPECT_EQ(prax.curve[i].regularised_at_data, prax.curve[i].regularised) << i;
+  }
+  EXPECT_EQ(prax.unit, angular_unit_angstrom);
+  EXPECT_EQ(prax.maximum_diameter, 50.0);
+  EXPECT_NEAR(prax.radius_of_gyration, 25 * std::sqrt(0.6), 1e-4);
+  EXPECT_EQ(prax.distances.size(), 101u);
+  EXPECT_EQ(prax.title, std::string("sphere of radius 25 A").append(57, ' '));
+  EXPECT_EQ(prax.parent, std::string("make_prax").append(69, ' '));
+  prax_delete(prax);
+  EXPECT_TRUE(prax.curve.empty());
+  EXPECT_TRUE(prax.distances.empty());
+  EXPECT_EQ(prax.maximum_diameter, 50.0);
+}
+
+TEST(PraxRead, GuessesOrTakesTheUnitAndScales) {
+  struct Case {
+    const char* what;
+    std::string file;
+    angular_unit requested, unit;
+    double dmax, largest_s, last_r;
+  };
+  const std::string small_s = small_file("small_s", "Maximum characteristic size: 25", 11, 5, 0.05);
+  const Case cases[] = {
+      {"nanometres guessed", fixture("sphere125_nm.out"), angular_unit_unknown, angular_unit_nanometer, 250.0, 0.3,
+       250.0},
+      {"unit given: no guess", fixture("sphere125_nm.out"), angular_unit_angstrom, angular_unit_angstrom, 25.0, 3.0,
+       25.0},
+      {"small s: Angstrom", small_s, angular_unit_unknown, angular_unit_angstrom, 25.0, 0.5, 25.0},
+      {"nanometres given", small_s, angular_unit_nanometer, angular_unit_nanometer, 250.0, 0.05, 250.0},
+  };
+  for (const Case& c : cases) {
+    prax_data prax;
+    prax_read(prax, c.file, c.requested);
+    EXPECT_EQ(prax.unit, c.unit) << c.what;
+    EXPECT_NEAR(prax.maximum_diameter, c.dmax, 1e-9 * c.dmax) << c.what;
+    EXPECT_NEAR(prax_largest_s(prax), c.largest_s, 1e-12) << c.what;
+    EXPECT_NEAR(prax.distances.back().r, c.last_r, 1e-9 * c.last_r) << c.what;
+  }
+}
+
+TEST(PraxRead, AbsentCurvesAndPropertiesLeaveTheirDefaults) {
+  prax_data prax;
+  prax.maximum_diameter = 42.0;
+  prax.radius_of_gyration = 7.0;
+  prax_read(prax, small_file("bare", "  Real space Rg: 12.5 +- 0.1", 4, 4, 0.1, false), angular_unit_unknown);
+  EXPECT_TRUE(prax.distances.empty());
+  EXPECT_EQ(prax.title, std::string(78, ' '));
+  EXPECT_EQ(prax.parent, std::string(78, ' '));
+  EXPECT_EQ(prax.maximum_diameter, 42.0);
+  EXPECT_EQ(prax.radius_of_gyration, 12.5);
+  EXPECT_EQ(prax.curve.size(), 4u);
+  EXPECT_EQ(prax.curve[0].experimental, 101.0);
+  EXPECT_EQ(prax_smallest_s(prax), 0.0);
+}
+
+TEST(PraxRead, LargestAndSmallestSkipValuesThatAreNotANumber) {
+  const double nan = std::nan("");
+  prax_data prax;
+  EXPECT_EQ(prax_smallest_s(prax), 1.7976931348623157e308);
+  EXPECT_EQ(prax_largest_s(prax), -1.7976931348623157e308);
+  prax.curve = {{nan}, {0.2}, {nan}, {0.1}};
+  EXPECT_EQ(prax_smallest_s(prax), 0.1);
+  EXPECT_EQ(prax_largest_s(prax), 0.2);
+  prax.curve = {{nan}, {nan}};
+  EXPECT_TRUE(std::isnan(prax_largest_s(prax)));
+  EXPECT_TRUE(std::isnan(prax_smallest_s(prax)));
+}
+
+TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string output;
+    int status;
+  };
+  const std::string missing = (fs::temp_directory_path() / "prax_test_missing.out").string();
+  const std::string no_data = small_file("no_data", "", 5, 0, 0.1);
+  const std::string bad_dmax = small_file("bad_dmax", "Maximum characteristic size: huge", 5, 3, 0.1);
+  const Case cases[] = {
+      {"missing file", missing + "   ", " " + missing + ": error reading file\n", 1},
+      {"no measured points", no_data, " " + no_data + ": malformed input file\n", 1},
+      {"Dmax not a number", bad_dmax, "", 2},
+  };
+  for (const Case& c : cases) {
+    CaptureOutput capture;
+    prax_data prax;
+    try {
+      prax_read(prax, c.file, angular_unit_unknown);
+      ADD_FAILURE() << c.what << ": no stop";
+    } catch (const rt::Stop& stop) {
+      EXPECT_EQ(stop.status, c.status) << c.what;
+    }
+    if (c.status == 1) {
+      EXPECT_EQ(capture.out.str(), c.output) << c.what;
+    }
+  }
+}
+
+TEST(PraxRead, MoreMeasuredPointsThanCurveRowsAreRefused) {
+  // No file of ours can hold this; a document built by hand can.
+  std::int32_t doc = 0;
+  fcurvedoc_create(doc);
+  fcurvedoc_add_curve(doc, {0.1, 0.2, 0.3}, {1, 1, 1}, {0.1, 0.1, 0.1}, "", 1);
+  fcurvedoc_add_curve(doc, {0.2, 0.3}, {1, 1}, {0, 0}, "", 2);
+  CaptureOutput capture;
+  prax_data prax;
+  EXPECT_THROW(prax_read_document(prax, doc, "odd.out", angular_unit_unknown), rt::Stop);
+  EXPECT_EQ(capture.out.str(), " odd.out: malformed input file\n");
+  EXPECT_TRUE(prax.curve.empty());
+  fcurvedoc_free(doc);
+}
+
+TEST(Fcurvedoc, BindingRoundTripsThroughTheLibrary) {
+  std::int32_t doc = 0;
+  fcurvedoc_create(doc);
+  fcurvedoc_add_curve(doc, {0.0, 0.1}, {5, 4}, {0, 0}, "", 2);
+  fcurvedoc_add_property_int(doc, "parent", 200000);
+  fcurvedoc_add_property_real(doc, "real-space-range", 0.95);
+  fcurvedoc_add_property(doc, "title", "padded title   ");
+  const std::string path = (fs::temp_directory_path() / "prax_test_binding.out").string();
+  std::int32_t status = -1;
+  fcurvedoc_write(doc, path + "  ", "ombra-out  ", &status);
+  EXPECT_EQ(status, 0);
+  std::string name(path.size() + 3, '#');
+  fcurvedoc_filename(doc, name);
+  EXPECT_EQ(name, path + "   ");
+  fcurvedoc_free(doc);
+
+  fcurvedoc_create(doc);
+  fcurvedoc_read(doc, path, "", &status);
+  EXPECT_EQ(status, 0);
+  std::vector<property_row> table;
+  fcurvedoc_properties(doc, table, 8);
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0][0], "parent  ");
+  EXPECT_EQ(table[0][1], "200000  ");
+  EXPECT_EQ(table[1][0], "real-spa");
+  EXPECT_EQ(table[1][1], ".9500   ");  // F0.4
+  EXPECT_EQ(table[2][1], "padded t");
+  std::vector<double> x{9}, y, e;
+  fcurvedoc_read_curve(doc, x, y, e, 2);
+  EXPECT_EQ(x, (std::vector<double>{0.0, 0.1}));
+  fcurvedoc_read_curve(doc, x, y, e, 4);
+  EXPECT_TRUE(x.empty());
+  fcurvedoc_read_curve(doc, x, y, e, std::nullopt, 5);
+  EXPECT_TRUE(x.empty());
+  fcurvedoc_free(doc);
+
+  std::string text(4, '#');
+  std::int32_t c_status = 7;
+  fcurvedoc_c_string(nullptr, text, &c_status);
+  EXPECT_EQ(c_status, -1);
+  EXPECT_EQ(text, "    ");
+  fcurvedoc_c_string("abcdef", text, &c_status);
+  EXPECT_EQ(c_status, 0);
+  EXPECT_EQ(text, "abcd");
+}
+
+}  // namespace
