@@ -172,6 +172,25 @@ TEST(PraxRead, MoreMeasuredPointsThanCurveRowsAreRefused) {
   fcurvedoc_free(doc);
 }
 
+TEST(PraxLog, WritesThePraxBlockEntries) {
+  prax_data prax;
+  prax_read(prax, fixture("sphere125_nm.out"), angular_unit_unknown);
+  CaptureOutput capture;
+  log_file log;
+  prax_log(prax, log);
+  std::istringstream lines(capture.out.str());
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_EQ(got.size(), 7u);
+  EXPECT_NE(got[0].find("PRAX file:"), std::string::npos);
+  EXPECT_EQ(got[1], log_entry_line("Title", "sphere of radius 125 A, in nm"));
+  EXPECT_EQ(got[2], log_entry_line("Angular units", "nanometer"));
+  const char* keys[] = {"Maximum particle diameter [Angstrom]", "Radius of gyration [Angstrom]",
+                        "Minimum s [1/Angstrom]", "Maximum s [1/Angstrom]"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(got[3 + i].rfind(log_entry_line(keys[i], ""), 0), 0u) << keys[i];
+  EXPECT_NE(got[3].find("250."), std::string::npos);
+}
+
 TEST(Fcurvedoc, BindingRoundTripsThroughTheLibrary) {
   std::int32_t doc = 0;
   fcurvedoc_create(doc);
