@@ -1,0 +1,158 @@
+// Connected components of the particle, kept move by move.
+#include "graph_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veskan {
+
+namespace {
+
+std::int32_t& label_of(graph_list& graph, const dummy_atom* atom) {
+  return graph.map[atom->serial - 1];
+}
+
+// The atom's neighbours that are vertices now, into graph.work_neighbours.
+void vertex_neighbours(graph_list& graph, const dummy_atom* atom) {
+  graph.work_neighbours.clear();
+  for (std::int32_t t = 0; t < atom->neighbours.size; ++t) {
+    dummy_atom* other = atom->neighbours.storage[t];
+    if (graph_list_label(graph, other) != 0) graph.work_neighbours.push_back(other);
+  }
+}
+
+void relabel(graph_list& graph, std::int32_t from, std::int32_t to) {
+  std::replace(graph.map.begin(), graph.map.end(), from, to);
+}
+
+}  // namespace
+
+std::int32_t graph_list_label(const graph_list& graph, const dummy_atom* atom) {
+  const std::int32_t s = atom->serial;
+  return s >= 1 && s <= graph.capacity ? graph.map[s - 1] : 0;
+}
+
+void graph_list_init(graph_list& graph, std::int32_t n) {
+  graph.map.assign(n, 0);
+  graph.capacity = n;
+  graph.counter = 0;
+  graph.components = 0;
+  graph.vertices = 0;
+}
+
+void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
+  const std::int32_t s = atom->serial;
+  if (s < 1) return;
+  if (s > graph.capacity) {
+    // 1.1 s in single precision, rounded half away from zero.
+    const float grown = 1.1f * static_cast<float>(s);
+    const auto c = std::max(s, static_cast<std::int32_t>(std::lround(grown)));
+    graph.map.resize(c, 0);
+    graph.capacity = c;
+  }
+  if (label_of(graph, atom) != 0) return;
+  ++graph.vertices;
+  vertex_neighbours(graph, atom);
+  const std::vector<dummy_atom*>& p = graph.work_neighbours;
+  if (p.empty()) {
+    label_of(graph, atom) = ++graph.counter;
+    ++graph.components;
+    return;
+  }
+  const std::int32_t first = graph_list_label(graph, p[0]);
+  bool one_label = true;
+  for (std::size_t t = 1; t < p.size() && one_label; ++t)
+    one_label = graph_list_label(graph, p[t]) == first;
+  if (one_label) {
+    label_of(graph, atom) = first;
+    return;
+  }
+  const std::int32_t merged = ++graph.counter;
+  label_of(graph, atom) = merged;
+  ++graph.components;
+  for (const dummy_atom* neighbour : p) {
+    const std::int32_t old = graph_list_label(graph, neighbour);
+    if (old == 0 || old == merged) continue;
+    relabel(graph, old, merged);
+    --graph.components;
+  }
+}
+
+void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
+  const std::int32_t old = graph_list_label(graph, atom);
+  if (old == 0) return;
+  vertex_neighbours(graph, atom);
+  const std::vector<dummy_atom*>& p = graph.work_neighbours;
+  --graph.vertices;
+  label_of(graph, atom) = 0;
+  if (p.size() == 1) return;
+  --graph.components;
+  if (p.empty()) return;
+
+  std::vector<dummy_atom*>& queue = graph.work_queue;
+  for (std::size_t h = 0; h < p.size(); ++h) {
+    if (label_of(graph, p[h]) != old) continue;
+    // Flood the piece that holds p[h] with a fresh label.
+    const std::int32_t flood = ++graph.counter;
+    ++graph.components;
+    label_of(graph, p[h]) = flood;
+    queue.clear();
+    queue.push_back(p[h]);
+    for (std::size_t taken = 0; taken < queue.size(); ++taken) {
+      const dummy_atom* y = queue[taken];
+      for (std::int32_t t = 0; t < y->neighbours.size; ++t) {
+        dummy_atom* z = y->neighbours.storage[t];
+        const std::int32_t label = graph_list_label(graph, z);
+        if (label == 0 || label == flood) continue;
+        label_of(graph, z) = flood;
+        queue.push_back(z);
+      }
+      // Once every remaining neighbour is reached, this is the whole rest of the component:
+      // it keeps the old label.
+      bool all_reached = true;
+      for (std::size_t r = h; r < p.size() && all_reached; ++r)
+        all_reached = label_of(graph, p[r]) != old;
+      if (all_reached) {
+        for (const dummy_atom* q : queue) label_of(graph, q) = old;
+        return;
+      }
+    }
+  }
+}
+
+void graph_list_add_atom(graph_list& graph, const dummy_atom* atom) {
+  graph_list_insert(graph, atom);
+  for (std::int32_t m = 0; m < atom->symmetry_mates.size; ++m) {
+    const dummy_atom* mate = atom->symmetry_mates.storage[m];
+    if (mate->serial > 0) graph_list_insert(graph, mate);
+  }
+}
+
+void graph_list_remove_atom(graph_list& graph, const dummy_atom* atom) {
+  graph_list_remove(graph, atom);
+  for (std::int32_t m = 0; m < atom->symmetry_mates.size; ++m) {
+    const dummy_atom* mate = atom->symmetry_mates.storage[m];
+    if (mate->serial > 0) graph_list_remove(graph, mate);
+  }
+}
+
+void graph_list_assign(graph_list& graph, const graph_list& other) {
+  if (&graph == &other) return;
+  graph.map.assign(other.map.begin(), other.map.end());
+  graph.capacity = other.capacity;
+  graph.counter = other.counter;
+  graph.components = other.components;
+  graph.vertices = other.vertices;
+}
+
+void graph_list_delete(graph_list& graph) {
+  std::vector<std::int32_t>().swap(graph.map);
+  std::vector<dummy_atom*>().swap(graph.work_neighbours);
+  std::vector<dummy_atom*>().swap(graph.work_queue);
+  graph.capacity = 0;
+  graph.counter = 0;
+  graph.components = 0;
+  graph.vertices = 0;
+}
+
+}  // namespace veskan
