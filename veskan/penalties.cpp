@@ -1,0 +1,148 @@
+// Penalties of a trial move and the looseness bookkeeping around the moved atom.
+#include "penalties.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "inertia.hpp"
+#include "libutil.hpp"
+#include "veskan_data_interface.hpp"
+
+namespace veskan {
+
+namespace {
+
+std::int32_t particle_neighbour_count(const dummy_atom* x) {
+  const dummy_atom_list& list = dummy_atom_neighbours(x);
+  std::int32_t n = 0;
+  for (std::int32_t i = 1; i <= list.size; ++i)
+    if (dummy_atom_list_get(list, i)->phase == phase_particle) ++n;
+  return n;
+}
+
+// Looseness of A, its neighbours, its mates and their neighbours, each counted once.
+double looseness_region(const dummy_atom_model& model, const dummy_atom* a, visited_list& visited) {
+  double sum = looseness_atom(model, a, visited);
+  sum += looseness_list(model, a, visited);
+  sum += looseness_mates(model, a, visited);
+  return sum;
+}
+
+// Toggles the phase of A and of its mates other than the sentinel: what a phase change does to
+// the phases, without the model's lists and accumulators (the looseness reads phases only).
+void toggle_phases(dummy_atom* a) {
+  const dummy_atom_list& mates = dummy_atom_symmetry_mates(a);
+  for (std::int32_t i = 1; i <= mates.size; ++i) {
+    dummy_atom* m = dummy_atom_list_get(mates, i);
+    if (m->serial != -1) dummy_atom_set_phase(m);
+  }
+  dummy_atom_set_phase(a);
+}
+
+}  // namespace
+
+void visited_list_reset(visited_list& visited, std::size_t length) {
+  visited.serials.assign(length, 0);
+}
+
+double looseness_atom(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited) {
+  for (std::int32_t& entry : visited.serials) {
+    if (entry == x->serial) return 0.0;
+    if (entry == 0) {
+      entry = x->serial;
+      break;
+    }
+  }
+  if (x->phase != phase_particle) return 0.0;
+  const double n = particle_neighbour_count(x);
+  return std::exp(-0.5 * n) - std::exp(-0.5 * dummy_atom_model_max_neighbours(model));
+}
+
+double looseness_list(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited) {
+  const dummy_atom_list& list = dummy_atom_neighbours(x);
+  double sum = 0.0;
+  for (std::int32_t i = 1; i <= list.size; ++i)
+    sum += looseness_atom(model, dummy_atom_list_get(list, i), visited);
+  return sum;
+}
+
+double looseness_mates(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited) {
+  const dummy_atom_list& mates = dummy_atom_symmetry_mates(x);
+  double sum = 0.0;
+  for (std::int32_t i = 1; i <= mates.size; ++i) {
+    const dummy_atom* m = dummy_atom_list_get(mates, i);
+    sum += looseness_atom(model, m, visited);
+    sum += looseness_list(model, m, visited);
+  }
+  return sum;
+}
+
+double anisometry_penalty(std::int32_t expected, double e1, double e2, double e3) {
+  if (!(e1 >= e2 && e2 >= e3 && e3 >= 0.0)) die("internal error: computation of eigenvalues broken");
+  const double u = e1 + e3;
+  const double v = e2 - u / 2.0;
+  switch (expected) {
+    case anisometry_unknown:
+      return 0.0;
+    case anisometry_prolate:
+      return v < 0.0 ? 3.0 * (0.5 - e2 / u) : 0.0;
+    case anisometry_oblate:
+      return v > 0.0 ? 2.0 * (e2 / u - 0.5) : 0.0;
+    default:
+      die_detail("internal error", "unknown anisometry");
+  }
+}
+
+void penalties_evaluate(veskan_data_interface& data, annealing_record& record) {
+  const annealing_settings& set = data.settings;
+  dummy_atom_model& model = data.model;
+  dummy_atom* a = record.moved_atom;
+  const bool leaving = a->phase == phase_particle;
+
+  // Accumulator: the move takes A and its mates out of the particle or brings them in.
+  const dummy_atom_list& mates = dummy_atom_symmetry_mates(a);
+  auto move_point = [&](const vector& p) {
+    record.inertia = leaving ? inertia_remove_point(record.inertia, p) : inertia_add_point(record.inertia, p);
+  };
+  move_point(a->position);
+  for (std::int32_t i = 1; i <= mates.size; ++i) {
+    const dummy_atom* m = dummy_atom_list_get(mates, i);
+    if (m != model.sentinel) move_point(m->position);
+  }
+
+  if (set.weight_centre == 0.0) {
+    record.centre = 0.0;
+  } else {
+    const vector c = inertia_center(record.inertia);
+    record.centre = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+  }
+
+  if (set.weight_rg == 0.0) {
+    record.rg = 0.0;
+  } else {
+    const double d = set.expected_rg - inertia_rg(record.inertia);
+    record.rg = d * d;
+  }
+
+  // Looseness of the region that changes, once with the old phases and once with the new.
+  static visited_list visited;
+  const std::size_t length = static_cast<std::size_t>(symmetry_mates(set.symmetry)) *
+                             static_cast<std::size_t>(dummy_atom_model_max_neighbours(model) + 1);
+  visited_list_reset(visited, length);
+  const double before = looseness_region(model, a, visited);
+  toggle_phases(a);
+  visited_list_reset(visited, length);
+  const double after = looseness_region(model, a, visited);
+  toggle_phases(a);
+  record.looseness += after - before;
+
+  if (set.weight_anisometry == 0.0) {
+    record.anisometry = 0.0;
+  } else {
+    double e1 = 0.0, e2 = 0.0, e3 = 0.0;
+    inertia_eigenvalues(record.inertia, e1, e2, e3);
+    record.anisometry = anisometry_penalty(set.anisometry, e1, e2, e3);
+  }
+}
+
+}  // namespace veskan

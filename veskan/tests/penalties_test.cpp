@@ -1,0 +1,131 @@
+// Penalties of the annealing energy: anisometry by shape, looseness of lattice atoms, and the
+// bookkeeping of penalties_evaluate against a direct recomputation over the particle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "factorial.hpp"
+#include "inertia.hpp"
+#include "penalties.hpp"
+#include "random.hpp"
+#include "stop.hpp"
+#include "veskan_data_interface.hpp"
+
+using namespace veskan;
+
+TEST(Penalties, AnisometryByShapeAndExpectation) {
+  struct Case { std::int32_t expected; double e1, e2, e3, penalty; };
+  const Case cases[] = {
+      {anisometry_unknown, 5.0, 2.0, 1.0, 0.0},
+      {anisometry_prolate, 1.0, 1.0, 1.0, 0.0},  // sphere
+      {anisometry_oblate, 1.0, 1.0, 1.0, 0.0},
+      {anisometry_prolate, 2.0, 1.0, 1.0, 0.5},  // disc: 3 (1/2 - 1/3)
+      {anisometry_oblate, 2.0, 1.0, 1.0, 0.0},
+      {anisometry_oblate, 4.0, 4.0, 0.0, 1.0},   // rod: 2 (1 - 1/2)
+      {anisometry_prolate, 4.0, 4.0, 0.0, 0.0},
+      {anisometry_prolate, 0.0, 0.0, 0.0, 0.0},  // single atom
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(anisometry_penalty(c.expected, c.e1, c.e2, c.e3), c.penalty, 1e-15)
+        << c.expected << " " << c.e1 << " " << c.e2 << " " << c.e3;
+}
+
+TEST(Penalties, BrokenEigenvaluesAndUnknownCodeStop) {
+  auto status = [](auto f) {
+    try {
+      f();
+    } catch (const rt::Stop& s) {
+      return s.status;
+    }
+    return -1;
+  };
+  EXPECT_EQ(status([] { anisometry_penalty(anisometry_prolate, 1.0, 2.0, 0.5); }), 1);
+  EXPECT_EQ(status([] { anisometry_penalty(anisometry_prolate, 1.0, 0.5, -0.1); }), 1);
+  EXPECT_EQ(status([] { anisometry_penalty(7, 1.0, 1.0, 1.0); }), 1);
+}
+
+namespace {
+
+// A P1 engine object with its model grown around the origin, for the looseness tests.
+struct Lattice {
+  veskan_data_interface data;
+  std::vector<double> grid = {0.0, 0.05, 0.1};
+  Lattice() {
+    factorial_tables();
+    data.settings.symmetry = symmetry_p1;
+    data.settings.radius = 1.0;
+    data.settings.max_order = 2;
+    dummy_atom_model_init(data.model, symmetry_p1, 1.0);
+    data.model_ready = true;
+  }
+  dummy_atom* origin() { return dummy_atom_list_get(data.model.atoms, 1); }
+};
+
+// Looseness of the whole particle, recomputed atom by atom.
+double total_looseness(const dummy_atom_model& model) {
+  double sum = 0.0;
+  for (std::int32_t i = 1; i <= model.atoms.size; ++i) {
+    const dummy_atom* a = dummy_atom_list_get(model.atoms, i);
+    if (a->phase != phase_particle) continue;
+    int n = 0;
+    const dummy_atom_list& nb = dummy_atom_neighbours(a);
+    for (std::int32_t j = 1; j <= nb.size; ++j) n += dummy_atom_list_get(nb, j)->phase == phase_particle;
+    sum += std::exp(-0.5 * n) - std::exp(-0.5 * dummy_atom_model_max_neighbours(model));
+  }
+  return sum;
+}
+
+}  // namespace
+
+TEST(Penalties, FirstIsolatedAtomAddsOneMinusExpSix) {
+  Lattice l;
+  annealing_record record;
+  record.moved_atom = l.origin();
+  penalties_evaluate(l.data, record);
+  EXPECT_NEAR(record.looseness, 1.0 - std::exp(-6.0), 1e-15);
+  EXPECT_EQ(record.inertia.count, 1);
+  EXPECT_EQ(l.origin()->phase, phase_solvent);  // the model is unchanged
+}
+
+TEST(Penalties, RunningLoosenessMatchesRecomputationOverRandomMoves) {
+  Lattice l;
+  l.data.settings.weight_rg = l.data.settings.weight_centre = 1.0;
+  l.data.settings.weight_anisometry = 0.5;
+  l.data.settings.anisometry = anisometry_prolate;
+  l.data.settings.expected_rg = 3.0;
+  init_random_seed(11);
+  annealing_record record;
+  // Grow and shrink by random moves, applying each after its penalties are evaluated.
+  for (int move = 0; move < 300; ++move) {
+    dummy_atom* x = dummy_atom_model_random_atom(l.data.model);
+    if (!x->expanded) dummy_atom_model_expand(l.data.model, x, l.grid, 2);
+    if (x->phase == phase_particle && l.data.model.particle.size == 1) continue;
+    record.moved_atom = x;
+    penalties_evaluate(l.data, record);
+    dummy_atom_model_flip(l.data.model, x);
+    ASSERT_NEAR(record.looseness, total_looseness(l.data.model), 1e-9) << "move " << move;
+    const inertia_accumulator& model_inertia = l.data.model.particle_inertia;
+    ASSERT_EQ(record.inertia.count, model_inertia.count);
+    const double rg = inertia_rg(model_inertia);
+    ASSERT_NEAR(record.rg, (3.0 - rg) * (3.0 - rg), 1e-9);
+    const vector c = inertia_center(model_inertia);
+    ASSERT_NEAR(record.centre, std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z), 1e-9);
+  }
+}
+
+TEST(Penalties, ZeroWeightsLeaveTheEnergyAtTheRFactor) {
+  annealing_settings s;
+  annealing_record r;
+  r.rfactor = 0.25;
+  r.rg = 4.0;
+  r.centre = 3.0;
+  r.looseness = 7.0;
+  r.anisometry = 0.5;
+  EXPECT_EQ(annealing_energy(s, r, 10), 0.25);
+  s.weight_rg = 0.5;
+  s.weight_centre = 2.0;
+  s.weight_looseness = 1.0;
+  s.weight_anisometry = 4.0;
+  EXPECT_NEAR(annealing_energy(s, r, 10), 2.0 + 0.25 + 6.0 + 0.7 + 2.0, 1e-15);
+}

@@ -1,0 +1,325 @@
+// The annealing engine: preparation, growth phase, initial temperature, Metropolis steps.
+// The trial record is built from the accepted one without copying it: the trial amplitudes are
+// written in one pass as the accepted sums plus the moved atoms, connectivity changes are
+// journalled and rolled back on rejection, and an acceptance swaps the two records.
+#include "veskan_data_interface.hpp"
+
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "factorial.hpp"
+#include "libutil.hpp"
+#include "linked_list.hpp"
+#include "numeric.hpp"
+#include "penalties.hpp"
+#include "random.hpp"
+#include "trial_amplitudes.hpp"
+
+namespace veskan {
+
+namespace {
+
+double process_cpu_time() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::int32_t multiplicity(const annealing_settings& settings) {
+  return symmetry_order(settings.symmetry) * symmetry_kind(settings.symmetry);
+}
+
+// Target values that make the R-factor meaningless stop the run before anything is grown.
+void check_target(const veskan_data_interface& object) {
+  bool any_nonzero = false;
+  for (double v : object.target.intensity) {
+    if (!std::isfinite(v)) die("error: target curve is not a number; check the distance distribution");
+    if (v != 0.0) any_nonzero = true;
+    if (object.settings.weighting == weighting_log && !(v > 0.0))
+      die("error: target curve not positive, log weighting impossible");
+  }
+  if (!any_nonzero) die("error: target curve is zero everywhere; the prax file has no distance distribution");
+}
+
+}  // namespace
+
+veskan_data_interface::veskan_data_interface() = default;
+
+veskan_data_interface::~veskan_data_interface() { veskan_data_interface_delete(*this); }
+
+void veskan_data_interface::run(int& status) { veskan_data_interface_run(*this, status); }
+void veskan_data_interface::report_step(annealing_record& record) { last_rfactor = record.rfactor; }
+void veskan_data_interface::log_configuration() {}
+void veskan_data_interface::destroy() { veskan_data_interface_destroy(*this); }
+void veskan_data_interface::report_warming_up() {}
+void veskan_data_interface::report_started() {}
+bool veskan_data_interface::stop_requested() { return veskan_data_interface_stop_requested(*this); }
+void veskan_data_interface::report_finished() {}
+
+bool veskan_data_interface_stop_requested(veskan_data_interface&) { return false; }
+
+void veskan_data_interface_run(veskan_data_interface& object, int& status) {
+  factorial_tables();
+  anneal_init(object);
+  object.log_configuration();
+  anneal_run(object, status);
+}
+
+void annealing_record_init(veskan_data_interface& object, annealing_record& record) {
+  record.moved_atom = nullptr;
+  curve_init(record.intensity);
+  record.rfactor = record.energy = 0.0;
+  record.centre = record.rg = record.looseness = record.anisometry = 0.0;
+  record.evaluations = 0;
+  graph_list_init(record.connectivity, dummy_atom_kdtree_count(object.model.tree));
+  amplitudes_init(record.amplitudes);
+  inertia_init(record.inertia);
+}
+
+void anneal_init(veskan_data_interface& object) {
+  annealing_settings& s = object.settings;
+  s.expected_rg = object.prax.radius_of_gyration;
+  if (!(s.expected_rg > 0.0) || !std::isfinite(s.expected_rg))
+    die("error: expected radius of gyration is not a positive number; check the prax file");
+  const std::int32_t n = s.knots;
+  if (n < 3) die("error: number of knots must be at least 3");
+  const double g = s.proportion * s.s_max - s.s_min;
+  object.fit_grid.assign(static_cast<std::size_t>(n), 0.0);
+  for (std::int32_t i = 0; i < n; ++i) object.fit_grid[i] = g * i / (n - 1);
+
+  curve_prepare_target(object.target, object.fit_grid, object.prax, object.prax.unit, s.constant);
+  curve_init(object.final_curve);
+  check_target(object);
+  weights_init(object.weights, s.weighting, object.fit_grid, object.target);
+
+  init_random_seed(s.seed);
+  object.step = object.successes = object.step_evaluations = object.total_evaluations = 0;
+  object.temperature = 1.0;
+
+  dummy_atom_model_init(object.model, s.symmetry, s.radius);
+  object.model_ready = true;
+  object.current_data = new annealing_record;
+  annealing_record_init(object, *object.current_data);
+  object.work_data = new annealing_record;
+  annealing_record_init(object, *object.work_data);
+
+  object.experimental_s.clear();
+  object.experimental_s.reserve(object.prax.curve.size());
+  for (const prax_curve_point& row : object.prax.curve) object.experimental_s.push_back(row.s);
+}
+
+void anneal_copy_current(veskan_data_interface& object) {
+  annealing_record& work = *object.work_data;
+  const annealing_record& current = *object.current_data;
+  work.moved_atom = current.moved_atom;
+  work.rfactor = current.rfactor;
+  work.energy = current.energy;
+  work.centre = current.centre;
+  work.rg = current.rg;
+  work.looseness = current.looseness;
+  work.evaluations = 0;
+  inertia_assign(work.inertia, current.inertia);
+  // Amplitudes and intensity are rewritten from current by the next trial.
+  graph_list_assign(work.connectivity, current.connectivity);
+}
+
+double annealing_energy(const annealing_settings& s, const annealing_record& r, int np) {
+  return s.weight_rg * r.rg + r.rfactor + s.weight_centre * r.centre + s.weight_looseness * r.looseness / np +
+         s.weight_anisometry * r.anisometry;
+}
+
+void anneal_trial_move(veskan_data_interface& object, annealing_record& record, dummy_atom* atom) {
+  dummy_atom_model& model = object.model;
+  const annealing_settings& s = object.settings;
+  dummy_atom* x = atom;
+  if (x != nullptr) {
+    record.moved_atom = x;
+    if (x->phase == phase_particle)
+      graph_list_remove_atom(record.connectivity, x);
+    else
+      graph_list_add_atom(record.connectivity, x);
+  } else {
+    const std::int32_t m = multiplicity(s);
+    const std::int32_t components = record.connectivity.components;
+    const std::int32_t allowed = components == 0 ? m : components;
+    for (;;) {
+      record.evaluations += m;
+      x = dummy_atom_model_random_atom(model);
+      const bool particle = x->phase == phase_particle;
+      if (particle)
+        graph_list_remove_atom(record.connectivity, x);
+      else
+        graph_list_add_atom(record.connectivity, x);
+      if (record.connectivity.components <= allowed) break;
+      if (particle)
+        graph_list_add_atom(record.connectivity, x);
+      else
+        graph_list_remove_atom(record.connectivity, x);
+      if (record.connectivity.components != allowed) die_detail("internal error", "graph structure broken");
+    }
+    record.moved_atom = x;
+  }
+  if (!x->expanded) dummy_atom_model_expand(model, x, object.fit_grid, s.max_order);
+
+  // Trial amplitudes: the accepted sums plus (or minus) the atom and its mates, by their phase.
+  // An empty particle has no sums yet: they start as zeros shaped like the atom's tables.
+  amplitude_sums& base = object.current_data->amplitudes;
+  if (base.re.empty()) amplitudes_allocate(base, x->amplitudes);
+  amplitudes_add_atom_from(record.amplitudes, base, x->amplitudes, x->phase == phase_particle ? -1 : 1);
+  const dummy_atom_list& mates = dummy_atom_symmetry_mates(x);
+  for (std::int32_t i = 1; i <= mates.size; ++i) {
+    dummy_atom* mate = dummy_atom_list_get(mates, i);
+    if (mate == model.sentinel) continue;  // its amplitudes are zero
+    amplitudes_add_atom(record.amplitudes, mate->amplitudes, mate->phase == phase_particle ? -1 : 1);
+  }
+
+  penalties_evaluate(object, record);
+  record.intensity.intensity.resize(object.fit_grid.size());
+  amplitudes_intensity(record.amplitudes, record.intensity.intensity.data());
+
+  const int np = dummy_atom_list_size(model.particle) + (x->phase == phase_particle ? -1 : 1);
+  if (np == 0) {
+    record.rfactor = energy_infinite;
+    record.energy = energy_infinite;
+  } else {
+    record.rfactor = curve_rfactor(object.target, record.intensity, object.weights);
+    record.energy = annealing_energy(s, record, np);
+  }
+}
+
+namespace {
+
+// The step shared by acceptance and the growth phase: counters, phase change, role swap.
+void accept_trial(veskan_data_interface& object) {
+  object.successes += multiplicity(object.settings);
+  dummy_atom_model_flip(object.model, object.work_data->moved_atom);
+  std::swap(object.current_data, object.work_data);
+}
+
+}  // namespace
+
+void anneal_metropolis(veskan_data_interface& object) {
+  annealing_record& work = *object.work_data;
+  const double de = work.energy - object.current_data->energy;
+  bool accept = de < 0.0;
+  if (!accept) {
+    const double u = random_uniform();
+    // dE = 0 is always accepted, also at T = 0 where dE/T would be 0/0.
+    accept = de == 0.0 || std::exp(-std::fabs(de / object.temperature)) > u;
+  }
+  object.step_evaluations += work.evaluations;
+  object.total_evaluations += work.evaluations;
+  if (accept) accept_trial(object);
+  anneal_copy_current(object);
+}
+
+void anneal_grow(veskan_data_interface& object) {
+  dummy_atom_model& model = object.model;
+  // Atoms of the atoms list (mates are never queued), marked by serial as the list grows.
+  std::vector<char> listed;
+  std::int32_t indexed = 0;
+  auto index_new_atoms = [&]() {
+    for (; indexed < model.atoms.size; ++indexed) {
+      const dummy_atom* a = dummy_atom_list_get(model.atoms, indexed + 1);
+      if (a->serial >= static_cast<std::int32_t>(listed.size())) listed.resize(static_cast<std::size_t>(a->serial) * 2 + 16, 0);
+      listed[a->serial] = 1;
+    }
+  };
+  linked_list<dummy_atom*> queue;
+  list_init(queue);
+  list_append(queue, dummy_atom_list_get(model.atoms, 1));
+  while (dummy_atom_model_rg(model) < object.settings.expected_rg) {
+    dummy_atom* x = list_first(queue);
+    if (x->phase != phase_particle) {
+      anneal_trial_move(object, *object.work_data, x);
+      object.step_evaluations += object.work_data->evaluations;
+      object.total_evaluations += object.work_data->evaluations;
+      accept_trial(object);
+      anneal_copy_current(object);
+      index_new_atoms();
+      const dummy_atom_list& neighbours = dummy_atom_neighbours(x);
+      for (std::int32_t i = 1; i <= neighbours.size; ++i) {
+        dummy_atom* b = dummy_atom_list_get(neighbours, i);
+        if (b->phase == phase_solvent && b->serial > 0 && b->serial < static_cast<std::int32_t>(listed.size()) &&
+            listed[b->serial])
+          list_append(queue, b);
+      }
+    }
+    list_remove_first(queue);
+  }
+  list_delete(queue);
+}
+
+void anneal_initial_temperature(veskan_data_interface& object) {
+  constexpr int trials = 1000;
+  std::vector<double> energies(trials);
+  for (int i = 0; i < trials; ++i) {
+    anneal_trial_move(object, *object.work_data);
+    object.step_evaluations += object.work_data->evaluations;
+    object.total_evaluations += object.work_data->evaluations;
+    energies[i] = object.work_data->energy;
+    anneal_copy_current(object);
+  }
+  object.temperature = util_stddev(energies.data(), trials);
+}
+
+void anneal_run(veskan_data_interface& object, int& status) {
+  const annealing_settings& s = object.settings;
+  object.report_warming_up();
+  anneal_grow(object);
+  object.report_started();
+  anneal_initial_temperature(object);
+  object.total_evaluations = 0;
+  object.start_cpu_time = process_cpu_time();
+  object.step = 1;
+  for (;;) {
+    object.successes = 0;
+    object.step_evaluations = 0;
+    do {
+      anneal_trial_move(object, *object.work_data);
+      anneal_metropolis(object);
+      if (object.stop_requested()) {
+        status = -1;
+        return;
+      }
+    } while (object.successes < s.max_successes && object.step_evaluations < s.max_iterations);
+    object.step_cpu_time = process_cpu_time();
+    object.report_step(*object.current_data);
+    object.temperature *= s.temperature_factor;
+    ++object.step;
+    if (object.step > s.max_steps || object.successes < s.min_successes) break;
+  }
+  curve_assign(object.final_curve, object.current_data->intensity);
+  object.report_finished();
+  status = 0;
+}
+
+void annealing_records_free(veskan_data_interface& object) {
+  for (annealing_record** r : {&object.current_data, &object.work_data}) {
+    if (*r == nullptr) continue;
+    amplitudes_delete((*r)->amplitudes);
+    curve_delete((*r)->intensity);
+    graph_list_delete((*r)->connectivity);
+    delete *r;
+    *r = nullptr;
+  }
+}
+
+void veskan_data_interface_delete(veskan_data_interface& object) {
+  if (object.model_ready) {
+    dummy_atom_model_delete(object.model);
+    object.model_ready = false;
+  }
+  curve_delete(object.target);
+  curve_delete(object.final_curve);
+  weights_clear(object.weights);
+  object.fit_grid.clear();
+  object.experimental_s.clear();
+  annealing_records_free(object);
+}
+
+void veskan_data_interface_destroy(veskan_data_interface& object) { veskan_data_interface_delete(object); }
+
+}  // namespace veskan
