@@ -83,6 +83,9 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   close_unit(unit);
   const bool exists = file_exists(path);
   if (options.status == FileStatus::old && !exists) return file_missing;
+  // A directory opens for reading as a C stream on this system and only fails at the first read;
+  // refusing it here gives the caller its open error.
+  if (struct stat st {}; exists && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return open_failed;
   if (options.status == FileStatus::new_file && exists) return already_exists;
   const bool keep = exists && (options.status == FileStatus::old || options.status == FileStatus::unknown ||
                                options.status == FileStatus::new_file);

@@ -80,6 +80,9 @@ TEST(Units, OpenStatusesAndClosedUnits) {
   EXPECT_EQ(rt::read_line(14, line), rt::not_connected);
   EXPECT_EQ(rt::write_line(14, "y"), rt::not_connected);
   EXPECT_EQ(rt::open_unit(6, path), rt::bad_unit);
+  for (rt::Action action : {rt::Action::read, rt::Action::readwrite})  // a directory is no file
+    EXPECT_EQ(rt::open_unit(14, ::testing::TempDir(), {rt::FileStatus::old, action}), rt::open_failed);
+  EXPECT_FALSE(rt::unit_is_open(14));
   ASSERT_EQ(rt::open_unit(14, path, {rt::FileStatus::unknown, rt::Action::write, rt::Form::formatted,
                                      rt::Position::append}),
             rt::ok);
