@@ -77,8 +77,10 @@ void put_real(std::string& out, double v) {
 std::string record_of(std::span<const Arg> values) {
   std::string out = " ";
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ' ';
     const auto& v = values[i].value();
+    // Two texts in a row join as they stand; a number is set off from its neighbours by a blank.
+    const auto is_text = [](const Arg& a) { return std::holds_alternative<std::string_view>(a.value()); };
+    if (i > 0 && !(is_text(values[i - 1]) && is_text(values[i]))) out += ' ';
     if (const long long* n = std::get_if<long long>(&v)) fmt::put_i(out, *n, 0, -1);
     else if (const double* r = std::get_if<double>(&v)) put_real(out, *r);
     else out += std::get<std::string_view>(v);

@@ -1,9 +1,10 @@
 // Free-form (list-directed) records.
-// Writing: one blank, then the values separated by one blank: integers as I0, texts as they
-// stand, reals in the fewest significant digits that read back to the same single-precision
-// value (to the same double when outside the single-precision range), written fixed with at least
-// one decimal when 0.001 <= |x| < 10^7 (12.5, 100.0, 0.001, -3.1415927) and otherwise as
-// 0.ddddE+xx (0.15E-04, 0.60221408E+24); zero is 0.0.
+// Writing: one blank, then the values, a number set off from its neighbours by one blank and
+// two texts in a row joined as they stand; integers as I0, reals in the fewest significant
+// digits that read back to the same single-precision value (to the same double when outside
+// the single-precision range), written fixed with at least one decimal when
+// 0.001 <= |x| < 10^7 (12.5, 100.0, 0.001, -3.1415927) and otherwise as 0.ddddE+xx
+// (0.15E-04, 0.60221408E+24); zero is 0.0.
 // Reading: values separated by blanks, or by a comma with blanks around it; the end of a record
 // separates like a blank and further records are read while targets remain; the rest of the last
 // record read is dropped. A "/" ends the list, leaving the remaining targets unchanged; an empty

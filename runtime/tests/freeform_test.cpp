@@ -20,6 +20,9 @@ TEST(ListRecord, LayoutOfIntegersRealsAndTexts) {
   EXPECT_EQ(rt::list_record({std::numbers::pi, 1.0 / 3, 0.1 + 0.2, 1e300, 1.5e-310}),
             " 3.1415927 0.33333333 0.3 0.1E+301 0.15E-309");
   EXPECT_EQ(rt::list_record({}), " ");
+  // Texts in a row join as they stand: a message with its detail keeps its own punctuation.
+  EXPECT_EQ(rt::list_record({"internal error", ": ", "case 3"}), " internal error: case 3");
+  EXPECT_EQ(rt::list_record({"from ", 5, " to", 10, "used"}), " from  5  to 10 used");
 }
 
 // Every real read back from its free-form text is the same single-precision value.
