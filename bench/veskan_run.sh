@@ -2,7 +2,7 @@
 # Times a fast-mode veskan run on the bundled example and reports trials per second.
 # The evaluations of the temperature steps come from the last progress line of the log; with
 # symmetry P1 every trial costs one evaluation.
-# Usage: bench/veskan_run.sh [PRAXFILE] [extra veskan options]
+# Usage: [VESKAN=program] bench/veskan_run.sh [PRAXFILE] [extra veskan options]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,14 +10,19 @@ input=${1:-examples/ellipsoid.out}
 shift || true
 input=$(cd "$(dirname "$input")" && pwd)/$(basename "$input")
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target veskan >/dev/null
+# VESKAN names an already built program; otherwise build/ is configured and built.
+veskan=${VESKAN:-}
+if [ -z "$veskan" ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j "$(nproc)" --target veskan >/dev/null
+  veskan=$root/build/veskan/veskan
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 start=$(date +%s.%N)
-"$root/build/veskan/veskan" --mode=fast --quiet --prefix=bench "$@" "$input"
+"$veskan" --mode=fast --quiet --prefix=bench "$@" "$input"
 end=$(date +%s.%N)
 evaluations=$(grep -o 'Eval: [0-9]*' bench.log | tail -1 | awk '{print $2}')
 steps=$(grep -c '^Step:' bench.log)

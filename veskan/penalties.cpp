@@ -39,6 +39,17 @@ void toggle_phases(dummy_atom* a) {
   dummy_atom_set_phase(a);
 }
 
+// exp(-n/2) for a neighbour count n, computed once per n (the same values as calling exp).
+double exp_half(std::int32_t n) {
+  static std::vector<double> table;
+  if (n >= static_cast<std::int32_t>(table.size())) {
+    const std::int32_t old = static_cast<std::int32_t>(table.size());
+    table.resize(static_cast<std::size_t>(n) + 16);
+    for (std::int32_t i = old; i < static_cast<std::int32_t>(table.size()); ++i) table[i] = std::exp(-0.5 * i);
+  }
+  return table[n];
+}
+
 }  // namespace
 
 void visited_list_reset(visited_list& visited, std::size_t length) {
@@ -54,8 +65,7 @@ double looseness_atom(const dummy_atom_model& model, const dummy_atom* x, visite
     }
   }
   if (x->phase != phase_particle) return 0.0;
-  const double n = particle_neighbour_count(x);
-  return std::exp(-0.5 * n) - std::exp(-0.5 * dummy_atom_model_max_neighbours(model));
+  return exp_half(particle_neighbour_count(x)) - exp_half(dummy_atom_model_max_neighbours(model));
 }
 
 double looseness_list(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited) {
