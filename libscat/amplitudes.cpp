@@ -26,20 +26,30 @@ constexpr double four_pi_squared = 39.47841760435743;
 // Reads a complex row as interleaved (re, im) doubles.
 const double* as_doubles(const std::complex<double>* z) { return reinterpret_cast<const double*>(z); }
 
+// The m > 0 sums of one order, per s point.
+double inner_sum[max_s_points];
+
 }  // namespace
 
-// For each order the m > 0 sum is formed first, doubled and added to the m = 0 term; the sums
-// over s run innermost, over contiguous rows.
+// Per order and s point the m > 0 sum is formed first (from the m = 1 term, as 0 + x = x), then
+// doubled and added to the m = 0 term; the orders are summed and the factor applied last. The
+// loops over s run innermost, over contiguous rows, each s point keeping that order of summation.
 void INTSUM(const AmplitudeArray& ALM, int L1, int L2, int NS, double* AI) {
   if (NS <= 0) return;
   std::fill(AI, AI + NS, 0.0);
   for (int l = L1; l <= L2; ++l) {
     const double* a0 = as_doubles(ALM.row(INDXLM(l, 0)));
-    for (int m = 1; m <= l; ++m) {
-      const double* a = as_doubles(ALM.row(INDXLM(l, m)));
-      for (int k = 0; k < NS; ++k) AI[k] += 2.0 * (a[2 * k] * a[2 * k] + a[2 * k + 1] * a[2 * k + 1]);
+    if (l == 0) {
+      for (int k = 0; k < NS; ++k) AI[k] += a0[2 * k] * a0[2 * k] + a0[2 * k + 1] * a0[2 * k + 1];
+      continue;
     }
-    for (int k = 0; k < NS; ++k) AI[k] += a0[2 * k] * a0[2 * k] + a0[2 * k + 1] * a0[2 * k + 1];
+    const double* a1 = as_doubles(ALM.row(INDXLM(l, 1)));
+    for (int k = 0; k < NS; ++k) inner_sum[k] = a1[2 * k] * a1[2 * k] + a1[2 * k + 1] * a1[2 * k + 1];
+    for (int m = 2; m <= l; ++m) {
+      const double* a = as_doubles(ALM.row(INDXLM(l, m)));
+      for (int k = 0; k < NS; ++k) inner_sum[k] += a[2 * k] * a[2 * k] + a[2 * k + 1] * a[2 * k + 1];
+    }
+    for (int k = 0; k < NS; ++k) AI[k] += (a0[2 * k] * a0[2 * k] + a0[2 * k + 1] * a0[2 * k + 1]) + 2.0 * inner_sum[k];
   }
   for (int k = 0; k < NS; ++k) AI[k] *= two_pi_squared;
 }
@@ -48,14 +58,21 @@ void CROSS(const AmplitudeArray& ALM1, const AmplitudeArray& ALM2, int L1, int L
   if (NS <= 0) return;
   std::fill(AC, AC + NS, 0.0);
   for (int l = L1; l <= L2; ++l) {
-    for (int m = 1; m <= l; ++m) {
+    const double* a0 = as_doubles(ALM1.row(INDXLM(l, 0)));
+    const double* b0 = as_doubles(ALM2.row(INDXLM(l, 0)));
+    if (l == 0) {
+      for (int k = 0; k < NS; ++k) AC[k] += a0[2 * k] * b0[2 * k] + a0[2 * k + 1] * b0[2 * k + 1];
+      continue;
+    }
+    const double* a1 = as_doubles(ALM1.row(INDXLM(l, 1)));
+    const double* b1 = as_doubles(ALM2.row(INDXLM(l, 1)));
+    for (int k = 0; k < NS; ++k) inner_sum[k] = a1[2 * k] * b1[2 * k] + a1[2 * k + 1] * b1[2 * k + 1];
+    for (int m = 2; m <= l; ++m) {
       const double* a = as_doubles(ALM1.row(INDXLM(l, m)));
       const double* b = as_doubles(ALM2.row(INDXLM(l, m)));
-      for (int k = 0; k < NS; ++k) AC[k] += 2.0 * (a[2 * k] * b[2 * k] + a[2 * k + 1] * b[2 * k + 1]);
+      for (int k = 0; k < NS; ++k) inner_sum[k] += a[2 * k] * b[2 * k] + a[2 * k + 1] * b[2 * k + 1];
     }
-    const double* a = as_doubles(ALM1.row(INDXLM(l, 0)));
-    const double* b = as_doubles(ALM2.row(INDXLM(l, 0)));
-    for (int k = 0; k < NS; ++k) AC[k] += a[2 * k] * b[2 * k] + a[2 * k + 1] * b[2 * k + 1];
+    for (int k = 0; k < NS; ++k) AC[k] += (a0[2 * k] * b0[2 * k] + a0[2 * k + 1] * b0[2 * k + 1]) + 2.0 * inner_sum[k];
   }
   for (int k = 0; k < NS; ++k) AC[k] *= four_pi_squared;
 }

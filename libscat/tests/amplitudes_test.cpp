@@ -6,6 +6,7 @@
 #include "amplitudes.hpp"
 #include "factorials.hpp"
 #include "point_amplitudes.hpp"
+#include "reference_amplitudes.hpp"
 
 using namespace testing_points;
 
@@ -95,5 +96,23 @@ TEST(CopyAmplitudes, CopiesOnlyOrdersUpToLmAndFirstPoints) {
         const bool copied = p <= INDXLM(c.lm, c.lm) && k <= c.ns;
         EXPECT_EQ(b(p, k), copied ? a(p, k) : mark) << c.lm << " entry " << p << " point " << k;
       }
+  }
+}
+
+// The sums in their defined order of summation, to the last bit, over order ranges and s counts.
+TEST(IntensitySums, SameBitsAsPointByPointSums) {
+  struct Case { int lm, ns, l1, l2; };
+  for (const Case& c : {Case{20, 41, 0, 20}, Case{14, 61, 0, 14}, Case{14, 61, 3, 9}, Case{5, 1, 2, 5}, Case{9, 256, 0, 9}}) {
+    const std::vector<double> s = s_grid(c.ns, 0.0, 0.8);
+    const AmplitudeArray a1 = point_amplitudes(random_points(7, 6.0, 91), c.lm, s);
+    const AmplitudeArray a2 = point_amplitudes(random_points(5, 4.0, 92), c.lm, s);
+    std::vector<double> ai(c.ns), ac(c.ns);
+    INTSUM(a1, c.l1, c.l2, c.ns, ai.data());
+    CROSS(a1, a2, c.l1, c.l2, c.ns, ac.data());
+    const std::vector<double> ri = reference::intsum(a1, c.l1, c.l2, c.ns), rc = reference::cross(a1, a2, c.l1, c.l2, c.ns);
+    for (int k = 0; k < c.ns; ++k) {
+      EXPECT_EQ(ai[k], ri[k]) << c.lm << " " << c.l1 << ".." << c.l2 << " point " << k + 1;
+      EXPECT_EQ(ac[k], rc[k]) << c.lm << " " << c.l1 << ".." << c.l2 << " point " << k + 1;
+    }
   }
 }

@@ -17,6 +17,36 @@ namespace reference {
 
 using C = std::complex<double>;
 
+// Intensity and cross sums point by point: per order the m > 0 sum first, doubled and added to
+// the m = 0 term, the orders summed, the factor applied last.
+inline std::vector<double> intsum(const AmplitudeArray& alm, int l1, int l2, int ns) {
+  std::vector<double> out(ns);
+  for (int k = 1; k <= ns; ++k) {
+    double total = 0.0;
+    for (int l = l1; l <= l2; ++l) {
+      double inner = 0.0;
+      for (int m = 1; m <= l; ++m) inner += std::norm(alm(INDXLM(l, m), k));
+      total += std::norm(alm(INDXLM(l, 0), k)) + 2.0 * inner;
+    }
+    out[k - 1] = 19.739208802178716 * total;
+  }
+  return out;
+}
+inline std::vector<double> cross(const AmplitudeArray& a1, const AmplitudeArray& a2, int l1, int l2, int ns) {
+  const auto re_conj = [](C a, C b) { return a.real() * b.real() + a.imag() * b.imag(); };
+  std::vector<double> out(ns);
+  for (int k = 1; k <= ns; ++k) {
+    double total = 0.0;
+    for (int l = l1; l <= l2; ++l) {
+      double inner = 0.0;
+      for (int m = 1; m <= l; ++m) inner += re_conj(a1(INDXLM(l, m), k), a2(INDXLM(l, m), k));
+      total += re_conj(a1(INDXLM(l, 0), k), a2(INDXLM(l, 0), k)) + 2.0 * inner;
+    }
+    out[k - 1] = 39.47841760435743 * total;
+  }
+  return out;
+}
+
 // Rotation: d values from ROTELM for the first point, cached in call order for the others.
 inline void rotalm(const AmplitudeArray& alm, int lm, int ns, double a, double b, double g, AmplitudeArray& out) {
   std::vector<C> ea(lm + 1), eg(lm + 1);
