@@ -123,18 +123,27 @@ TEST_F(Rotation, IntensityUnchangedAndRotationsCompose) {
   }
 }
 
-// The fast rotation against the step-by-step one, at every order up to 20 and many angle sets,
-// including the poles where cos or sin of B/2 is zero.
+// The fast rotation against the step-by-step one, over orders, s counts (each call with its own
+// shape, so no table of an earlier call may be read) and angle sets, the poles where cos or sin
+// of B/2 is zero among them; also in place.
 TEST_F(Rotation, AgreesWithStepByStepRotation) {
-  const int lm = 20, ns = 3;
-  const std::vector<double> s = s_grid(ns, 0.2, 1.2);
-  const AmplitudeArray a = point_amplitudes(random_points(12, 8.0, 9), lm, s);
+  struct Shape { int lm, ns; };
   struct Angles { double a, b, g; };
-  for (const Angles& e : {Angles{0.0, 0.0, 0.0}, Angles{0.2, M_PI, 1.0}, Angles{1.3, 0.5, 4.4},
-                          Angles{-2.0, -1.2, 0.3}, Angles{3.0, 2.2, 6.0}, Angles{0.1, M_PI / 2, -0.1}}) {
-    AmplitudeArray fast(lm, ns), reference_out(lm, ns);
-    ROTALM(a, lm, ns, e.a, e.b, e.g, fast);
-    reference::rotalm(a, lm, ns, e.a, e.b, e.g, reference_out);
-    EXPECT_LT(max_difference(fast, reference_out, lm, ns), 1e-12 * max_magnitude(a, lm, ns)) << e.a << " " << e.b;
+  const Angles angles[] = {{0.0, 0.0, 0.0},   {0.2, M_PI, 1.0},      {1.3, 0.5, 4.4}, {-2.0, -1.2, 0.3},
+                           {3.0, 2.2, 6.0},   {0.1, M_PI / 2, -0.1}, {0.7, 0.0, 2.9}, {5.0, -M_PI, -4.0}};
+  for (const Shape& shape : {Shape{20, 3}, Shape{1, 4}, Shape{7, 61}, Shape{0, 2}, Shape{14, 256}, Shape{20, 41},
+                             Shape{2, 1}}) {
+    const int lm = shape.lm, ns = shape.ns;
+    const std::vector<double> s = s_grid(ns, 0.2, 1.2);
+    const AmplitudeArray a = point_amplitudes(random_points(12, 8.0, 9), lm, s);
+    for (const Angles& e : angles) {
+      AmplitudeArray fast(lm, ns), reference_out(lm, ns), in_place = a;
+      ROTALM(a, lm, ns, e.a, e.b, e.g, fast);
+      ROTALM(in_place, lm, ns, e.a, e.b, e.g, in_place);
+      reference::rotalm(a, lm, ns, e.a, e.b, e.g, reference_out);
+      const double scale = max_magnitude(a, lm, ns);
+      EXPECT_LT(max_difference(fast, reference_out, lm, ns), 1e-12 * scale) << lm << " " << ns << " " << e.a << " " << e.b;
+      EXPECT_LT(max_difference(in_place, reference_out, lm, ns), 1e-12 * scale) << lm << " " << ns;
+    }
   }
 }

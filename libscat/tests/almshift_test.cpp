@@ -159,3 +159,48 @@ TEST_F(Shift, FirstCompleteFillReportsCount) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+// The fast fill and application against the step-by-step ones over orders, selections, s grids
+// and distances: Bessel arguments below 1, between 1 and the highest order, and beyond it.
+TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
+  struct Case {
+    int lm1, lm2, ns;
+    double s_first, s_last, d;
+    int flags;  // 0: every flag; 1: every third flag; 2: random flags; 3: only up to (lm1, lm1)
+  };
+  const Case cases[] = {
+      {16, 16, 7, 0.0, 0.5, 5.0, 0},    {20, 20, 41, 0.005, 0.3, 60.0, 0}, {10, 14, 61, 0.0, 0.5, -45.0, 2},
+      {14, 6, 13, 0.01, 1.2, 25.0, 1},  {5, 5, 3, 0.0, 0.2, 0.0, 0},       {0, 4, 5, 0.1, 0.5, 3.0, 0},
+      {8, 0, 4, 0.1, 0.5, -7.0, 0},     {12, 18, 9, 0.02, 0.9, -30.0, 3},  {20, 20, 1, 0.35, 0.35, 80.0, 2},
+      {7, 11, 256, 0.0, 0.6, 12.0, 1},
+  };
+  std::mt19937 gen(5);
+  for (const Case& c : cases) {
+    std::vector<int> sel(max_amplitude_entries, 0);
+    for (int p = 0; p < max_amplitude_entries; ++p)
+      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
+    std::span<const int> passed(sel);
+    if (c.flags == 3) {
+      std::fill(sel.begin() + INDXLM(c.lm1, c.lm1), sel.end(), 0);
+      passed = passed.first(INDXLM(c.lm1, c.lm1));
+    }
+    const std::vector<double> s = s_grid(c.ns, c.s_first, c.s_last);
+    const AmplitudeArray a = point_amplitudes(random_points(6, 5.0, 81), c.lm1, s);
+    int iover = -1;
+    ALMGRZD(c.lm1, passed, s.data(), c.ns, c.d, c.lm2, iover);
+    ASSERT_EQ(iover, 0);
+    const auto table = reference::shift_coefficients(c.lm1, sel, s, c.d, c.lm2);
+    ASSERT_FALSE(table.empty());
+    double worst = 0.0, largest = 0.0;
+    for (std::size_t n = 0; n < table.size(); ++n) {
+      worst = std::max(worst, std::abs(COESHZ[n] - table[n]));
+      largest = std::max(largest, std::abs(table[n]));
+    }
+    EXPECT_LT(worst, 1e-13 * largest) << c.lm1 << " " << c.lm2 << " D = " << c.d;
+    AmplitudeArray fast(c.lm2, c.ns), slow(c.lm2, c.ns);
+    ALMSHZ(a, c.lm1, passed, c.ns, fast, c.lm2);
+    reference::apply_shift(table, a, c.lm1, sel, c.ns, slow, c.lm2);
+    EXPECT_LT(max_difference(fast, slow, c.lm2, c.ns), 1e-12 * max_magnitude(slow, c.lm2, c.ns))
+        << c.lm1 << " " << c.lm2 << " D = " << c.d;
+  }
+}
