@@ -361,6 +361,40 @@ TEST(InteractiveDialogue, ScriptedAnswersLandInTheirSettings) {
   EXPECT_EQ(console.prompts(), 24);
 }
 
+TEST(InteractiveDialogue, AnswersFileLinesReplayTheSettings) {
+  // Lines as the run writes them to PREFIX.in: the value in 30 columns, "! " and a description.
+  auto line = [](const std::string& value, const std::string& what) {
+    return value + std::string(30 - value.size(), ' ') + "! " + what + "\n";
+  };
+  const std::string script = line("2.50", "dummy atom radius") + line("15", "number of spherical harmonics") +
+                             line("0.800", "proportion of the curve to be fitted") +
+                             line("31", "number of supporting points/knots") +
+                             line(std::string(14, ' ') + "emphasised porod", "weighting function") +
+                             line("77", "initial random seed") + line("200", "maximum number of steps") +
+                             line("20000", "maximum number of iterations") +
+                             line("2000", "maximum number of successes") + line("20", "minimum number of successes") +
+                             line("0.900", "temperature scheduling factor") + line("0.100E-02", "Rg penalty weight") +
+                             line("0.100E-04", "center penalty weight") + line("0.100E-01", "looseness penalty weight") +
+                             line("0.500", "anisometry penalty weight");
+  auto settings = data_defaults();
+  settings.anisometry = veskan::anisometry_prolate;
+  Console console(script);
+  veskan::veskan_application_configure_interactive(settings);
+  EXPECT_EQ(console.prompts(), 15);
+  EXPECT_EQ(settings.radius, 2.5);
+  EXPECT_EQ(settings.max_order, 15);
+  EXPECT_EQ(settings.proportion, 0.8);
+  EXPECT_EQ(settings.knots, 31);
+  EXPECT_EQ(settings.weighting, veskan::weighting_emphasised_porod);
+  EXPECT_EQ(settings.seed, 77);
+  EXPECT_EQ(settings.max_iterations, 20000);
+  EXPECT_EQ(settings.max_successes, 2000);
+  EXPECT_EQ(settings.min_successes, 20);
+  EXPECT_EQ(settings.temperature_factor, 0.9);
+  EXPECT_EQ(settings.weight_looseness, 0.01);
+  EXPECT_EQ(settings.weight_anisometry, 0.5);
+}
+
 TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
   const std::string prax = "dialogue_test_input.out";
   std::ofstream(prax) << "x\n";
