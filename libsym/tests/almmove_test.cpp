@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "../../libscat/tests/point_amplitudes.hpp"
+#include "../../libscat/tests/reference_amplitudes.hpp"
 #include "almmove.hpp"
 #include "euler.hpp"
 #include "factorials.hpp"
@@ -20,6 +21,21 @@ class Move : public ::testing::Test {
   void SetUp() override { CFACT(); }
   const std::vector<int> sel = std::vector<int>(max_amplitude_entries, 1);
 };
+
+// Moving a body step by step: the turn of matrix M, the shift by |V| along z from the
+// step-by-step coefficient table, the turn back by (-phi, -theta, 0).
+AmplitudeArray moved_step_by_step(const AmplitudeArray& alm, int lm, const std::vector<int>& sel,
+                                  const std::vector<double>& s, const double* M, const double* v) {
+  const int ns = static_cast<int>(s.size());
+  double r, theta, phi, a1, b1, g1;
+  DECPOL(v, r, theta, phi);
+  EULGET(M, a1, b1, g1);
+  AmplitudeArray turned(lm, ns), shifted(lm, ns), out(lm, ns);
+  reference::rotalm(alm, lm, ns, a1, b1, g1, turned);
+  reference::apply_shift(reference::shift_coefficients(lm, sel, s, r, lm), turned, lm, sel, ns, shifted, lm);
+  reference::rotalm(shifted, lm, ns, -phi, -theta, 0.0, out);
+  return out;
+}
 
 }  // namespace
 
@@ -141,4 +157,49 @@ TEST_F(Move, OverflowingShiftTableStops) {
     }
   }
   EXPECT_NO_THROW(MUTALM(a, 20, sel, s.data(), 41, 0, 0, 0, v, out));
+}
+
+// Both moves against the step-by-step move, call after call with orders, s counts and selections
+// changing, so that a table kept from an earlier call would show.
+TEST_F(Move, AgreeWithStepByStepMoveAsShapesChange) {
+  struct Case { int lm, ns, flags; double a, b, g, v[3], t, p, psi; };
+  const Case cases[] = {
+      {2, 111, 0, 0.3, 1.1, 2.0, {2.0, -3.0, 1.5}, 0.7, 2.1, 0.9},
+      {14, 111, 1, 1.3, 2.1, 0.0, {-1.0, 4.0, 2.5}, 1.7, 4.1, -0.9},
+      {16, 6, 0, 0.3, 1.1, 2.0, {2.0, -3.0, 1.5}, 0.7, 2.1, 0.9},
+      {4, 1, 0, 1.0, 0.0, 0.5, {0.0, 0.0, -3.0}, 0.0, 0.0, 1.2},
+      {20, 41, 0, 4.0, M_PI, 0.1, {-25.0, 5.0, -10.0}, 2.5, 5.0, -0.4},
+      {10, 61, 1, 2.2, 0.4, 5.9, {0.0, 0.0, 0.0}, 1.1, 0.3, 0.0},
+      {0, 3, 0, 0.5, 0.5, 0.5, {1.0, 1.0, 1.0}, 0.4, 0.4, 0.4},
+      {20, 3, 1, 0.0, 0.0, 0.0, {0.0, 0.0, 30.0}, M_PI, 0.0, 3.0},
+      {16, 6, 0, 0.3, 1.1, 2.0, {2.0, -3.0, 1.5}, 0.7, 2.1, 0.9},
+      {12, 128, 0, 6.0, 2.0, 1.0, {3.0, 0.0, 0.0}, 1.5, 1.5, 2.5},
+  };
+  std::vector<int> partial(max_amplitude_entries);
+  for (int p = 0; p < max_amplitude_entries; ++p) partial[p] = (p * 7) % 5 != 0;
+  for (const Case& c : cases) {
+    const std::vector<int>& flags = c.flags == 0 ? sel : partial;
+    const std::vector<double> s = s_grid(c.ns, 0.01, 0.5);
+    const AmplitudeArray a = point_amplitudes(random_points(7, 5.0, 101), c.lm, s);
+    double r[9], to_z[9], m[9], rpsi[9], turned[9], m3[9], rr, theta, phi;
+    EULROT(c.a, c.b, c.g, r);
+    DECPOL(c.v, rr, theta, phi);
+    EULROT(0.0, theta, phi, to_z);
+    MATMAT(3, 3, to_z, r, m);
+    GETMAT(c.t, c.p, c.psi, rpsi);
+    MATMAT(3, 3, rpsi, r, turned);
+    MATMAT(3, 3, to_z, turned, m3);
+    const AmplitudeArray expected = moved_step_by_step(a, c.lm, flags, s, m, c.v);
+    const AmplitudeArray expected3 = moved_step_by_step(a, c.lm, flags, s, m3, c.v);
+    const double scale = max_magnitude(expected, c.lm, c.ns);
+    AmplitudeArray out(c.lm, c.ns), in_place = a;
+    MUTALM(a, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, c.v, out);
+    EXPECT_LT(max_difference(out, expected, c.lm, c.ns), 1e-12 * scale) << c.lm << " " << c.ns;
+    double t = c.t, p = c.p, psi = c.psi;
+    MUTALM3(in_place, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, t, p, psi, c.v, in_place);
+    EXPECT_LT(max_difference(in_place, expected3, c.lm, c.ns), 1e-12 * scale) << c.lm << " " << c.ns;
+    double back[9];
+    EULROT(t, p, psi, back);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(back[i], turned[i], 1e-12) << c.lm << " " << c.ns;
+  }
 }
