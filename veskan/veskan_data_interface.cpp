@@ -1,7 +1,8 @@
 // The annealing engine: preparation, growth phase, initial temperature, Metropolis steps.
-// The trial record is built from the accepted one without copying it: the trial amplitudes are
-// written in one pass as the accepted sums plus the moved atoms, connectivity changes are
-// journalled and rolled back on rejection, and an acceptance swaps the two records.
+// The trial record is built from the accepted one without copying its amplitudes: the trial sums
+// are written in one pass as the accepted sums plus the moved atoms, the intensity goes into
+// storage the record already has, an acceptance swaps the two records, and only the label map of
+// the connectivity is copied back into the trial record (no allocation) after each trial.
 #include "veskan_data_interface.hpp"
 
 #include <cmath>
