@@ -204,3 +204,32 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
         << c.lm1 << " " << c.lm2 << " D = " << c.d;
   }
 }
+
+// The fill's own count: with c coefficients per s point, the first s count that reaches 200000
+// coefficients overflows and the one below it does not, for selections of every kind, entries
+// with m > l' (stored as zeros) included, and flags given only up to the source order.
+TEST_F(Shift, OverflowAtTheStepByStepCount) {
+  struct Case { int lm1, lm2, flags; };  // flags as in the agreement test above
+  std::mt19937 gen(17);
+  for (const Case& c : {Case{20, 20, 0}, Case{20, 20, 1}, Case{16, 20, 2}, Case{3, 20, 3}, Case{9, 20, 3},
+                        Case{20, 10, 2}, Case{12, 19, 1}}) {
+    std::vector<int> sel(max_amplitude_entries, 0);
+    for (int p = 0; p < max_amplitude_entries; ++p)
+      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
+    std::span<const int> passed(sel);
+    if (c.flags == 3) {
+      std::fill(sel.begin() + INDXLM(c.lm1, c.lm1), sel.end(), 0);
+      passed = passed.first(INDXLM(c.lm1, c.lm1));
+    }
+    const std::vector<double> one = s_grid(1, 0.1, 0.1);
+    const long per_point = static_cast<long>(reference::shift_coefficients(c.lm1, sel, one, 2.0, c.lm2).size());
+    const int first_over = static_cast<int>((coeshz_size + per_point - 1) / per_point);
+    ASSERT_LE(first_over, max_s_points) << c.lm1 << " " << c.lm2;
+    for (int ns : {first_over - 1, first_over}) {
+      const std::vector<double> s = s_grid(ns, 0.01, 0.3);
+      int iover = -1;
+      ALMGRZD(c.lm1, passed, s.data(), ns, 2.0, c.lm2, iover);
+      EXPECT_EQ(iover, ns == first_over ? 1 : 0) << c.lm1 << " " << c.lm2 << " NS = " << ns;
+    }
+  }
+}
