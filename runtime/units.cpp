@@ -33,6 +33,7 @@ struct Units {
   std::map<int, FileUnit> files;
   std::istream* in = nullptr;
   std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
   std::optional<std::string> pushed_back;  // standard input after a backspace
   std::optional<std::string> last_input;
 };
@@ -44,6 +45,7 @@ Units& units() {
 
 std::istream& standard_in() { return units().in ? *units().in : std::cin; }
 std::ostream& standard_out() { return units().out ? *units().out : std::cout; }
+std::ostream& standard_err() { return units().err ? *units().err : std::cerr; }
 
 bool is_screen(int unit) { return unit == output_unit || unit <= 0; }
 
@@ -247,7 +249,7 @@ int flush_unit(int unit) {
 
 void flush_all_units() {
   standard_out().flush();
-  std::cerr.flush();
+  standard_err().flush();
   for (auto& [n, f] : units().files) std::fflush(f.fp);
 }
 
@@ -308,5 +310,16 @@ void set_standard_input(std::istream* in) {
 }
 
 void set_standard_output(std::ostream* out) { units().out = out; }
+
+void set_standard_error(std::ostream* err) { units().err = err; }
+
+int write_error_line(std::string_view text) {
+  standard_out().flush();
+  std::ostream& err = standard_err();
+  err.write(text.data(), static_cast<std::streamsize>(text.size()));
+  err.put('\n');
+  err.flush();
+  return err ? ok : write_failed;
+}
 
 }  // namespace rt

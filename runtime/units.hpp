@@ -61,9 +61,14 @@ void close_all_units();
 int write_record(int unit, const void* data, std::size_t bytes);
 int read_record(int unit, std::vector<unsigned char>& bytes);
 
+// Writes text as one record on standard error (the few reports that must not mix with the output).
+int write_error_line(std::string_view text);
+
 // Redirects units 5 and 6 (nullptr restores std::cin / std::cout). For tests and for programs that
 // read their answers from elsewhere.
 void set_standard_input(std::istream* in);
 void set_standard_output(std::ostream* out);
+// Redirects standard error (nullptr restores std::cerr).
+void set_standard_error(std::ostream* err);
 
 }  // namespace rt

@@ -1,7 +1,6 @@
 // veskan: ab-initio shape determination from a prax result file with dummy atoms.
 // Exit status 0 after a completed run (and --help, --version), 1 after a fatal message or an
 // output file that cannot be written, 2 when the input layer stops the run.
-#include <iostream>
 #include <new>
 #include <string>
 #include <vector>
@@ -20,8 +19,8 @@ int main(int argc, char** argv) {
   } catch (const rt::Stop& stop) {
     return rt::finish_stop(stop);
   } catch (const std::bad_alloc&) {
-    rt::flush_all_units();
-    std::cerr << "Allocation would exceed memory limit" << std::endl;
+    rt::close_all_units();
+    rt::write_error_line("Allocation would exceed memory limit");
     return 1;
   }
   rt::flush_all_units();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include "format.hpp"
@@ -115,7 +114,7 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   for (int which : {output_fir, output_fit, output_pdb0, output_pdb1, output_log}) {
     if (!util_is_writeable(trimmed(object.output_names[which]))) {
       if (!object.general.quiet)
-        std::cerr << rt::list_record({"error: one or more output files not writeable"}) << '\n' << std::flush;
+        rt::write_error_line(rt::list_record({"error: one or more output files not writeable"}));
       status = 1;
       return;
     }

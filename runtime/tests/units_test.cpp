@@ -196,3 +196,19 @@ TEST(Stop, CarriesTextAndStatusAndMainWritesTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Units, ErrorLinesGoToStandardErrorAfterTheOutputIsFlushed) {
+  std::ostringstream out, err;
+  rt::set_standard_output(&out);
+  rt::set_standard_error(&err);
+  rt::write_prompt(6, "pending");
+  EXPECT_EQ(rt::write_error_line("error: x"), rt::ok);
+  rt::set_standard_output(nullptr);
+  rt::set_standard_error(nullptr);
+  EXPECT_EQ(out.str(), "pending");
+  EXPECT_EQ(err.str(), "error: x\n");
+}
+
+}  // namespace
