@@ -30,13 +30,15 @@ const std::string data_dir = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data
 struct Outcome {
   int status = 0;
   std::string out;
+  std::string err;
 };
 
 // Runs the program object with the arguments (program name added) and the standard input.
 Outcome run_veskan(const std::vector<std::string>& args, const std::string& input = "") {
-  std::ostringstream out;
+  std::ostringstream out, err;
   std::istringstream in(input);
   rt::set_standard_output(&out);
+  rt::set_standard_error(&err);
   rt::set_standard_input(&in);
   Outcome result;
   {
@@ -53,8 +55,10 @@ Outcome run_veskan(const std::vector<std::string>& args, const std::string& inpu
   }
   rt::close_all_units();
   rt::set_standard_output(nullptr);
+  rt::set_standard_error(nullptr);
   rt::set_standard_input(nullptr);
   result.out = out.str();
+  result.err = err.str();
   return result;
 }
 
@@ -334,7 +338,12 @@ TEST_F(VeskanRun, RefusedSettingsEndTheRunBeforeAnyOutput) {
 TEST_F(VeskanRun, UnwritableOutputFolderWritesNothing) {
   const Outcome o = run_veskan({"--mode=fast", "--prefix=no/such/dir/x", data_dir + "sphere25.out"});
   EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, " error: one or more output files not writeable\n");
   EXPECT_TRUE(fs::is_empty(dir));
+  // Quiet mode leaves the report out.
+  const Outcome quiet = run_veskan({"--mode=fast", "--quiet", "--prefix=no/such/dir/x", data_dir + "sphere25.out"});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(VeskanRun, EndOfInputInTheDialogueStopsWithStatusTwo) {
