@@ -12,6 +12,17 @@ std::int32_t& label_of(graph_list& graph, const dummy_atom* atom) {
   return graph.map[atom->serial - 1];
 }
 
+// Every label change goes through here, so that the journal sees it.
+void set_label(graph_list& graph, std::size_t index, std::int32_t label) {
+  std::int32_t& entry = graph.map[index];
+  if (graph.journal_on) graph.journal.emplace_back(static_cast<std::int32_t>(index), entry);
+  entry = label;
+}
+
+void set_label(graph_list& graph, const dummy_atom* atom, std::int32_t label) {
+  set_label(graph, static_cast<std::size_t>(atom->serial - 1), label);
+}
+
 // The atom's neighbours that are vertices now, into graph.work_neighbours.
 void vertex_neighbours(graph_list& graph, const dummy_atom* atom) {
   graph.work_neighbours.clear();
@@ -22,7 +33,8 @@ void vertex_neighbours(graph_list& graph, const dummy_atom* atom) {
 }
 
 void relabel(graph_list& graph, std::int32_t from, std::int32_t to) {
-  std::replace(graph.map.begin(), graph.map.end(), from, to);
+  for (std::size_t i = 0; i < graph.map.size(); ++i)
+    if (graph.map[i] == from) set_label(graph, i, to);
 }
 
 }  // namespace
@@ -38,6 +50,7 @@ void graph_list_init(graph_list& graph, std::int32_t n) {
   graph.counter = 0;
   graph.components = 0;
   graph.vertices = 0;
+  if (graph.journal_on) graph_list_mark(graph);
 }
 
 void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
@@ -55,7 +68,7 @@ void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
   vertex_neighbours(graph, atom);
   const std::vector<dummy_atom*>& p = graph.work_neighbours;
   if (p.empty()) {
-    label_of(graph, atom) = ++graph.counter;
+    set_label(graph, atom, ++graph.counter);
     ++graph.components;
     return;
   }
@@ -64,11 +77,11 @@ void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
   for (std::size_t t = 1; t < p.size() && one_label; ++t)
     one_label = graph_list_label(graph, p[t]) == first;
   if (one_label) {
-    label_of(graph, atom) = first;
+    set_label(graph, atom, first);
     return;
   }
   const std::int32_t merged = ++graph.counter;
-  label_of(graph, atom) = merged;
+  set_label(graph, atom, merged);
   ++graph.components;
   for (const dummy_atom* neighbour : p) {
     const std::int32_t old = graph_list_label(graph, neighbour);
@@ -84,7 +97,7 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
   vertex_neighbours(graph, atom);
   const std::vector<dummy_atom*>& p = graph.work_neighbours;
   --graph.vertices;
-  label_of(graph, atom) = 0;
+  set_label(graph, atom, 0);
   if (p.size() == 1) return;
   --graph.components;
   if (p.empty()) return;
@@ -95,7 +108,7 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
     // Flood the piece that holds p[h] with a fresh label.
     const std::int32_t flood = ++graph.counter;
     ++graph.components;
-    label_of(graph, p[h]) = flood;
+    set_label(graph, p[h], flood);
     queue.clear();
     queue.push_back(p[h]);
     for (std::size_t taken = 0; taken < queue.size(); ++taken) {
@@ -104,7 +117,7 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
         dummy_atom* z = y->neighbours.storage[t];
         const std::int32_t label = graph_list_label(graph, z);
         if (label == 0 || label == flood) continue;
-        label_of(graph, z) = flood;
+        set_label(graph, z, flood);
         queue.push_back(z);
       }
       // Once every remaining neighbour is reached, this is the whole rest of the component:
@@ -113,7 +126,7 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
       for (std::size_t r = h; r < p.size() && all_reached; ++r)
         all_reached = label_of(graph, p[r]) != old;
       if (all_reached) {
-        for (const dummy_atom* q : queue) label_of(graph, q) = old;
+        for (const dummy_atom* q : queue) set_label(graph, q, old);
         return;
       }
     }
@@ -143,12 +156,58 @@ void graph_list_assign(graph_list& graph, const graph_list& other) {
   graph.counter = other.counter;
   graph.components = other.components;
   graph.vertices = other.vertices;
+  if (graph.journal_on) graph_list_mark(graph);
+}
+
+void graph_list_mark(graph_list& graph) {
+  graph.journal_on = true;
+  graph.journal.clear();
+  graph.mark_capacity = graph.capacity;
+  graph.mark_counter = graph.counter;
+  graph.mark_components = graph.components;
+  graph.mark_vertices = graph.vertices;
+}
+
+void graph_list_rollback(graph_list& graph) {
+  if (!graph.journal_on) return;
+  for (auto entry = graph.journal.rbegin(); entry != graph.journal.rend(); ++entry)
+    graph.map[entry->first] = entry->second;
+  // Entries beyond the marked length were 0 before the map grew; they are dropped again.
+  graph.map.resize(graph.mark_capacity);
+  graph.capacity = graph.mark_capacity;
+  graph.counter = graph.mark_counter;
+  graph.components = graph.mark_components;
+  graph.vertices = graph.mark_vertices;
+  graph.journal.clear();
+}
+
+void graph_list_follow(graph_list& graph, graph_list& source) {
+  if (&graph == &source) return;
+  const bool at_mark = source.journal_on && graph.capacity == source.mark_capacity &&
+                       graph.counter == source.mark_counter && graph.components == source.mark_components &&
+                       graph.vertices == source.mark_vertices;
+  if (!at_mark) {
+    // Not the state the journal starts from: copy everything.
+    graph_list_assign(graph, source);
+  } else {
+    graph.map.resize(source.map.size(), 0);
+    for (const auto& entry : source.journal) graph.map[entry.first] = source.map[entry.first];
+    graph.capacity = source.capacity;
+    graph.counter = source.counter;
+    graph.components = source.components;
+    graph.vertices = source.vertices;
+  }
+  graph_list_mark(graph);
+  graph_list_mark(source);
 }
 
 void graph_list_delete(graph_list& graph) {
   std::vector<std::int32_t>().swap(graph.map);
   std::vector<dummy_atom*>().swap(graph.work_neighbours);
   std::vector<dummy_atom*>().swap(graph.work_queue);
+  std::vector<std::pair<std::int32_t, std::int32_t>>().swap(graph.journal);
+  graph.journal_on = false;
+  graph.mark_capacity = graph.mark_counter = graph.mark_components = graph.mark_vertices = 0;
   graph.capacity = 0;
   graph.counter = 0;
   graph.components = 0;

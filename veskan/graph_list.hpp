@@ -4,9 +4,12 @@
 // merges labels, removing one splits its component by flood fill when needed.
 // Neighbours are counted by their labels, not their phases: the annealing changes the graph
 // before the phases, so only the labels say which atoms are vertices at that moment.
+// Once marked, the graph journals every label it changes, so that a trial's changes can be undone
+// or copied to another graph at the cost of the entries changed rather than of the whole map.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "dummy_atom.hpp"
@@ -22,9 +25,14 @@ struct graph_list {
   // Work storage of one insertion or removal, kept to spare an allocation per move.
   std::vector<dummy_atom*> work_neighbours;
   std::vector<dummy_atom*> work_queue;
+  // Journal since the last mark (kept only once graph_list_mark was called): the map index and
+  // the label it held before, in the order of the changes, and the counts at the mark.
+  bool journal_on = false;
+  std::vector<std::pair<std::int32_t, std::int32_t>> journal;
+  std::int32_t mark_capacity = 0, mark_counter = 0, mark_components = 0, mark_vertices = 0;
 };
 
-// Map of n zeros; counter, components and vertices 0.
+// Map of n zeros; counter, components and vertices 0 (a journalling graph is marked there).
 void graph_list_init(graph_list& graph, std::int32_t n);
 // Makes the atom a vertex (nothing when it is one already).
 void graph_list_insert(graph_list& graph, const dummy_atom* atom);
@@ -34,9 +42,18 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom);
 void graph_list_add_atom(graph_list& graph, const dummy_atom* atom);
 // Removes the atom, then each of its mates with a positive serial, in mate-list order.
 void graph_list_remove_atom(graph_list& graph, const dummy_atom* atom);
-// Deep copy of other's map and counts into graph (reusing graph's storage when it can).
+// Deep copy of other's map and counts into graph (reusing graph's storage when it can); a
+// journalling graph is marked at the copied state.
 void graph_list_assign(graph_list& graph, const graph_list& other);
-// Releases the map; all counts 0.
+// Starts the journal afresh: the present state becomes the one graph_list_rollback returns to.
+void graph_list_mark(graph_list& graph);
+// Returns to the state of the last mark exactly (labels, map length and counts) and marks it
+// again; nothing when the graph was never marked.
+void graph_list_rollback(graph_list& graph);
+// Makes graph equal to source, given that graph equals source's state at source's last mark, by
+// copying only the entries source changed since; then marks both.
+void graph_list_follow(graph_list& graph, graph_list& source);
+// Releases the map and the journal; all counts 0; the journal is off.
 void graph_list_delete(graph_list& graph);
 // The label of the atom (0 when it is not a vertex).
 std::int32_t graph_list_label(const graph_list& graph, const dummy_atom* atom);

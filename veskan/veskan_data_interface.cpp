@@ -1,8 +1,9 @@
 // The annealing engine: preparation, growth phase, initial temperature, Metropolis steps.
 // The trial record is built from the accepted one without copying its amplitudes: the trial sums
 // are written in one pass as the accepted sums plus the moved atoms, the intensity goes into
-// storage the record already has, an acceptance swaps the two records, and only the label map of
-// the connectivity is copied back into the trial record (no allocation) after each trial.
+// storage the record already has, and an acceptance swaps the two records. The connectivity labels
+// are journalled: a rejected trial rolls its own changes back, and after an acceptance the other
+// record copies just the labels the accepted trial changed, so no trial costs a pass over the map.
 #include "veskan_data_interface.hpp"
 
 #include <cmath>
@@ -75,6 +76,7 @@ void annealing_record_init(veskan_data_interface& object, annealing_record& reco
   record.centre = record.rg = record.looseness = record.anisometry = 0.0;
   record.evaluations = 0;
   graph_list_init(record.connectivity, dummy_atom_kdtree_count(object.model.tree));
+  graph_list_mark(record.connectivity);
   amplitudes_init(record.amplitudes);
   inertia_init(record.inertia);
 }
@@ -113,7 +115,7 @@ void anneal_init(veskan_data_interface& object) {
 
 void anneal_copy_current(veskan_data_interface& object) {
   annealing_record& work = *object.work_data;
-  const annealing_record& current = *object.current_data;
+  annealing_record& current = *object.current_data;
   work.moved_atom = current.moved_atom;
   work.rfactor = current.rfactor;
   work.energy = current.energy;
@@ -122,8 +124,10 @@ void anneal_copy_current(veskan_data_interface& object) {
   work.looseness = current.looseness;
   work.evaluations = 0;
   inertia_assign(work.inertia, current.inertia);
-  // Amplitudes and intensity are rewritten from current by the next trial.
-  graph_list_assign(work.connectivity, current.connectivity);
+  // Amplitudes and intensity are rewritten from current by the next trial. The labels: a rejected
+  // trial left its changes in work's journal, an accepted one in current's (the records swapped).
+  graph_list_rollback(work.connectivity);
+  graph_list_follow(work.connectivity, current.connectivity);
 }
 
 double annealing_energy(const annealing_settings& s, const annealing_record& r, int np) {

@@ -205,10 +205,22 @@ TEST(GraphList, AssignAndDelete) {
   EXPECT_EQ(b.components, 0);
 }
 
-// Random trial moves as the annealing makes them (graph first, phases after) with random undos,
-// on lattices of several point groups: after every step the component count and the vertex
-// count equal those of a fresh flood fill of the particle the step leaves or proposes.
-TEST(GraphList, RandomMovesAndUndosMatchFloodFill) {
+// Equal labels, map length and counts.
+void expect_same(const graph_list& a, const graph_list& b, const std::string& where) {
+  ASSERT_EQ(a.map, b.map) << where;
+  ASSERT_EQ(a.capacity, b.capacity) << where;
+  ASSERT_EQ(a.counter, b.counter) << where;
+  ASSERT_EQ(a.components, b.components) << where;
+  ASSERT_EQ(a.vertices, b.vertices) << where;
+}
+
+// Random trial moves as the annealing makes them (graph first, phases after), some undone within
+// the trial, then accepted or rejected, on lattices of several point groups. Two pairs of records
+// run side by side: one journals its labels (rollback on rejection, follow after acceptance), the
+// other copies the accepted graph whole after every trial. After every step both pairs agree
+// entry for entry, and the component and vertex counts equal those of a fresh flood fill of the
+// particle the step leaves or proposes.
+TEST(GraphList, JournalledTrialsMatchCopiesAndFloodFill) {
   const std::vector<double> grid = {0.1};
   std::mt19937 gen(2024);
   for (symmetry_code symmetry :
@@ -218,12 +230,14 @@ TEST(GraphList, RandomMovesAndUndosMatchFloodFill) {
     dummy_atom_model_init(model, symmetry, 1.0);
     for (std::int32_t i = 1; i <= 25 && i <= model.atoms.size; ++i)
       dummy_atom_model_expand(model, dummy_atom_list_get(model.atoms, i), grid, 1);
-    graph_list graph;
-    graph_list_init(graph, 1);
+    // A map of 1 entry grows as serials arrive, so trials that grow it are rolled back too.
+    graph_list records[4];
+    for (graph_list& g : records) graph_list_init(g, 1);
+    graph_list *current = &records[0], *work = &records[1];        // journalled
+    graph_list *current_copy = &records[2], *work_copy = &records[3];  // copied whole
+    graph_list_mark(*current);
+    graph_list_mark(*work);
     init_random_seed(static_cast<int>(symmetry & 0x7fff));
-    // The growth starts from the atom at the origin made particle.
-    graph_list_add_atom(graph, model.atoms.storage[0]);
-    dummy_atom_model_flip(model, model.atoms.storage[0]);
     auto all_atoms = [&] {
       std::vector<dummy_atom*> all;
       for (const auto& node : model.tree.nodes) all.push_back(node.atom);
@@ -234,34 +248,51 @@ TEST(GraphList, RandomMovesAndUndosMatchFloodFill) {
       for (const dummy_atom* a : all_atoms()) n += a->phase == phase_particle;
       return n;
     };
+    auto move = [&](dummy_atom* x, bool remove) {
+      for (graph_list* g : {work, work_copy}) {
+        if (remove)
+          graph_list_remove_atom(*g, x);
+        else
+          graph_list_add_atom(*g, x);
+      }
+    };
     for (int step = 0; step < 400; ++step) {
-      dummy_atom* x = dummy_atom_model_random_atom(model);
+      const std::string where = "step " + std::to_string(step);
+      // The growth starts from the atom at the origin.
+      dummy_atom* x = step == 0 ? model.atoms.storage[0] : dummy_atom_model_random_atom(model);
       if (!x->expanded) dummy_atom_model_expand(model, x, grid, 1);
       const bool was_particle = x->phase == phase_particle;
-      if (was_particle)
-        graph_list_remove_atom(graph, x);
-      else
-        graph_list_add_atom(graph, x);
+      move(x, was_particle);
+      ASSERT_NO_FATAL_FAILURE(expect_same(*work, *work_copy, "trial, " + where));
       // The graph now describes the state with x moved.
       toggle_with_mates(x);
       const std::vector<dummy_atom*> all = all_atoms();
-      ASSERT_EQ(graph.components, flood_components(all)) << "trial, step " << step;
-      ASSERT_EQ(graph.vertices, particle_vertices()) << "trial, step " << step;
+      ASSERT_EQ(work->components, flood_components(all)) << "trial, " << where;
+      ASSERT_EQ(work->vertices, particle_vertices()) << "trial, " << where;
       toggle_with_mates(x);
-      if (std::uniform_int_distribution<int>(0, 2)(gen) == 0) {
-        if (was_particle)
-          graph_list_add_atom(graph, x);
-        else
-          graph_list_remove_atom(graph, x);
-      } else {
+      const int fate = step == 0 ? 2 : std::uniform_int_distribution<int>(0, 2)(gen);
+      if (fate == 0) move(x, !was_particle);  // undone within the trial, then rejected
+      if (fate == 2) {
         dummy_atom_model_flip(model, x);
+        std::swap(current, work);
+        std::swap(current_copy, work_copy);
       }
-      ASSERT_EQ(graph.components, flood_components(all)) << "step " << step;
-      ASSERT_EQ(graph.vertices, particle_vertices()) << "step " << step;
+      graph_list_rollback(*work);
+      if (fate != 2) {
+        ASSERT_NO_FATAL_FAILURE(expect_same(*work, *current, "rolled back, " + where));
+      }
+      graph_list_follow(*work, *current);
+      graph_list_assign(*work_copy, *current_copy);
+      ASSERT_NO_FATAL_FAILURE(expect_same(*current, *current_copy, "current, " + where));
+      ASSERT_NO_FATAL_FAILURE(expect_same(*work, *current, "work, " + where));
+      ASSERT_NO_FATAL_FAILURE(expect_same(*work_copy, *current_copy, "copied work, " + where));
+      ASSERT_TRUE(current->journal.empty() && work->journal.empty()) << where;
+      ASSERT_EQ(current->components, flood_components(all)) << where;
+      ASSERT_EQ(current->vertices, particle_vertices()) << where;
       for (const dummy_atom* a : all)
-        ASSERT_EQ(graph_list_label(graph, a) != 0, a->phase == phase_particle) << "step " << step;
+        ASSERT_EQ(graph_list_label(*current, a) != 0, a->phase == phase_particle) << where;
     }
-    graph_list_delete(graph);
+    for (graph_list& g : records) graph_list_delete(g);
     dummy_atom_model_delete(model);
   }
 }
