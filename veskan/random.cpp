@@ -45,7 +45,9 @@ std::array<int, random_seed_size> random_get_seed() { return installed_seed; }
 
 void init_random_seed(int v) {
   std::array<int, random_seed_size> seed{};
-  for (int i = 0; i < random_seed_size; ++i) seed[i] = v + 37 * i;
+  // Formed in unsigned arithmetic: a seed near the largest integer wraps instead of overflowing.
+  for (int i = 0; i < random_seed_size; ++i)
+    seed[i] = static_cast<int>(static_cast<unsigned>(v) + 37u * static_cast<unsigned>(i));
   random_put_seed(seed);
 }
 

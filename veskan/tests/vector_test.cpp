@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -120,6 +121,11 @@ TEST(Random, SeedArrayAndRange) {
   }
   init_random_seed(101);
   EXPECT_NE(random_uniform(), first[0]);
+  // The largest seed the dialogue accepts: the later elements wrap around, defined and distinct.
+  init_random_seed(2147483647);
+  EXPECT_EQ(random_get_seed()[0], 2147483647);
+  EXPECT_EQ(random_get_seed()[1], -2147483648 + 36);
+  EXPECT_EQ(random_get_seed()[3], -2147483648 + 110);
 }
 
 TEST(Factorial, Columns) {
@@ -150,4 +156,11 @@ TEST(Numeric, EigenSymmetricKeepsMatrixAndSortsByMagnitude) {
             " internal error: input array size mismatch\n");
   EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(a, 3, 3, short_e); }),
             " internal error: output array size mismatch\n");
+  // A matrix the iteration cannot settle: the routine's own lines, then the stop.
+  double broken[9] = {0.5, 3.5, 0, 3.5, 0.5, 0, 0, 0, 1};
+  broken[4] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(broken, 3, 3, e); }),
+            " F02TDM1 --E- Convergence failure in QL routine.\n"
+            " F02RSM1 --E- Eigenproblem failed to solve.\n"
+            " internal error: computation failed\n");
 }
