@@ -76,23 +76,33 @@ TEST(Model, P1FirstExpansion) {
 }
 
 TEST(Model, SmallPointGroupsFirstExpansion) {
+  // P2 keeps directions 1, 2, 3, 4, 8, 10, 11 and stores six; P22 keeps 1, 2, 3, 4, 8 (theta up
+  // to pi/2) and stores 1, 2, 8, the mates of 1 being (-2, 0, 0) and twice the sentinel; P3 keeps
+  // 1, 2, 3, 8, 10 and stores all but 3, which is the second mate of 1. The dihedral mates do not
+  // all lie on the lattice, so the origin finds only ten of them at 2 r.
   struct Case {
     symmetry_code symmetry;
-    int atoms, stored, mates;
+    int atoms, stored, mates, origin_neighbours, sentinels;
   };
   const Case cases[] = {
-      {symmetry_code_of(symmetry_cyclic, 2), 7, 13, 1},
-      {symmetry_code_of(symmetry_dihedral, 2), 0, 0, 3},
-      {symmetry_code_of(symmetry_cyclic, 3), 0, 0, 2},
+      {symmetry_code_of(symmetry_cyclic, 2), 7, 13, 1, 12, 0},
+      {symmetry_code_of(symmetry_dihedral, 2), 4, 11, 3, 10, 2},
+      {symmetry_code_of(symmetry_cyclic, 3), 5, 13, 2, 12, 0},
   };
   for (const Case& c : cases) {
     Model model(c.symmetry);
     model.grow(1);
     const std::int32_t n = symmetry_order(c.symmetry), k = symmetry_kind(c.symmetry);
-    if (c.atoms > 0) {
-      EXPECT_EQ(model.m.atoms.size, c.atoms);
-      EXPECT_EQ(model.m.tree.count, c.stored);
+    EXPECT_EQ(model.m.atoms.size, c.atoms) << symmetry_to_string(c.symmetry);
+    EXPECT_EQ(model.m.tree.count, c.stored) << symmetry_to_string(c.symmetry);
+    EXPECT_EQ(model.first()->neighbours.size, c.origin_neighbours) << symmetry_to_string(c.symmetry);
+    int sentinels = 0;
+    for (std::int32_t i = 2; i <= model.m.atoms.size; ++i) {
+      const dummy_atom_list& mates = dummy_atom_list_get(model.m.atoms, i)->symmetry_mates;
+      sentinels += static_cast<int>(std::count(mates.storage.begin(), mates.storage.begin() + mates.size,
+                                               model.m.sentinel));
     }
+    EXPECT_EQ(sentinels, c.sentinels) << symmetry_to_string(c.symmetry);
     for (std::int32_t i = 2; i <= model.m.atoms.size; ++i) {
       const dummy_atom* a = dummy_atom_list_get(model.m.atoms, i);
       ASSERT_EQ(a->symmetry_mates.size, c.mates);
