@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "format.hpp"
@@ -112,7 +113,11 @@ void veskan_file_interface::report_finished() { veskan_file_interface_report_fin
 
 void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   for (int which : {output_fir, output_fit, output_pdb0, output_pdb1, output_log}) {
-    if (!util_is_writeable(trimmed(object.output_names[which]))) {
+    // A folder of the output's name passes the access test but could not be opened as a file at
+    // the end of the run; it is refused here, before any work is done.
+    const std::string name = trimmed(object.output_names[which]);
+    std::error_code ignored;
+    if (!util_is_writeable(name) || (!name.empty() && std::filesystem::is_directory(name, ignored))) {
       if (!object.general.quiet)
         rt::write_error_line(rt::list_record({"error: one or more output files not writeable"}));
       status = 1;
@@ -120,15 +125,11 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
     }
   }
   log_open(object.log, trimmed(object.output_names[output_log]), object.general.quiet);
+  // A fatal stop inside the run ends the process with its message as the last line on standard
+  // output; the log keeps every entry written before it.
   const bool have_prax = !is_blank(object.general.prax_file_name);
-  try {
-    if (have_prax) prax_read(object.prax, trimmed(object.general.prax_file_name), object.general.requested_unit);
-    veskan_data_interface_run(object, status);
-  } catch (const rt::Stop&) {
-    // A fatal stop inside the run still leaves a closed, complete log behind.
-    if (object.log.unit != -1) log_close(object.log);
-    throw;
-  }
+  if (have_prax) prax_read(object.prax, trimmed(object.general.prax_file_name), object.general.requested_unit);
+  veskan_data_interface_run(object, status);
   if (have_prax) prax_delete(object.prax);
   log_close(object.log);
 }

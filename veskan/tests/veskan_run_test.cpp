@@ -351,3 +351,37 @@ TEST_F(VeskanRun, EndOfInputInTheDialogueStopsWithStatusTwo) {
   EXPECT_EQ(run_veskan({data_dir + "sphere25.out"}, "3.0\n").status, 2);
   EXPECT_TRUE(fs::is_empty(dir));
 }
+
+TEST_F(VeskanRun, OutputNameThatIsAFolderIsRefusedBeforeTheRun) {
+  for (const char* folder : {"f.fit", "f.log", "f-1.pdb"}) {
+    fs::create_directory(folder);
+    const Outcome o = run_veskan({"--mode=fast", "--prefix=f", data_dir + "sphere25.out"});
+    EXPECT_EQ(o.status, 1) << folder;
+    EXPECT_EQ(o.err, " error: one or more output files not writeable\n") << folder;
+    EXPECT_EQ(o.out, "") << folder;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{folder});
+    fs::remove(folder);
+  }
+}
+
+TEST_F(VeskanRun, FatalStopInsideTheRunIsTheLastLineOnStandardOutput) {
+  // A prax file whose radius of gyration is 0: the run stops after the log is opened.
+  std::ifstream source(data_dir + "sphere25.out");
+  std::ofstream bad(dir / "rg0.out");
+  std::string line;
+  while (std::getline(source, line))
+    bad << (line.find("Real space Rg:") != std::string::npos ? "  Real space Rg: 0.0" : line) << "\n";
+  bad.close();
+  const Outcome o = run_veskan({"--mode=fast", "--prefix=z", "rg0.out"});
+  EXPECT_EQ(o.status, 1);
+  ASSERT_FALSE(o.out.empty());
+  const std::string last = o.out.substr(o.out.rfind('\n', o.out.size() - 2) + 1);
+  EXPECT_EQ(last, " error: expected radius of gyration is not a positive number; check the prax file\n");
+  // The log holds what was written before the stop, and no result file exists.
+  const std::vector<std::string> log = read_lines("z.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().substr(0, 10), "Log opened");
+  for (const char* name : {"z.in", "z.fir", "z.fit", "z-0.pdb", "z-1.pdb"}) EXPECT_FALSE(fs::exists(name)) << name;
+}
