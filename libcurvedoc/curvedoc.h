@@ -23,7 +23,8 @@ enum cdoc_status {
   CDOC_NOT_INCREASING = 7,  /* s or r values that do not increase strictly */
   CDOC_ORDER = 8,           /* an s, I REG row after the first full row; a block given twice */
   CDOC_CANNOT_LAY_OUT = 9,  /* the document holds what the file layout cannot carry */
-  CDOC_NO_FILENAME = 10     /* the document was neither read nor written */
+  CDOC_NO_FILENAME = 10,    /* the document was neither read nor written */
+  CDOC_TOO_LARGE = 11       /* more curves, points and properties than a document can hold */
 };
 
 /* Curve types of a prax result document. */

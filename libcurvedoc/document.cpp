@@ -46,7 +46,7 @@ const Point* locate_point(int32_t handle) {
 }
 
 int32_t register_object(Document& doc, ObjectRef ref) {
-  if (doc.objects.size() >= static_cast<std::size_t>(object_mask)) return 0;
+  if (doc.objects.size() >= max_objects) return 0;
   doc.objects.push_back(ref);
   return make_handle(doc, doc.objects.size());
 }

@@ -44,6 +44,9 @@ struct Document {
   int32_t slot = 0;
 };
 
+// The most objects (curves, points, properties) one document holds: object numbers have 24 bits.
+inline constexpr std::size_t max_objects = (std::size_t{1} << 24) - 1;
+
 // The live document of a handle, or nullptr.
 Document* find_document(int32_t handle);
 // Appends a curve, a point or a property and gives each its handle; 0 when the document is full.

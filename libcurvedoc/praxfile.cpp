@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,16 +199,25 @@ int parse(const std::string& content, Parsed& out) {
   return CDOC_OK;
 }
 
-// The bytes of the file; false when it cannot be opened or read (a directory, say).
-bool read_whole_file(const char* file_name, std::string& content) {
+// The bytes of the file, or the status that refuses it: it cannot be opened or read (a
+// directory, say), or it holds a NUL byte. Reading stops at the first NUL, so an endless
+// device such as /dev/zero is refused instead of filling the memory.
+int read_whole_file(const char* file_name, std::string& content) {
   std::FILE* f = std::fopen(file_name, "rb");
-  if (!f) return false;
+  if (!f) return CDOC_CANNOT_OPEN;
   char buffer[65536];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, got);
-  bool failed = std::ferror(f) != 0;
+  int status = CDOC_OK;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (std::memchr(buffer, '\0', got)) {
+      status = CDOC_BINARY;
+      break;
+    }
+    content.append(buffer, got);
+  }
+  if (status == CDOC_OK && std::ferror(f)) status = CDOC_CANNOT_OPEN;
   std::fclose(f);
-  return !failed;
+  return status;
 }
 
 void add_parsed_curve(Document& doc, int32_t type, const std::vector<Point>& points) {
@@ -330,19 +340,28 @@ int32_t cdoc_document_read(int32_t document, const char* file_name, const char* 
   std::string_view format = format_name ? format_name : "";
   if (!format.empty() && format != format_name_ombra) return CDOC_UNKNOWN_FORMAT;
   if (!file_name) return CDOC_CANNOT_OPEN;
-  std::string content;
-  if (!read_whole_file(file_name, content)) return CDOC_CANNOT_OPEN;
-  Parsed parsed;
-  if (int status = parse(content, parsed); status != CDOC_OK) return status;
-  Document fresh;
-  if (!parsed.experimental.empty()) add_parsed_curve(fresh, CDOC_EXPERIMENTAL, parsed.experimental);
-  add_parsed_curve(fresh, CDOC_REGULARISED, parsed.regularised);
-  if (!parsed.data_scale.empty()) add_parsed_curve(fresh, CDOC_REGULARISED_DATA_SCALE, parsed.data_scale);
-  if (parsed.has_distance_block) add_parsed_curve(fresh, CDOC_DISTANCE_DISTRIBUTION, parsed.distances);
-  for (const auto& [name, value] : parsed.properties) set_property(fresh, name, value);
-  fresh.file_name = file_name;
-  fresh.has_file_name = true;
-  replace_content(*doc, std::move(fresh));
+  // A file too large for the memory is refused like one too large for the handles.
+  try {
+    Parsed parsed;
+    std::string content;
+    if (int status = read_whole_file(file_name, content); status != CDOC_OK) return status;
+    if (int status = parse(content, parsed); status != CDOC_OK) return status;
+    // Every curve, point and property needs an object number of its own.
+    const std::size_t objects = 4 + parsed.experimental.size() + parsed.regularised.size() +
+                                parsed.data_scale.size() + parsed.distances.size() + parsed.properties.size();
+    if (objects > max_objects) return CDOC_TOO_LARGE;
+    Document fresh;
+    if (!parsed.experimental.empty()) add_parsed_curve(fresh, CDOC_EXPERIMENTAL, parsed.experimental);
+    add_parsed_curve(fresh, CDOC_REGULARISED, parsed.regularised);
+    if (!parsed.data_scale.empty()) add_parsed_curve(fresh, CDOC_REGULARISED_DATA_SCALE, parsed.data_scale);
+    if (parsed.has_distance_block) add_parsed_curve(fresh, CDOC_DISTANCE_DISTRIBUTION, parsed.distances);
+    for (const auto& [name, value] : parsed.properties) set_property(fresh, name, value);
+    fresh.file_name = file_name;
+    fresh.has_file_name = true;
+    replace_content(*doc, std::move(fresh));
+  } catch (const std::bad_alloc&) {
+    return CDOC_TOO_LARGE;
+  }
   return CDOC_OK;
 }
 

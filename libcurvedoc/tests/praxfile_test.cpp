@@ -218,6 +218,10 @@ TEST(PraxFile, RefusesBadFilesAndLeavesTheDocumentAlone) {
   std::string good = write_file("good", header + " 0.1 1\n");
   EXPECT_EQ(cdoc_document_read(doc, "/nonexistent-dir/missing.out", ""), CDOC_CANNOT_OPEN);
   EXPECT_EQ(cdoc_document_read(doc, fs::temp_directory_path().c_str(), ""), CDOC_CANNOT_OPEN);
+  // An endless device of NUL bytes is refused at its first block, not read until memory runs out.
+  if (fs::exists("/dev/zero")) {
+    EXPECT_EQ(cdoc_document_read(doc, "/dev/zero", ""), CDOC_BINARY);
+  }
   EXPECT_EQ(cdoc_document_read(doc, good.c_str(), "prax"), CDOC_UNKNOWN_FORMAT);
   EXPECT_EQ(cdoc_document_read(0, good.c_str(), ""), CDOC_BAD_HANDLE);
   EXPECT_EQ(cdoc_document_read(doc, good.c_str(), nullptr), CDOC_OK);
