@@ -178,11 +178,33 @@ void bessjy(double x, double nu, double& rj, double& ry, double& rjp, double& ry
   ryp = nu * xi * rymu - ry1;
 }
 
+namespace {
+
+// j_l(x) from its power series x^l / (2l+1)!! sum over k of (-x^2/2)^k / (k! (2l+3) ... (2l+2k+1)),
+// for the small x where the downward recurrence of bessjy overflows. The leading factor is formed
+// as a product, so that it underflows to 0 gracefully instead of overflowing.
+double spherical_bessel_series(int l, double x) {
+  double lead = 1.0;
+  for (int i = 1; i <= l; ++i) lead *= x / (2 * i + 1);
+  const double q = -0.5 * x * x;
+  double term = 1.0, sum = 1.0;
+  for (int k = 1; k < 100 && std::fabs(term) > 1e-17 * std::fabs(sum); ++k) {
+    term *= q / (k * (2.0 * l + 2 * k + 1));
+    sum += term;
+  }
+  return lead * sum;
+}
+
+}  // namespace
+
 double spherical_bessel_j(int l, double x) {
   if (std::fabs(x) < 2.220446049250313e-16) return l == 0 ? 1.0 : 0.0;
   double rj, ry, rjp, ryp;
   bessjy(x, l + 0.5, rj, ry, rjp, ryp);
-  return std::sqrt(pi / (2.0 * x)) * rj;
+  const double j = std::sqrt(pi / (2.0 * x)) * rj;
+  // For x far below the order the unnormalised recurrence of bessjy overflows and its result is
+  // not a number; the series is exact there.
+  return std::isfinite(j) ? j : spherical_bessel_series(l, x);
 }
 
 double bessel_j(double nu, double x) {
