@@ -1,5 +1,6 @@
-// One annealing trial's amplitude work: adding and removing one atom's contribution, and the
-// intensity of the sums, at orders 15 and 20 on a 32-point grid.
+// One annealing trial's amplitude work: adding and removing one atom's contribution, the trial
+// sums written from the accepted ones, and the intensity of the sums, at orders 15 and 20 on a
+// 32-point grid.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -34,6 +35,23 @@ void BM_AddRemoveAtom(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddRemoveAtom)->Arg(15)->Arg(20);
+
+// The trial's update: the trial sums written from the accepted sums plus one atom.
+void BM_TrialUpdate(benchmark::State& state) {
+  veskan::factorial_tables();
+  const int lmax = static_cast<int>(state.range(0));
+  veskan::atom_amplitudes atom;
+  veskan::atom_amplitudes_compute(atom, veskan::spherical_from_cartesian({7.5, -3.2, 11.0}), fit_grid(), 4.19,
+                                  lmax);
+  veskan::amplitude_sums accepted, trial;
+  veskan::amplitudes_add(accepted, atom);
+  for (auto _ : state) {
+    veskan::amplitudes_add_atom_from(trial, accepted, atom, -1);
+    benchmark::DoNotOptimize(trial.re.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_TrialUpdate)->Arg(15)->Arg(20);
 
 void BM_Intensity(benchmark::State& state) {
   veskan::factorial_tables();

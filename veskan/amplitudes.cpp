@@ -54,15 +54,61 @@ std::shared_ptr<const std::vector<double>> radial_table(double r, const std::vec
   return table;
 }
 
-// ar += wr c jl, ai += wi c jl over [begin, end). Called once for the whole multiple of four
-// and once for the rest, so that the compiler vectorises the first call without a scalar epilogue.
-inline void scaled_update(double* __restrict ar, double* __restrict ai, const double* __restrict jl, double c,
-                          double wr, double wi, int begin, int end) {
+// One row of the update over [begin, end): ar := sr + wr c jl, ai := si + wi c jl, or in place
+// ar += wr c jl, ai += wi c jl (sr and si unused). Called once for the whole multiple of four and
+// once for the rest, so that the compiler vectorises the first call without a scalar epilogue.
+template <bool in_place>
+inline void row_update(double* __restrict ar, double* __restrict ai, const double* __restrict sr,
+                       const double* __restrict si, const double* __restrict jl, double c, double wr, double wi,
+                       int begin, int end) {
   for (int k = begin; k < end; ++k) {
     const double t = c * jl[k];
-    ar[k] += wr * t;
-    ai[k] += wi * t;
+    if constexpr (in_place) {
+      ar[k] += wr * t;
+      ai[k] += wi * t;
+    } else {
+      ar[k] = sr[k] + wr * t;
+      ai[k] = si[k] + wi * t;
+    }
   }
+}
+
+// The atom's contribution with the given sign, added to the source arrays (the sums' own arrays
+// when in_place) and written to re, im: the arithmetic of every amplitude update.
+template <bool in_place>
+void add_atom_terms(double* re, double* im, const double* src_re, const double* src_im, const atom_amplitudes& a,
+                    int lmax, int n, int sign) {
+  const double c = a.volume * sign * sqrt_two_over_pi;
+  const int n4 = n & ~3;
+  const double* radial = a.radial->data();
+  for (int l = 0; l <= lmax; ++l) {
+    const double* jl = radial + static_cast<std::size_t>(n) * l;
+    for (int m = 0; m <= l; ++m) {
+      const int idx = l * (l + 1) / 2 + m;
+      // harmonic x (c i^l j_l): with t = c j_l real, i^l only exchanges and negates the parts.
+      const double hr = a.harmonics[idx].real(), hi = a.harmonics[idx].imag();
+      double wr, wi;
+      switch (l % 4) {
+        case 0: wr = hr; wi = hi; break;
+        case 1: wr = -hi; wi = hr; break;
+        case 2: wr = -hr; wi = -hi; break;
+        default: wr = hi; wi = -hr; break;
+      }
+      const std::size_t offset = static_cast<std::size_t>(n) * idx;
+      double* ar = re + offset;
+      double* ai = im + offset;
+      const double* sr = in_place ? nullptr : src_re + offset;
+      const double* si = in_place ? nullptr : src_im + offset;
+      row_update<in_place>(ar, ai, sr, si, jl, c, wr, wi, 0, n4);
+      row_update<in_place>(ar, ai, sr, si, jl, c, wr, wi, n4, n);
+    }
+  }
+}
+
+void check_shape(const amplitude_sums& sums, const atom_amplitudes& a) {
+  if (a.lmax != sums.lmax || atom_amplitudes_grid_points(a) != sums.grid_points ||
+      sums.re.size() != static_cast<std::size_t>(sums.grid_points) * amplitude_terms(sums.lmax))
+    die_detail("internal error", "amplitude tables and sums differ in shape");
 }
 
 // total += |a_0|^2 + 2 higher over [begin, end) (same vectorising split as above).
@@ -141,35 +187,23 @@ void amplitudes_subtract(amplitude_sums& sums, const atom_amplitudes& a) {
 }
 
 void amplitudes_add_atom(amplitude_sums& sums, const atom_amplitudes& a, int sign) {
-  const int lmax = sums.lmax;
-  const int n = sums.grid_points;
-  if (a.lmax != lmax || atom_amplitudes_grid_points(a) != n ||
-      sums.re.size() != static_cast<std::size_t>(n) * amplitude_terms(lmax))
-    die_detail("internal error", "amplitude tables and sums differ in shape");
-  const double c = a.volume * sign * sqrt_two_over_pi;
-  const int n4 = n & ~3;
-  const double* radial = a.radial->data();
-  double* __restrict re = sums.re.data();
-  double* __restrict im = sums.im.data();
-  for (int l = 0; l <= lmax; ++l) {
-    const double* __restrict jl = radial + static_cast<std::size_t>(n) * l;
-    for (int m = 0; m <= l; ++m) {
-      const int idx = l * (l + 1) / 2 + m;
-      // harmonic x (c i^l j_l): with t = c j_l real, i^l only exchanges and negates the parts.
-      const double hr = a.harmonics[idx].real(), hi = a.harmonics[idx].imag();
-      double wr, wi;
-      switch (l % 4) {
-        case 0: wr = hr; wi = hi; break;
-        case 1: wr = -hi; wi = hr; break;
-        case 2: wr = -hr; wi = -hi; break;
-        default: wr = hi; wi = -hr; break;
-      }
-      double* __restrict ar = re + static_cast<std::size_t>(n) * idx;
-      double* __restrict ai = im + static_cast<std::size_t>(n) * idx;
-      scaled_update(ar, ai, jl, c, wr, wi, 0, n4);
-      scaled_update(ar, ai, jl, c, wr, wi, n4, n);
-    }
+  check_shape(sums, a);
+  add_atom_terms<true>(sums.re.data(), sums.im.data(), nullptr, nullptr, a, sums.lmax, sums.grid_points, sign);
+}
+
+void amplitudes_add_atom_from(amplitude_sums& out, const amplitude_sums& in, const atom_amplitudes& a, int sign) {
+  check_shape(in, a);
+  if (&out == &in) {
+    amplitudes_add_atom(out, a, sign);
+    return;
   }
+  if (out.re.size() != in.re.size()) {
+    out.re.assign(in.re.size(), 0.0);
+    out.im.assign(in.im.size(), 0.0);
+  }
+  out.lmax = in.lmax;
+  out.grid_points = in.grid_points;
+  add_atom_terms<false>(out.re.data(), out.im.data(), in.re.data(), in.im.data(), a, in.lmax, in.grid_points, sign);
 }
 
 void amplitudes_intensity(const amplitude_sums& sums, double* intensity) {

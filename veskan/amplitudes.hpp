@@ -57,6 +57,10 @@ void amplitudes_subtract(amplitude_sums& sums, const atom_amplitudes& a);
 // sums += sign x the atom's contribution; one pass over the array. Atoms whose tables do not
 // match the sums' shape stop the run with an internal error.
 void amplitudes_add_atom(amplitude_sums& sums, const atom_amplitudes& a, int sign);
+// out := in + sign x the atom's contribution in one pass (the annealing's trial sums, written
+// from the accepted ones without a copy); bit for bit a copy of in followed by
+// amplitudes_add_atom. out takes in's shape, reallocated only when its size differs.
+void amplitudes_add_atom_from(amplitude_sums& out, const amplitude_sums& in, const atom_amplitudes& a, int sign);
 // The intensity on the grid into intensity[0..N-1].
 void amplitudes_intensity(const amplitude_sums& sums, double* intensity);
 // Deep copy of other into sums (reusing the storage when the shapes agree).

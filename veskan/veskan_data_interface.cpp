@@ -17,7 +17,6 @@
 #include "numeric.hpp"
 #include "penalties.hpp"
 #include "random.hpp"
-#include "trial_amplitudes.hpp"
 
 namespace veskan {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "factorial.hpp"
-#include "trial_amplitudes.hpp"
+#include "amplitudes.hpp"
 
 using namespace veskan;
 
@@ -27,6 +27,11 @@ TEST(TrialAmplitudes, EqualsCopyThenAddBitForBit) {
     EXPECT_EQ(fused.grid_points, expected.grid_points);
     EXPECT_EQ(fused.re, expected.re);
     EXPECT_EQ(fused.im, expected.im);
+    amplitude_sums same;
+    amplitudes_assign(same, base);
+    amplitudes_add_atom_from(same, same, b, sign);  // out and in one record: in place
+    EXPECT_EQ(same.re, expected.re);
+    EXPECT_EQ(same.im, expected.im);
   }
   atom_amplitudes_delete(a);
   atom_amplitudes_delete(b);
