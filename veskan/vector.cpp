@@ -35,6 +35,7 @@ double vector_distance(const vector& a, const vector& b) {
 spherical_coordinates spherical_from_cartesian(const vector& p) {
   spherical_coordinates s;
   s.r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+  if (s.r == 0.0) return s;  // the origin, signed zeros included (atan2(0, -0) would give pi)
   s.theta = cleared(std::atan2(std::sqrt(p.x * p.x + p.y * p.y), p.z));
   s.phi = cleared(std::atan2(p.y, p.x));
   return s;

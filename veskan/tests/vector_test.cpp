@@ -54,6 +54,7 @@ TEST(Spherical, AxesAndSigns) {
       {{0, 0, 0}, 0, 0, 0},
       {{1, 1, std::sqrt(2.0)}, 2, pi / 4, pi / 4},
       {{0, -1, 0}, 1, pi / 2, -pi / 2},
+      {{-0.0, -0.0, -0.0}, 0, 0, 0},  // the origin whatever the signs of its zeros
   };
   for (const Case& c : cases) {
     const spherical_coordinates s = spherical_from_cartesian(c.p);
