@@ -63,7 +63,8 @@ CommandLine join_arguments() {
     } else {
       cl.line = rt::fixed_text(line_length, line);
       cl.count = R02NUMW3(cl.line, delimiters, boundaries, linkers);
-      if (cl.count == 0) cl.raw = true;
+      // No word from a line that holds some: the lexer failed on it. Blank arguments give none.
+      if (cl.count == 0 && R02LEN(cl.line) > 0) cl.raw = true;
     }
   }
   if (cl.raw) cl.count = static_cast<int>(args.size());

@@ -43,6 +43,7 @@ TEST(CommandLine, JoinsArgumentsAndSplitsThemIntoWords) {
       {"double quote inside", {"say\"hi\"", "y"}, {"say\"hi\"", "y"}},
       {"both quote kinds: the raw arguments", {"a'b\"c", "d e"}, {"a'b\"c", "d e"}},
       {"a lone quote", {"'"}, {"'"}},
+      {"blank and empty arguments give no word", {" ", ""}, {}},
   };
   for (const Case& c : cases) {
     set_args(c.args);
