@@ -121,6 +121,14 @@ void R02GEL(std::string_view LINE, int N, std::string_view DELIM, std::string_vi
     last_delimiter = ' ';
     DEPTH = 0;
     R02CLEAR(STACK);
+  } else if (DEPTH < 0 || DEPTH > static_cast<int>(STACK.size())) {
+    // A resumed walk whose nesting does not fit the caller's stack: its variables are spoilt.
+    I05MES("R02GEL ---E- Boundary nesting outside the stack.");
+    I05MES("             Check the R02GEL initialization.");
+    I05MES("R02GEL ---E- Processing failed.");
+    IERR = -5;
+    STATE = 8;
+    return;
   }
 
   const int limit = static_cast<int>(WORD.size());

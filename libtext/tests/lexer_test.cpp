@@ -137,6 +137,22 @@ TEST(R02GEL, FailedStatePersistsUntilTheCallerRestarts) {
             " R02GEL ---E- State value outside [1:8]: 9\n"
             "              Check the R02GEL initialization.\n"
             " R02GEL ---E- Processing failed.\n");
+
+  // A walk resumed with a nesting depth the stack cannot hold fails instead of reading past it.
+  for (int depth : {-1, 5}) {
+    STATE = 5;
+    NW = 1;
+    POS = 1;
+    DEPTH = depth;
+    R02GEL("(a b", -1, " ", "()", "", 0, word, LW, NW, IWS, POS, CH, PREV, STATE, DEPTH, stack, IERR);
+    EXPECT_EQ(IERR, -5) << depth;
+    EXPECT_EQ(STATE, 8) << depth;
+    EXPECT_EQ(capture.take(),
+              " R02GEL ---E- Boundary nesting outside the stack.\n"
+              "              Check the R02GEL initialization.\n"
+              " R02GEL ---E- Processing failed.\n")
+        << depth;
+  }
 }
 
 TEST(R02GEL, CutWordsWarnOncePerDroppedCharacter) {
