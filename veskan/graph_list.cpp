@@ -102,34 +102,41 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
   --graph.components;
   if (p.empty()) return;
 
+  // The flood marks the atoms it reaches with a pass number instead of writing labels, so that the
+  // usual case, a flood that reaches every other neighbour and leaves the labels as they were,
+  // writes nothing; only a piece split off gets its fresh label written.
+  if (graph.work_reached.size() < graph.map.size()) graph.work_reached.resize(graph.map.size(), 0);
+  auto reached = [&](const dummy_atom* a, std::uint32_t pass) { return graph.work_reached[a->serial - 1] == pass; };
   std::vector<dummy_atom*>& queue = graph.work_queue;
   for (std::size_t h = 0; h < p.size(); ++h) {
     if (label_of(graph, p[h]) != old) continue;
-    // Flood the piece that holds p[h] with a fresh label.
+    // Flood the piece that holds p[h]; it is a new component unless it holds every remaining
+    // neighbour.
     const std::int32_t flood = ++graph.counter;
     ++graph.components;
-    set_label(graph, p[h], flood);
+    if (++graph.work_pass == 0) {
+      std::fill(graph.work_reached.begin(), graph.work_reached.end(), 0u);
+      graph.work_pass = 1;
+    }
+    const std::uint32_t pass = graph.work_pass;
+    graph.work_reached[p[h]->serial - 1] = pass;
     queue.clear();
     queue.push_back(p[h]);
+    std::size_t waiting = h;  // the first of p[h..] not reached yet
     for (std::size_t taken = 0; taken < queue.size(); ++taken) {
       const dummy_atom* y = queue[taken];
       for (std::int32_t t = 0; t < y->neighbours.size; ++t) {
         dummy_atom* z = y->neighbours.storage[t];
-        const std::int32_t label = graph_list_label(graph, z);
-        if (label == 0 || label == flood) continue;
-        set_label(graph, z, flood);
+        if (graph_list_label(graph, z) == 0 || reached(z, pass)) continue;
+        graph.work_reached[z->serial - 1] = pass;
         queue.push_back(z);
       }
       // Once every remaining neighbour is reached, this is the whole rest of the component:
       // it keeps the old label.
-      bool all_reached = true;
-      for (std::size_t r = h; r < p.size() && all_reached; ++r)
-        all_reached = label_of(graph, p[r]) != old;
-      if (all_reached) {
-        for (const dummy_atom* q : queue) set_label(graph, q, old);
-        return;
-      }
+      while (waiting < p.size() && (label_of(graph, p[waiting]) != old || reached(p[waiting], pass))) ++waiting;
+      if (waiting == p.size()) return;
     }
+    for (const dummy_atom* q : queue) set_label(graph, q, flood);
   }
 }
 
@@ -205,6 +212,8 @@ void graph_list_delete(graph_list& graph) {
   std::vector<std::int32_t>().swap(graph.map);
   std::vector<dummy_atom*>().swap(graph.work_neighbours);
   std::vector<dummy_atom*>().swap(graph.work_queue);
+  std::vector<std::uint32_t>().swap(graph.work_reached);
+  graph.work_pass = 0;
   std::vector<std::pair<std::int32_t, std::int32_t>>().swap(graph.journal);
   graph.journal_on = false;
   graph.mark_capacity = graph.mark_counter = graph.mark_components = graph.mark_vertices = 0;

@@ -25,6 +25,8 @@ struct graph_list {
   // Work storage of one insertion or removal, kept to spare an allocation per move.
   std::vector<dummy_atom*> work_neighbours;
   std::vector<dummy_atom*> work_queue;
+  std::vector<std::uint32_t> work_reached;  // by serial: the number of the flood that reached it
+  std::uint32_t work_pass = 0;               // number of the latest flood
   // Journal since the last mark (kept only once graph_list_mark was called): the map index and
   // the label it held before, in the order of the changes, and the counts at the mark.
   bool journal_on = false;

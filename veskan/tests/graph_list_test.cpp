@@ -205,6 +205,54 @@ TEST(GraphList, AssignAndDelete) {
   EXPECT_EQ(b.components, 0);
 }
 
+// Removal step by step as the rules state it: the flood writes its label into every atom it
+// reaches, and a flood that reaches all remaining neighbours writes the old label back. The
+// library's removal writes only the labels that end up changed; both must leave the same map.
+void literal_remove(graph_list& graph, const dummy_atom* atom) {
+  auto label = [&](const dummy_atom* a) -> std::int32_t& { return graph.map[a->serial - 1]; };
+  const std::int32_t old = graph_list_label(graph, atom);
+  if (old == 0) return;
+  std::vector<const dummy_atom*> p;
+  for (std::int32_t t = 1; t <= atom->neighbours.size; ++t)
+    if (graph_list_label(graph, dummy_atom_list_get(atom->neighbours, t)) != 0)
+      p.push_back(dummy_atom_list_get(atom->neighbours, t));
+  --graph.vertices;
+  label(atom) = 0;
+  if (p.size() == 1) return;
+  --graph.components;
+  for (std::size_t h = 0; h < p.size(); ++h) {
+    if (label(p[h]) != old) continue;
+    const std::int32_t flood = ++graph.counter;
+    ++graph.components;
+    label(p[h]) = flood;
+    std::vector<const dummy_atom*> queue = {p[h]};
+    for (std::size_t taken = 0; taken < queue.size(); ++taken) {
+      const dummy_atom* y = queue[taken];
+      for (std::int32_t t = 1; t <= y->neighbours.size; ++t) {
+        const dummy_atom* z = dummy_atom_list_get(y->neighbours, t);
+        const std::int32_t l = graph_list_label(graph, z);
+        if (l == 0 || l == flood) continue;
+        label(z) = flood;
+        queue.push_back(z);
+      }
+      bool all_reached = true;
+      for (std::size_t r = h; r < p.size(); ++r) all_reached = all_reached && label(p[r]) != old;
+      if (all_reached) {
+        for (const dummy_atom* q : queue) label(q) = old;
+        return;
+      }
+    }
+  }
+}
+
+void literal_remove_atom(graph_list& graph, const dummy_atom* atom) {
+  literal_remove(graph, atom);
+  for (std::int32_t m = 1; m <= atom->symmetry_mates.size; ++m) {
+    const dummy_atom* mate = dummy_atom_list_get(atom->symmetry_mates, m);
+    if (mate->serial > 0) literal_remove(graph, mate);
+  }
+}
+
 // Equal labels, map length and counts.
 void expect_same(const graph_list& a, const graph_list& b, const std::string& where) {
   ASSERT_EQ(a.map, b.map) << where;
@@ -217,7 +265,8 @@ void expect_same(const graph_list& a, const graph_list& b, const std::string& wh
 // Random trial moves as the annealing makes them (graph first, phases after), some undone within
 // the trial, then accepted or rejected, on lattices of several point groups. Two pairs of records
 // run side by side: one journals its labels (rollback on rejection, follow after acceptance), the
-// other copies the accepted graph whole after every trial. After every step both pairs agree
+// other removes vertices by the literal rules and copies the accepted graph whole after every
+// trial. After every step both pairs agree
 // entry for entry, and the component and vertex counts equal those of a fresh flood fill of the
 // particle the step leaves or proposes.
 TEST(GraphList, JournalledTrialsMatchCopiesAndFloodFill) {
@@ -249,11 +298,12 @@ TEST(GraphList, JournalledTrialsMatchCopiesAndFloodFill) {
       return n;
     };
     auto move = [&](dummy_atom* x, bool remove) {
-      for (graph_list* g : {work, work_copy}) {
-        if (remove)
-          graph_list_remove_atom(*g, x);
-        else
-          graph_list_add_atom(*g, x);
+      if (remove) {
+        graph_list_remove_atom(*work, x);
+        literal_remove_atom(*work_copy, x);
+      } else {
+        graph_list_add_atom(*work, x);
+        graph_list_add_atom(*work_copy, x);
       }
     };
     for (int step = 0; step < 400; ++step) {
