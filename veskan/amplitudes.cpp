@@ -106,7 +106,7 @@ void add_atom_terms(double* re, double* im, const double* src_re, const double* 
 }
 
 void check_shape(const amplitude_sums& sums, const atom_amplitudes& a) {
-  if (a.lmax != sums.lmax || atom_amplitudes_grid_points(a) != sums.grid_points ||
+  if (!a.radial || a.harmonics.size() < static_cast<std::size_t>(amplitude_terms(a.lmax)) || a.lmax != sums.lmax || atom_amplitudes_grid_points(a) != sums.grid_points ||
       sums.re.size() != static_cast<std::size_t>(sums.grid_points) * amplitude_terms(sums.lmax))
     die_detail("internal error", "amplitude tables and sums differ in shape");
 }

@@ -85,9 +85,13 @@ void anneal_init(veskan_data_interface& object) {
   s.expected_rg = object.prax.radius_of_gyration;
   if (!(s.expected_rg > 0.0) || !std::isfinite(s.expected_rg))
     die("error: expected radius of gyration is not a positive number; check the prax file");
+  // No body has a radius of gyration beyond its largest dimension; the growth would never end.
+  if (object.prax.maximum_diameter > 0.0 && s.expected_rg > object.prax.maximum_diameter)
+    die("error: expected radius of gyration exceeds the maximum particle diameter; check the prax file");
   const std::int32_t n = s.knots;
   if (n < 3) die("error: number of knots must be at least 3");
   const double g = s.proportion * s.s_max - s.s_min;
+  if (!(g > 0.0)) die("error: empty fit range: proportion times the largest s does not exceed the smallest s");
   object.fit_grid.assign(static_cast<std::size_t>(n), 0.0);
   for (std::int32_t i = 0; i < n; ++i) object.fit_grid[i] = g * i / (n - 1);
 

@@ -221,6 +221,17 @@ TEST_F(Amplitudes, MismatchedShapesStop) {
   EXPECT_EQ(out.str(), " internal error: amplitude tables and sums differ in shape\n");
 }
 
+TEST_F(Amplitudes, AtomWithoutTablesStops) {
+  atom_amplitudes never_computed;
+  amplitude_sums sums;
+  amplitudes_init(sums);
+  std::ostringstream out;
+  rt::set_standard_output(&out);
+  EXPECT_THROW(amplitudes_add(sums, never_computed), rt::Stop);
+  rt::set_standard_output(nullptr);
+  EXPECT_EQ(out.str(), " internal error: amplitude tables and sums differ in shape\n");
+}
+
 TEST(Chebev, OutOfRangePausesAndGoesOnAfterGo) {
   const double c[3] = {2.0, 0.5, 0.25};
   EXPECT_NEAR(chebev(-1, 1, c, 3, 0.3), 1.0 + 0.5 * 0.3 + 0.25 * (2 * 0.09 - 1), 1e-15);

@@ -123,7 +123,8 @@ TEST(AnnealingEngine, MetropolisAtZeroTemperatureAcceptsOnlyEqualOrLowerEnergy) 
 }
 
 TEST(AnnealingEngine, UnusableExpectedRgOrTargetStopsBeforeTheGrowth) {
-  struct Case { const char* what; double rg; bool drop_distances; weighting_function weighting; std::string message; };
+  struct Case { const char* what; double rg; bool drop_distances; weighting_function weighting; std::string message;
+                double s_min = 0.0; };
   const double nan = std::nan("");
   const Case cases[] = {
       {"zero Rg", 0.0, false, weighting_emphasised_porod,
@@ -132,12 +133,17 @@ TEST(AnnealingEngine, UnusableExpectedRgOrTargetStopsBeforeTheGrowth) {
        " error: expected radius of gyration is not a positive number; check the prax file\n"},
       {"no p(r)", 19.0, true, weighting_emphasised_porod,
        " error: target curve is zero everywhere; the prax file has no distance distribution\n"},
+      {"Rg beyond Dmax", 1e6, false, weighting_emphasised_porod,
+       " error: expected radius of gyration exceeds the maximum particle diameter; check the prax file\n"},
+      {"empty fit range", 19.0, false, weighting_emphasised_porod,
+       " error: empty fit range: proportion times the largest s does not exceed the smallest s\n", 0.5},
   };
   for (const Case& c : cases) {
     Observer o;
     configure(o);
     o.prax.radius_of_gyration = c.rg;
     if (c.drop_distances) o.prax.distances.clear();
+    o.settings.s_min = c.s_min;
     o.settings.weighting = c.weighting;
     int status = 0;
     const auto [stop, out] = stop_of([&] { o.run(status); });
