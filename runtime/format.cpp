@@ -254,4 +254,26 @@ int read_formatted(int unit, std::string_view format, const std::vector<Target>&
   return read_unit(unit, format, std::span<const Target>(targets));
 }
 
+namespace {
+
+std::string_view trimmed_token(std::string_view token) {
+  const auto first = token.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return token.substr(first, token.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+int read_number(std::string_view token, double& value) {
+  const std::string_view t = trimmed_token(token);
+  if (t.empty()) return bad_value;
+  return fmt::real_text(t, 0, value);
+}
+
+int read_number(std::string_view token, long long& value) {
+  const std::string_view t = trimmed_token(token);
+  if (t.empty()) return bad_value;
+  return fmt::integer_text(t, value);
+}
+
 }  // namespace rt

@@ -67,6 +67,12 @@ std::string format(std::string_view format, const std::vector<Arg>& values);
 int write_formatted(int unit, std::string_view format, std::initializer_list<Arg> values);
 int write_formatted(int unit, std::string_view format, const std::vector<Arg>& values);
 
+// Reads one whole number token as an input field of its width reads it (Fw.0, Iw), but strictly:
+// surrounding blanks are dropped, an empty token or any blank or other character inside is
+// bad_value; the target is left unchanged unless the status is 0.
+int read_number(std::string_view token, double& value);
+int read_number(std::string_view token, long long& value);
+
 // Reads fields of one record under the format; end_of_file when the format asks for a further
 // record ("/" or reversion), bad_value when a field does not parse, bad_format as for writing.
 int read_fields(std::string_view record, std::string_view format, std::initializer_list<Target> targets);

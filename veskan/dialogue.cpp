@@ -2,10 +2,8 @@
 #include "dialogue.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include "format.hpp"
@@ -134,49 +132,17 @@ bool parse_logical(std::string_view text, bool& flag) {
 }
 
 bool parse_integer(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper) {
-  const std::string token(trim(text));
-  if (token.empty()) return false;
-  std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-  if (i == token.size()) return false;
-  for (std::size_t k = i; k < token.size(); ++k)
-    if (token[k] < '0' || token[k] > '9') return false;
-  errno = 0;
-  const long long read = std::strtoll(token.c_str(), nullptr, 10);
-  if (errno != 0 || read < std::numeric_limits<int>::min() || read > std::numeric_limits<int>::max())
+  long long read = 0;
+  if (rt::read_number(trim(text), read) != rt::ok || read < std::numeric_limits<int>::min() ||
+      read > std::numeric_limits<int>::max())
     return false;
   value = static_cast<int>(read);
   return (!lower || value >= *lower) && (!upper || value <= *upper);
 }
 
 bool parse_real(std::string_view text, double& value, std::optional<double> lower, std::optional<double> upper) {
-  std::string token(trim(text));
-  // A decimal number: sign, digits with at most one point (at least one digit), then an optional
-  // exponent E or D with sign and digits. Nothing else (no inf, nan or hexadecimal forms).
-  std::size_t k = 0;
-  if (k < token.size() && (token[k] == '+' || token[k] == '-')) ++k;
-  std::size_t digits = 0;
-  bool point = false;
-  for (; k < token.size(); ++k) {
-    if (token[k] >= '0' && token[k] <= '9') {
-      ++digits;
-    } else if (token[k] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (k < token.size()) {
-    if (token[k] != 'e' && token[k] != 'E' && token[k] != 'd' && token[k] != 'D') return false;
-    token[k] = 'e';
-    ++k;
-    if (k < token.size() && (token[k] == '+' || token[k] == '-')) ++k;
-    std::size_t exponent_digits = 0;
-    for (; k < token.size() && token[k] >= '0' && token[k] <= '9'; ++k) ++exponent_digits;
-    if (exponent_digits == 0 || k != token.size()) return false;
-  }
-  const double read = std::strtod(token.c_str(), nullptr);
-  if (!std::isfinite(read)) return false;
+  double read = 0.0;
+  if (rt::read_number(trim(text), read) != rt::ok || !std::isfinite(read)) return false;
   value = read;
   return (!lower || value >= *lower) && (!upper || value <= *upper);
 }

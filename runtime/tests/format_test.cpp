@@ -246,3 +246,26 @@ TEST(FormattedUnits, WritesAndReadsRecordsOfAUnit) {
 }
 
 }  // namespace
+
+TEST(ReadNumber, WholeTokensOnly) {
+  struct Case {
+    const char* text;
+    int status;
+    double value;
+  } cases[] = {
+      {" 0.000012345 ", rt::ok, 0.000012345}, {"1.0D2", rt::ok, 100.0}, {"7", rt::ok, 7.0},
+      {"", rt::bad_value, -1},                {"  ", rt::bad_value, -1}, {"1 2", rt::bad_value, -1},
+      {"1.5x", rt::bad_value, -1},            {"nan", rt::bad_value, -1}, {"1e999", rt::bad_value, -1},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(rt::read_number(c.text, value), c.status) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  long long n = -1;
+  EXPECT_EQ(rt::read_number(" -42 ", n), rt::ok);
+  EXPECT_EQ(n, -42);
+  EXPECT_EQ(rt::read_number("4.2", n), rt::bad_value);
+  EXPECT_EQ(rt::read_number("", n), rt::bad_value);
+  EXPECT_EQ(n, -42);
+}
