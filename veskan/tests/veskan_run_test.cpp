@@ -63,13 +63,14 @@ Outcome run_veskan(const std::vector<std::string>& args, const std::string& inpu
 }
 
 // Answers of the interactive annealing questions for a short run.
-std::string short_schedule(const std::string& radius, int harmonics, int steps, int iterations, bool anisometry = false) {
+std::string short_schedule(const std::string& radius, int harmonics, int steps, int iterations, bool anisometry = false,
+                           int seed = 7) {
   std::ostringstream a;
   a << radius << "\n" << harmonics << "\n"
     << "\n"        // proportion
     << "\n"        // knots
     << "\n"        // weighting
-    << "7\n"       // seed
+    << seed << "\n"  // seed
     << steps << "\n" << iterations << "\n"
     << iterations / 10 << "\n"
     << "1\n"       // minimum successes
@@ -175,20 +176,24 @@ class VeskanRun : public ::testing::Test {
 }  // namespace
 
 TEST_F(VeskanRun, SphereIsOneCompactBodyOfTheRightSize) {
-  const Outcome o = run_veskan({"--prefix=s", data_dir + "sphere25.out"}, short_schedule("2.5", 8, 12, 3000));
-  ASSERT_EQ(o.status, 0) << o.out;
-  for (const char* name : {"s.in", "s.fir", "s.fit", "s.log", "s-0.pdb", "s-1.pdb"}) EXPECT_TRUE(fs::exists(name)) << name;
-  const std::vector<Atom> particle = read_atoms("s-1.pdb");
-  ASSERT_GT(particle.size(), 50u);
-  EXPECT_EQ(components(particle, 2.5), 1);
-  const Shape s = shape_of(particle);
-  const double rg = 25.0 * std::sqrt(0.6);
-  EXPECT_NEAR(s.rg, rg, 0.08 * rg);
-  EXPECT_LT(std::sqrt(s.cx * s.cx + s.cy * s.cy + s.cz * s.cz), 2 * 2.5);
-  EXPECT_GT(1.0 / s.ratio, 0.6);
-  const std::vector<double> rf = rfactors(read_lines("s.log"));
-  ASSERT_GE(rf.size(), 2u);
-  EXPECT_LT(rf.back(), 0.7 * rf.front());
+  for (const int seed : {7, 1001, 424242}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Outcome o =
+        run_veskan({"--prefix=s", data_dir + "sphere25.out"}, short_schedule("2.5", 8, 12, 3000, false, seed));
+    ASSERT_EQ(o.status, 0) << o.out;
+    for (const char* name : {"s.in", "s.fir", "s.fit", "s.log", "s-0.pdb", "s-1.pdb"}) EXPECT_TRUE(fs::exists(name)) << name;
+    const std::vector<Atom> particle = read_atoms("s-1.pdb");
+    ASSERT_GT(particle.size(), 50u);
+    EXPECT_EQ(components(particle, 2.5), 1);
+    const Shape s = shape_of(particle);
+    const double rg = 25.0 * std::sqrt(0.6);
+    EXPECT_NEAR(s.rg, rg, 0.08 * rg);
+    EXPECT_LT(std::sqrt(s.cx * s.cx + s.cy * s.cy + s.cz * s.cz), 2 * 2.5);
+    EXPECT_GT(1.0 / s.ratio, 0.6);
+    const std::vector<double> rf = rfactors(read_lines("s.log"));
+    ASSERT_GE(rf.size(), 2u);
+    EXPECT_LT(rf.back(), 0.7 * rf.front());
+  }
 }
 
 namespace {
