@@ -28,7 +28,8 @@ double looseness_list(const dummy_atom_model& model, const dummy_atom* x, visite
 // Sum over X's mates M of looseness_atom(M) + looseness_list(M), in mate-list order.
 double looseness_mates(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited);
 // Updates the record's accumulator, centre, Rg, looseness and anisometry penalties for its moved
-// atom, which still has its old phase; the model is unchanged afterwards.
+// atom, which still has its old phase; the model's phases are unchanged afterwards, its
+// accumulators are as after the move made and undone.
 void penalties_evaluate(veskan_data_interface& data, annealing_record& record);
 // The anisometry penalty of principal moments e1 >= e2 >= e3 >= 0 for the expected anisometry.
 double anisometry_penalty(std::int32_t expected, double e1, double e2, double e3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "factorial.hpp"
@@ -128,4 +129,44 @@ TEST(Penalties, ZeroWeightsLeaveTheEnergyAtTheRFactor) {
   s.weight_looseness = 1.0;
   s.weight_anisometry = 4.0;
   EXPECT_NEAR(annealing_energy(s, r, 10), 2.0 + 0.25 + 6.0 + 0.7 + 2.0, 1e-15);
+}
+
+// The looseness is counted with the move made and undone in the model, so the model's particle
+// and solvent accumulators carry that addition and removal (with its rounding) afterwards: the same
+// values, bit for bit, as two phase changes of the atom leave.
+TEST(Penalties, ModelAccumulatorsAsAfterTwoPhaseChanges) {
+  for (symmetry_code symmetry : {symmetry_p1, symmetry_from_string("p3")}) {
+    Lattice l;
+    l.data.settings.symmetry = symmetry;
+    dummy_atom_model_delete(l.data.model);
+    dummy_atom_model_init(l.data.model, symmetry, 1.7);
+    init_random_seed(5);
+    annealing_record record;
+    int differing = 0;
+    for (int move = 0; move < 200; ++move) {
+      dummy_atom_model& model = l.data.model;
+      dummy_atom* x = dummy_atom_model_random_atom(model);
+      if (!x->expanded) dummy_atom_model_expand(model, x, l.grid, 2);
+      if (x->phase == phase_particle && model.particle.size == 1) continue;
+      const inertia_accumulator particle = model.particle_inertia, solvent = model.solvent_inertia;
+      record.moved_atom = x;
+      penalties_evaluate(l.data, record);
+      const inertia_accumulator got_particle = model.particle_inertia, got_solvent = model.solvent_inertia;
+      model.particle_inertia = particle;
+      model.solvent_inertia = solvent;
+      dummy_atom_model_flip(model, x);
+      dummy_atom_model_flip(model, x);
+      for (const auto& [got, want] : {std::pair{got_particle, model.particle_inertia}, std::pair{got_solvent, model.solvent_inertia}}) {
+        ASSERT_EQ(got.count, want.count);
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) ASSERT_EQ(got.tensor[i][j], want.tensor[i][j]) << "move " << move;
+        ASSERT_EQ(got.position_sum.x, want.position_sum.x) << "move " << move;
+        ASSERT_EQ(got.position_sum.y, want.position_sum.y);
+        ASSERT_EQ(got.position_sum.z, want.position_sum.z);
+      }
+      differing += particle.position_sum.x != model.particle_inertia.position_sum.x;
+      dummy_atom_model_flip(model, x);
+    }
+    EXPECT_GT(differing, 0) << "the fixture never shows the rounding";
+  }
 }
