@@ -8,6 +8,12 @@ namespace veskan {
 
 namespace {
 
+// A state number never handed out before.
+std::uint64_t new_revision() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 std::int32_t& label_of(graph_list& graph, const dummy_atom* atom) {
   return graph.map[atom->serial - 1];
 }
@@ -50,6 +56,7 @@ void graph_list_init(graph_list& graph, std::int32_t n) {
   graph.counter = 0;
   graph.components = 0;
   graph.vertices = 0;
+  graph.revision = new_revision();
   if (graph.journal_on) graph_list_mark(graph);
 }
 
@@ -62,8 +69,10 @@ void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
     const auto c = std::max(s, static_cast<std::int32_t>(std::lround(grown)));
     graph.map.resize(c, 0);
     graph.capacity = c;
+    graph.revision = new_revision();
   }
   if (label_of(graph, atom) != 0) return;
+  graph.revision = new_revision();
   ++graph.vertices;
   vertex_neighbours(graph, atom);
   const std::vector<dummy_atom*>& p = graph.work_neighbours;
@@ -94,6 +103,7 @@ void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
 void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
   const std::int32_t old = graph_list_label(graph, atom);
   if (old == 0) return;
+  graph.revision = new_revision();
   vertex_neighbours(graph, atom);
   const std::vector<dummy_atom*>& p = graph.work_neighbours;
   --graph.vertices;
@@ -163,6 +173,7 @@ void graph_list_assign(graph_list& graph, const graph_list& other) {
   graph.counter = other.counter;
   graph.components = other.components;
   graph.vertices = other.vertices;
+  graph.revision = other.revision;
   if (graph.journal_on) graph_list_mark(graph);
 }
 
@@ -173,6 +184,7 @@ void graph_list_mark(graph_list& graph) {
   graph.mark_counter = graph.counter;
   graph.mark_components = graph.components;
   graph.mark_vertices = graph.vertices;
+  graph.mark_revision = graph.revision;
 }
 
 void graph_list_rollback(graph_list& graph) {
@@ -185,14 +197,13 @@ void graph_list_rollback(graph_list& graph) {
   graph.counter = graph.mark_counter;
   graph.components = graph.mark_components;
   graph.vertices = graph.mark_vertices;
+  graph.revision = graph.mark_revision;
   graph.journal.clear();
 }
 
 void graph_list_follow(graph_list& graph, graph_list& source) {
   if (&graph == &source) return;
-  const bool at_mark = source.journal_on && graph.capacity == source.mark_capacity &&
-                       graph.counter == source.mark_counter && graph.components == source.mark_components &&
-                       graph.vertices == source.mark_vertices;
+  const bool at_mark = source.journal_on && graph.revision == source.mark_revision;
   if (!at_mark) {
     // Not the state the journal starts from: copy everything.
     graph_list_assign(graph, source);
@@ -203,6 +214,7 @@ void graph_list_follow(graph_list& graph, graph_list& source) {
     graph.counter = source.counter;
     graph.components = source.components;
     graph.vertices = source.vertices;
+    graph.revision = source.revision;
   }
   graph_list_mark(graph);
   graph_list_mark(source);
@@ -221,6 +233,7 @@ void graph_list_delete(graph_list& graph) {
   graph.counter = 0;
   graph.components = 0;
   graph.vertices = 0;
+  graph.revision = new_revision();
 }
 
 }  // namespace veskan

@@ -32,6 +32,9 @@ struct graph_list {
   bool journal_on = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> journal;
   std::int32_t mark_capacity = 0, mark_counter = 0, mark_components = 0, mark_vertices = 0;
+  // Identity of the state: every change gives a new number and a copy takes the original's, so
+  // two graphs with the same number hold the same labels and counts.
+  std::uint64_t revision = 0, mark_revision = 0;
 };
 
 // Map of n zeros; counter, components and vertices 0 (a journalling graph is marked there).
@@ -52,8 +55,8 @@ void graph_list_mark(graph_list& graph);
 // Returns to the state of the last mark exactly (labels, map length and counts) and marks it
 // again; nothing when the graph was never marked.
 void graph_list_rollback(graph_list& graph);
-// Makes graph equal to source, given that graph equals source's state at source's last mark, by
-// copying only the entries source changed since; then marks both.
+// Makes graph equal to source, then marks both: when graph holds source's state at source's last
+// mark, by copying only the entries source changed since; otherwise by copying everything.
 void graph_list_follow(graph_list& graph, graph_list& source);
 // Releases the map and the journal; all counts 0; the journal is off.
 void graph_list_delete(graph_list& graph);

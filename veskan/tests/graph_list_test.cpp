@@ -346,3 +346,34 @@ TEST(GraphList, JournalledTrialsMatchCopiesAndFloodFill) {
     dummy_atom_model_delete(model);
   }
 }
+
+// follow copies only the labels the source changed since its mark, so it must notice a graph that
+// is not at that mark, even one with the same map length and counts, and then copy everything.
+TEST(GraphList, FollowFromAnotherStateCopiesEverything) {
+  Graph g(6);
+  g.link(4, 5);
+  struct Case { std::vector<int> graph_atoms, source_atoms, source_after_mark; };
+  const Case cases[] = {
+      {{0, 1}, {2, 3}, {}},      // same counts, other labels, no change since the mark
+      {{0, 1}, {2, 3}, {4}},     // the same, then the source changes
+      {{0, 4}, {0, 4}, {5}},     // equal labels reached on different roads, then a change
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    graph_list graph, source;
+    graph_list_init(graph, 6);
+    graph_list_mark(graph);
+    graph_list_init(source, 6);
+    graph_list_mark(source);
+    for (int i : c.graph_atoms) graph_list_insert(graph, g[i]);
+    for (int i : c.source_atoms) graph_list_insert(source, g[i]);
+    graph_list_mark(source);
+    for (int i : c.source_after_mark) graph_list_insert(source, g[i]);
+    graph_list_follow(graph, source);
+    expect_same(graph, source, "case " + std::to_string(n++));
+    // Both marked at the followed state: a further change is followed entry by entry.
+    graph_list_insert(source, g[3]);
+    graph_list_follow(graph, source);
+    expect_same(graph, source, "again " + std::to_string(n));
+  }
+}
