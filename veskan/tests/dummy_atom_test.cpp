@@ -8,23 +8,11 @@
 #include "linked_list.hpp"
 #include "random.hpp"
 #include "stop_capture.hpp"
+#include "atom_pool.hpp"
 
 using namespace veskan;
 
 namespace {
-
-struct Atoms {
-  std::vector<dummy_atom*> all;
-  dummy_atom* make(double x = 0, double y = 0, double z = 0, double r = 1) {
-    dummy_atom* a = nullptr;
-    dummy_atom_new(a, x, y, z, r);
-    all.push_back(a);
-    return a;
-  }
-  ~Atoms() {
-    for (dummy_atom*& a : all) dummy_atom_delete(a);
-  }
-};
 
 std::vector<dummy_atom*> elements(const dummy_atom_list& list) {
   return dummy_atom_list_to_array(list);

@@ -7,23 +7,11 @@
 #include <vector>
 
 #include "dummy_atom_tree.hpp"
+#include "atom_pool.hpp"
 
 using namespace veskan;
 
 namespace {
-
-struct Atoms {
-  std::vector<dummy_atom*> all;
-  dummy_atom* make(double x, double y, double z, double r = 1.0) {
-    dummy_atom* a = nullptr;
-    dummy_atom_new(a, x, y, z, r);
-    all.push_back(a);
-    return a;
-  }
-  ~Atoms() {
-    for (dummy_atom*& a : all) dummy_atom_delete(a);
-  }
-};
 
 // The stored atoms inside the cube, by a scan of every node.
 std::vector<dummy_atom*> scan(const dummy_atom_kdtree& tree, const vector& c, double h) {
