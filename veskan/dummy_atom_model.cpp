@@ -208,12 +208,8 @@ void dummy_atom_model_find_neighbours(dummy_atom_model& model, dummy_atom* atom,
   model.max_neighbours = std::max(model.max_neighbours, atom->neighbours.size);
 }
 
-void dummy_atom_model_flip(dummy_atom_model& model, dummy_atom* atom) {
+void dummy_atom_model_switch_phases(dummy_atom_model& model, dummy_atom* atom) {
   const bool leaving = atom->phase == phase_particle;
-  if (leaving)
-    dummy_atom_list_remove(model.particle, atom);
-  else
-    dummy_atom_list_append(model.particle, atom);
   auto move = [&](const dummy_atom* a) {
     if (leaving) {
       model.solvent_inertia = inertia_add_point(model.solvent_inertia, a->position);
@@ -231,6 +227,14 @@ void dummy_atom_model_flip(dummy_atom_model& model, dummy_atom* atom) {
     dummy_atom_set_phase(mate);
   }
   dummy_atom_set_phase(atom);
+}
+
+void dummy_atom_model_flip(dummy_atom_model& model, dummy_atom* atom) {
+  if (atom->phase == phase_particle)
+    dummy_atom_list_remove(model.particle, atom);
+  else
+    dummy_atom_list_append(model.particle, atom);
+  dummy_atom_model_switch_phases(model, atom);
 }
 
 dummy_atom* dummy_atom_model_random_atom(dummy_atom_model& model) {

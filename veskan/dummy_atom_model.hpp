@@ -38,6 +38,9 @@ void dummy_atom_model_expand(dummy_atom_model& model, dummy_atom* atom, const st
 // Links atom with every stored atom within 2.1 r; stops the run when it ends with none and
 // none_allowed is false.
 void dummy_atom_model_find_neighbours(dummy_atom_model& model, dummy_atom* atom, bool none_allowed);
+// Moves atom and its mates (the sentinel aside) to the other phase with the model's accumulators,
+// leaving the particle list as it is (the flip below, less its list step).
+void dummy_atom_model_switch_phases(dummy_atom_model& model, dummy_atom* atom);
 // Moves atom and its mates to the other phase, keeping the particle list and accumulators.
 void dummy_atom_model_flip(dummy_atom_model& model, dummy_atom* atom);
 // An atom for a trial move: a particle atom, or a solvent one touching the particle (or alone).

@@ -28,31 +28,6 @@ double looseness_region(const dummy_atom_model& model, const dummy_atom* a, visi
   return sum;
 }
 
-// The phase change of A and of its mates other than the sentinel as the model's flip makes it,
-// accumulators included (made and undone, it leaves their rounding as two flips do), but without
-// moving A in or out of the particle list, whose order nothing reads.
-void toggle_phases(dummy_atom_model& model, dummy_atom* a) {
-  const bool leaving = a->phase == phase_particle;
-  auto move = [&](const dummy_atom* p) {
-    if (leaving) {
-      model.solvent_inertia = inertia_add_point(model.solvent_inertia, p->position);
-      model.particle_inertia = inertia_remove_point(model.particle_inertia, p->position);
-    } else {
-      model.solvent_inertia = inertia_remove_point(model.solvent_inertia, p->position);
-      model.particle_inertia = inertia_add_point(model.particle_inertia, p->position);
-    }
-  };
-  move(a);
-  const dummy_atom_list& mates = dummy_atom_symmetry_mates(a);
-  for (std::int32_t i = 1; i <= mates.size; ++i) {
-    dummy_atom* m = dummy_atom_list_get(mates, i);
-    if (m->serial == -1) continue;
-    move(m);
-    dummy_atom_set_phase(m);
-  }
-  dummy_atom_set_phase(a);
-}
-
 // exp(-n/2) for a neighbour count n, computed once per n (the same values as calling exp).
 double exp_half(std::int32_t n) {
   static std::vector<double> table;
@@ -148,16 +123,17 @@ void penalties_evaluate(veskan_data_interface& data, annealing_record& record) {
     record.rg = d * d;
   }
 
-  // Looseness of the region that changes, once with the old phases and once with the new.
+  // Looseness of the region that changes, once with the old phases and once with the new; the
+  // particle list is left alone (only its size is read, and that the move does not change yet).
   static visited_list visited;
   const std::size_t length = static_cast<std::size_t>(symmetry_mates(set.symmetry)) *
                              static_cast<std::size_t>(dummy_atom_model_max_neighbours(model) + 1);
   visited_list_reset(visited, length);
   const double before = looseness_region(model, a, visited);
-  toggle_phases(model, a);
+  dummy_atom_model_switch_phases(model, a);
   visited_list_reset(visited, length);
   const double after = looseness_region(model, a, visited);
-  toggle_phases(model, a);
+  dummy_atom_model_switch_phases(model, a);
   record.looseness += after - before;
 
   if (set.weight_anisometry == 0.0) {
