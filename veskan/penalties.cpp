@@ -123,8 +123,8 @@ void penalties_evaluate(veskan_data_interface& data, annealing_record& record) {
     record.rg = d * d;
   }
 
-  // Looseness of the region that changes, once with the old phases and once with the new; the
-  // particle list is left alone (only its size is read, and that the move does not change yet).
+  // Looseness of the region that changes, once with the old phases and once with the new. The
+  // phases are switched and back without the flip's particle-list step: nothing reads that list here.
   static visited_list visited;
   const std::size_t length = static_cast<std::size_t>(symmetry_mates(set.symmetry)) *
                              static_cast<std::size_t>(dummy_atom_model_max_neighbours(model) + 1);
