@@ -18,12 +18,18 @@ std::vector<double> fit_grid() {
   return s;
 }
 
-void BM_AddRemoveAtom(benchmark::State& state) {
-  veskan::factorial_tables();
-  const int lmax = static_cast<int>(state.range(0));
+// One atom's tables on the fit grid, up to order lmax.
+veskan::atom_amplitudes bench_atom(int lmax) {
   veskan::atom_amplitudes atom;
   veskan::atom_amplitudes_compute(atom, veskan::spherical_from_cartesian({7.5, -3.2, 11.0}), fit_grid(), 4.19,
                                   lmax);
+  return atom;
+}
+
+void BM_AddRemoveAtom(benchmark::State& state) {
+  veskan::factorial_tables();
+  const int lmax = static_cast<int>(state.range(0));
+  const veskan::atom_amplitudes atom = bench_atom(lmax);
   veskan::amplitude_sums sums;
   veskan::amplitudes_init(sums);
   veskan::amplitudes_allocate(sums, atom);
@@ -40,9 +46,7 @@ BENCHMARK(BM_AddRemoveAtom)->Arg(15)->Arg(20);
 void BM_TrialUpdate(benchmark::State& state) {
   veskan::factorial_tables();
   const int lmax = static_cast<int>(state.range(0));
-  veskan::atom_amplitudes atom;
-  veskan::atom_amplitudes_compute(atom, veskan::spherical_from_cartesian({7.5, -3.2, 11.0}), fit_grid(), 4.19,
-                                  lmax);
+  const veskan::atom_amplitudes atom = bench_atom(lmax);
   veskan::amplitude_sums accepted, trial;
   veskan::amplitudes_add(accepted, atom);
   for (auto _ : state) {
@@ -56,9 +60,7 @@ BENCHMARK(BM_TrialUpdate)->Arg(15)->Arg(20);
 void BM_Intensity(benchmark::State& state) {
   veskan::factorial_tables();
   const int lmax = static_cast<int>(state.range(0));
-  veskan::atom_amplitudes atom;
-  veskan::atom_amplitudes_compute(atom, veskan::spherical_from_cartesian({7.5, -3.2, 11.0}), fit_grid(), 4.19,
-                                  lmax);
+  const veskan::atom_amplitudes atom = bench_atom(lmax);
   veskan::amplitude_sums sums;
   veskan::amplitudes_init(sums);
   veskan::amplitudes_add(sums, atom);
