@@ -1,0 +1,196 @@
+// The run state of korvel6: what the dialogue answers, what the loading of curves and subunits
+// makes of them, and what the penalties, the goal and the annealing work on. One `RunState` lives
+// for the whole run; every phase fills or reads its part of it.
+// Texts are held without trailing blanks (names at most their declared length); indices that the
+// output shows (subunits, curves, atoms, grid points) are 1-based where a field says so.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "amplitudes.hpp"
+
+namespace korvel {
+
+// Limits of the run.
+inline constexpr int max_subunits = 10;
+inline constexpr int max_curves = 45;               // curve slots (the dialogue's own bound can reach 55)
+inline constexpr int max_curve_points = 2048;       // points per data file
+inline constexpr int max_grid_points = 256;         // points of the amplitude grid
+inline constexpr int loaded_amplitude_order = 20;   // highest order an Alms file may bring
+inline constexpr int used_amplitude_order = 14;     // highest order used for intensities and cross terms
+inline constexpr int max_atoms = 50000;             // atoms per subunit
+inline constexpr int max_reference_atoms = 5000;    // reference atoms per subunit
+inline constexpr int max_positions = 60;            // equivalent positions of the symmetry
+inline constexpr int max_nodes = max_positions * max_subunits;  // subunit copies
+inline constexpr int max_conditions = 20;           // contacts conditions
+inline constexpr int max_alternatives = 10;         // alternatives of one condition
+inline constexpr int ordinal_count = 45;            // ordinal words made at start
+inline constexpr int fibonacci_order = 18;          // order of the direction grid (4182 directions)
+inline constexpr int max_directions = 5000;         // capacity of the direction grid arrays
+inline constexpr int min_guinier_points = 10;       // fewest points of a curve that its Guinier estimate needs
+
+// Lengths of the answer texts.
+inline constexpr int log_name_length = 20;
+inline constexpr int data_name_length = 30;
+inline constexpr int alms_name_length = 30;
+inline constexpr int description_length = 50;
+inline constexpr int curve_title_length = 80;
+inline constexpr int alms_title_length = 30;
+inline constexpr int atom_name_length = 16;         // PDB columns 12-27
+
+// Numbers of the run.
+inline constexpr double degrees_to_radians = 0.017453292519943295;
+inline constexpr double radians_to_degrees = 57.29577951308232;
+inline constexpr double contact_distance = 3.8;     // Angstrom, overlap and contacts of the reference atoms
+inline constexpr double preset_occupancy = 1.0;
+inline constexpr double preset_bfactor = 20.0;
+inline constexpr char chain_letters[] = "ABCDEFGHIJ";  // subunit k gets chain_letters[k - 1]
+inline constexpr const char* error_file_name = "korvel.err";
+
+// Point-group symmetry common to every construct.
+struct Symmetry {
+  std::string symbol = "P1";  // as answered, upper-cased, at most 4 characters
+  int nfold = 1;              // order of the main axis (along z)
+  int ndih = 1;               // 1, or 2 for a dihedral or special group
+  int ntot = 1;               // number of equivalent positions
+  bool icosahedral() const { return symbol == "PICO"; }
+  bool cubic() const { return symbol == "P23" || symbol == "P432"; }
+};
+
+// One measured curve fitted by the model of its construct.
+struct Curve {
+  std::string file_name;             // data file name (at most 30 characters)
+  std::string title;                 // title line of the data file (at most 80 characters)
+  int first_subunit = 1;             // construct: subunits first..last (1-based)
+  int last_subunit = 1;
+  std::array<int, max_subunits> construct{};  // flag(k - 1) = 1 for the subunits of the construct
+  int loaded_points = 0;             // points found in the file
+  int n = 0;                         // points used: after the fitting range (and later the grid match)
+  int angular_units = 1;             // the code answered (1..4 convert, others leave s alone)
+  double fitting_range = 1.0;        // fraction of Smax answered
+  std::vector<double> s;             // 1/Angstrom, 4 pi sin(theta)/lambda, after the unit factor
+  std::vector<double> intensity;     // measured intensity
+  std::vector<double> sigma;         // errors as read
+  std::vector<double> weight;        // 1/max(sigma^2, w0) for the first n points
+  double rg = 0.0;                   // Guinier estimate of the first n points
+  int guinier_points = 0;
+
+  // Model of the curve (goal function).
+  int jfirst = 0, jlast = 0, ntheo = 0;  // grid range matched to the measured s (1-based)
+  std::vector<double> icalc;         // model curve on the amplitude grid
+  std::vector<double> ifit;          // scaled fit on the measured s(1..n)
+  double scale = 0.0;
+  double chi2 = 0.0;
+};
+
+// One rigid subunit: its amplitudes, its atoms and where it stands in the model.
+struct Subunit {
+  std::string alms_name;             // Alms file name (at most 30 characters)
+  std::string alms_title;            // title of the Alms file
+  std::string pdb_name;              // PDB file name taken from the Alms title
+  int lm_loaded = 0;                 // order found in the Alms file (at most 20)
+  int lm = 0;                        // order used (at most 14, and at most subunit 1's)
+  AmplitudeArray reference{0, 1};    // amplitudes as loaded: centre at the origin, orientation of the PDB file
+  AmplitudeArray amplitudes{0, 1};   // turned, moved to the position and symmetrised
+  std::vector<double> intensity;     // of the symmetrised amplitudes on the grid, NS values
+  double rg = 0.0;                   // Guinier radius of the loaded amplitudes' intensity
+
+  int natoms = 0;
+  std::vector<double> xyz;           // x, y, z of atom i at 3(i-1)..3(i-1)+2, centred on the old centre
+  std::vector<std::string> atom_names;  // 16-character name blocks, column 22 (position 11) the chain letter
+  std::array<double, 3> old_centre{};   // centre of the atoms as read
+  std::array<double, 3> position{};     // centre of the subunit in the model, Angstrom
+  std::array<double, 3> orientation{};  // Euler angles A, B, G, radians
+
+  bool fixed = false;
+  double spatial_step = 0.0;         // largest shift of one move, Angstrom (0 when fixed)
+  double angular_step = 0.0;         // largest rotation of one move, radians (0 when fixed)
+
+  // Reference atoms ("CA" or "P " at PDB columns 14-15), in file order.
+  std::vector<int> reference_atoms;        // 1-based indices into the atoms
+  std::vector<double> reference_xyz;       // their centred coordinates, 3 per atom
+};
+
+enum class Shape { unknown, prolate, oblate };
+enum class Direction { unknown, along_z, across_z };
+
+// Weights of the penalties (defaults of the dialogue).
+struct PenaltyWeights {
+  double cross = 10.0;            // wc
+  double disconnectivity = 10.0;  // wd
+  double contacts = 10.0;         // wk
+  double anisometry = 0.0;        // wa: 1.0 by default for a prolate or oblate shape
+  double shift = 1.0;             // ws: 0.0 by default for NDIH = 2 or any fixed subunit
+};
+
+// Values of the penalties and the goal in one state.
+struct Penalties {
+  double cross = 0.0;
+  double disconnectivity = 0.0;
+  double shift = 0.0;
+  double anisometry = 0.0;
+  double contacts = 0.0;
+  double total = 0.0;             // PEN
+  std::array<double, 3> centre{}; // overall centre C
+};
+
+// Annealing schedule.
+struct Schedule {
+  double t0 = 10.0;
+  double factor = 0.9;
+  int maxiter = 0;
+  int maxsucc = 0;
+  int minsucc = 0;
+  int nsteps = 100;
+};
+
+struct RunState {
+  // Run frame.
+  bool interactive = true;          // no command file
+  bool expert = false;              // computation mode Expert
+  std::string mode = "User";        // the mode word
+  std::string command_file;         // command-file name (at most 72 characters)
+  std::string start_date;           // 24-character date text of the start
+  double w0 = 0.0;                  // weight floor: 0.01 x machine precision
+  double ts = 0.0;                  // s tolerance: w0^0.3
+  double xmax = 0.0;                // largest argument of the exponential
+
+  // Dialogue.
+  std::string log_name;             // at most 20 characters
+  std::string identificator;        // names the model and fit files
+  std::string description;          // project description, at most 50 characters
+  int seed_hhmmss = 0;              // time of day the random sequence started from
+  int idum = 0;                     // random generator seed (minus hhmmss)
+  Symmetry symmetry;
+  Shape shape = Shape::unknown;
+  Direction direction = Direction::unknown;
+  PenaltyWeights weights;
+  Schedule schedule;
+  std::string conditions_file;      // contacts conditions file name, empty for none
+  std::string data_directory;       // directory the file dialog held when the first curve was loaded
+
+  // Direction grid of the moves.
+  int ndirections = 0;
+  std::vector<double> theta, phi;
+
+  // Curves.
+  std::vector<Curve> curves;
+
+  // Subunits and their common amplitude grid.
+  std::vector<Subunit> subunits;
+  int ns = 0;                       // points of the amplitude grid (subunit 1's)
+  std::vector<double> grid;         // s(1..NS) of the amplitude grid
+  int lm_grid = 0;                  // order of subunit 1 as loaded (selection flags up to it)
+  std::vector<int> selection;       // selection flags of the amplitude algebra, one per packed entry
+  int nattot = 0;                   // atoms of all subunits
+  int nfixed = 0;                   // fixed subunits
+  double rgmax = 1.0;               // largest Guinier radius of the subunits' intensities, at least 1.0
+
+  // Goal.
+  Penalties penalties;
+  double goal = 0.0;                // f
+};
+
+}  // namespace korvel
