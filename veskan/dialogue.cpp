@@ -20,15 +20,8 @@ namespace {
 constexpr std::size_t composed_length = 500;
 constexpr double pi = 3.141592653589793;
 
-std::string_view trim_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : trim_right(text.substr(first));
-}
+using rt::trim;
+using rt::trim_right;
 
 std::string cut_to_composed(std::string text) {
   if (text.size() > composed_length) text.resize(composed_length);
