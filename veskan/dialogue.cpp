@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -32,7 +33,9 @@ bool is_blank(std::string_view text) { return trim_right(text).empty(); }
 
 // max(2 Nsh, 20) without overflow.
 int knots_default(int shannon_channels) {
-  return shannon_channels > 10 ? 2 * std::min(shannon_channels, 1 << 30) : 20;
+  // Twice the channels, held within int: a huge channel count must not wrap to a negative grid.
+  if (shannon_channels <= 10) return 20;
+  return static_cast<int>(std::min<long long>(2LL * shannon_channels, INT_MAX));
 }
 
 // The text folded to lower case (outside single quotes), trailing blanks removed.
