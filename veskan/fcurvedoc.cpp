@@ -3,6 +3,7 @@
 #include "fcurvedoc.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "curvedoc.h"
@@ -51,6 +52,15 @@ void fcurvedoc_read_curve(std::int32_t document, std::vector<double>& x, std::ve
     y[i] = cdoc_data_y(point);
     y_error[i] = cdoc_data_y_err(point);
   }
+}
+
+int fcurvedoc_properties_width(std::int32_t document) {
+  std::size_t width = 0;
+  for (std::int32_t p = cdoc_document_property_first(document); p != 0; p = cdoc_property_next(p)) {
+    for (const char* text : {cdoc_property_name(p), cdoc_property_value(p)})
+      if (text) width = std::max(width, std::strlen(text));
+  }
+  return static_cast<int>(std::min<std::size_t>(width, INT_MAX));
 }
 
 void fcurvedoc_properties(std::int32_t document, std::vector<property_row>& table, int cell_width) {

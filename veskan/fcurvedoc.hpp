@@ -24,6 +24,8 @@ void fcurvedoc_read(std::int32_t document, std::string_view file_name, std::stri
 void fcurvedoc_read_curve(std::int32_t document, std::vector<double>& x, std::vector<double>& y,
                           std::vector<double>& y_error, std::optional<std::int32_t> curve_type = std::nullopt,
                           std::optional<std::int32_t> curve_number = std::nullopt);
+// The length of the longest property name or value: a cell width that holds every one whole.
+int fcurvedoc_properties_width(std::int32_t document);
 // The properties, one row each, names and values cut at cell_width characters.
 void fcurvedoc_properties(std::int32_t document, std::vector<property_row>& table, int cell_width = 64);
 // Copies the NUL-terminated string into text (blank-filled, cut at its size); status -1 for null.

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "freeform.hpp"
@@ -63,8 +64,11 @@ int getunit() {
 }
 
 bool util_is_readable(std::string_view name) {
+  // A folder exists and may be readable, but no reader can take it as a file.
   std::string path(name);
-  return rt::file_exists(path) && access(path.c_str(), R_OK) == 0;
+  struct stat info {};
+  return rt::file_exists(path) && access(path.c_str(), R_OK) == 0 && stat(path.c_str(), &info) == 0 &&
+         !S_ISDIR(info.st_mode);
 }
 
 bool util_is_writeable(std::string_view name) {

@@ -1,6 +1,7 @@
 // Reading the prax result file through the curve-document library into prax_data.
 #include "prax.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,7 +76,8 @@ void prax_read_document(prax_data& prax, std::int32_t document, std::string_view
   for (std::size_t i = 0; i < r.size(); ++i) prax.distances[i] = {r[i], p[i], e[i]};
 
   std::vector<property_row> table;
-  fcurvedoc_properties(document, table, property_cell_width);
+  // Cells wide enough for the longest value: a number is read whole, never cut.
+  fcurvedoc_properties(document, table, std::max(property_cell_width, fcurvedoc_properties_width(document)));
   for (const property_row& row : table) {
     const std::string_view name = trim_right(row[0]);
     if (name == "parent")

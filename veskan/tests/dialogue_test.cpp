@@ -401,7 +401,7 @@ TEST(InteractiveDialogue, AnswersFileLinesReplayTheSettings) {
 TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
   const std::string prax = "dialogue_test_input.out";
   std::ofstream(prax) << "x\n";
-  const std::string script = "\nmissing_file.out\n" + prax + "\n"
+  const std::string script = "\nmissing_file.out\n.\n" + prax + "\n"
                              "\tnm\n"
                              "\n"
                              "maybe\ny # keep it short\n"
@@ -426,7 +426,7 @@ TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
   EXPECT_EQ(settings.anisometry, veskan::anisometry_prolate);
   EXPECT_EQ(settings.constant, 0.001);
   EXPECT_EQ(application.mode, veskan::annealing_mode_fast);
-  EXPECT_EQ(console.prompts(), 14);
+  EXPECT_EQ(console.prompts(), 15);
   // Broken lines keep their blank, so the question reads whole without the line ends.
   std::string shown = console.out.str();
   shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());

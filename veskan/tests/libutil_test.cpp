@@ -93,6 +93,7 @@ TEST(FilePredicates, ReadableAndWriteableNames) {
 
   EXPECT_TRUE(util_is_readable(existing));
   EXPECT_FALSE(util_is_readable(fresh));
+  EXPECT_FALSE(util_is_readable(dir.string()));
   EXPECT_FALSE(util_false_predicate(existing));
 
   EXPECT_TRUE(util_is_writeable(""));

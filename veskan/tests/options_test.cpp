@@ -127,6 +127,7 @@ TEST(Options, ErrorsGiveTheirMessageAndStatus1) {
       {{"--constant=abc", prax_file}, " abc: not a value"},
       {{"--constant=0.5.5", prax_file}, " 0.5.5: not a value"},
       {{"-"}, " -: no such file"},
+      {{"."}, " .: no such file"},
       {{"no_such_prax_file.out"}, " no_such_prax_file.out: no such file"},
       {{"--prefix=" + std::string(300, 'p'), prax_file}, " getopt error: argument too long: --prefix"},
   };

@@ -115,6 +115,17 @@ TEST(PraxRead, AbsentCurvesAndPropertiesLeaveTheirDefaults) {
   EXPECT_EQ(prax_smallest_s(prax), 0.0);
 }
 
+TEST(PraxRead, LongPropertyValuesAreReadWhole) {
+  // 77 characters: the number's digits run past the 64 columns of a default table cell.
+  const std::string dmax = "000000000000000000000000000000000000000000000000000000000000000000000052.5000";
+  prax_data prax;
+  prax_read(prax,
+            small_file("long", "  Maximum characteristic size: " + dmax + "\n  Real space Rg: 12.5 +- 0.1", 4, 4, 0.1),
+            angular_unit_unknown);
+  EXPECT_EQ(prax.maximum_diameter, 52.5);
+  EXPECT_EQ(prax.radius_of_gyration, 12.5);
+}
+
 TEST(PraxRead, LargestAndSmallestSkipValuesThatAreNotANumber) {
   const double nan = std::nan("");
   prax_data prax;
