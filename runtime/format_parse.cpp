@@ -2,6 +2,7 @@
 // (optional, as most run times allow); blanks outside quoted texts are ignored.
 #include "format_parse.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -12,6 +13,11 @@ namespace rt::fmt {
 namespace {
 
 constexpr int max_count = 1000000;  // bound on repeat counts, widths and decimals
+// Formats are also composed at run time, so a format text is bounded as a whole: parentheses
+// nest at most max_depth deep (the parser recurses once a level), and one pass over the format
+// with every repeat multiplied out covers at most max_expanded columns and items.
+constexpr int max_depth = 64;
+constexpr long long max_expanded = 1000000;
 
 class Parser {
  public:
@@ -27,6 +33,7 @@ class Parser {
  private:
   std::string_view s_;
   std::size_t p_ = 0;
+  int depth_ = 1;  // the format's own parentheses
 
   void blanks() {
     while (p_ < s_.size() && (s_[p_] == ' ' || s_[p_] == '\t')) ++p_;
@@ -82,9 +89,13 @@ class Parser {
     ++p_;
     item.repeat = r > 0 ? r : 1;
     switch (c) {
-      case '(':
+      case '(': {
         item.kind = Kind::group;
-        return list(item.items);
+        if (++depth_ > max_depth) return false;
+        bool good = list(item.items);
+        --depth_;
+        return good;
+      }
       case '\'':
       case '"':
         item.kind = Kind::text;
@@ -153,6 +164,25 @@ bool has_data(const std::vector<Item>& items, std::size_t from) {
   return false;
 }
 
+// Columns and items of one pass over the items, repeats multiplied out; every item counts at
+// least once. Saturates just above max_expanded, so nested counts cannot overflow.
+long long expanded_size(const std::vector<Item>& items) {
+  long long total = 0;
+  for (const Item& item : items) {
+    long long one = 1;
+    if (item.kind == Kind::group) {
+      one = std::max(1LL, expanded_size(item.items));
+    } else if (item.kind == Kind::text) {
+      one = std::max<long long>(1, static_cast<long long>(item.text.size()));
+    } else {
+      one = std::max(1, item.w);
+    }
+    total += std::min(max_expanded + 1, one * item.repeat);
+    if (total > max_expanded) return max_expanded + 1;
+  }
+  return total;
+}
+
 constexpr int stopped = INT_MIN;  // a data field found no value left
 
 int walk(const std::vector<Item>& items, std::size_t from, Driver& driver) {
@@ -187,7 +217,10 @@ int walk(const std::vector<Item>& items, std::size_t from, Driver& driver) {
 
 bool parse(std::string_view text, Format& out) {
   out = Format{};
-  if (!Parser(text).format(out)) return false;
+  if (!Parser(text).format(out) || expanded_size(out.items) > max_expanded) {
+    out = Format{};
+    return false;
+  }
   for (std::size_t i = out.items.size(); i-- > 0;) {
     if (out.items[i].kind == Kind::group) {
       out.reversion = i;

@@ -19,4 +19,15 @@ std::string_view substr_get(std::string_view text, std::size_t first, std::size_
 // Assigns src to the positions first..last of dst (cut or blank-filled to that range, clipped to dst).
 void substr_put(std::string& dst, std::size_t first, std::size_t last, std::string_view src);
 
+// The text without its trailing blanks (a view into text).
+inline std::string_view trim_right(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+// The text without its leading and trailing blanks (a view into text).
+inline std::string_view trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : trim_right(text.substr(first));
+}
+
 }  // namespace rt

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -20,15 +21,8 @@ namespace {
 constexpr std::size_t composed_length = 500;
 constexpr double pi = 3.141592653589793;
 
-std::string_view trim_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string_view() : trim_right(text.substr(first));
-}
+using rt::trim;
+using rt::trim_right;
 
 std::string cut_to_composed(std::string text) {
   if (text.size() > composed_length) text.resize(composed_length);
@@ -39,7 +33,9 @@ bool is_blank(std::string_view text) { return trim_right(text).empty(); }
 
 // max(2 Nsh, 20) without overflow.
 int knots_default(int shannon_channels) {
-  return shannon_channels > 10 ? 2 * std::min(shannon_channels, 1 << 30) : 20;
+  // Twice the channels, held within int: a huge channel count must not wrap to a negative grid.
+  if (shannon_channels <= 10) return 20;
+  return static_cast<int>(std::min<long long>(2LL * shannon_channels, INT_MAX));
 }
 
 // The text folded to lower case (outside single quotes), trailing blanks removed.

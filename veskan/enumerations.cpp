@@ -3,6 +3,8 @@
 
 #include <initializer_list>
 
+#include "text.hpp"
+
 namespace veskan {
 
 namespace {
@@ -12,10 +14,6 @@ struct Spelling {
   std::int32_t code;
 };
 
-std::string_view without_trailing_blanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 // The text form of a code from its list of names, in a field of the given width; blank when the
 // code is not in the list.
@@ -36,7 +34,7 @@ std::string folded(std::string_view text) {
 
 std::int32_t parse(std::string_view text, std::initializer_list<Spelling> spellings) {
   std::string lower = folded(text);
-  std::string_view word = without_trailing_blanks(lower);
+  std::string_view word = rt::trim_right(lower);
   for (const Spelling& s : spellings)
     if (!word.empty() && word == s.text) return s.code;
   return enumeration_invalid;
@@ -132,7 +130,7 @@ bool symmetry_is_valid(symmetry_code code) {
 
 symmetry_code symmetry_from_string(std::string_view text) {
   std::string lower = folded(text);
-  std::string_view word = without_trailing_blanks(lower);
+  std::string_view word = rt::trim_right(lower);
   if (word == "p222") return symmetry_code_of(symmetry_dihedral, 2);
   for (int order = 1; order <= 19; ++order) {
     std::string name = "p" + std::to_string(order);

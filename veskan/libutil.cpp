@@ -15,12 +15,8 @@ namespace veskan {
 
 namespace {
 
-std::string_view without_trailing_blanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
-bool is_blank(std::string_view text) { return without_trailing_blanks(text).empty(); }
+bool is_blank(std::string_view text) { return rt::trim_right(text).empty(); }
 
 // Both pause forms after their first line.
 void pause_answer() {
@@ -36,14 +32,14 @@ void pause_answer() {
 }  // namespace
 
 void die(std::string_view message) {
-  rt::write_list(rt::output_unit, {without_trailing_blanks(message)});
+  rt::write_list(rt::output_unit, {rt::trim_right(message)});
   rt::stop("", 1);
 }
 
 void die_detail(std::string_view message, std::string_view detail) {
-  std::string line(without_trailing_blanks(message));
+  std::string line(rt::trim_right(message));
   line += ": ";
-  line += without_trailing_blanks(detail);
+  line += rt::trim_right(detail);
   rt::write_list(rt::output_unit, {line});
   rt::stop("", 1);
 }
@@ -55,7 +51,7 @@ void pause() {
 
 void pause(std::string_view text) {
   std::string line = "PAUSE ";
-  line += without_trailing_blanks(text);
+  line += rt::trim_right(text);
   rt::write_list(rt::output_unit, {line});
   pause_answer();
 }

@@ -16,16 +16,9 @@ namespace {
 constexpr std::size_t composed_length = 500;
 constexpr std::size_t leader_end = 49;  // key + blank + dots end in column 50
 
-std::string_view trim_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
+using rt::trim_right;
 
-std::string trim_both(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return std::string(trim_right(std::string_view(text).substr(first)));
-}
+std::string trim_both(const std::string& text) { return std::string(rt::trim(text)); }
 
 void write_both(log_file& log, std::string_view line) {
   if (!log.quiet) rt::write_line(rt::output_unit, line);

@@ -25,10 +25,7 @@ scanner& state() {
   return s;
 }
 
-std::string_view trim_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
+using rt::trim_right;
 
 // Values must fit the scanner's 255 characters; longer ones are refused rather than cut.
 void check_length(std::string_view value, std::string_view argument) {

@@ -18,10 +18,7 @@ namespace {
 constexpr int property_cell_width = 64;
 constexpr std::int32_t curve_experimental = 1, curve_regularised = 2, curve_distances = 4;
 
-std::string_view trim_right(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
+using rt::trim_right;
 
 // The document lives only inside one read, also when the read ends the run.
 struct document_guard {

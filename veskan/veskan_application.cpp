@@ -11,10 +11,7 @@ namespace veskan {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
+std::string trimmed(std::string_view text) { return std::string(rt::trim_right(text)); }
 
 }  // namespace
 

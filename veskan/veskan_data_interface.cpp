@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "factorial.hpp"
+#include "format.hpp"
 #include "libutil.hpp"
 #include "linked_list.hpp"
 #include "numeric.hpp"
@@ -42,6 +43,30 @@ void check_target(const veskan_data_interface& object) {
       die("error: target curve not positive, log weighting impossible");
   }
   if (!any_nonzero) die("error: target curve is zero everywhere; the prax file has no distance distribution");
+}
+
+// A fit grid or a lattice larger than any scattering curve can describe comes from a wrong
+// maximum diameter or s range, or a wrong answer; it is refused before anything is allocated.
+// A curve holds a few hundred independent points at most, so 4096 knots is far beyond any real
+// one; the first particle of a body with the expected radius of gyration, packed at 0.74 from
+// dummy atoms of the given radius, is limited to a million atoms.
+constexpr std::int32_t max_knots = 4096;
+constexpr double max_particle_atoms = 1e6;
+
+void check_model_size(const annealing_settings& s) {
+  if (s.knots > max_knots)
+    die(rt::format("('error: a fit grid of ',I0,' knots exceeds the limit of ',I0,"
+                   "': no scattering curve holds so many independent points; check the maximum diameter "
+                   "and the s range of the prax file, or give fewer knots')",
+                   {s.knots, max_knots}));
+  const double outer_radius = std::sqrt(5.0 / 3.0) * s.expected_rg;
+  const double atoms = 0.74 * std::pow(outer_radius / s.radius, 3);
+  if (!(s.radius > 0.0) || !(atoms <= max_particle_atoms))
+    die(rt::format("('error: the first particle would need about ',E9.3,' dummy atoms (expected radius of "
+                   "gyration ',F0.1,' Angstrom, dummy atom radius ',F0.3,' Angstrom), more than the limit "
+                   "of ',I0,': no scattering curve determines a shape in so many atoms; give a larger dummy "
+                   "atom radius')",
+                   {atoms, s.expected_rg, s.radius, static_cast<int>(max_particle_atoms)}));
 }
 
 }  // namespace
@@ -90,6 +115,7 @@ void anneal_init(veskan_data_interface& object) {
     die("error: expected radius of gyration exceeds the maximum particle diameter; check the prax file");
   const std::int32_t n = s.knots;
   if (n < 3) die("error: number of knots must be at least 3");
+  check_model_size(s);
   const double g = s.proportion * s.s_max - s.s_min;
   if (!(g > 0.0)) die("error: empty fit range: proportion times the largest s does not exceed the smallest s");
   object.fit_grid.assign(static_cast<std::size_t>(n), 0.0);

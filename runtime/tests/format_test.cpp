@@ -158,6 +158,26 @@ TEST(Format, BadFormatsAndMismatchedValuesAreRefused) {
   EXPECT_THROW(rt::format("(I5", {1}), rt::Stop);
 }
 
+TEST(Format, HugeOrDeepFormatsAreRefusedBeforeTheyRun) {
+  std::string deep = std::string(30000, '(') + "I1" + std::string(30000, ')');
+  std::string nested64 = "(" + std::string(63, '(') + "I1" + std::string(63, ')') + ")";
+  std::string nested65 = "(" + std::string(64, '(') + "I1" + std::string(64, ')') + ")";
+  const std::string refused[] = {
+      "(1000000(1000000X),I1)", "(1000000(1000000(1000000X)),I1)", "(1000(1000(/)),I1)",
+      "(1000000I2)",            "(2(500001X),I1)",                 deep, nested65,
+  };
+  std::vector<std::string> records;
+  for (const std::string& f : refused) {
+    EXPECT_EQ(rt::format_records(f, {1}, records), rt::bad_format) << f.substr(0, 40);
+    int i = 0;
+    EXPECT_EQ(rt::read_fields("1", f, {&i}), rt::bad_format) << f.substr(0, 40);
+  }
+  // Just inside the bounds: a million columns in one pass, 64 levels of parentheses.
+  ASSERT_EQ(rt::format_records("(999999X,I1)", {7}, records), rt::ok);
+  EXPECT_EQ(records.at(0).size(), 1000000U);
+  EXPECT_EQ(rt::format(nested64, {3}), "3");
+}
+
 TEST(ReadFields, FieldsOfOneRecord) {
   double x = -1, y = -1;
   int i = -1, j = -1;

@@ -165,3 +165,32 @@ TEST(AnnealingEngine, LogWeightingNeedsAPositiveTarget) {
   EXPECT_EQ(out, " error: target curve not positive, log weighting impossible\n");
   o.destroy();
 }
+
+TEST(AnnealingEngine, ModelsBeyondWhatACurveDescribesAreRefusedBeforeAllocation) {
+  struct Case { const char* what; int knots; double radius; std::string message; };
+  const Case cases[] = {
+      {"knots just above the limit", 4097, 3.0,
+       " error: a fit grid of 4097 knots exceeds the limit of 4096: no scattering curve holds so many independent "
+       "points; check the maximum diameter and the s range of the prax file, or give fewer knots\n"},
+      {"largest knots answer", 2147483647, 3.0,
+       " error: a fit grid of 2147483647 knots exceeds the limit of 4096: no scattering curve holds so many "
+       "independent points; check the maximum diameter and the s range of the prax file, or give fewer knots\n"},
+      {"tiny dummy atoms", 12, 0.01,
+       " error: the first particle would need about 0.109E+11 dummy atoms (expected radius of gyration 19.0 "
+       "Angstrom, dummy atom radius .010 Angstrom), more than the limit of 1000000: no scattering curve "
+       "determines a shape in so many atoms; give a larger dummy atom radius\n"},
+  };
+  for (const Case& c : cases) {
+    Observer o;
+    configure(o);
+    o.prax.radius_of_gyration = 19.0;
+    o.settings.knots = c.knots;
+    o.settings.radius = c.radius;
+    int status = 0;
+    const auto [stop, out] = stop_of([&] { o.run(status); });
+    EXPECT_EQ(stop, 1) << c.what;
+    EXPECT_EQ(out, c.message) << c.what;
+    EXPECT_TRUE(o.fit_grid.empty()) << c.what;
+    o.destroy();
+  }
+}

@@ -254,6 +254,9 @@ TEST(DataDefaults, RangeChannelsKnotsAndWeights) {
       {100.0, {0.05, nan, 0.01, 0.3}, 0.01, 0.3, 10, 20},  // ceil(9.23)
       {300.0, {0.01, 0.3}, 0.01, 0.3, 28, 56},             // ceil(27.69)
       {100.0, {0.0, 0.0}, 0.0, 0.0, 0, 20},
+      // Channel counts near and at the top of int: the knots stay positive.
+      {2e9, {0.0, 1.0}, 0.0, 1.0, 636619773, 1273239546},
+      {1e10, {0.0, 1.0}, 0.0, 1.0, 2147483647, 2147483647},
   };
   for (const auto& c : cases) {
     veskan::annealing_settings settings;
