@@ -1,0 +1,80 @@
+// The command file of korvel6 and trelk8e.
+#include "cmdfile.hpp"
+
+#include "freeform.hpp"
+#include "status.hpp"
+#include "strings.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace cmdfile {
+
+void CommandFile::open(std::string_view argument) {
+  const std::string as_read = rt::fixed_text(argument_length, argument);
+  name_ = as_read.substr(0, name_length);
+  name_.resize(R02LEN(name_));
+  fatal_.set_message(" Error opening command file ", name_);
+  // A cut name would open some other file: refuse it.
+  if (R02LEN(argument) > name_length) fatal_.stop();
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::read;
+  if (name_.empty() || rt::open_unit(command_unit, name_, options) != rt::ok) fatal_.stop();
+}
+
+void CommandFile::close() { rt::close_unit(command_unit); }
+
+void CommandFile::set_message(std::string_view message, NamePart part) {
+  if (part == NamePart::command_file) fatal_.set_message(message, name_);
+  else fatal_.set_message(message);
+}
+
+void CommandFile::refuse(std::string_view message, NamePart part) {
+  set_message(message, part);
+  fatal_.stop();
+}
+
+std::string CommandFile::next_record() {
+  std::string record;
+  for (;;) {
+    if (rt::read_line(command_unit, record) != rt::ok) fatal_.stop();
+    while (!record.empty() && record.back() == '\r') record.pop_back();
+    if (R02LEN(record) > 0) return record;
+  }
+}
+
+std::string CommandFile::read_text(int length, std::string_view message, NamePart part) {
+  set_message(message, part);
+  std::string text = rt::fixed_text(length, next_record());
+  text.resize(R02LEN(text));
+  return text;
+}
+
+std::string CommandFile::read_name(int length, std::string_view message, NamePart part) {
+  set_message(message, part);
+  const std::string record = next_record();
+  const int significant = R02LEN(record);
+  if (significant > length) {
+    fatal_.set_message(" File name longer than " + std::to_string(length) + " characters in command file: ",
+                       std::string_view(record).substr(0, significant));
+    fatal_.stop();
+  }
+  return record.substr(0, significant);
+}
+
+void CommandFile::read(int& value, std::string_view message, NamePart part) {
+  set_message(message, part);
+  if (rt::read_list_text(next_record(), {&value}) != rt::ok) fatal_.stop();
+}
+
+void CommandFile::read(int& first, int& second, std::string_view message, NamePart part) {
+  set_message(message, part);
+  if (rt::read_list_text(next_record(), {&first, &second}) != rt::ok) fatal_.stop();
+}
+
+void CommandFile::read(double& value, std::string_view message, NamePart part) {
+  set_message(message, part);
+  if (rt::read_list_text(next_record(), {&value}) != rt::ok) fatal_.stop();
+}
+
+}  // namespace cmdfile

@@ -1,0 +1,64 @@
+// The fatal path of a run and its error file. Before every step that can end the run the
+// program puts that step's text into the 80-character message buffer; when the step fails, the
+// error file is written anew with the program's fatal line and the buffer, and the run stops with
+// status 1. A completed run writes " Normal termination" and an empty record there instead.
+// korvel6 (korvel.err, "KorVel") and trelk8e (pandor.err, "Pandor") share it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "stop.hpp"
+
+namespace cmdfile {
+
+inline constexpr int message_length = 80;
+inline constexpr int error_unit = 50;
+
+// The stop the fatal path throws once the error file is written (status 1, no screen text).
+struct FatalStop : rt::Stop {
+  FatalStop() : rt::Stop("", 1) {}
+};
+
+class FatalPath {
+ public:
+  // error_file: the error file's name; program: the word of the fatal line ("KorVel", "Pandor").
+  FatalPath(std::string error_file, std::string program);
+
+  // The buffer: text cut or blank-filled to 80 characters.
+  void set_message(std::string_view text);
+  // text followed at once by the leading part of name that fits into the 80 characters.
+  void set_message(std::string_view text, std::string_view name);
+  // The buffer as it stands (80 characters).
+  const std::string& message() const { return buffer_; }
+
+  // Writes the error file with the fatal line and the buffer, then throws FatalStop.
+  [[noreturn]] void stop() const;
+  // Sets the buffer and takes the fatal path.
+  [[noreturn]] void stop(std::string_view text) {
+    set_message(text);
+    stop();
+  }
+  // Writes the error file of a completed run.
+  void write_normal_termination() const;
+  // Removes the error file of an earlier run, so that a run that ends in any other way than the
+  // two above never leaves a stale report behind.
+  void remove_error_file() const;
+
+  // Runs body and gives the exit status: 0 when it returns or stops with status 0; 1 after the
+  // fatal path; 1 after any other stop or failure, which takes the fatal path first (the buffer
+  // holds the step that was running). The units are closed in every case.
+  int run(const std::function<void()>& body) const;
+
+  const std::string& error_file() const { return error_file_; }
+
+ private:
+  void write_fatal_file() const;
+
+  std::string error_file_;
+  std::string program_;
+  std::string buffer_;
+};
+
+}  // namespace cmdfile

@@ -1,0 +1,223 @@
+// The command-file module: ordinal words, the message buffer, the error file of both endings,
+// the guarded run and the record-by-record reading of the command file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "cmdfile.hpp"
+#include "fatal.hpp"
+#include "ordinals.hpp"
+#include "units.hpp"
+
+namespace fs = std::filesystem;
+using cmdfile::CommandFile;
+using cmdfile::FatalPath;
+using cmdfile::NamePart;
+
+namespace {
+
+// A scratch folder of its own for each test, removed afterwards.
+class Folder {
+ public:
+  Folder() {
+    path_ = fs::temp_directory_path() /
+            ("cmdfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~Folder() { fs::remove_all(path_); }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+    return file(name);
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string fatal_file(const std::string& message) {
+  return "  KorVel --E- Fatal error running the program\n " + message + "\n";
+}
+
+}  // namespace
+
+TEST(Ordinals, Words) {
+  const std::pair<int, const char*> cases[] = {{1, "1-st"},   {2, "2-nd"},   {3, "3-rd"},   {4, "4-th"},
+                                               {10, "10-th"}, {11, "11-th"}, {12, "12-th"}, {13, "13-th"},
+                                               {21, "21-st"}, {22, "22-nd"}, {23, "23-rd"}, {45, "45-th"},
+                                               {101, "101-st"}, {111, "111-th"}};
+  for (const auto& [i, word] : cases) EXPECT_EQ(cmdfile::ordinal(i), word) << i;
+  const auto words = cmdfile::ordinal_words();
+  ASSERT_EQ(words.size(), 45u);
+  EXPECT_EQ(words.front(), "1-st");
+  EXPECT_EQ(words.back(), "45-th");
+}
+
+TEST(FatalPath, MessageBuffer) {
+  FatalPath fatal("korvel.err", "KorVel");
+  EXPECT_EQ(fatal.message(), std::string(80, ' '));
+  fatal.set_message("Different angular axes");
+  EXPECT_EQ(fatal.message(), "Different angular axes" + std::string(58, ' '));
+  fatal.set_message(std::string(90, 'x'));
+  EXPECT_EQ(fatal.message(), std::string(80, 'x'));
+  // The name part is what fits: 32 characters after this 48-character text.
+  const std::string text = " Error reading output file name in command file ";
+  ASSERT_EQ(text.size(), 48u);
+  fatal.set_message(text, std::string(40, 'n'));
+  EXPECT_EQ(fatal.message(), text + std::string(32, 'n'));
+  fatal.set_message(text, "run.cmd");
+  EXPECT_EQ(fatal.message(), text + "run.cmd" + std::string(25, ' '));
+}
+
+TEST(FatalPath, ErrorFiles) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  FatalPath fatal(err, "KorVel");
+  fatal.write_normal_termination();
+  EXPECT_EQ(contents(err), "  Normal termination\n\n");
+  // The fatal path replaces the earlier report whole.
+  fatal.set_message("Different angular axes");
+  EXPECT_THROW(fatal.stop(), cmdfile::FatalStop);
+  EXPECT_EQ(contents(err), fatal_file("Different angular axes"));
+  FatalPath pandor(folder.file("pandor.err"), "Pandor");
+  EXPECT_THROW(pandor.stop("Different angular axes"), cmdfile::FatalStop);
+  EXPECT_EQ(contents(folder.file("pandor.err")),
+            "  Pandor --E- Fatal error running the program\n Different angular axes\n");
+  fatal.remove_error_file();
+  EXPECT_FALSE(fs::exists(err));
+}
+
+TEST(FatalPath, GuardedRun) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  FatalPath fatal(err, "KorVel");
+  struct Case {
+    const char* what;
+    std::function<void()> body;
+    int status;
+    bool error_file;
+  };
+  const Case cases[] = {
+      {"completed", [] {}, 0, false},
+      {"fatal path", [&] { fatal.stop(); }, 1, true},
+      {"library stop", [] { rt::stop(" LOAPDB -E- too many atoms", 2); }, 1, true},
+      {"stop with status 0", [] { rt::stop("", 0); }, 0, false},
+      {"other failure", [] { throw std::length_error("too long"); }, 1, true},
+  };
+  std::ostringstream screen;
+  rt::set_standard_output(&screen);
+  for (const auto& c : cases) {
+    fs::remove(err);
+    fatal.set_message(" Error reading number of subunits in command file ");
+    EXPECT_EQ(fatal.run(c.body), c.status) << c.what;
+    EXPECT_EQ(fs::exists(err), c.error_file) << c.what;
+    if (c.error_file) {
+      EXPECT_EQ(contents(err), fatal_file(" Error reading number of subunits in command file")) << c.what;
+    }
+  }
+  rt::set_standard_output(nullptr);
+  EXPECT_NE(screen.str().find(" LOAPDB -E- too many atoms"), std::string::npos);
+}
+
+TEST(CommandFile, OpenFailures) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  FatalPath fatal(err, "KorVel");
+  const std::string missing = folder.file("missing.cmd");
+  CommandFile file(fatal);
+  EXPECT_THROW(file.open(missing), cmdfile::FatalStop);
+  EXPECT_EQ(contents(err), fatal_file(" Error opening command file " + missing.substr(0, 52)));
+  // A name that does not fit the 72 characters is refused, not cut to some other file's name.
+  const std::string long_name = folder.write(std::string(120 - folder.file("").size(), 'c'), "3\n");
+  EXPECT_THROW(file.open(long_name), cmdfile::FatalStop);
+  EXPECT_EQ(contents(err), fatal_file(" Error opening command file " + long_name.substr(0, 52)));
+  EXPECT_THROW(file.open(""), cmdfile::FatalStop);
+}
+
+TEST(CommandFile, ReadsRecordByRecord) {
+  Folder folder;
+  FatalPath fatal(folder.file("korvel.err"), "KorVel");
+  const std::string name = folder.write(
+      "run.cmd",
+      "refinement_of_complex.log\r\n"
+      "\n   \r\n"
+      "  2  ! two subunits\n"
+      "1,3 extra words\n"
+      "3.5 4.5\n"
+      "/\n"
+      "yes\n"
+      "abcdefghijklmnopqrstuvwxyz0123456789\n");
+  CommandFile file(fatal);
+  file.open(name);
+  EXPECT_EQ(file.name(), name);
+  EXPECT_EQ(file.read_text(20, "log"), "refinement_of_comple");
+  int n = 0;
+  file.read(n, "subunits");
+  EXPECT_EQ(n, 2);
+  int first = 0, last = 0;
+  file.read(first, last, "construct");
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 3);
+  double x = 0.0;
+  file.read(x, "alpha");
+  EXPECT_EQ(x, 3.5);
+  x = 7.0;
+  file.read(x, "beta");  // "/" leaves the value
+  EXPECT_EQ(x, 7.0);
+  EXPECT_EQ(file.read_text(1, "fixed"), "y");
+  EXPECT_EQ(file.read_name(36, "alms"), "abcdefghijklmnopqrstuvwxyz0123456789");
+  file.close();
+}
+
+TEST(CommandFile, FailedReadsAreFatal) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  FatalPath fatal(err, "KorVel");
+  const std::string step = " Error reading number of subunits in command file ";
+  struct Case {
+    const char* records;
+    std::function<void(CommandFile&)> read;
+    std::string message;
+  };
+  int i = 0, j = 0;
+  double x = 0.0;
+  const std::string name = folder.file("run.cmd");
+  const Case cases[] = {
+      {"", [&](CommandFile& f) { f.read(i, step, NamePart::command_file); },
+       step + name.substr(0, 80 - step.size())},
+      {"\n\n", [&](CommandFile& f) { f.read(x, " Error reading Alpha in command file"); },
+       " Error reading Alpha in command file"},
+      {"two\n", [&](CommandFile& f) { f.read(i, step, NamePart::command_file); },
+       step + name.substr(0, 80 - step.size())},
+      {"1.5\n", [&](CommandFile& f) { f.read(i, "Error reading first & last subunits in 1-st construct"); },
+       "Error reading first & last subunits in 1-st construct"},
+      {"1\n2\n", [&](CommandFile& f) { f.read(i, j, "Error reading first & last subunits in 1-st construct"); },
+       "Error reading first & last subunits in 1-st construct"},
+      {"x.dat\n", [&](CommandFile& f) { f.refuse(" Error reading angular units in command file "); },
+       " Error reading angular units in command file"},
+      {"a_name_of_thirty_one_characters\n",
+       [&](CommandFile& f) { f.read_name(30, " Error reading data file name in command file "); },
+       " File name longer than 30 characters in command file: a_name_of_thirty_one_chara"},
+  };
+  for (const auto& c : cases) {
+    folder.write("run.cmd", c.records);
+    CommandFile file(fatal);
+    file.open(name);
+    EXPECT_THROW(c.read(file), cmdfile::FatalStop) << c.records;
+    file.close();
+    EXPECT_EQ(contents(err), fatal_file(c.message)) << c.records;
+  }
+}

@@ -1,0 +1,30 @@
+// Console questions: one question on one screen line (the question, a dot leader, the default in
+// "< ... >" and ": "), the answer read from standard input after it. An empty answer keeps the
+// default, text from "!" on is a comment and a comment-only line is read again. Also the small
+// text helpers the scattering library uses everywhere.
+// A question that must ask again while its answer is refused stops the run (status 2) once
+// standard input has ended, instead of asking for ever.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// ANSWER = the answer to QUESTION, or DEFAULT (cut or blank-filled) when the answer is empty.
+void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
+// True when the last answer read by ASKANS met the end of standard input or a read error.
+bool answer_input_ended();
+// Stops the run with " NAME -E- End of input while waiting for an answer." (status 2) when
+// standard input has ended; for callers that would otherwise ask again for ever.
+void stop_at_end_of_answers(std::string_view NAME);
+
+// Asks a yes/no question; ANSWER upper-cased, its first character "Y" or "N".
+void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
+
+// OUT(1:n) = IN(1:n) with a-z upper-cased outside apostrophe-quoted parts, n = min(LEN(IN), LEN(OUT)).
+void UPCASE(std::string_view IN, std::string& OUT);
+// The significant length of STR.
+int LENCS(std::string_view STR);
+// The first and last positions of STR that hold no space character (both 0 when none).
+void SIGCHA(std::string_view STR, int& IFIRST, int& ILAST);
+// The number of words of STR: runs of characters that are neither space characters nor commas.
+int NWORDS(std::string_view STR);

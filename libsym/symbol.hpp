@@ -1,0 +1,10 @@
+// Symmetry symbols: "P1", Pn (n-fold axis along z, n up to 19), Pn2 (dihedral), P222. The special
+// groups P23, P432 and PICO are not symbols of this parser; the programs test for them themselves.
+#pragma once
+
+#include <string>
+
+// Parses the 4-character symbol SYM into the order of the z axis NFOLD, NDIH (1 cyclic, 2
+// dihedral) and the number of copies NTOT = NFOLD NDIH (at most 24). An invalid symbol is replaced
+// by "P1  " (1, 1, 1) after a warning line on the screen. SYM keeps its length.
+void SYMIND(std::string& SYM, int& NFOLD, int& NDIH, int& NTOT);
