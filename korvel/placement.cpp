@@ -5,25 +5,15 @@
 
 #include "almmove.hpp"
 #include "almrot.hpp"
-#include "stop.hpp"
+#include "almsym.hpp"
+#include "text.hpp"
 
 namespace korvel {
 
 void symmetrise(const Symmetry& symmetry, int lm, int ns, AmplitudeArray& alm) {
-  if (symmetry.icosahedral() || symmetry.cubic())
-    rt::stop(" KORVEL -E- Oligomer amplitudes of " + symmetry.symbol + " are not available");
-  const double ntot = symmetry.ntot;
-  for (int l = 0; l <= lm; ++l)
-    for (int m = 0; m <= l; ++m) {
-      std::complex<double>* row = alm.row(INDXLM(l, m));
-      if (m % symmetry.nfold != 0) {
-        for (int k = 0; k < ns; ++k) row[k] = 0.0;
-      } else if (symmetry.ndih == 1) {
-        for (int k = 0; k < ns; ++k) row[k] *= ntot;
-      } else {
-        for (int k = 0; k < ns; ++k) row[k] = {ntot * row[k].real(), 0.0};
-      }
-    }
+  if (symmetry.icosahedral()) ALMICO(alm, lm, ns);
+  else if (symmetry.cubic()) ALMCUB(rt::fixed_text(4, symmetry.symbol), alm, lm, ns);
+  else symmetrise_axial(alm, lm, ns, symmetry.nfold, symmetry.ndih);
 }
 
 void place_subunit(const RunState& state, Subunit& subunit) {

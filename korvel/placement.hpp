@@ -8,9 +8,8 @@
 
 namespace korvel {
 
-// Symmetrises amplitudes of orders 0..lm at ns grid points in place. For Pn and Pn2 an entry
-// with m not a multiple of NFOLD becomes 0, any other NTOT x A (NDIH = 1) or (NTOT x Re A, 0)
-// (NDIH = 2); the icosahedral and cubic groups use their oligomer sums.
+// Symmetrises amplitudes of orders 0..lm at ns grid points in place: the oligomer sums of the
+// icosahedral, cubic, cyclic or dihedral group.
 void symmetrise(const Symmetry& symmetry, int lm, int ns, AmplitudeArray& alm);
 
 // The subunit's amplitudes from its reference amplitudes, orientation and position: turned only

@@ -1,5 +1,5 @@
 // Placing a subunit: the placed and symmetrised amplitudes equal the amplitudes of the turned,
-// moved and copied atoms, for the cyclic and dihedral groups; no turn below w0; the symmetrised
+// moved and copied atoms, for cyclic, dihedral, cubic and icosahedral groups; no turn below w0; the symmetrised
 // intensity of a lone copy.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "euler.hpp"
 #include "factorials.hpp"
 #include "placement.hpp"
-#include "symbol.hpp"
+#include "answers.hpp"
 #include "symmates.hpp"
 #include "text.hpp"
 
@@ -34,21 +34,20 @@ struct Placement : ::testing::Test {
     subunit.lm = lm;
     subunit.reference = point_amplitudes(body, lm, state.grid);
   }
-  void set_symmetry(std::string symbol) {
-    korvel::Symmetry& s = state.symmetry;
-    s.symbol = symbol;
-    std::string sym = rt::fixed_text(4, symbol);
-    SYMIND(sym, s.nfold, s.ndih, s.ntot);
-  }
+  void set_symmetry(const char* symbol) { state.symmetry = korvel::symmetry_of_answer(symbol).value(); }
   // The amplitudes of the body turned, moved and copied by the run's symmetry.
   AmplitudeArray expected() const {
     double r[9];
     const auto& a = subunit.orientation;
     EULROT(a[0], a[1], a[2], r);
     std::vector<double> xyz = coordinates(moved(body, r, subunit.position.data()));
-    const int nat = static_cast<int>(body.size());
-    xyz.resize(3 * nat * state.symmetry.ntot);
-    GENSYMATE(state.symmetry.symbol, nat, nat * state.symmetry.ntot, xyz.data());
+    int nat = static_cast<int>(body.size());
+    const int nmax = nat * state.symmetry.ntot;
+    xyz.resize(3 * nmax);
+    std::string sym = rt::fixed_text(4, state.symmetry.symbol);
+    if (state.symmetry.icosahedral()) ICOSYM(sym, nat, nmax, xyz.data());
+    else if (state.symmetry.cubic()) CUBSYM(sym, nat, nmax, xyz.data());
+    else GENSYMATE(sym, nat, nmax, xyz.data());
     return point_amplitudes(points_of(xyz), lm, state.grid);
   }
   korvel::RunState state;
@@ -66,7 +65,10 @@ TEST_F(Placement, EqualsTheAmplitudesOfTheMovedAndCopiedAtoms) {
                         {"P3", {-0.7, 2.2, 0.3}, {6.0, 1.0, -2.0}},
                         {"P5", {1.0, 0.5, 0.0}, {5.0, -3.0, 1.0}},
                         {"P22", {2.0, -1.0, 0.6}, {4.0, 3.0, 2.0}},
-                        {"P42", {0.1, 0.9, 3.0}, {5.0, 1.0, -3.0}}};
+                        {"P42", {0.1, 0.9, 3.0}, {5.0, 1.0, -3.0}},
+                        {"P23", {0.3, 0.4, 0.5}, {4.0, 2.0, 1.0}},
+                        {"P432", {-1.0, 2.0, 0.2}, {2.0, -3.0, 5.0}},
+                        {"PICO", {0.6, -0.3, 1.4}, {5.0, 2.0, 3.0}}};
   for (const Case& c : cases) {
     set_symmetry(c.symbol);
     subunit.orientation = c.angles;
@@ -96,23 +98,6 @@ TEST_F(Placement, AnglesWithinTheFloorAreNotTurned) {
   subunit.orientation = {0.0, -2e-6, 0.0};
   korvel::place_subunit(state, subunit);
   EXPECT_NE(subunit.amplitudes(INDXLM(3, 1), 4), unturned(INDXLM(3, 1), 4));
-}
-
-TEST(Symmetrise, KeepsOnlyTheInvariantOrders) {
-  // P3: m = 0, 3, 6 kept and multiplied by 3; P32: real parts times 6.
-  AmplitudeArray a(6, 1);
-  for (int p = 1; p <= INDXLM(6, 6); ++p) a(p, 1) = {1.0 * p, -0.5 * p};
-  AmplitudeArray c = a, d = a;
-  korvel::symmetrise({"P3", 3, 1, 3}, 6, 1, c);
-  korvel::symmetrise({"P32", 3, 2, 6}, 6, 1, d);
-  for (int l = 0; l <= 6; ++l)
-    for (int m = 0; m <= l; ++m) {
-      const int p = INDXLM(l, m);
-      const bool kept = m % 3 == 0;
-      EXPECT_EQ(c(p, 1), kept ? 3.0 * a(p, 1) : std::complex<double>{});
-      const std::complex<double> dihedral(kept ? 6.0 * a(p, 1).real() : 0.0, 0.0);
-      EXPECT_EQ(d(p, 1), dihedral);
-    }
 }
 
 }  // namespace
