@@ -141,12 +141,17 @@ std::string calendar_date_text(int year, int month, int day) {
 
 namespace {
 
-std::tm local_now() {
+std::tm host_local_now() {
   std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
   return parts;
 }
+
+float host_cpu_time() { return static_cast<float>(std::clock()) / static_cast<float>(CLOCKS_PER_SEC); }
+
+LocalClock local_now = host_local_now;
+CpuClock cpu_time = host_cpu_time;
 
 }  // namespace
 
@@ -164,4 +169,8 @@ std::string S_DATECH(int RL) {
   return rt::fixed_text(RL, calendar_date_text(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
 }
 
-float S_CPUTIM() { return static_cast<float>(std::clock()) / static_cast<float>(CLOCKS_PER_SEC); }
+float S_CPUTIM() { return cpu_time(); }
+
+void set_local_clock(LocalClock clock) { local_now = clock ? clock : host_local_now; }
+
+void set_cpu_clock(CpuClock clock) { cpu_time = clock ? clock : host_cpu_time; }

@@ -3,6 +3,7 @@
 // time as fixed texts, and the CPU time of the process.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 // Keeps the program's arguments (argv[1..argc-1]) for the command-line routines; each main calls
@@ -19,6 +20,13 @@ std::string S_TIMECH(int RL);
 std::string S_DATECH(int RL);
 // The CPU time of the process in seconds.
 float S_CPUTIM();
+
+// Hooks for tests: replace the local clock that the date and time texts read, and the CPU clock;
+// nullptr restores the host's clocks.
+using LocalClock = std::tm (*)();
+void set_local_clock(LocalClock clock);
+using CpuClock = float (*)();
+void set_cpu_clock(CpuClock clock);
 
 // The time text of hour, minute and second, and the date text of year, month (1..12) and day.
 std::string clock_time_text(int hour, int minute, int second);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "hostdesc.hpp"
 #include "inttext.hpp"
 #include "strings.hpp"
 #include "text.hpp"
@@ -20,7 +21,7 @@ int write_message(std::string_view msg, std::size_t width) {
 
 }  // namespace
 
-int host_output_unit() { return rt::output_unit; }
+int host_output_unit() { return SYSINF1[1]; }
 
 void I05MES(std::string_view MSG) {
   const int status = write_message(MSG, 256);

@@ -1,9 +1,34 @@
-// Date and time texts from the local clock.
+// Clocks, and date and time texts from the local clock.
 #include "clock_text.hpp"
 
+#include <chrono>
 #include <cstdio>
 
 namespace veskan {
+
+namespace {
+
+std::int64_t system_wall_milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+double system_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+const clock_source system_clocks{system_wall_milliseconds, system_cpu_seconds};
+const clock_source* installed = &system_clocks;
+
+}  // namespace
+
+void set_clock_source(const clock_source* source) { installed = source != nullptr ? source : &system_clocks; }
+
+std::int64_t wall_clock_milliseconds() { return installed->wall_milliseconds(); }
+
+double process_cpu_seconds() { return installed->cpu_seconds(); }
 
 std::string date_text(const std::tm& when) {
   static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
@@ -21,7 +46,7 @@ std::string time_text(const std::tm& when) {
 }
 
 std::tm local_time_now() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = static_cast<std::time_t>(wall_clock_milliseconds() / 1000);
   std::tm when{};
   localtime_r(&now, &when);
   return when;

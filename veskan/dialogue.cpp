@@ -2,11 +2,11 @@
 #include "dialogue.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <limits>
 
+#include "clock_text.hpp"
 #include "format.hpp"
 #include "libutil.hpp"
 #include "status.hpp"
@@ -240,9 +240,7 @@ void veskan_application_configure_from_data(annealing_settings& settings, double
   settings.proportion = 1.0;
   settings.shannon_channels = ceiling_count(max_diameter * (settings.s_max - settings.s_min) / pi);
   settings.knots = knots_default(settings.shannon_channels);
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::system_clock::now().time_since_epoch());
-  settings.seed = static_cast<std::int32_t>(now.count() % 2147483647LL);
+  settings.seed = static_cast<std::int32_t>(wall_clock_milliseconds() % 2147483647LL);
 }
 
 namespace {

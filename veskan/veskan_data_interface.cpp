@@ -7,10 +7,10 @@
 #include "veskan_data_interface.hpp"
 
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <utility>
 
+#include "clock_text.hpp"
 #include "factorial.hpp"
 #include "format.hpp"
 #include "libutil.hpp"
@@ -22,12 +22,6 @@
 namespace veskan {
 
 namespace {
-
-double process_cpu_time() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 std::int32_t multiplicity(const annealing_settings& settings) {
   return symmetry_order(settings.symmetry) * symmetry_kind(settings.symmetry);
@@ -306,7 +300,7 @@ void anneal_run(veskan_data_interface& object, int& status) {
   object.report_started();
   anneal_initial_temperature(object);
   object.total_evaluations = 0;
-  object.start_cpu_time = process_cpu_time();
+  object.start_cpu_time = process_cpu_seconds();
   object.step = 1;
   for (;;) {
     object.successes = 0;
@@ -319,7 +313,7 @@ void anneal_run(veskan_data_interface& object, int& status) {
         return;
       }
     } while (object.successes < s.max_successes && object.step_evaluations < s.max_iterations);
-    object.step_cpu_time = process_cpu_time();
+    object.step_cpu_time = process_cpu_seconds();
     object.report_step(*object.current_data);
     object.temperature *= s.temperature_factor;
     ++object.step;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "clock_text.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "libutil.hpp"
@@ -34,12 +35,6 @@ std::string left_justified(std::string text, std::size_t width) {
   std::size_t start = text.find_first_not_of(' ');
   text = start == std::string::npos ? std::string() : text.substr(start);
   return rt::fixed_text(width, text);
-}
-
-double cpu_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 // log10 |v| of every value, values of 0 (or not a number) taken at a floor far below the curve
@@ -191,7 +186,7 @@ std::string progress_line_fit(const annealing_record& record, int particle_atoms
 
 void veskan_file_interface_report_step(veskan_file_interface& object, annealing_record& record) {
   const int np = dummy_atom_model_particle_count(object.model);
-  const int cpu = static_cast<int>(cpu_seconds() - object.start_cpu_time);
+  const int cpu = static_cast<int>(process_cpu_seconds() - object.start_cpu_time);
   log_text(object.log, progress_line_step(object.step, object.temperature, np,
                                           dummy_atom_kdtree_count(object.model.tree), object.successes,
                                           object.total_evaluations, cpu));

@@ -96,4 +96,24 @@ TEST(DateAndTime, TextsHaveTheirFixedLayouts) {
   EXPECT_GE(S_CPUTIM(), t0);
 }
 
+TEST(DateAndTime, ClocksCanBeReplaced) {
+  set_local_clock([] {
+    std::tm t{};
+    t.tm_year = 2007 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 3;
+    return t;
+  });
+  set_cpu_clock([] { return 2.5f; });
+  EXPECT_EQ(S_DATECH(12), "05-Mar-2007 ");
+  EXPECT_EQ(S_TIMECH(8), "09:05:03");
+  EXPECT_EQ(S_CPUTIM(), 2.5f);
+  set_local_clock(nullptr);
+  set_cpu_clock(nullptr);
+  EXPECT_NE(S_CPUTIM(), 2.5f);
+}
+
 }  // namespace

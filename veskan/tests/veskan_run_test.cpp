@@ -16,9 +16,7 @@
 #include <unistd.h>
 
 #include "inertia.hpp"
-#include "stop.hpp"
-#include "units.hpp"
-#include "veskan_application.hpp"
+#include "run_veskan.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -26,41 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string data_dir = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data/";
-
-struct Outcome {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program object with the arguments (program name added) and the standard input.
-Outcome run_veskan(const std::vector<std::string>& args, const std::string& input = "") {
-  std::ostringstream out, err;
-  std::istringstream in(input);
-  rt::set_standard_output(&out);
-  rt::set_standard_error(&err);
-  rt::set_standard_input(&in);
-  Outcome result;
-  {
-    veskan_application application;
-    std::vector<std::string> all = {"veskan"};
-    all.insert(all.end(), args.begin(), args.end());
-    veskan_application_set_arguments(application, all);
-    try {
-      application.run(result.status);
-      application.destroy();
-    } catch (const rt::Stop& stop) {
-      result.status = rt::finish_stop(stop);
-    }
-  }
-  rt::close_all_units();
-  rt::set_standard_output(nullptr);
-  rt::set_standard_error(nullptr);
-  rt::set_standard_input(nullptr);
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
 
 // Answers of the interactive annealing questions for a short run.
 std::string short_schedule(const std::string& radius, int harmonics, int steps, int iterations, bool anisometry = false,
