@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "answers.hpp"
+#include "factorials.hpp"
+#include "fibgrid.hpp"
 #include "askans.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
@@ -67,6 +69,21 @@ void Dialogue::project_description() {
     line = rt::fixed_text(description_length, line);
     state_.description = std::string(rt::trim_right(line));
   }
+}
+
+void Dialogue::start_random_and_tables() {
+  std::string time = rt::blank_text(8);
+  WHATTI(time);
+  int hhmmss = 0;
+  for (const char c : time)
+    if (c >= '0' && c <= '9') hhmmss = 10 * hhmmss + (c - '0');
+  state_.seed_hhmmss = hhmmss;
+  state_.idum = -hhmmss;
+  OUTINUM(screen, "Random sequence initialized from", hhmmss);
+  CFACT();
+  state_.theta.assign(max_directions, 0.0);
+  state_.phi.assign(max_directions, 0.0);
+  FIBGRD(fibonacci_order, state_.ndirections, state_.theta.data(), state_.phi.data(), max_directions);
 }
 
 void Dialogue::number_of_subunits() {
@@ -198,6 +215,14 @@ void Dialogue::fixed_and_steps(int k) {
   }
   subunit.spatial_step = spatial;
   subunit.angular_step = angular * degrees_to_radians;
+  OUTDNUM(log_unit, "Spatial step in angstroems", spatial);
+  OUTDNUM(log_unit, "Angular step in degrees", angular);
+}
+
+std::string Dialogue::alms_file_name(int k) {
+  if (!interactive())
+    return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
+  fatal(" Amplitudes, " + ordinals_[k - 1] + " subunit: the console question is not available");
 }
 
 }  // namespace korvel
