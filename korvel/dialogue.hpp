@@ -27,6 +27,9 @@ class Dialogue {
   void log_file();
   // Item 3: the project description (interactive only; blank otherwise).
   void project_description();
+  // Phase 2: the random sequence seeded from the time of day (shown on the screen), the factorial
+  // table and the direction grid of order 18.
+  void start_random_and_tables();
   // Item 4: the number of subunits (1..10).
   void number_of_subunits();
   // Item 5: the symmetry (on the console in both modes).
@@ -41,8 +44,10 @@ class Dialogue {
   double fitting_range(int i, double current);
   // Item 12 and 13: the initial rotation (degrees) and shift of subunit k.
   void initial_placement(int k);
-  // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps.
+  // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps (echoed in the log).
   void fixed_and_steps(int k);
+  // Item 11: the Alms file name of subunit k (the name alone; the caller loads it).
+  std::string alms_file_name(int k);
 
   // Sets the buffer to text and takes the fatal path.
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
