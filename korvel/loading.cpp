@@ -4,13 +4,83 @@
 #include <vector>
 
 #include "almsfile.hpp"
+#include "curves.hpp"
+#include "dialogue.hpp"
+#include "guinier.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
 #include "strings.hpp"
 #include "subunits.hpp"
 #include "text.hpp"
+#include "units.hpp"
 
 namespace korvel {
+
+void open_log(const RunState& state) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  rt::open_unit(log_unit, state.log_name, options);
+  rt::write_list(log_unit, {"  === KORVEL06  started at         ", state.start_date});
+  OUTCSTR(log_unit, "Computation mode     ", state.mode);
+  OUTCSTR(log_unit, "Project identificator", state.identificator);
+  OUTCSTR(log_unit, "Project decsription", state.description);
+  OUTINUM(log_unit, "Random sequence initialized from", state.seed_hhmmss);
+  OUTINUM(log_unit, "Total number of subunits", static_cast<int>(state.subunits.size()));
+  if (state.symmetry.icosahedral()) OUTCSTR(log_unit, "Point symmetry of the particle ", "Icosahedral");
+  else OUTCSTR(log_unit, "Point symmetry of the particle", state.symmetry.symbol);
+  OUTINUM(log_unit, "Number of equivalent positions ", state.symmetry.ntot);
+  OUTINUM(log_unit, "Total number of scattering curves", static_cast<int>(state.curves.size()));
+}
+
+void echo_curve(const RunState& state, int i, const std::string& ordinal) {
+  const Curve& curve = state.curves[i - 1];
+  OUTINUM2(log_unit, ordinal + " construct, the first and the last subunits", curve.first_subunit,
+           curve.last_subunit, "   and ");
+  OUTCSTR(log_unit, "File name, " + ordinal + " experimental data", curve.file_name);
+}
+
+void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
+  Curve& curve = state.curves[i - 1];
+  const std::string& ordinal = dialogue.ordinals()[i - 1];
+  OUTINUM(screen_unit, "Number of experimental points found", curve.n);
+  OUTINUM(log_unit, "Number of experimental points found", curve.n);
+  curve.angular_units = dialogue.angular_units(i);
+  const double factor = apply_angular_units(curve);
+  if (factor != 1.0) {
+    OUTDNUM(screen_unit, "Angular units multiplied by", factor);
+    OUTDNUM(log_unit, "Angular units multiplied by", factor);
+  }
+  for (;;) {
+    curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range);
+    const int points = fitting_range_points(curve, curve.fitting_range);
+    if (curve.fitting_range < 1.0) {
+      OUTINUM(screen_unit, "Number of points reduced to", points);
+      OUTINUM(log_unit, "Number of points reduced to", points);
+    }
+    if (points >= min_guinier_points) {
+      curve.n = points;
+      break;
+    }
+    const std::string refusal =
+        points < min_fit_points
+            ? " Fewer than 2 points in the fitting range of the " + ordinal + " curve"
+            : " Fewer than 10 points for the Guinier estimate of the " + ordinal + " curve";
+    if (!dialogue.interactive()) dialogue.fatal(refusal);
+    rt::write_list(screen_unit, {refusal});
+    dialogue.end_of_input_guard("Fitting range in fractions of Smax");
+  }
+  int nrg = 0;
+  double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
+  ESTRG(curve.n, curve.s.data(), curve.intensity.data(), curve.sigma.data(), nrg, 0, curve.rg, errrg, i0, erri0,
+        prob);
+  curve.guinier_points = nrg;
+  for (const int unit : {screen_unit, log_unit}) {
+    OUTDNUM(unit, "Experimental radius of gyration    ", curve.rg);
+    OUTINUM(unit, "Number of points in the Guinier Plot", nrg);
+  }
+  set_weights(curve, state.w0);
+}
 
 AlmsLoad load_subunit_amplitudes(RunState& state, int k) {
   Subunit& subunit = state.subunits[k - 1];

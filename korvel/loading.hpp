@@ -7,9 +7,23 @@
 
 namespace korvel {
 
+class Dialogue;
+
 inline constexpr int log_unit = 3;
 inline constexpr int file_unit = 4;
 inline constexpr int screen_unit = 6;
+
+// Opens the log anew at the first curve and writes its head: the start line and the echo of the
+// answers so far (mode, identificator, description, seed, subunits, symmetry, curves).
+void open_log(const RunState& state);
+// The log's echo of curve i's construct and data file name.
+void echo_curve(const RunState& state, int i, const std::string& ordinal);
+
+// Curve i (1-based) after its file is read (s, intensity, sigma and its point count in n): reports
+// the points, asks its angular units and fitting range, and makes its Guinier estimate and weights.
+// A fitting range that leaves fewer than 2 points, or fewer than the 10 the Guinier estimate needs,
+// is asked again (interactive) or ends the run.
+void prepare_curve(Dialogue& dialogue, RunState& state, int i);
 
 // What became of a subunit's Alms file.
 enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };

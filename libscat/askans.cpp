@@ -38,6 +38,8 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
 
 bool answer_input_ended() { return last_answer_status == 1 || last_answer_status == -1; }
 
+void note_answer_status(int IERR) { last_answer_status = IERR; }
+
 void stop_at_end_of_answers(std::string_view NAME) {
   if (!answer_input_ended()) return;
   rt::stop(" " + std::string(NAME.substr(0, R02LEN(NAME))) + " -E- End of input while waiting for an answer.", 2);

@@ -81,7 +81,7 @@ std::string_view color_rgb(int index) {
 }
 
 const GraphicsWindow& open_graphics(int unit, PixelSize size, std::string_view title) {
-  const PixelSize frame = frame_size();
+  const PixelSize frame = frame_max_size();
   GraphicsWindow g;
   g.unit = unit;
   g.title = title;

@@ -113,7 +113,8 @@ struct GraphicsWindow {
 };
 
 // Opens a graphics window on the unit (replacing one open there) and makes it active; the size
-// granted is the one asked, clipped to the frame. Returns the window.
+// granted is the one asked, clipped to the screen
+// (a child window may be as large as the frame can grow). Returns the window.
 const GraphicsWindow& open_graphics(int unit, PixelSize size, std::string_view title);
 // Closes the window of the unit (nothing when none is open there).
 void close_graphics(int unit);
