@@ -25,6 +25,9 @@ endfunction()
 # ombra_tests(name [DEPS ...]): one test program of every .cpp in tests/, registered with CTest.
 # The test binaries run in their build folder; OMBRA_SOURCE_DIR names the source tree.
 function(ombra_tests name)
+  if(OMBRA_FUZZ)
+    return()  # a fuzzing build makes the fuzz targets only
+  endif()
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)

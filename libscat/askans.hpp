@@ -11,11 +11,21 @@
 
 // ANSWER = the answer to QUESTION, or DEFAULT (cut or blank-filled) when the answer is empty.
 void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
-// True when the last answer read by ASKANS met the end of standard input or a read error.
+// True when the last answer read by ASKANS (or the file-name question) met the end of standard
+// input or a read error.
 bool answer_input_ended();
+// Records the answer reader's status of a question that reads its answer itself (the file-name
+// question), for answer_input_ended.
+void note_answer_status(int IERR);
 // Stops the run with " NAME -E- End of input while waiting for an answer." (status 2) when
 // standard input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
+
+// pre_trelk's earlier dialogue, for the rest of the process: an answer line whose first character
+// is "!" is an empty answer (the default applies) instead of a comment line read again, and the
+// file-name question describes the host by the "MS_DOS" row of the platform table.
+void set_earlier_dialogue(bool on);
+bool earlier_dialogue();
 
 // Asks a yes/no question; ANSWER upper-cased, its first character "Y" or "N".
 void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);

@@ -27,6 +27,10 @@ void OUTINUM2(int UNIT, std::string_view TEXT, int I1, int I2, std::string_view 
   I05WTIC(UNIT, TEXT, I1, MIDTEXT, I2, first_pair_column, value_column, fill, last_write_status);
 }
 
+void OUTDNUM(int UNIT, std::string_view TEXT, double X) {
+  I05WRC(UNIT, TEXT, X, 1, 3, 1, value_column, fill, last_write_status);
+}
+
 void F_DATE(std::string& STR) {
   const std::string time = S_TIMECH(8);
   const std::string date = S_DATECH(11);

@@ -13,6 +13,9 @@ void OUTCSTR(int UNIT, std::string_view TEXT, std::string_view STR);
 void OUTINUM(int UNIT, std::string_view TEXT, int I);
 // A labelled line with I1 at column 48 followed by MIDTEXT, and I2 at column 60.
 void OUTINUM2(int UNIT, std::string_view TEXT, int I1, int I2, std::string_view MIDTEXT);
+// A labelled line with the real X as text with 1 integer and 3 fraction digits, format code 1
+// (four significant digits, an exponent outside the fixed range).
+void OUTDNUM(int UNIT, std::string_view TEXT, double X);
 
 // STR = two blanks, the date dd-Mon-yyyy, three blanks and the time hh:mm:ss (24 characters), cut
 // or blank-filled to the length of STR.

@@ -12,18 +12,13 @@
 #include "getmat.hpp"
 #include "slots.hpp"
 #include "stop.hpp"
+#include "symaxes.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
 namespace {
 
-constexpr double two_pi = 6.283185307179586;
-constexpr double pi = 3.141592653589793;
-constexpr double pi_fifth = 0.6283185307179586;
-// Icosahedral axes (polar angles) and their turns.
-constexpr double ico_threefold_theta = 0.6523581397843682;
-constexpr double ico_twofold_theta = 1.0172219678978514;
-constexpr double third_turn = 2.0943951023931953;
+using namespace symaxes;
 
 void screen_line(std::initializer_list<rt::Arg> values) { rt::write_list(rt::output_unit, values); }
 
@@ -45,10 +40,10 @@ void append_turned(const double* R, std::int64_t first, std::int64_t count, doub
 // Steps of the icosahedral copies on a set of NAT points with room for 60 NAT.
 void icosahedral_copies(int& NAT, int NMAX, double* XYZ) {
   double r3[9], r2[9];
-  GETMAT(ico_threefold_theta, pi_fifth, third_turn, r3);
+  GETMAT(ico_threefold_theta, ico_phi, third_turn, r3);
   append_turned(r3, NAT, 2 * static_cast<std::int64_t>(NAT), XYZ);
   NAT *= 3;
-  GETMAT(ico_twofold_theta, pi_fifth, pi, r2);
+  GETMAT(ico_twofold_theta, ico_phi, pi, r2);
   append_turned(r2, NAT, NAT, XYZ);
   NAT *= 2;
   GENSYMATE("P52 ", NAT, NMAX, XYZ);

@@ -7,6 +7,7 @@
 
 #include "inttext.hpp"
 #include "messages.hpp"
+#include "realtext.hpp"
 #include "strings.hpp"
 #include "text.hpp"
 
@@ -116,4 +117,20 @@ void I05WTIC(int IU, std::string_view TEXT, int I1, std::string_view MID, int I2
              std::string_view FILL, int& IERR) {
   const std::string value = rt::fixed_text(128, integer_text(I1) + std::string(MID.substr(0, R02LEN(MID))));
   write_labelled(IU, TEXT, value, integer_text(I2), ICOL1, ICOL2, FILL, 256, IERR);
+}
+
+void I05WRC(int IU, std::string_view TEXT, double X, int NI, int NF, int IFMT, int ICOL, std::string_view FILL,
+            int& IERR) {
+  if (NI + NF <= 0) {
+    NI = 1;
+    NF = 3;
+  }
+  std::string value = "0.0";
+  if (X != 0) {
+    value = rt::blank_text(16);
+    int L = 0, status = 0;
+    constexpr int double_precision = 2;
+    R02R2C1(X, value, NI, NF, L, double_precision, IFMT, status);
+  }
+  I05WSC(IU, TEXT, value, ICOL, FILL, IERR);
 }

@@ -21,3 +21,8 @@ void I05WIC(int IU, std::string_view TEXT, int I, int ICOL, std::string_view FIL
 // A labelled line with the value I1 followed at once by MID, and I2 at column ICOL2.
 void I05WTIC(int IU, std::string_view TEXT, int I1, std::string_view MID, int I2, int ICOL1, int ICOL2,
              std::string_view FILL, int& IERR);
+// A labelled line with the real X as text (NI integer and NF fraction digits, format code IFMT of
+// the real-to-text conversion; 1 and 3 when NI + NF <= 0); exactly 0 reads 0.0. A value that does
+// not fit shows as the conversion's asterisks.
+void I05WRC(int IU, std::string_view TEXT, double X, int NI, int NF, int IFMT, int ICOL, std::string_view FILL,
+            int& IERR);

@@ -34,6 +34,17 @@ TEST(LabelledResults, ColumnSixtyOnTheScreen) {
   EXPECT_EQ(console.take(), " " + pair + "\n");
 }
 
+TEST(LabelledResults, RealsWithFourSignificantDigits) {
+  Console console("");
+  const std::string label = "Chi " + dots(52) + " : ";
+  OUTDNUM(6, "Chi", 0.0);
+  EXPECT_EQ(console.take(), " " + label + "0.0\n");
+  OUTDNUM(6, "Chi", 1.23449);
+  EXPECT_EQ(console.take(), " " + label + "1.235\n");
+  OUTDNUM(6, "Chi", 0.0123);
+  EXPECT_EQ(console.take(), " " + label + "1.230e-2\n");
+}
+
 TEST(LabelledResults, OtherUnitsAreWrittenAsGiven) {
   const std::string path = testing::TempDir() + "results_test.log";
   ASSERT_EQ(rt::open_unit(7, path, {rt::FileStatus::replace, rt::Action::write}), 0);

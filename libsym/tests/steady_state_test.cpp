@@ -7,6 +7,7 @@
 
 #include "../../libscat/tests/point_amplitudes.hpp"
 #include "almmove.hpp"
+#include "almsym.hpp"
 #include "almrot.hpp"
 #include "almshift.hpp"
 #include "amplitudes.hpp"
@@ -42,6 +43,8 @@ TEST(SteadyState, RepeatedMovesAndSumsAllocateNothing) {
       MUTALM(a, lm, sel, s.data(), ns, 0.4 + step, 1.1, 2.9, v, out);
       MUTALM3(a, lm, sel, s.data(), ns, 0.4, 1.1 + step, 2.9, t, p, psi, v, out);
       ROTALM(a, lm, ns, step, 1.0 - step, 2.0, out);
+      ALMICO(out, lm, ns);
+      ALMCUB("P432", out, lm, ns);
       ALMSHZ(a, lm, sel, ns, shifted, lm);
       INTSUM(out, 0, lm, ns, ai.data());
       CROSS(out, shifted, 0, lm, ns, ac.data());

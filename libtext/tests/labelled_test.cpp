@@ -100,4 +100,23 @@ TEST(LabelledWriters, RecordIsCutAt127Columns) {
   EXPECT_EQ(out.take(), " " + line.substr(0, 127) + "\n");
 }
 
+TEST(LabelledWriters, RealValues) {
+  struct Case {
+    double x;
+    int ni, nf, ifmt;
+    std::string value;
+  } const cases[] = {
+      {0.0, 3, 5, 2, "0.0"},       {123.456, 1, 3, 1, "123.5"},  {-2.5, 1, 3, 1, "-2.500"},
+      {12345.6, 1, 3, 1, "1.235e+4"}, {0.5, 0, 0, 1, "0.5000"}, {2.5, 1, 3, -1, "2.5"},
+      {1234.5, 3, 3, 2, "********"},
+  };
+  CaptureOutput out;
+  for (const Case& c : cases) {
+    int ierr = -1;
+    I05WRC(6, "Radius of gyration", c.x, c.ni, c.nf, c.ifmt, 60, ".", ierr);
+    EXPECT_EQ(out.take(), " Radius of gyration " + std::string(37, '.') + " : " + c.value + "\n") << c.x;
+    EXPECT_EQ(ierr, 0);
+  }
+}
+
 }  // namespace

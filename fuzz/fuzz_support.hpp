@@ -1,0 +1,34 @@
+// What the fuzz targets share: a console whose standard input is the fuzz input and whose output
+// is thrown away, and a scratch file holding the input for readers that take a file name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// The input as text.
+inline std::string_view text(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// For its lifetime, standard input reads `input` and standard output and error go to a buffer.
+class Console {
+ public:
+  explicit Console(std::string_view input);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+ private:
+  std::istringstream in_;
+  std::ostringstream out_;
+};
+
+// Writes the bytes to a file of this process's own in the temporary folder and gives its name.
+std::string scratch_file(std::string_view bytes, std::string_view suffix = ".dat");
+
+}  // namespace fuzz

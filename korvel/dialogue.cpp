@@ -1,0 +1,240 @@
+// The dialogue of korvel6.
+#include "dialogue.hpp"
+
+#include <algorithm>
+
+#include "answers.hpp"
+#include "factorials.hpp"
+#include "fibgrid.hpp"
+#include "askans.hpp"
+#include "asknam.hpp"
+#include "helpbox.hpp"
+#include "freeform.hpp"
+#include "loading.hpp"
+#include "ordinals.hpp"
+#include "results.hpp"
+#include "text.hpp"
+#include "status.hpp"
+#include "units.hpp"
+
+namespace korvel {
+
+namespace {
+
+constexpr int screen = 6;
+using cmdfile::NamePart;
+
+}  // namespace
+
+int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
+
+Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
+    : state_(state), fatal_(fatal), command_(command), ordinals_(cmdfile::ordinal_words()) {
+  state_.interactive = command_ == nullptr;
+}
+
+void Dialogue::end_of_input_guard(const std::string& question) {
+  if (answer_input_ended()) fatal(" End of input at the question: " + question);
+}
+
+void Dialogue::computation_mode() {
+  if (!interactive()) {
+    state_.expert = true;
+    state_.mode = "Expert";
+    return;
+  }
+  std::string answer = rt::blank_text(8);
+  fatal_.set_message(" Computation mode (User or Expert)");
+  ASKANS("Computation mode (User or Expert)", "User", answer);
+  UPCASE(answer, answer);
+  state_.expert = answer[0] == 'E';
+  state_.mode = state_.expert ? "Expert" : "User";
+}
+
+void Dialogue::log_file() {
+  show_help_box(HelpBox::project_identificator);
+  if (!interactive()) {
+    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
+                                          NamePart::command_file);
+  } else {
+    std::string name = rt::blank_text(log_name_length);
+    fatal_.set_message(" End of input at the question: Log file name");
+    ask_required_name("Log file name", "log", name);
+    state_.log_name = std::string(rt::trim_right(name));
+  }
+  state_.identificator = project_identificator(state_.log_name);
+  OUTCSTR(screen, "Project identificator", state_.identificator);
+}
+
+void Dialogue::project_description() {
+  state_.description.clear();
+  if (!interactive()) return;
+  show_help_box(HelpBox::project_description);
+  rt::write_prompt(screen, " Enter project description .............. : ");
+  std::string line;
+  if (rt::read_line(rt::input_unit, line) == rt::ok) {
+    line = rt::fixed_text(description_length, line);
+    state_.description = std::string(rt::trim_right(line));
+  }
+}
+
+void Dialogue::start_random_and_tables() {
+  std::string time = rt::blank_text(8);
+  WHATTI(time);
+  int hhmmss = 0;
+  for (const char c : time)
+    if (c >= '0' && c <= '9') hhmmss = 10 * hhmmss + (c - '0');
+  state_.seed_hhmmss = hhmmss;
+  state_.idum = -hhmmss;
+  OUTINUM(screen, "Random sequence initialized from", hhmmss);
+  CFACT();
+  state_.theta.assign(max_directions, 0.0);
+  state_.phi.assign(max_directions, 0.0);
+  FIBGRD(fibonacci_order, state_.ndirections, state_.theta.data(), state_.phi.data(), max_directions);
+}
+
+void Dialogue::number_of_subunits() {
+  show_help_box(HelpBox::number_of_subunits);
+  const std::vector<rt::Arg> too_many{"Number of subunits should not exceed", max_subunits};
+  const std::vector<rt::Arg> too_few{"Number of subunits should be at least", 1};
+  int nsub = 1;
+  if (!interactive()) {
+    command_->read(nsub, " Error reading number of subunits in command file ", NamePart::command_file);
+    if (nsub > max_subunits) fatal(rt::list_record(too_many));
+    if (nsub < 1) fatal(rt::list_record(too_few));
+  } else {
+    fatal(" Number of subunits: the console question is not available");
+  }
+  state_.subunits.assign(nsub, Subunit());
+}
+
+void Dialogue::symmetry() {
+  show_help_box(HelpBox::symmetry);
+  fatal_.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
+  state_.symmetry = ask_symmetry();
+}
+
+void Dialogue::number_of_curves() {
+  show_help_box(HelpBox::number_of_curves);
+  const int nsub = static_cast<int>(state_.subunits.size());
+  const int nmax = max_curves_of(nsub);
+  const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
+  const std::vector<rt::Arg> too_few{"Number of curves should be at least", 1};
+  int ncurves = 1;
+  if (!interactive()) {
+    command_->read(ncurves, " Error reading number of curves in command file ", NamePart::command_file);
+    if (ncurves > nmax) fatal(rt::list_record(too_many));
+    if (ncurves < 1) fatal(rt::list_record(too_few));
+  } else {
+    fatal(" Number of curves: the console question is not available");
+  }
+  state_.curves.assign(ncurves, Curve());
+}
+
+void Dialogue::construct(int i) {
+  Curve& curve = state_.curves[i - 1];
+  const int nsub = static_cast<int>(state_.subunits.size());
+  int first = 1, last = nsub;
+  const std::string message = "Error reading first & last subunits in " + ordinals_[i - 1] + " construct";
+  if (i == 1) show_help_box(HelpBox::constructs);
+  if (!interactive()) {
+    command_->read(first, last, message);
+    if (first < 1 || first > last || last > nsub) fatal(message);
+  } else {
+    fatal(" Constructs: the console question is not available");
+  }
+  curve.first_subunit = first;
+  curve.last_subunit = last;
+  curve.construct.fill(0);
+  for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
+}
+
+int Dialogue::angular_units(int) {
+  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
+                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
+    rt::write_list(screen, {line});
+  int code = 1;
+  if (!interactive()) {
+    const char* message = " Error reading angular units in command file ";
+    command_->read(code, message);
+    if (code <= 0) fatal(message);
+  } else {
+    fatal(" Angular units: the console question is not available");
+  }
+  return code;
+}
+
+double Dialogue::fitting_range(int, double current) {
+  double f = current;
+  if (!interactive()) {
+    const char* message = " Error reading fitting range in command file ";
+    command_->read(f, message);
+    if (f <= 0.0) fatal(message);
+  } else {
+    fatal(" Fitting range: the console question is not available");
+  }
+  return f;
+}
+
+void Dialogue::initial_placement(int k) {
+  Subunit& subunit = state_.subunits[k - 1];
+  double angles[3] = {0.0, 0.0, 0.0};
+  double shift[3] = {subunit.old_centre[0], subunit.old_centre[1], subunit.old_centre[2]};
+  if (!interactive()) {
+    command_->read(angles[0], " Error reading Alpha in command file");
+    command_->read(angles[1], " Error reading Beta in command file");
+    command_->read(angles[2], " Error reading Gamma in command file");
+    command_->read(shift[0], " Error reading X in command file");
+    command_->read(shift[1], " Error reading Y in command file");
+    command_->read(shift[2], " Error reading Z in command file");
+  } else {
+    fatal(" Initial placement: the console questions are not available");
+  }
+  for (int c = 0; c < 3; ++c) {
+    subunit.orientation[c] = angles[c] * degrees_to_radians;
+    subunit.position[c] = shift[c];
+  }
+}
+
+void Dialogue::fixed_and_steps(int k) {
+  Subunit& subunit = state_.subunits[k - 1];
+  std::string answer;
+  if (!interactive()) {
+    answer = command_->read_text(1, " Error reading answer in command file");
+    std::string upper = rt::fixed_text(1, answer);
+    UPCASE(upper, upper);
+    answer = upper;
+  } else {
+    answer = rt::blank_text(1);
+    fatal_.set_message(" Fix the subunit at this position?");
+    ASKYON("Fix the subunit at this position?", "N", answer);
+  }
+  subunit.fixed = answer[0] == 'Y';
+  if (subunit.fixed) {
+    subunit.spatial_step = 0.0;
+    subunit.angular_step = 0.0;
+    ++state_.nfixed;
+    rt::write_list(log_unit, {" Subunit was fixed"});
+    return;
+  }
+  double spatial = 5.0, angular = 20.0;
+  if (!interactive()) {
+    command_->read(spatial, "Error reading spatial step in command file");
+    command_->read(angular, "Error reading angular step in command file");
+  } else if (state_.expert) {
+    fatal(" Steps: the console questions are not available");
+  }
+  subunit.spatial_step = spatial;
+  subunit.angular_step = angular * degrees_to_radians;
+  OUTDNUM(log_unit, "Spatial step in angstroems", spatial);
+  OUTDNUM(log_unit, "Angular step in degrees", angular);
+}
+
+std::string Dialogue::alms_file_name(int k) {
+  if (k == 1) show_help_box(HelpBox::amplitudes);
+  if (!interactive())
+    return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
+  fatal(" Amplitudes, " + ordinals_[k - 1] + " subunit: the console question is not available");
+}
+
+}  // namespace korvel

@@ -1,0 +1,70 @@
+// The dialogue of korvel6: its questions in order, each put on the console in an interactive run
+// or, for the core answers, read from the command file in a command-file run. An answer that
+// cannot be used is asked again on the console; from the command file it ends the run on the
+// fatal path with the step's message. The message buffer always holds the text of the step that
+// is running, so a stop raised inside a library routine reports it too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cmdfile.hpp"
+#include "fatal.hpp"
+#include "state.hpp"
+
+namespace korvel {
+
+class Dialogue {
+ public:
+  // command: the opened command file of a command-file run, nullptr in an interactive run.
+  Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command);
+
+  bool interactive() const { return command_ == nullptr; }
+
+  // Item 1: the computation mode (Expert without a question in a command-file run).
+  void computation_mode();
+  // Item 2: the log file name and the project identificator (shown on the screen).
+  void log_file();
+  // Item 3: the project description (interactive only; blank otherwise).
+  void project_description();
+  // Phase 2: the random sequence seeded from the time of day (shown on the screen), the factorial
+  // table and the direction grid of order 18.
+  void start_random_and_tables();
+  // Item 4: the number of subunits (1..10).
+  void number_of_subunits();
+  // Item 5: the symmetry (on the console in both modes).
+  void symmetry();
+  // Item 6: the number of curves (1..min(n(n+1)/2, 45)).
+  void number_of_curves();
+  // Item 7 for curve i (1-based): the construct.
+  void construct(int i);
+  // Item 9: the angular-unit code of curve i.
+  int angular_units(int i);
+  // Item 10: the fitting range of curve i (as answered; checked by the caller).
+  double fitting_range(int i, double current);
+  // Item 12 and 13: the initial rotation (degrees) and shift of subunit k.
+  void initial_placement(int k);
+  // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps (echoed in the log).
+  void fixed_and_steps(int k);
+  // Item 11: the Alms file name of subunit k (the name alone; the caller loads it).
+  std::string alms_file_name(int k);
+
+  // Sets the buffer to text and takes the fatal path.
+  [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
+  // An interactive question asked again: at the end of input it would ask for ever, so the run
+  // ends on the fatal path instead, naming the question.
+  void end_of_input_guard(const std::string& question);
+
+  const std::vector<std::string>& ordinals() const { return ordinals_; }
+
+ private:
+  RunState& state_;
+  cmdfile::FatalPath& fatal_;
+  cmdfile::CommandFile* command_;
+  std::vector<std::string> ordinals_;
+};
+
+// Largest number of curves of nsub subunits: nsub(nsub - 1)/2 + nsub, at most the 45 curve slots.
+int max_curves_of(int nsub);
+
+}  // namespace korvel

@@ -1,0 +1,164 @@
+// Loading of the subunits and curves of a run.
+#include "loading.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "almsfile.hpp"
+#include "curves.hpp"
+#include "dialogue.hpp"
+#include "format.hpp"
+#include "guinier.hpp"
+#include "placement.hpp"
+#include "freeform.hpp"
+#include "results.hpp"
+#include "strings.hpp"
+#include "subunits.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace korvel {
+
+void open_log(const RunState& state) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  rt::open_unit(log_unit, state.log_name, options);
+  rt::write_list(log_unit, {"  === KORVEL06  started at         ", state.start_date});
+  OUTCSTR(log_unit, "Computation mode     ", state.mode);
+  OUTCSTR(log_unit, "Project identificator", state.identificator);
+  OUTCSTR(log_unit, "Project decsription", state.description);
+  OUTINUM(log_unit, "Random sequence initialized from", state.seed_hhmmss);
+  OUTINUM(log_unit, "Total number of subunits", static_cast<int>(state.subunits.size()));
+  if (state.symmetry.icosahedral()) OUTCSTR(log_unit, "Point symmetry of the particle ", "Icosahedral");
+  else OUTCSTR(log_unit, "Point symmetry of the particle", state.symmetry.symbol);
+  OUTINUM(log_unit, "Number of equivalent positions ", state.symmetry.ntot);
+  OUTINUM(log_unit, "Total number of scattering curves", static_cast<int>(state.curves.size()));
+}
+
+void echo_curve(const RunState& state, int i, const std::string& ordinal) {
+  const Curve& curve = state.curves[i - 1];
+  OUTINUM2(log_unit, ordinal + " construct, the first and the last subunits", curve.first_subunit,
+           curve.last_subunit, "   and ");
+  OUTCSTR(log_unit, "File name, " + ordinal + " experimental data", curve.file_name);
+}
+
+void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
+  Curve& curve = state.curves[i - 1];
+  const std::string& ordinal = dialogue.ordinals()[i - 1];
+  OUTINUM(screen_unit, "Number of experimental points found", curve.n);
+  OUTINUM(log_unit, "Number of experimental points found", curve.n);
+  curve.angular_units = dialogue.angular_units(i);
+  const double factor = apply_angular_units(curve);
+  if (factor != 1.0) {
+    OUTDNUM(screen_unit, "Angular units multiplied by", factor);
+    OUTDNUM(log_unit, "Angular units multiplied by", factor);
+  }
+  for (;;) {
+    curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range);
+    const int points = fitting_range_points(curve, curve.fitting_range);
+    if (curve.fitting_range < 1.0) {
+      OUTINUM(screen_unit, "Number of points reduced to", points);
+      OUTINUM(log_unit, "Number of points reduced to", points);
+    }
+    if (points >= min_guinier_points) {
+      curve.n = points;
+      break;
+    }
+    const std::string refusal =
+        points < min_fit_points
+            ? " Fewer than 2 points in the fitting range of the " + ordinal + " curve"
+            : " Fewer than 10 points for the Guinier estimate of the " + ordinal + " curve";
+    if (!dialogue.interactive()) dialogue.fatal(refusal);
+    rt::write_list(screen_unit, {refusal});
+    dialogue.end_of_input_guard("Fitting range in fractions of Smax");
+  }
+  int nrg = 0;
+  double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
+  ESTRG(curve.n, curve.s.data(), curve.intensity.data(), curve.sigma.data(), nrg, 0, curve.rg, errrg, i0, erri0,
+        prob);
+  curve.guinier_points = nrg;
+  for (const int unit : {screen_unit, log_unit}) {
+    OUTDNUM(unit, "Experimental radius of gyration    ", curve.rg);
+    OUTINUM(unit, "Number of points in the Guinier Plot", nrg);
+  }
+  set_weights(curve, state.w0);
+}
+
+void finish_subunit(Dialogue& dialogue, RunState& state, int k) {
+  Subunit& subunit = state.subunits[k - 1];
+  state.nattot += subunit.natoms;
+  for (const int unit : {screen_unit, log_unit})
+    rt::write_formatted(unit, "(' Current subunit: ',I6,' atoms read, center at ',3F8.2)",
+                        {subunit.natoms, subunit.old_centre[0], subunit.old_centre[1], subunit.old_centre[2]});
+  subunit.position = subunit.old_centre;
+
+  // The Guinier radius of the subunit's own intensity, errors 1 %.
+  const int ns = state.ns;
+  std::vector<double> intensity(ns), errors(ns);
+  INTSUM(subunit.reference, 0, subunit.lm, ns, intensity.data());
+  for (int j = 0; j < ns; ++j) errors[j] = 0.01 * intensity[j];
+  int nrg = 0;
+  double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
+  ESTRG(ns, state.grid.data(), intensity.data(), errors.data(), nrg, 0, subunit.rg, errrg, i0, erri0, prob);
+  state.rgmax = std::max(state.rgmax, subunit.rg);
+
+  centre_atoms(subunit, k);
+  dialogue.initial_placement(k);
+  dialogue.fixed_and_steps(k);
+  place_subunit(state, subunit);
+}
+
+AlmsLoad load_subunit_amplitudes(RunState& state, int k) {
+  Subunit& subunit = state.subunits[k - 1];
+  std::string title = rt::blank_text(alms_title_length);
+  int lm = 0, ns = 0, ierr = 0;
+  std::vector<double> s(max_grid_points);
+  LOALMS("READ", file_unit, subunit.alms_name, title, lm, ns, s.data(), subunit.reference, ierr);
+  if (ierr < 0) return AlmsLoad::not_loaded;
+  s.resize(ns);
+  if (k == 1) {
+    state.ns = ns;
+    state.grid = s;
+    state.lm_grid = lm;
+    state.selection.assign(max_amplitude_entries, 0);
+    for (int p = 1; p <= INDXLM(lm, lm); ++p) state.selection[p - 1] = 1;
+    OUTINUM(screen_unit, "Maximum order of harmonics ", lm);
+    OUTINUM(screen_unit, "Number of points in partial ampliudes", ns);
+  }
+  OUTINUM(log_unit, "Number of points in partial ampliudes", ns);
+  OUTINUM(log_unit, "Maximum order of harmonics ", lm);
+  if (k > 1) {
+    switch (compare_grid(state.grid, s)) {
+      case GridMatch::different_count:
+        rt::write_list(screen_unit, {"Different number of angular points", state.ns, ns});
+        return AlmsLoad::different_count;
+      case GridMatch::different_axes:
+        rt::write_list(screen_unit, {"Different angular axes"});
+        return AlmsLoad::different_axes;
+      case GridMatch::same:
+        break;
+    }
+  }
+  const int lm_first = k == 1 ? -1 : state.subunits[0].lm;
+  const UsedOrder used = used_order(lm, lm_first);
+  if (used.reduced_to_used) rt::write_list(screen_unit, {" KORVEL --W- Lm reduced to compute cross term"});
+  const int lm_compared = used.reduced_to_used ? used_amplitude_order : lm;
+  if (k > 1 && lm_compared != lm_first) {
+    rt::write_list(screen_unit, {" Warning:  different LMs ", lm_first, lm_compared});
+    if (used.capped_at_first) {
+      // A higher order than subunit 1's would lose its top orders when the subunit moves.
+      const std::vector<rt::Arg> line{" Warning:  Lm reduced to that of the first subunit:", lm_first};
+      rt::write_list(screen_unit, line);
+      rt::write_list(log_unit, line);
+    }
+  }
+  subunit.lm_loaded = lm;
+  subunit.lm = used.lm;
+  subunit.alms_title = std::string(rt::trim_right(title));
+  OUTCSTR(log_unit, "Evaluated from the file ", subunit.alms_title);
+  subunit.pdb_name = pdb_name_from_title(subunit.alms_title).value_or("");
+  return AlmsLoad::loaded;
+}
+
+}  // namespace korvel

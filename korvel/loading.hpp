@@ -1,0 +1,43 @@
+// Loading of the subunits and curves of a run, as the dialogue names their files: each step reads
+// its file, reports what it found on the screen and in the log, and tells the dialogue whether
+// the file can be used (the dialogue asks again or ends the run).
+#pragma once
+
+#include "state.hpp"
+
+namespace korvel {
+
+class Dialogue;
+
+inline constexpr int log_unit = 3;
+inline constexpr int file_unit = 4;
+inline constexpr int screen_unit = 6;
+
+// Opens the log anew at the first curve and writes its head: the start line and the echo of the
+// answers so far (mode, identificator, description, seed, subunits, symmetry, curves).
+void open_log(const RunState& state);
+// The log's echo of curve i's construct and data file name.
+void echo_curve(const RunState& state, int i, const std::string& ordinal);
+
+// Curve i (1-based) after its file is read (s, intensity, sigma and its point count in n): reports
+// the points, asks its angular units and fitting range, and makes its Guinier estimate and weights.
+// A fitting range that leaves fewer than 2 points, or fewer than the 10 the Guinier estimate needs,
+// is asked again (interactive) or ends the run.
+void prepare_curve(Dialogue& dialogue, RunState& state, int i);
+
+// What became of a subunit's Alms file.
+enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
+
+// Reads the Alms file of subunit k (1-based; state.subunits[k - 1].alms_name) into its reference
+// amplitudes. Subunit 1 sets the common grid and the selection flags; a later subunit must have
+// exactly the same grid. The order used is at most 14 and at most subunit 1's. Reports the order
+// and points, the title, and the warnings, and sets the PDB file name from the title.
+AlmsLoad load_subunit_amplitudes(RunState& state, int k);
+
+// Subunit k after its amplitudes and atoms are read (natoms, xyz, atom_names and old_centre as
+// read): reports the atoms and their centre, takes the Guinier radius of its own intensity into
+// RgMax, centres and letters its atoms, asks its placement, fixed flag and steps, and places its
+// amplitudes in the model.
+void finish_subunit(Dialogue& dialogue, RunState& state, int k);
+
+}  // namespace korvel

@@ -1,0 +1,203 @@
+// The command-file side of the dialogue: each core answer read from its record, and every answer
+// that cannot be used ending the run on the fatal path with its message in korvel.err.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../../libscat/tests/console.hpp"
+#include "dialogue.hpp"
+#include "run_files.hpp"
+
+using namespace korvel;
+using namespace korvel_testing;
+
+namespace {
+
+// The dialogue's core answers in order for the curves and subunits of the state (without the
+// file names, which the loading reads).
+void answer_core(Dialogue& d, RunState& state) {
+  d.computation_mode();
+  d.log_file();
+  d.project_description();
+  d.number_of_subunits();
+  d.symmetry();
+  d.number_of_curves();
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
+    d.construct(i);
+    state.curves[i - 1].angular_units = d.angular_units(i);
+    state.curves[i - 1].fitting_range = d.fitting_range(i, 1.0);
+  }
+  for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
+    d.initial_placement(k);
+    d.fixed_and_steps(k);
+  }
+}
+
+struct CommandRun {
+  Folder folder;
+  RunState state;
+  cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
+  cmdfile::CommandFile command{fatal};
+  // Runs the answers of the command-file text through the fatal path; the exit status.
+  int run(const std::string& text, const std::string& console = "P1\n") {
+    Console c(console);
+    folder.write("run.cmd", text);
+    return fatal.run([&] {
+      command.open("run.cmd");
+      Dialogue d(state, fatal, &command);
+      answer_core(d, state);
+    });
+  }
+  std::string error_file() const { return contents(folder.file("korvel.err")); }
+};
+
+TEST(CommandFileDialogue, ReadsEveryCoreAnswerFromItsRecord) {
+  CommandRun r;
+  const std::string text =
+      "refinement.log\n2\n\n3\n"                // log name, subunits, a blank record, curves
+      "1,1\n1\n0.5\n"                           // curve 1: construct, units, range
+      "1 2\n3\n1.0\n"                           // curve 2
+      "2,2 extra\n4\n.8\n"                      // curve 3
+      "90 1 2\n-45\n30\n1.5\n-2\n3\nN\n2.5\n10\n"  // subunit 1: angles one a record, shifts, free, steps
+      "0\n0\n0\n0\n0\n0\nyes\n"                 // subunit 2: fixed, no step records
+      "ignored after the last answer\n";
+  ASSERT_EQ(r.run(text, "p32\n"), 0) << r.error_file();
+  const RunState& s = r.state;
+  EXPECT_TRUE(s.expert);
+  EXPECT_EQ(s.log_name, "refinement.log");
+  EXPECT_EQ(s.identificator, "refine");
+  EXPECT_EQ(s.description, "");
+  EXPECT_EQ(s.symmetry.symbol, "P32");
+  ASSERT_EQ(s.subunits.size(), 2u);
+  ASSERT_EQ(s.curves.size(), 3u);
+  EXPECT_EQ(s.curves[1].first_subunit, 1);
+  EXPECT_EQ(s.curves[1].last_subunit, 2);
+  EXPECT_EQ(s.curves[2].construct, (std::array<int, 10>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.curves[0].fitting_range, 0.5);
+  EXPECT_EQ(s.curves[2].angular_units, 4);
+  EXPECT_EQ(s.curves[2].fitting_range, 0.8);
+  const Subunit& a = s.subunits[0];
+  EXPECT_DOUBLE_EQ(a.orientation[0], 90 * degrees_to_radians);
+  EXPECT_DOUBLE_EQ(a.orientation[1], -45 * degrees_to_radians);
+  EXPECT_DOUBLE_EQ(a.orientation[2], 30 * degrees_to_radians);
+  EXPECT_EQ(a.position, (std::array<double, 3>{1.5, -2.0, 3.0}));
+  EXPECT_FALSE(a.fixed);
+  EXPECT_EQ(a.spatial_step, 2.5);
+  EXPECT_DOUBLE_EQ(a.angular_step, 10 * degrees_to_radians);
+  EXPECT_TRUE(s.subunits[1].fixed);
+  EXPECT_EQ(s.subunits[1].spatial_step, 0.0);
+  EXPECT_EQ(s.nfixed, 1);
+}
+
+TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
+  struct Case {
+    const char* text;
+    const char* message;  // without the command-file name part
+    bool name_part;
+  };
+  const Case cases[] = {
+      {"", " Error reading output file name in command file ", true},
+      {"\n   \n", " Error reading output file name in command file ", true},
+      {"x.log\nmany\n", " Error reading number of subunits in command file ", true},
+      {"x.log\n11\n", " Number of subunits should not exceed 10", false},
+      {"x.log\n0\n", " Number of subunits should be at least 1", false},
+      {"x.log\n2\n", " Error reading number of curves in command file ", true},
+      {"x.log\n2\n4\n", " Number of curves should not exceed 3", false},
+      {"x.log\n10\n46\n", " Number of curves should not exceed 45", false},
+      {"x.log\n1\n0\n", " Number of curves should be at least 1", false},
+      {"x.log\n2\n1\n2,1\n", "Error reading first & last subunits in 1-st construct", false},
+      {"x.log\n2\n1\n0 2\n", "Error reading first & last subunits in 1-st construct", false},
+      {"x.log\n2\n1\n1 3\n", "Error reading first & last subunits in 1-st construct", false},
+      {"x.log\n2\n1\none\n", "Error reading first & last subunits in 1-st construct", false},
+      {"x.log\n1\n1\n1 1\n0\n", " Error reading angular units in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n0\n", " Error reading fitting range in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n-0.5\n", " Error reading fitting range in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n1 2 3\n", " Error reading Beta in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n1 2 3\n4\n", " Error reading Gamma in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\nz\n", " Error reading Z in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\n", " Error reading answer in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n", "Error reading spatial step in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n5\n", "Error reading angular step in command file", false},
+  };
+  for (const Case& c : cases) {
+    CommandRun r;
+    ASSERT_EQ(r.run(c.text), 1) << c.text;
+    std::string message = c.message;
+    if (c.name_part) message += r.command.name().substr(0, 80 - message.size());
+    EXPECT_EQ(r.error_file(), fatal_file(message)) << c.text;
+  }
+}
+
+TEST(CommandFileDialogue, LogNameLongerThanItsTextIsRefused) {
+  CommandRun r;
+  ASSERT_EQ(r.run("a_very_long_name_12.log\n"), 1);
+  EXPECT_NE(r.error_file().find(" File name longer than 20 characters in command file: a_very_long_name_12.log"),
+            std::string::npos)
+      << r.error_file();
+}
+
+TEST(CommandFileDialogue, MissingCommandFile) {
+  Folder folder;
+  cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
+  cmdfile::CommandFile command{fatal};
+  const std::string name = folder.file("missing.cmd");
+  EXPECT_EQ(fatal.run([&] { command.open(name); }), 1);
+  EXPECT_EQ(contents(folder.file("korvel.err")), fatal_file((" Error opening command file " + name).substr(0, 80)));
+}
+
+TEST(MaxCurves, PairsOfSubunitsCappedAtTheCurveSlots) {
+  const std::pair<int, int> cases[] = {{1, 1}, {2, 3}, {4, 10}, {8, 36}, {9, 45}, {10, 45}};
+  for (const auto& [nsub, nmax] : cases) EXPECT_EQ(max_curves_of(nsub), nmax) << nsub;
+}
+
+}  // namespace
+
+namespace {
+
+struct ConsoleRun {
+  Folder folder;
+  RunState state;
+  cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
+  std::string screen;
+  int run(const std::string& input, const std::function<void(Dialogue&)>& steps) {
+    Console console(input);
+    const int status = fatal.run([&] {
+      Dialogue d(state, fatal, nullptr);
+      steps(d);
+    });
+    screen = console.take();
+    return status;
+  }
+};
+
+TEST(ConsoleDialogue, LogNameAskedAgainWhileBlank) {
+  ConsoleRun r;
+  ASSERT_EQ(r.run("\n   \nmy\n", [](Dialogue& d) { d.log_file(); }), 0);
+  EXPECT_EQ(r.state.log_name, "my.log");
+  EXPECT_EQ(r.state.identificator, "my");
+}
+
+TEST(ConsoleDialogue, EndOfInputAtTheLogNameIsFatal) {
+  ConsoleRun r;
+  EXPECT_EQ(r.run("\n", [](Dialogue& d) { d.log_file(); }), 1);
+  EXPECT_EQ(contents(r.folder.file("korvel.err")), fatal_file(" End of input at the question: Log file name"));
+}
+
+TEST(ConsoleDialogue, ComputationModeAndDescription) {
+  const std::pair<const char*, bool> cases[] = {{"e\n", true}, {"expert\n", true}, {"\n", false}, {"x\n", false}};
+  for (const auto& [answer, expert] : cases) {
+    ConsoleRun r;
+    ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of constructs\n",
+                    [](Dialogue& d) {
+                      d.computation_mode();
+                      d.project_description();
+                    }),
+              0);
+    EXPECT_EQ(r.state.expert, expert) << answer;
+    EXPECT_EQ(r.state.mode, expert ? "Expert" : "User");
+    EXPECT_EQ(r.state.description, "A lysozyme dimer, refined against two curves of co");  // 50 characters
+    EXPECT_NE(r.screen.find(" Enter project description .............. : "), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "sequence.hpp"
+
+#include <string>
+
+#include "freeform.hpp"
+#include "residue_codes.hpp"
+#include "stop.hpp"
+#include "strings.hpp"
+#include "status.hpp"
+#include "units.hpp"
+
+namespace {
+
+constexpr int sequence_unit = 3;
+constexpr std::size_t sequence_line_length = 256;
+
+[[noreturn]] void sequence_stop(std::initializer_list<rt::Arg> message) {
+  rt::close_unit(sequence_unit);
+  rt::write_list(rt::output_unit, message);
+  rt::stop();
+}
+
+}  // namespace
+
+bool INVSEQ(std::string_view NAME, int& NRES, std::vector<int>& SEQ, int MAXRES) {
+  NRES = 0;
+  SEQ.clear();
+  if (rt::open_unit(sequence_unit, std::string(NAME), {rt::FileStatus::old, rt::Action::read}) != rt::ok)
+    return false;
+  std::string line;
+  // A read error ends the sequence like the end of the file.
+  while (rt::read_line(sequence_unit, line) == rt::ok) {
+    if (line.size() > sequence_line_length) line.resize(sequence_line_length);
+    const int length = R02LEN(line);
+    for (int i = 0; i < length; ++i) {
+      const char letter = line[static_cast<std::size_t>(i)];
+      if (letter == ' ') continue;
+      const int code = residue_code_of_letter(letter);
+      if (code == 0) sequence_stop({" INVSEQ --E- Unknown residue encountered", std::string(1, letter)});
+      if (NRES >= MAXRES)
+        sequence_stop({" INVSEQ --E- The sequence has more residues than the", MAXRES, "this program holds"});
+      SEQ.push_back(code);
+      ++NRES;
+    }
+  }
+  rt::close_unit(sequence_unit);
+  return true;
+}

@@ -1,0 +1,25 @@
+// Directory services: the working directory, folder creation and the regular files of a folder,
+// so that the programs change and list directories through the run-time layer like every other
+// file operation. No call throws; failures come back as false or an empty result.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// The process's working directory as an absolute path ("" when it cannot be taken).
+std::string current_directory();
+// Makes path the working directory; false when it is not a directory that can be entered.
+bool change_directory(const std::string& path);
+// True when path names a directory.
+bool is_directory(const std::string& path);
+// Creates the folder and the folders above it that are missing; true when it exists afterwards.
+bool make_directories(const std::string& path);
+// The names of the regular files (or links to them) in the folder, sorted by byte value; false
+// when the folder cannot be read.
+bool list_files(const std::string& folder, std::vector<std::string>& names);
+// Replaces target by source in one step (a reader sees the old or the new file, never a part).
+bool rename_file(const std::string& source, const std::string& target);
+
+}  // namespace rt

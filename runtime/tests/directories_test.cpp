@@ -1,0 +1,44 @@
+// Directory services: working directory changes, nested folder creation, sorted file lists and
+// the one-step replacement of a file.
+#include "directories.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Directories, MakeListChangeAndRename) {
+  const fs::path root = fs::temp_directory_path() / ("rt-dirs-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  ASSERT_TRUE(rt::make_directories((root / "a" / "b").string()));
+  EXPECT_TRUE(rt::is_directory((root / "a").string()));
+  for (const char* name : {"b.dat", "A.dat", "a.dat"}) std::ofstream(root / "a" / name) << "x\n";
+  std::vector<std::string> names;
+  ASSERT_TRUE(rt::list_files((root / "a").string(), names));
+  EXPECT_EQ(names, (std::vector<std::string>{"A.dat", "a.dat", "b.dat"}));  // folder b is not a file
+  EXPECT_FALSE(rt::list_files((root / "none").string(), names));
+  EXPECT_TRUE(names.empty());
+
+  const std::string home = rt::current_directory();
+  ASSERT_TRUE(rt::change_directory((root / "a" / "b").string()));
+  EXPECT_EQ(rt::current_directory(), (root / "a" / "b").string());
+  EXPECT_FALSE(rt::change_directory((root / "a" / "b.dat").string()));  // a file
+  EXPECT_FALSE(rt::change_directory(std::string("x\0y", 3)));
+  EXPECT_FALSE(rt::change_directory(""));
+  EXPECT_EQ(rt::current_directory(), (root / "a" / "b").string());
+  ASSERT_TRUE(rt::change_directory(home));
+
+  // A folder cannot be made where a file stands.
+  EXPECT_FALSE(rt::make_directories((root / "a" / "a.dat" / "c").string()));
+  EXPECT_TRUE(rt::rename_file((root / "a" / "a.dat").string(), (root / "a" / "b.dat").string()));
+  EXPECT_FALSE(fs::exists(root / "a" / "a.dat"));
+  EXPECT_FALSE(rt::rename_file((root / "a" / "a.dat").string(), (root / "a" / "c.dat").string()));
+  fs::remove_all(root);
+}
+
+}  // namespace
