@@ -7,6 +7,8 @@
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "askans.hpp"
+#include "asknam.hpp"
+#include "helpbox.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
 #include "ordinals.hpp"
@@ -50,11 +52,15 @@ void Dialogue::computation_mode() {
 }
 
 void Dialogue::log_file() {
+  show_help_box(HelpBox::project_identificator);
   if (!interactive()) {
     state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
                                           NamePart::command_file);
   } else {
-    fatal(" Log file name: the console question is not available");
+    std::string name = rt::blank_text(log_name_length);
+    fatal_.set_message(" End of input at the question: Log file name");
+    ask_required_name("Log file name", "log", name);
+    state_.log_name = std::string(rt::trim_right(name));
   }
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
@@ -63,6 +69,7 @@ void Dialogue::log_file() {
 void Dialogue::project_description() {
   state_.description.clear();
   if (!interactive()) return;
+  show_help_box(HelpBox::project_description);
   rt::write_prompt(screen, " Enter project description .............. : ");
   std::string line;
   if (rt::read_line(rt::input_unit, line) == rt::ok) {
@@ -87,6 +94,7 @@ void Dialogue::start_random_and_tables() {
 }
 
 void Dialogue::number_of_subunits() {
+  show_help_box(HelpBox::number_of_subunits);
   const std::vector<rt::Arg> too_many{"Number of subunits should not exceed", max_subunits};
   const std::vector<rt::Arg> too_few{"Number of subunits should be at least", 1};
   int nsub = 1;
@@ -101,11 +109,13 @@ void Dialogue::number_of_subunits() {
 }
 
 void Dialogue::symmetry() {
+  show_help_box(HelpBox::symmetry);
   fatal_.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
   state_.symmetry = ask_symmetry();
 }
 
 void Dialogue::number_of_curves() {
+  show_help_box(HelpBox::number_of_curves);
   const int nsub = static_cast<int>(state_.subunits.size());
   const int nmax = max_curves_of(nsub);
   const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
@@ -126,6 +136,7 @@ void Dialogue::construct(int i) {
   const int nsub = static_cast<int>(state_.subunits.size());
   int first = 1, last = nsub;
   const std::string message = "Error reading first & last subunits in " + ordinals_[i - 1] + " construct";
+  if (i == 1) show_help_box(HelpBox::constructs);
   if (!interactive()) {
     command_->read(first, last, message);
     if (first < 1 || first > last || last > nsub) fatal(message);
@@ -220,6 +231,7 @@ void Dialogue::fixed_and_steps(int k) {
 }
 
 std::string Dialogue::alms_file_name(int k) {
+  if (k == 1) show_help_box(HelpBox::amplitudes);
   if (!interactive())
     return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
   fatal(" Amplitudes, " + ordinals_[k - 1] + " subunit: the console question is not available");

@@ -151,3 +151,53 @@ TEST(MaxCurves, PairsOfSubunitsCappedAtTheCurveSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ConsoleRun {
+  Folder folder;
+  RunState state;
+  cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
+  std::string screen;
+  int run(const std::string& input, const std::function<void(Dialogue&)>& steps) {
+    Console console(input);
+    const int status = fatal.run([&] {
+      Dialogue d(state, fatal, nullptr);
+      steps(d);
+    });
+    screen = console.take();
+    return status;
+  }
+};
+
+TEST(ConsoleDialogue, LogNameAskedAgainWhileBlank) {
+  ConsoleRun r;
+  ASSERT_EQ(r.run("\n   \nmy\n", [](Dialogue& d) { d.log_file(); }), 0);
+  EXPECT_EQ(r.state.log_name, "my.log");
+  EXPECT_EQ(r.state.identificator, "my");
+}
+
+TEST(ConsoleDialogue, EndOfInputAtTheLogNameIsFatal) {
+  ConsoleRun r;
+  EXPECT_EQ(r.run("\n", [](Dialogue& d) { d.log_file(); }), 1);
+  EXPECT_EQ(contents(r.folder.file("korvel.err")), fatal_file(" End of input at the question: Log file name"));
+}
+
+TEST(ConsoleDialogue, ComputationModeAndDescription) {
+  const std::pair<const char*, bool> cases[] = {{"e\n", true}, {"expert\n", true}, {"\n", false}, {"x\n", false}};
+  for (const auto& [answer, expert] : cases) {
+    ConsoleRun r;
+    ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of constructs\n",
+                    [](Dialogue& d) {
+                      d.computation_mode();
+                      d.project_description();
+                    }),
+              0);
+    EXPECT_EQ(r.state.expert, expert) << answer;
+    EXPECT_EQ(r.state.mode, expert ? "Expert" : "User");
+    EXPECT_EQ(r.state.description, "A lysozyme dimer, refined against two curves of co");  // 50 characters
+    EXPECT_NE(r.screen.find(" Enter project description .............. : "), std::string::npos);
+  }
+}
+
+}  // namespace
