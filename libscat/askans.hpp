@@ -21,6 +21,12 @@ void note_answer_status(int IERR);
 // standard input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
 
+// pre_trelk's earlier dialogue, for the rest of the process: an answer line whose first character
+// is "!" is an empty answer (the default applies) instead of a comment line read again, and the
+// file-name question describes the host by the "MS_DOS" row of the platform table.
+void set_earlier_dialogue(bool on);
+bool earlier_dialogue();
+
 // Asks a yes/no question; ANSWER upper-cased, its first character "Y" or "N".
 void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
 
