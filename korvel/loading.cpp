@@ -1,12 +1,15 @@
 // Loading of the subunits and curves of a run.
 #include "loading.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "almsfile.hpp"
 #include "curves.hpp"
 #include "dialogue.hpp"
+#include "format.hpp"
 #include "guinier.hpp"
+#include "placement.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
 #include "strings.hpp"
@@ -80,6 +83,30 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
     OUTINUM(unit, "Number of points in the Guinier Plot", nrg);
   }
   set_weights(curve, state.w0);
+}
+
+void finish_subunit(Dialogue& dialogue, RunState& state, int k) {
+  Subunit& subunit = state.subunits[k - 1];
+  state.nattot += subunit.natoms;
+  for (const int unit : {screen_unit, log_unit})
+    rt::write_formatted(unit, "(' Current subunit: ',I6,' atoms read, center at ',3F8.2)",
+                        {subunit.natoms, subunit.old_centre[0], subunit.old_centre[1], subunit.old_centre[2]});
+  subunit.position = subunit.old_centre;
+
+  // The Guinier radius of the subunit's own intensity, errors 1 %.
+  const int ns = state.ns;
+  std::vector<double> intensity(ns), errors(ns);
+  INTSUM(subunit.reference, 0, subunit.lm, ns, intensity.data());
+  for (int j = 0; j < ns; ++j) errors[j] = 0.01 * intensity[j];
+  int nrg = 0;
+  double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
+  ESTRG(ns, state.grid.data(), intensity.data(), errors.data(), nrg, 0, subunit.rg, errrg, i0, erri0, prob);
+  state.rgmax = std::max(state.rgmax, subunit.rg);
+
+  centre_atoms(subunit, k);
+  dialogue.initial_placement(k);
+  dialogue.fixed_and_steps(k);
+  place_subunit(state, subunit);
 }
 
 AlmsLoad load_subunit_amplitudes(RunState& state, int k) {

@@ -136,6 +136,16 @@ struct Penalties {
   std::array<double, 3> centre{}; // overall centre C
 };
 
+// One contacts condition: some alternative must bring a reference atom of copy1 (numbered
+// first1..last1) within D of one of copy2 (first2..last2). Bounds of 0 are stored replaced by the
+// copy's number of reference atoms.
+struct Condition {
+  double distance = 0.0;                         // D, Angstrom
+  std::vector<std::array<int, 6>> alternatives;  // copy1 first1 last1 copy2 first2 last2
+  double penalty = 0.0;                          // (dmin - D)^2 when dmin > D, else 0
+  double best_penalty = 0.0;                     // the penalty in the best state
+};
+
 // Annealing schedule.
 struct Schedule {
   double t0 = 10.0;
@@ -187,6 +197,15 @@ struct RunState {
   int nattot = 0;                   // atoms of all subunits
   int nfixed = 0;                   // fixed subunits
   double rgmax = 1.0;               // largest Guinier radius of the subunits' intensities, at least 1.0
+
+  // Reference atoms of every subunit copy (node) in the model frame: node (j - 1) nsub + k is copy
+  // j of subunit k; node n holds node_atoms[n - 1] points in slot n of node_xyz (slots.hpp layout).
+  int nnodes = 0;
+  std::vector<int> node_atoms;
+  std::vector<double> node_xyz;
+
+  // Contacts conditions (none when the file is not given).
+  std::vector<Condition> conditions;
 
   // Goal.
   Penalties penalties;

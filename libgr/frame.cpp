@@ -39,7 +39,7 @@ void STAPRO() {
 void GRATYP(std::string& TYPE) { rt::assign(TYPE, "QW"); }
 
 void ENDPRO() {
-  rt::write_list(rt::output_unit, {"Press CR to terminate the program"});
+  rt::write_list(rt::output_unit, {" Press CR to terminate the program"});
   rt::flush_unit(rt::output_unit);
   win::wait_for_key();
   rt::stop("", 0);

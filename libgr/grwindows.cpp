@@ -6,6 +6,7 @@
 #include "askans.hpp"
 #include "grstate.hpp"
 #include "region.hpp"
+#include "results.hpp"
 #include "text.hpp"
 #include "winlayer.hpp"
 
@@ -80,5 +81,15 @@ void GTITLE(std::string_view TEXT, int LINE) {
   win::set_viewport({0, 0, GRSIZE[0] - 1, GRSIZE[1] - 1});
   win::move_to({column * GRSIZE[0] / columns, row * GRSIZE[1] / rows + GRSIZE[4] / 2});
   if (F > 0) win::out_text(TEXT.substr(F - 1, G - F + 1));
+  win::set_viewport({GRWIN[0], GRWIN[1], GRWIN[2], GRWIN[3]});
+}
+
+void STAMP() {
+  std::string date(24, ' ');
+  F_DATE(date);
+  win::set_color(0);
+  win::set_viewport({0, 0, GRSIZE[0] - 1, GRSIZE[1] - 1});
+  win::move_to({3, GRSIZE[1] - 15});
+  win::out_text(date);
   win::set_viewport({GRWIN[0], GRWIN[1], GRWIN[2], GRWIN[3]});
 }

@@ -15,3 +15,5 @@ void OPENGR1(std::string_view SIZE, std::string& POS, int IUNIT);
 // Writes TEXT's significant part centred on text row LINE of the window (LINE <= 0 counts from the
 // bottom: 0 the second row from the bottom, -1 the third).
 void GTITLE(std::string_view TEXT, int LINE);
+// Writes the date and time (F_DATE, 24 characters) in black at pixel (3, height - 15) of the window.
+void STAMP();

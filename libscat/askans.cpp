@@ -27,6 +27,7 @@ constexpr std::size_t pair_field_width = 12;
 
 // The reader's status of the last answer read by ASKANS.
 int last_answer_status = 0;
+bool earlier_dialogue_on = false;
 
 }  // namespace
 
@@ -37,11 +38,19 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   prompt.append(line, 0, static_cast<std::size_t>(R02LEN(line))).append(": ");
   rt::write_prompt(rt::output_unit, prompt);
   int L = 0;
-  do {
+  for (;;) {
     rt::assign(ANSWER, DEFAULT);
     I05RSLD(rt::input_unit, ANSWER, L, "!", last_answer_status);
-  } while (last_answer_status == 2);
+    if (last_answer_status != 2) return;
+    if (earlier_dialogue_on) {
+      rt::assign(ANSWER, DEFAULT);
+      return;
+    }
+  }
 }
+
+void set_earlier_dialogue(bool on) { earlier_dialogue_on = on; }
+bool earlier_dialogue() { return earlier_dialogue_on; }
 
 bool answer_input_ended() { return last_answer_status == 1 || last_answer_status == -1; }
 

@@ -32,6 +32,12 @@ void ASKINUM2(std::string_view QUESTION, int& I1, int& I2);
 // As ASKINUM for a real, the default shown with four significant digits.
 void ASKDNUM(std::string_view QUESTION, double& X);
 
+// pre_trelk's earlier dialogue, for the rest of the process: an answer line whose first character
+// is "!" is an empty answer (the default applies) instead of a comment line read again, and the
+// file-name question describes the host by the "MS_DOS" row of the platform table.
+void set_earlier_dialogue(bool on);
+bool earlier_dialogue();
+
 // Asks a yes/no question; ANSWER upper-cased, its first character "Y" or "N".
 void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
 

@@ -29,10 +29,15 @@ void write_prompt(std::string_view QUESTION, std::string_view shown_default) {
 // the answer's significant length.
 int read_answer(std::string& answer, std::size_t length) {
   int L = 0, ierr = 0;
-  do {
+  for (;;) {
     answer = rt::blank_text(length + 1);
     I05RSLD(rt::input_unit, answer, L, "!", ierr);
-  } while (ierr == 2);
+    if (ierr != 2) break;
+    if (earlier_dialogue()) {
+      R02CLEAR(answer);
+      break;
+    }
+  }
   note_answer_status(ierr);
   return R02LEN(answer);
 }
@@ -42,7 +47,7 @@ void write_screen_line(std::string_view text) { rt::write_line(rt::output_unit, 
 }  // namespace
 
 void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME) {
-  fill_host_description();
+  fill_host_description(earlier_dialogue() ? "MS_DOS" : compiled_operating_system);
   const std::string D = rt::fixed_text(default_length, "." + std::string(EXT));
   const int LD = R02LEN(D);
   R02CLEAR(FNAME);

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::string_view compiled_operating_system = "WIN_NT";
 constexpr std::string_view processor = "x86";
 constexpr std::string_view trailer = ". OMBRA TOOLS";
 constexpr int word_length = 16;
@@ -42,8 +41,8 @@ const PlatformRow& platform_row(std::string_view OS) {
   return platform_table[std::size(platform_table) - 1];
 }
 
-void fill_host_description() {
-  SYSINF2[0] = rt::fixed_text(word_length, compiled_operating_system);
+void fill_host_description(std::string_view OS) {
+  SYSINF2[0] = rt::fixed_text(word_length, OS);
   SYSINF2[2] = rt::fixed_text(word_length, processor);
   const PlatformRow& row = platform_row(SYSINF2[0]);
   SYSINF2[1] = rt::fixed_text(word_length, row.file_system);

@@ -29,8 +29,10 @@ struct PlatformRow {
 // The row of the operating-system word OS (the whole 16-character word compared); the last row
 // for any other word.
 const PlatformRow& platform_row(std::string_view OS);
-// Fills the three records for the compiled-in operating system "WIN_NT" on an "x86".
-void fill_host_description();
+// The operating system compiled in.
+inline constexpr std::string_view compiled_operating_system = "WIN_NT";
+// Fills the three records for the operating system OS (the row of its word) on an "x86".
+void fill_host_description(std::string_view OS = compiled_operating_system);
 
 // The file-system kind under which file names typed on this machine are parsed: its directories
 // are separated by "/". The host description keeps its own word for what it prints.

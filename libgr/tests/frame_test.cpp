@@ -69,7 +69,7 @@ TEST_F(Plotting, EndproWaitsForOneLineOrTheEndOfInputAndEndsWithStatus0) {
     const int after = rt::read_line(rt::input_unit, rest);
     rt::set_standard_input(nullptr);
     rt::set_standard_output(nullptr);
-    EXPECT_EQ(out.str(), " Press CR to terminate the program\n");
+    EXPECT_EQ(out.str(), "  Press CR to terminate the program\n");  // a free-form record of the text
     EXPECT_EQ(status, 0);
     EXPECT_EQ(text, "");
     if (*script) EXPECT_EQ(rest, "not read");

@@ -1,0 +1,205 @@
+// The console file chooser and the last-directory file.
+#include "filedialog.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "directories.hpp"
+#include "format.hpp"
+#include "freeform.hpp"
+#include "lexer.hpp"
+#include "status.hpp"
+#include "strings.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace {
+
+constexpr int filter_tokens = 99;  // value tokens kept from a filter text (33 items)
+constexpr std::size_t filter_token_length = 256;
+
+std::string_view significant(std::string_view text) { return text.substr(0, static_cast<std::size_t>(R02LEN(text))); }
+
+void screen(std::string_view line) { rt::write_line(rt::output_unit, line); }
+
+void warning(std::string_view text) {
+  screen("");
+  rt::write_list(rt::output_unit, {text});
+  screen("");
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Reads the directory of the last-directory file into dir; false when it cannot be read, is
+// empty or is longer than dir holds.
+bool read_last_directory(int unit, const std::string& file, std::string& dir) {
+  if (file.empty()) return false;
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::read;
+  if (rt::open_unit(unit, file, options) != rt::ok) return false;
+  std::string record;
+  const int rc = rt::read_line(unit, record);
+  rt::close_unit(unit);
+  const std::string_view kept = significant(record);
+  if (rc != rt::ok || kept.empty() || kept.size() > dir.size()) return false;
+  rt::assign(dir, kept);
+  return true;
+}
+
+// Writes dir as the one record of the last-directory file, creating its folders; the working
+// directory line goes to the screen once the file is open. False when any step fails.
+bool save_last_directory(int unit, const std::string& file, std::string_view dir) {
+  if (file.empty()) return false;
+  if (!rt::make_directories(std::filesystem::path(file).parent_path().string())) return false;
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::unknown;
+  options.action = rt::Action::write;
+  if (rt::open_unit(unit, file, options) != rt::ok) return false;
+  rt::rewind_unit(unit);
+  rt::write_list(rt::output_unit, {" Working directory: ", dir});
+  const int written = rt::write_line(unit, dir);
+  const int closed = rt::close_unit(unit);
+  return written == rt::ok && closed == rt::ok;
+}
+
+bool matches_any(const std::vector<FilterItem>& items, std::string_view name) {
+  if (items.empty()) return true;
+  for (const FilterItem& item : items)
+    if (pattern_matches(item.pattern, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string last_directory_file(std::string_view PROG) {
+  const std::string prog(significant(PROG));
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/ombra/" + prog + ".ini";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.config/ombra/" + prog + ".ini";
+  return "";
+}
+
+std::vector<FilterItem> filter_items(std::string_view FILTER) {
+  std::vector<std::string> keys;
+  std::vector<std::string> values(filter_tokens, rt::blank_text(filter_token_length));
+  int NKEY = 0, NVAL = 0, IERR = 0;
+  R02TTP1(FILTER, ",;", "()", "", "", keys, NKEY, values, NVAL, IERR);
+  std::vector<FilterItem> items;
+  for (int i = 1; i <= (NVAL + 1) / 3; ++i) {
+    FilterItem item;
+    item.description = std::string(significant(values[3 * i - 3])) + std::string(significant(values[3 * i - 2]));
+    item.pattern = 3 * i <= NVAL ? std::string(rt::trim(values[3 * i - 1])) : "";
+    if (!item.pattern.empty()) items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool pattern_matches(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  // Greedy matching with one back-up point for the last "*".
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER, std::string& DIR,
+              std::string& NAME) {
+  const std::string ini = last_directory_file(PROG);
+  const bool titled = R02LEN(TITLE) > 0;
+
+  // The directory chosen last; when the file gives none, the caller's DIR stays the place to start.
+  std::string remembered = rt::blank_text(DIR.size());
+  if (read_last_directory(IUNIT, ini, remembered) && rt::change_directory(std::string(significant(remembered)))) {
+    DIR = remembered;
+  } else if (titled) {
+    warning(" ASKNAMQW --W- Cannot change to last work directory");
+  }
+  if (titled) {
+    screen("");
+    screen(significant(TITLE));
+    screen("");
+  }
+  rt::assign(NAME, "");
+
+  std::string start(significant(DIR));
+  if (start.empty() || !rt::is_directory(start)) start = rt::current_directory();
+  if (start.empty() || start.back() != '/') start += '/';
+  const std::vector<FilterItem> items = filter_items(FILTER);
+  std::vector<std::string> names;
+  const bool listed = rt::list_files(start, names);
+  std::vector<std::string> shown;
+  int more = 0;
+  for (const std::string& name : names) {
+    if (!matches_any(items, name)) continue;
+    if (static_cast<int>(shown.size()) < chooser_list_length)
+      shown.push_back(name);
+    else
+      ++more;
+  }
+  screen(" Directory: " + start);
+  for (const FilterItem& item : items) screen(" Files of type: " + item.description);
+  if (!listed)
+    screen(" The directory cannot be read");
+  else if (shown.empty())
+    screen(" No file matches");
+  for (std::size_t i = 0; i < shown.size(); ++i) screen(" " + rt::field_i(static_cast<long long>(i) + 1, 4) + "  " + shown[i]);
+  if (more > 0) screen(" and " + rt::field_i(more, 0) + " more");
+  rt::write_prompt(rt::output_unit, " Number or name of the file (empty line to cancel): ");
+
+  // The answer: a number from the list, a name, or nothing.
+  std::string line;
+  if (rt::read_line(rt::input_unit, line) != rt::ok) {
+    screen("");
+    return;
+  }
+  const std::string answer(rt::trim(line));
+  if (answer.empty()) return;
+  std::string path;
+  long long number = 0;
+  if (rt::read_number(answer, number) == rt::ok && answer.find_first_not_of("0123456789") == std::string::npos) {
+    if (number < 1 || number > static_cast<long long>(shown.size())) {
+      screen(" No file " + answer + " in the list");
+      return;
+    }
+    path = start + shown[static_cast<std::size_t>(number - 1)];
+  } else {
+    path = answer.front() == '/' ? answer : start + answer;
+  }
+  path = std::filesystem::path(path).lexically_normal().string();
+  if (path.find('\0') != std::string::npos || !rt::file_exists(path) || rt::is_directory(path)) {
+    screen(" No such file: " + answer);
+    return;
+  }
+  const std::size_t slash = path.rfind('/');
+  const std::string chosen_dir = path.substr(0, slash + 1);
+  const std::string chosen_name = path.substr(slash + 1);
+  if (chosen_dir.size() > DIR.size() || chosen_name.size() > NAME.size()) {
+    screen(" The name is too long: " + path);
+    return;
+  }
+
+  if (!rt::change_directory(chosen_dir)) {
+    rt::assign(DIR, "");
+    warning(" ASKNAMQW --W- Cannot change to selected directory");
+    return;
+  }
+  rt::assign(DIR, chosen_dir);
+  rt::assign(NAME, chosen_name);
+  if (!save_last_directory(IUNIT, ini, chosen_dir)) warning(" ASKNAMQW --W- Cannot save current work directory");
+  rt::write_list(rt::output_unit, {" File to be opened: ", chosen_name});
+}

@@ -1,0 +1,41 @@
+// The file chooser of korvel6 on a console, in place of a desktop file-open dialog, and the
+// last-directory file that remembers the directory chosen last between runs.
+//
+// ASKNAMQW writes its title, the directory it starts in and a numbered list of the files there
+// that match the filter's patterns (at most 40, sorted), and reads one line: a number picks from
+// the list, a name or path picks that file (relative to the starting directory), an empty line or
+// the end of input cancels. The chosen file's directory becomes the working directory and is
+// saved in the last-directory file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The most files the chooser lists; "and N more" counts the rest.
+inline constexpr int chooser_list_length = 40;
+
+// The last-directory file of program PROG: $XDG_CONFIG_HOME/ombra/PROG.ini when that variable
+// holds an absolute path, else $HOME/.config/ombra/PROG.ini; "" when neither can be used.
+std::string last_directory_file(std::string_view PROG);
+
+// One item of a filter text: its description and its pattern.
+struct FilterItem {
+  std::string description;
+  std::string pattern;
+};
+// The items of a filter text of the form description "," pattern ";" ..., for example
+// "Experimental data files (*.dat),*.dat;"; a comma inside parentheses belongs to the description.
+std::vector<FilterItem> filter_items(std::string_view FILTER);
+// True when NAME matches the pattern ("*" any run of characters, "?" one character; letters in
+// either case; "*.*" matches every name).
+bool pattern_matches(std::string_view pattern, std::string_view name);
+
+// IUNIT: a free unit for the last-directory file; PROG: the program identifier; TITLE: echoed
+// before the list (warnings about the last-directory file only when it is not blank); FILTER: the
+// filter text; DIR: in, where to start when the last-directory file gives no directory; out, the
+// chosen file's directory with its trailing "/" (blank when none). NAME: the chosen file's name
+// without its directory, blank after a cancel or a failure. A choice that does not fit DIR or NAME
+// is refused, never cut.
+void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER, std::string& DIR,
+              std::string& NAME);

@@ -1,0 +1,250 @@
+// The console file chooser driven by scripted input in a temporary folder, with HOME and
+// XDG_CONFIG_HOME pointed there: picks by number and by name, cancels, the end of input, and a
+// last-directory file that cannot be read or written. Also the filter items and name patterns.
+#include "filedialog.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "directories.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const filter = "Experimental data files (*.dat),*.dat;";
+
+class Chooser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = rt::current_directory();
+    root_ = fs::temp_directory_path() / ("chooser-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "data" / "sub");
+    fs::create_directories(root_ / "other");
+    for (const char* name : {"b.dat", "a.dat", "notes.txt", "C.DAT"}) touch(root_ / "data" / name);
+    touch(root_ / "data" / "sub" / "deep.dat");
+    touch(root_ / "other" / "o.dat");
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    ::setenv("HOME", (root_ / "home").c_str(), 1);
+    rt::change_directory((root_ / "other").string());
+  }
+  void TearDown() override {
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    rt::change_directory(home_);
+    fs::remove_all(root_);
+  }
+
+  static void touch(const fs::path& p) { std::ofstream(p) << "x\n"; }
+  fs::path ini() const { return root_ / "config" / "ombra" / "korvel.ini"; }
+  std::string ini_text() const {
+    std::ifstream in(ini());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string dir(const char* sub) const { return (root_ / sub).string() + "/"; }
+
+  // Runs the chooser on the script; returns the screen transcript.
+  std::string choose(const std::string& script, std::string& DIR, std::string& NAME,
+                     const char* title = "Contacts conditions file") {
+    std::istringstream in(script);
+    std::ostringstream out;
+    rt::set_standard_input(&in);
+    rt::set_standard_output(&out);
+    ASKNAMQW(4, "korvel", title, filter, DIR, NAME);
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    return out.str();
+  }
+
+  std::string home_;
+  fs::path root_;
+};
+
+TEST_F(Chooser, FirstRunPicksByNumberAndRemembersTheDirectory) {
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(30, 'x');
+  const std::string shown = choose("2\n", DIR, NAME);
+  const std::string want = "\n  ASKNAMQW --W- Cannot change to last work directory\n\n"
+                           "\nContacts conditions file\n\n"
+                           " Directory: " + dir("data") + "\n"
+                           " Files of type: Experimental data files(*.dat)\n"
+                           "    1  C.DAT\n"
+                           "    2  a.dat\n"
+                           "    3  b.dat\n"
+                           " Number or name of the file (empty line to cancel):   Working directory: " + dir("data") + "\n"
+                           "  File to be opened: a.dat\n";
+  EXPECT_EQ(shown, want);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "a.dat"));
+  EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
+  EXPECT_EQ(rt::current_directory() + "/", dir("data"));
+  EXPECT_EQ(ini_text(), dir("data") + "\n");
+}
+
+TEST_F(Chooser, TheRememberedDirectoryIsWhereTheNextChoiceStarts) {
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(30, ' ');
+  choose("sub/deep.dat\n", DIR, NAME);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "deep.dat"));
+  EXPECT_EQ(DIR, rt::fixed_text(512, dir("data/sub")));
+  EXPECT_EQ(ini_text(), dir("data/sub") + "\n");
+  // A later call starts in the remembered folder, whatever DIR and the working directory are.
+  rt::change_directory(dir("other"));
+  DIR = rt::fixed_text(512, dir("other"));
+  const std::string shown = choose("../b.dat\n", DIR, NAME);
+  EXPECT_EQ(shown.find("Cannot change to last"), std::string::npos);
+  EXPECT_NE(shown.find(" Directory: " + dir("data/sub") + "\n Files of type: Experimental data files(*.dat)\n"
+                                                          "    1  deep.dat\n"),
+            std::string::npos);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "b.dat"));
+  EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
+  // An absolute path picks that file.
+  choose((root_ / "other" / "o.dat").string() + "\n", DIR, NAME);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "o.dat"));
+  EXPECT_EQ(ini_text(), dir("other") + "\n");
+}
+
+TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
+  struct Case {
+    const char* script;
+    const char* said;  // the line the chooser ends with ("" for none)
+  } const cases[] = {
+      {"\n", ""},
+      {"   \n", ""},
+      {"", "\n"},
+      {"7\n", " No file 7 in the list\n"},
+      {"0\n", " No file 0 in the list\n"},
+      {"missing.dat\n", " No such file: missing.dat\n"},
+      {"sub\n", " No such file: sub\n"},
+  };
+  for (const Case& c : cases) {
+    std::string DIR = rt::fixed_text(512, dir("data"));
+    std::string NAME(30, 'x');
+    const std::string shown = choose(c.script, DIR, NAME);
+    const std::string prompt = "(empty line to cancel): ";
+    ASSERT_NE(shown.find(prompt), std::string::npos);
+    EXPECT_EQ(shown.substr(shown.find(prompt) + prompt.size()), c.said) << c.script;
+    EXPECT_EQ(NAME, std::string(30, ' ')) << c.script;
+    EXPECT_FALSE(fs::exists(ini())) << c.script;
+    EXPECT_EQ(rt::current_directory() + "/", dir("other"));
+  }
+}
+
+TEST_F(Chooser, AnUnreadableLastDirectoryFileOnlyWarns) {
+  fs::create_directories(ini());  // a folder where the file should be: neither read nor written
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(30, ' ');
+  const std::string shown = choose("a.dat\n", DIR, NAME);
+  EXPECT_EQ(shown.rfind("\n  ASKNAMQW --W- Cannot change to last work directory\n\n", 0), 0u);
+  EXPECT_NE(shown.find("): \n  ASKNAMQW --W- Cannot save current work directory\n\n  File to be opened: a.dat\n"),
+            std::string::npos);
+  EXPECT_EQ(shown.find("Working directory"), std::string::npos);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "a.dat"));
+  EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
+  EXPECT_EQ(rt::current_directory() + "/", dir("data"));
+}
+
+TEST_F(Chooser, AnUnwritableConfigurationFolderOnlyWarns) {
+  fs::create_directories(root_ / "config");
+  touch(root_ / "config" / "ombra");  // a file where the folder should be made
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(30, ' ');
+  const std::string shown = choose("1\n", DIR, NAME, " ");
+  // No title: no warning about the last directory and no title lines; the save warning stays.
+  EXPECT_EQ(shown.rfind(" Directory: ", 0), 0u);
+  EXPECT_NE(shown.find("  ASKNAMQW --W- Cannot save current work directory"), std::string::npos);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "C.DAT"));
+}
+
+TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
+  fs::create_directories(ini().parent_path());
+  for (const std::string& record : {dir("gone"), std::string(600, 'a'), std::string()}) {
+    std::ofstream(ini()) << record << "\n";
+    std::string DIR = rt::fixed_text(512, dir("data"));
+    std::string NAME(30, ' ');
+    const std::string shown = choose("\n", DIR, NAME);
+    EXPECT_NE(shown.find("Cannot change to last work directory"), std::string::npos);
+    EXPECT_NE(shown.find(" Directory: " + dir("data") + "\n"), std::string::npos);  // the caller's DIR
+    EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
+  }
+}
+
+TEST_F(Chooser, AChoiceLongerThanItsTextIsRefusedNotCut) {
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(4, ' ');
+  const std::string shown = choose("b.dat\n", DIR, NAME);
+  EXPECT_NE(shown.find(" The name is too long: " + dir("data") + "b.dat\n"), std::string::npos);
+  EXPECT_EQ(NAME, "    ");
+  std::string short_dir = rt::fixed_text(8, "/tmp/");
+  std::string name(30, ' ');
+  choose(dir("data") + "b.dat\n", short_dir, name);
+  EXPECT_EQ(name, std::string(30, ' '));
+  EXPECT_FALSE(fs::exists(ini()));
+}
+
+TEST_F(Chooser, ListsAtMost40FilesAndCountsTheRest) {
+  for (int i = 1; i <= 45; ++i) touch(root_ / "other" / ("f" + std::to_string(100 + i) + ".dat"));
+  std::string DIR(512, ' ');
+  std::string NAME(30, ' ');
+  const std::string shown = choose("41\n", DIR, NAME);
+  EXPECT_NE(shown.find("   40  f140.dat\n and 6 more\n"), std::string::npos);  // 45 + o.dat, sorted
+  EXPECT_NE(shown.find(" No file 41 in the list"), std::string::npos);
+  std::string again(30, ' ');
+  choose("f145.dat\n", DIR, again);  // a file beyond the list is still picked by name
+  EXPECT_EQ(again, rt::fixed_text(30, "f145.dat"));
+}
+
+TEST_F(Chooser, LastDirectoryFileLocation) {
+  EXPECT_EQ(last_directory_file("korvel  "), (root_ / "config" / "ombra" / "korvel.ini").string());
+  ::setenv("XDG_CONFIG_HOME", "relative/place", 1);
+  EXPECT_EQ(last_directory_file("korvel"), (root_ / "home" / ".config" / "ombra" / "korvel.ini").string());
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(last_directory_file("korvel"), (root_ / "home" / ".config" / "ombra" / "korvel.ini").string());
+  ::unsetenv("HOME");
+  EXPECT_EQ(last_directory_file("korvel"), "");
+  // Without any location the choice still works, with the save warning.
+  std::string DIR(512, ' ');
+  std::string NAME(30, ' ');
+  const std::string shown = choose("o.dat\n", DIR, NAME);
+  EXPECT_NE(shown.find("Cannot save current work directory"), std::string::npos);
+  EXPECT_EQ(NAME, rt::fixed_text(30, "o.dat"));
+}
+
+TEST(FilterItems, DescriptionsAndPatterns) {
+  const auto one = filter_items("Experimental data files (*.dat),*.dat;");
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].description, "Experimental data files(*.dat)");
+  EXPECT_EQ(one[0].pattern, "*.dat");
+  const auto two = filter_items("Contacts files (*.txt, *.con),*.txt;All files (*.*),*.*;");
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(two[0].description, "Contacts files(*.txt, *.con)");
+  EXPECT_EQ(two[0].pattern, "*.txt");
+  EXPECT_EQ(two[1].pattern, "*.*");
+  EXPECT_TRUE(filter_items("").empty());
+  EXPECT_TRUE(filter_items("(((").empty());
+}
+
+TEST(FilterItems, PatternMatching) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } const cases[] = {
+      {"*.dat", "a.dat", true},   {"*.dat", "A.DAT", true},   {"*.dat", "a.dat.bak", false},
+      {"*.dat", ".dat", true},    {"*.*", "README", true},    {"a?c", "abc", true},
+      {"a?c", "ac", false},       {"*a*b*", "xxaxxbxx", true}, {"*a*b", "ab_a", false},
+      {"run1.dat", "run1.dat", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pattern_matches(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Text to number: the accepted spellings, every refusal with its status and message, the range
+// limits of the double, the integer's real syntax, the integral part, round trips from the
+// real-to-text conversion, and random hostile texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "capture.hpp"
+#include "realtext.hpp"
+#include "textnumber.hpp"
+
+namespace {
+
+// The value built as the reader builds it: digits by x10, the exponent by repeated x10 or x0.1.
+double by_repeated_products(double digits, int exponent) {
+  for (int i = 0; i < std::abs(exponent); ++i) digits *= exponent < 0 ? 0.1 : 10.0;
+  return digits;
+}
+
+}  // namespace
+
+TEST(TextToReal, ReadsValues) {
+  struct Case { std::string text; double value; int ierr; };
+  const double x153 = 15 * 0.1 * 0.1 * 0.1 * 0.1;  // 1.5E-3 as the reader builds it
+  const Case cases[] = {
+      {"1.5E-3", x153, 0}, {"1.5D-3", x153, 0}, {"1.5e-3", x153, 0}, {"1.5-3", x153, 0},
+      {"1.5d-3", x153, 0}, {" 1 000 ", 1000, 0}, {"\t-2.5\r", -2.5, 0}, {"+7", 7, 0},
+      {".", 0, 0}, {"0", 0, 0}, {"-0.0", 0, 0}, {"007.25", 7.25, 0}, {".5", 0.5, 0},
+      {"1.5+3", 1500, 0}, {"1E+3", 1000, 0}, {"-1.25e2", -125, 0}, {"0.00123", 1e-3 + 2e-4 + 3e-5, 0},
+      {"", 0, 2}, {"   \t ", 0, 2}, {"-", 0, -2}, {"+", 0, -2},
+      {"1E308", by_repeated_products(1, 308), 0}, {"3E-308", by_repeated_products(3, -308), 0},
+      {"1E309", 0, -1}, {"2E308", 0, -1}, {"1E-308", 0, -1}, {"1E5.3", 0, -1}, {"1E5-3", 0, -1},
+      {"--1", 0, -1}, {"-+1", 0, -1}, {"E5", 0, -1}, {"1.2.3", 0, -1}, {"1E3E4", 0, -1},
+      {"12a", 0, -1}, {"1,5", 0, -1}, {"0x10", 0, -1}, {"inf", 0, -1}, {"nan", 0, -1},
+  };
+  CaptureOutput out;
+  for (const auto& c : cases) {
+    int ierr = 0;
+    const double v = R02C2R1(c.text, ierr);
+    EXPECT_EQ(ierr, c.ierr) << '"' << c.text << '"';
+    EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(out.take(), "");
+}
+
+TEST(TextToReal, OnlyTheFirst256CharactersCount) {
+  int ierr = 0;
+  EXPECT_EQ(R02C2R1(std::string(255, ' ') + "7", ierr), 7);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(R02C2R1(std::string(256, ' ') + "7", ierr), 0);
+  EXPECT_EQ(ierr, 2);
+}
+
+TEST(TextToReal, AValueThatOverflowsOnTheWayIsRefused) {
+  // The mantissa passes the range check (its limit RMAX 10^-309 is a subnormal product), but the
+  // repeated products round up to infinity: refused, not returned as infinity with status 0.
+  int ierr = 0;
+  EXPECT_EQ(R02C2R1("179769313486.23177E297", ierr), 0);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(R02C2R1("179769313486.23157E297", ierr), by_repeated_products(179769313486.23157, 297));
+  EXPECT_EQ(ierr, 0);
+  // A long fraction whose digits underflow is zero; a long string of digits is cut at 256.
+  EXPECT_EQ(R02C2R1("0." + std::string(400, '0') + "1", ierr), 0);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(R02C2R1("1" + std::string(399, '0') + "E-100", ierr), by_repeated_products(1, 255));
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST(TextToReal, MessagesOnAVerboseRequest) {
+  struct Case { std::string text; std::string reason; int ierr; };
+  const Case cases[] = {
+      {"1E5.3", " --E- Period dot is not unique:", -1},
+      {"1E3E4", " --E- Exponent character is not unique:", -1},
+      {"E5", " --E- No digits in the string:", -1},
+      {"--1", " --E- No digits in the string:", -1},
+      {"-+1", " --E- Not a numeric format:", -1},
+      {"1E5-3", " --E- Exponent sign in not unique:", -1},
+      {"1 2a", " --E- String is not a number:", -1},
+      {"1E309", " --E- Exponent overflow in", -1},
+      {"1E400", " --E- Exponent overflow in", -1},
+      {"1000E307", " --E- Float-point (exponent) overflow in", -1},
+      {"2E308", " --E- Float-point (mantissa) overflow in", -1},
+      {"1E-308", " --E- Float-point (mantissa) underflow in", -1},
+      {"-", "", -2},
+  };
+  CaptureOutput out;
+  for (const auto& c : cases) {
+    int ierr = -9;
+    R02C2R1(c.text, ierr);
+    EXPECT_EQ(ierr, c.ierr) << c.text;
+    EXPECT_EQ(out.take(), "") << c.text;
+    ierr = -10;
+    R02C2R1(c.text, ierr);
+    EXPECT_EQ(ierr, c.ierr) << c.text;
+    std::string spaceless;
+    for (char ch : c.text)
+      if (ch != ' ') spaceless += ch;
+    EXPECT_EQ(out.take(), " R02C2R1" + c.reason + " \"" + spaceless + "\".\n              No conversion is possible.\n")
+        << c.text;
+  }
+  int ierr = -10;
+  R02C2R1("  ", ierr);
+  EXPECT_EQ(ierr, 2);
+  EXPECT_EQ(out.take(), "");
+  // The first line is cut to 80 characters after its leading blank.
+  ierr = -10;
+  R02C2R1(std::string(100, '7') + "x", ierr);
+  EXPECT_EQ(out.take(), " R02C2R1 --E- String is not a number: \"" + std::string(42, '7') +
+                            "\n              No conversion is possible.\n");
+}
+
+TEST(TextToInteger, ReadsValues) {
+  struct Case { std::string text; int value, ierr; };
+  const Case cases[] = {
+      {"", 0, 2}, {"     ", 0, 2}, {"+007", 7, 0}, {"-0", 0, 0}, {"000", 0, 0}, {"42", 42, 0},
+      {" - 1 2 ", -12, 0}, {"2147483647", 2147483647, 0}, {"-2147483647", -2147483647, 0},
+      {"0002147483647", 2147483647, 0},
+      {"1-2", 0, -1}, {"12a", 0, -1}, {"+-1", 0, -1}, {"-", 0, -3}, {"+", 0, -3},
+      {"12345678901", 0, -2}, {"2147483648", 0, -2}, {"-2147483648", 0, -2}, {"9999999999", 0, -2},
+      // Real syntax: the integer part after rounding to ten significant digits.
+      {"2.7", 2, 1}, {"2.99999999999", 3, 1}, {"-2.7", -2, 1}, {"1E3", 1000, 1}, {"1.5-1", 0, -4},
+      {"0.0", 0, -4}, {"-.5", 0, -4}, {".", 0, -3}, {"E", 0, -3}, {"e5", 0, -1}, {"1.2.3", 0, -1},
+      {"3E9", 0, -2}, {"2147483647.0", 2147483647, 1}, {"2147483646.7", 2147483647, 1},
+      {"-2147483646.7", -2147483647, 1}, {"-2147483647.3", 0, -2}, {"1D2", 100, 1}, {"12.", 12, 1},
+  };
+  CaptureOutput out;
+  for (const auto& c : cases) {
+    int ierr = 0;
+    EXPECT_EQ(R02C2I1(c.text, ierr), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ierr, c.ierr) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(out.take(), "");
+  int ierr = 0;
+  EXPECT_EQ(R02C2I1(std::string(32, ' ') + "5", ierr), 0);  // beyond column 32: empty
+  EXPECT_EQ(ierr, 2);
+}
+
+TEST(TextToInteger, MessagesOnAVerboseRequest) {
+  struct Case { std::string text; std::string line; };
+  const Case cases[] = {
+      {"12a", " R02C2I1 --E- Not a number: \"12a\".\n"},
+      {" 1 2a  ", " R02C2I1 --E- Not a number: \" 1 2a\".\n"},
+      {"", " R02C2I1 --E- Empty input string assumes zero, \"\".\n"},
+      {"-", " R02C2I1 --E- Not a number: \"-\".\n"},
+      {"12345678901", " R02C2I1 --E- Too many significant digits in \"12345678901\".\n"},
+      {"2147483648", " R02C2I1 --E- Integer overflow at \"2147483648\".\n"},
+      {"2.7", " R02C2I1 --W- Not an integer number: \"2.7\".\n"},
+      {"0.5", " R02C2I1 --E- Not an integer number: \"0.5\".\n"},
+      {"1E3", ""},      // exact: no warning
+      {"1E5.3", ""},    // the real reader's failure has no message of this routine
+      {"7", ""},
+  };
+  CaptureOutput out;
+  for (const auto& c : cases) {
+    int ierr = 0;
+    R02C2I1(c.text, ierr);
+    EXPECT_EQ(out.take(), "") << c.text;
+    ierr = -10;
+    R02C2I1(c.text, ierr);
+    EXPECT_EQ(out.take(), c.line) << c.text;
+  }
+  int ierr = -10;
+  R02C2I1("1a" + std::string(100, 'x'), ierr);
+  EXPECT_EQ(out.take(), " R02C2I1 --E- Not a number: \"1a" + std::string(49, 'x') + "\n");
+}
+
+TEST(IntegralPart, TruncatesTowardZeroWithANudge) {
+  struct Case { double x, value; int ierr; };
+  const Case cases[] = {
+      {2.9999999999999996, 3, 0}, {-7.5, -7, 0}, {7.5, 7, 0}, {0.0, 0, 0}, {-0.25, -0.0, 0},
+      {1e20, 1e20, -1}, {-1e20, -1e20, -1}, {123456789.99, 123456789, 0}, {1e15 + 0.5, 1e15, 0},
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), -1},
+  };
+  for (const auto& c : cases) {
+    int ierr = 9;
+    EXPECT_EQ(A01DINT(c.x, ierr), c.value) << c.x;
+    EXPECT_EQ(ierr, c.ierr) << c.x;
+  }
+  int ierr = 0;
+  EXPECT_TRUE(std::isnan(A01DINT(std::nan(""), ierr)));
+  EXPECT_EQ(ierr, -1);
+}
+
+TEST(DigitValue, OfEveryCharacter) {
+  for (int c = -128; c < 128; ++c) {
+    const char ch = static_cast<char>(c);
+    EXPECT_EQ(R02C2D1(ch), (ch >= '0' && ch <= '9') ? c - '0' : -1) << c;
+  }
+}
+
+TEST(TextToReal, RoundTripsTheRealToTextLayouts) {
+  // Sixteen significant digits in either layout read back within a few units in the last place.
+  std::mt19937_64 gen(2026);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-300, 300);
+  const int formats[] = {0, 1, -1};
+  for (int i = 0; i < 20000; ++i) {
+    const double x = (i % 2 ? -1 : 1) * mantissa(gen) * std::pow(10.0, exponent(gen));
+    std::string text(32, ' ');
+    int l = 0, ierr = 0;
+    R02R2C1(x, text, 1, 15, l, 2, formats[i % 3], ierr);
+    ASSERT_EQ(ierr, 0) << x;
+    const double back = R02C2R1(text, ierr);
+    ASSERT_EQ(ierr, 0) << text;
+    EXPECT_LE(std::fabs(back - x), 1e-13 * std::fabs(x)) << x << " " << text;
+  }
+  // Integers of up to ten digits written in the fixed layout read back exactly, also as integers.
+  std::uniform_int_distribution<int> whole(-2147483647, 2147483647);
+  for (int i = 0; i < 5000; ++i) {
+    const int v = whole(gen);
+    std::string text(32, ' ');
+    int l = 0, ierr = 0;
+    R02R2C1(v, text, 10, 0, l, 2, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(R02C2R1(text, ierr), v) << text;
+    EXPECT_EQ(R02C2I1(text, ierr), v) << text;
+    EXPECT_EQ(ierr, v == 0 ? 0 : 1) << text;
+  }
+}
+
+TEST(TextToNumber, HostileTextsNeverFault) {
+  // Random bytes and random runs of the characters the readers treat specially.
+  std::mt19937 gen(7);
+  const std::string alphabet = "0123456789+-.eEdD \t\r\n\v\f\0x9";
+  std::uniform_int_distribution<int> length(0, 420), byte(0, 255), pick(0, static_cast<int>(alphabet.size()) - 1);
+  CaptureOutput out;
+  for (int i = 0; i < 10000; ++i) {
+    std::string text(static_cast<std::size_t>(length(gen)), ' ');
+    for (char& c : text) c = static_cast<char>(i % 2 ? byte(gen) : alphabet[static_cast<std::size_t>(pick(gen))]);
+    int ierr = -10;
+    const double x = R02C2R1(text, ierr);
+    EXPECT_TRUE(ierr == 0 || ierr == 2 || ierr == -1 || ierr == -2) << ierr;
+    EXPECT_TRUE(std::isfinite(x));
+    if (ierr != 0) {
+      EXPECT_EQ(x, 0);
+    }
+    ierr = -10;
+    const int v = R02C2I1(text, ierr);
+    EXPECT_TRUE(ierr >= -4 && ierr <= 2) << ierr;
+    if (ierr < 0 || ierr == 2) {
+      EXPECT_EQ(v, 0);
+    }
+    out.take();
+  }
+}

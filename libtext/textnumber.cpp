@@ -1,0 +1,217 @@
+// Text to number. The characters are parsed here rather than by the run time's formatted input,
+// so that blanks anywhere, "D" exponents and a bare exponent sign read the same on every platform
+// and every kind of malformed text has its own status.
+#include "textnumber.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "machine.hpp"
+#include "messages.hpp"
+#include "realtext.hpp"
+#include "strings.hpp"
+#include "text.hpp"
+
+int R02C2D1(char CH) { return (CH >= '0' && CH <= '9') ? CH - '0' : -1; }
+
+double R02C2R1(std::string_view STR, int& IERR) {
+  static const double rmin = X02RMDC(3), rmax = X02RMDC(4);
+  static const int emin = X02IMDC(9), emax = X02IMDC(10);
+  std::string work = rt::fixed_text(256, STR.substr(0, 256));
+  int n = 0;
+  R02RMSP(work, n);
+  const std::string_view text = std::string_view(work).substr(0, static_cast<std::size_t>(n));
+  const bool verbose = IERR < -9;
+  IERR = 0;
+  if (n == 0) {
+    IERR = 2;
+    return 0;
+  }
+
+  auto refuse = [&](int status, std::string_view reason) {
+    IERR = status;
+    if (verbose) {
+      std::string line = std::string("R02C2R1").append(reason).append(" \"").append(text).append("\".");
+      I05MES(std::string_view(line).substr(0, 80));
+      I05MES("             No conversion is possible.");
+    }
+    return 0.0;
+  };
+
+  bool negative = false;
+  int signs = 0;
+  std::size_t i = 0;
+  if (text[0] == '-' || text[0] == '+') {
+    negative = text[0] == '-';
+    signs = 1;
+    i = 1;
+    if (n == 1) return refuse(-2, "");
+  }
+
+  enum class Part { integer, fraction, exponent } part = Part::integer;
+  int digits = 0, exponent_chars = 0, nint = 0, k = 0, exponent = 0;
+  bool exponent_minus = false;
+  double x = 0;
+  for (; i < text.size(); ++i) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    if (c == '.') {
+      if (part != Part::integer) return refuse(-1, " --E- Period dot is not unique:");
+      part = Part::fraction;
+    } else if (c == 'E' || c == 'D') {
+      if (part == Part::exponent) return refuse(-1, " --E- Exponent character is not unique:");
+      if (digits == 0) return refuse(-1, " --E- No digits in the string:");
+      part = Part::exponent;
+    } else if (c == '-' || c == '+') {
+      if (++signs == 2 && digits == 0)
+        return refuse(-1, c == '-' ? " --E- No digits in the string:" : " --E- Not a numeric format:");
+      part = Part::exponent;
+      if (++exponent_chars > 1) return refuse(-1, " --E- Exponent sign in not unique:");
+      exponent_minus = c == '-';
+    } else if (const int d = R02C2D1(c); d < 0) {
+      return refuse(-1, " --E- String is not a number:");
+    } else {
+      ++digits;
+      if (part == Part::integer) {
+        if (x != 0 || d != 0) {
+          x = 10 * x + d;
+          ++nint;
+        }
+      } else if (part == Part::fraction) {
+        ++k;
+        if (x == 0 && d == 0)
+          --nint;
+        else
+          x += d * std::pow(10.0, -k);
+      } else {
+        ++exponent_chars;
+        exponent = 10 * exponent + d;
+        if (exponent > emax) return refuse(-1, " --E- Exponent overflow in");
+      }
+    }
+  }
+
+  const int s = exponent_minus ? -1 : 1;
+  double mantissa = x;
+  long long e = exponent;
+  if (nint != 0) {
+    mantissa = x * std::pow(10.0, -nint);
+    e = std::llabs(static_cast<long long>(s) * exponent + nint);
+  }
+  const int limit = exponent_minus ? -emin : emax;
+  if (e > limit + 1) return refuse(-1, " --E- Float-point (exponent) overflow in");
+  if (e >= limit) {
+    if (!exponent_minus && mantissa > rmax * std::pow(10.0, -(limit + 1)))
+      return refuse(-1, " --E- Float-point (mantissa) overflow in");
+    if (exponent_minus && mantissa < rmin * std::pow(10.0, limit))
+      return refuse(-1, " --E- Float-point (mantissa) underflow in");
+  }
+  const double factor = exponent_minus ? 0.1 : 10.0;
+  for (int j = 0; j < exponent; ++j) x *= factor;
+  // Many digits with a compensating exponent pass the range check yet overflow on the way.
+  if (!std::isfinite(x)) return refuse(-1, " --E- Float-point (mantissa) overflow in");
+  return negative ? -x : x;
+}
+
+int R02C2I1(std::string_view STR, int& IERR) {
+  static const int imax = X02IMDC(12), ndmax = X02IMDC(13);
+  std::string work = rt::fixed_text(32, STR.substr(0, 32));
+  int n = 0;
+  R02RMSP(work, n);
+  work.resize(static_cast<std::size_t>(n));
+  const bool verbose = IERR < -9;
+  IERR = 0;
+  std::string message;
+
+  auto finish = [&](int value) {
+    if (verbose && IERR != 0 && R02LEN(message) > 0) {
+      std::string line = std::string("R02C2I1").append(message, 0, static_cast<std::size_t>(R02LEN(message)));
+      line.append(" \"").append(STR.substr(0, static_cast<std::size_t>(R02LEN(STR)))).append("\".");
+      I05MES(std::string_view(line).substr(0, 79));
+    }
+    return value;
+  };
+  auto refuse = [&](int status, const char* reason) {
+    IERR = status;
+    message = reason;
+    return finish(0);
+  };
+
+  if (n == 0) return refuse(2, " --E- Empty input string assumes zero, ");
+  // The real syntax is read as a double and written back with ten significant digits; the
+  // integer digits of that text are then read as an integer (at most once more).
+  for (;;) {
+    int sign = 1;
+    bool zero_seen = false, real_syntax = false;
+    int significant[16];
+    int count = 0;
+    for (std::size_t i = 0; i < work.size() && !real_syntax; ++i) {
+      const char c = work[i];
+      const int d = R02C2D1(c);
+      if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == '.') {
+        real_syntax = true;
+      } else if (d < 0) {
+        if (i != 0 || (c != '-' && c != '+')) return refuse(-1, " --E- Not a number:");
+        sign = c == '-' ? -1 : 1;
+      } else if (d == 0 && count == 0) {
+        zero_seen = true;
+      } else {
+        if (count == ndmax) return refuse(-2, " --E- Too many significant digits in");
+        significant[count++] = d;
+      }
+    }
+    if (!real_syntax) {
+      if (count == 0) return zero_seen ? finish(0) : refuse(-3, " --E- Not a number:");
+      double v = 0;
+      for (int j = 0; j < count; ++j) {
+        if (10 * v + significant[j] > imax) return refuse(-2, " --E- Integer overflow at");
+        v = 10 * v + significant[j];
+      }
+      return finish(sign * static_cast<int>(v));
+    }
+
+    if (work.size() == 1) return refuse(-3, " --E- Not a number:");
+    int real_status = 0;
+    const double x = R02C2R1(work, real_status);
+    if (real_status != 0) {
+      IERR = -1;
+      return 0;
+    }
+    int dint_status = 0;
+    const double fraction = std::fabs(x - A01DINT(x, dint_status));
+    if (dint_status != 0 || fraction > std::fabs(x) / std::pow(10.0, ndmax)) {
+      message = " --W- Not an integer number:";
+      IERR = 1;
+    }
+    if (std::fabs(x) > imax) return refuse(-2, " --E- Integer overflow at");
+    if (std::fabs(x) < 1) return refuse(-4, " --E- Not an integer number:");
+    std::string digits(32, ' ');
+    int l = 0, text_status = 0;
+    R02R2C1(x, digits, ndmax, 0, l, 2, 1, text_status);
+    work = digits.substr(0, std::min(digits.find('.'), static_cast<std::size_t>(l)));
+    IERR = 1;
+  }
+}
+
+double A01DINT(double X, int& IERR) {
+  static const double eps = X02RMDC(2);
+  static const int ndmax = X02IMDC(13);
+  // Infinity and not-a-number have no units to resolve.
+  if (!std::isfinite(X)) {
+    IERR = -1;
+    return X;
+  }
+  double a = std::fabs(X);
+  if (a < std::sqrt(1 / (4 * eps)))
+    a *= 1 + 2 * eps;
+  else if (a < 1 / (4 * eps))
+    a *= 1 + eps;
+  const int k = X == 0 ? 0 : static_cast<int>(std::log10(a));
+  if (k <= ndmax - 1 || a <= 1 / (4 * eps)) {
+    IERR = 0;
+    return std::copysign(std::trunc(a), X);
+  }
+  IERR = -1;
+  return std::trunc(X);
+}

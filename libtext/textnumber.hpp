@@ -1,0 +1,25 @@
+// Numbers read from text: a double, an integer, one digit, and the integral part of a double with
+// a check that it is still exact. Every space character inside the text is ignored; malformed
+// input gets its own status and, on a verbose request (IERR below -9 on entry), its own message.
+#pragma once
+
+#include <string_view>
+
+// The value 0 to 9 of a digit character, -1 for any other character.
+int R02C2D1(char CH);
+
+// The double that STR(1:256) holds. An exponent may come after "E" or "D" or after a sign alone
+// (1.5-3 is 1.5E-3); the value is built by repeated multiplication by 10 or 0.1, so it is not
+// always the nearest double. IERR 0 read, 2 empty (value 0), -1 malformed or out of range, -2 a
+// lone sign; the value is 0 unless IERR is 0.
+double R02C2R1(std::string_view STR, int& IERR);
+
+// The integer that STR(1:32) holds. Real syntax is accepted with IERR = 1: the value rounded to ten
+// significant digits and truncated toward zero. IERR 0 read, 2 empty, -1 a character not allowed,
+// -2 too many digits or beyond 2147483647 in magnitude, -3 no digits, -4 real syntax below 1.
+int R02C2I1(std::string_view STR, int& IERR);
+
+// The integral part of X, nudged up by a few units of the last place against representation
+// error. IERR 0, or -1 when X is too large for the double to resolve units (the result is then X
+// truncated without the nudge).
+double A01DINT(double X, int& IERR);
