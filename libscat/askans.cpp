@@ -83,17 +83,10 @@ void ask_number(std::string_view QUESTION, std::string_view default_text, Conver
   }
 }
 
-std::string default_integer_text(int I) {
-  std::string text = rt::blank_text(number_text_length);
-  int L = 0, ierr = 0;
-  R02I2C1(I, text, L, ierr);
-  return text;
-}
-
 }  // namespace
 
 void ASKINUM(std::string_view QUESTION, int& I) {
-  ask_number(QUESTION, default_integer_text(I), [&I](std::string_view answer) {
+  ask_number(QUESTION, integer_text(I), [&I](std::string_view answer) {
     int status = 0;
     const int value = R02C2I1(answer, status);
     if (status >= 0) I = value;
@@ -116,7 +109,7 @@ void ASKDNUM(std::string_view QUESTION, double& X) {
 
 void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
   std::string default_text = rt::blank_text(pair_text_length);
-  const std::string first = default_integer_text(I1), second = default_integer_text(I2);
+  const std::string first = integer_text(I1), second = integer_text(I2);
   const std::size_t l1 = static_cast<std::size_t>(R02LEN(first)), l2 = static_cast<std::size_t>(R02LEN(second));
   rt::substr_put(default_text, pair_field_width - l1 + 1, pair_field_width, first);
   default_text[pair_field_width] = ',';
