@@ -29,7 +29,9 @@ std::vector<std::string> lines_of(const std::string& path) {
 struct Outputs : ::testing::Test {
   void SetUp() override {
     rt::set_standard_output(&screen);
-    dir = std::filesystem::absolute("outputs_test_dir").string();
+    // One folder per test: CTest runs the tests of this program side by side.
+    dir = std::filesystem::absolute(std::string("outputs_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+              .string();
     std::filesystem::create_directories(dir);
     home = rt::current_directory();
     rt::change_directory(dir);
