@@ -43,10 +43,10 @@ std::vector<std::string> lines_of(const std::string& path) {
 }
 
 // The run on the answers, with its screen and exit status (-1 for a completed run).
-struct Run {
+struct Session {
   std::string screen;
   int status;
-  explicit Run(const std::string& answers) {
+  explicit Session(const std::string& answers) {
     const FixedClock clock;
     Console console(answers);
     status = stop_status([] { DAMCHA01(); });
@@ -63,8 +63,9 @@ void write_fixture() {
 }  // namespace
 
 TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
+  const TestFolder folder;
   write_fixture();
-  const Run run("missing\nrun\n2\nrun1\nrun2.pdb\nn\nrun.out\n");
+  const Session run("missing\nrun\n2\nrun1\nrun2.pdb\nn\nrun.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;
   EXPECT_NE(run.screen.find(" *** for the further use in TRELK. Given the one letter *** "), std::string::npos);
   EXPECT_NE(run.screen.find("Number of residues read"), std::string::npos);
@@ -73,14 +74,15 @@ TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
   EXPECT_EQ(records[3], "ATOM      4  CA  LYS     4       0.000   0.000   0.000  1.00 20.00 3 2 201");
   EXPECT_EQ(records[4], "ATOM      5  CA  LEU     5       3.800   0.000   0.000  1.00 20.00 3 2 201");
   EXPECT_EQ(records[7].substr(0, 54), "ATOM      8  CA  TRP     8      11.000   0.000   0.000");
-  EXPECT_EQ(records[0].substr(66), "0 2 201");
+  EXPECT_EQ(records[0].substr(66), " 0 2 201");
   EXPECT_EQ(records[10].substr(17, 3), "GLY");
 }
 
 TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
+  const TestFolder folder;
   write_fixture();
   // "!" for the number of domains gives 0 domains; "!" for the shift question gives Y.
-  const Run run("run\n!\n!\nrun.out\n");
+  const Session run("run\n!\n!\nrun.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;
   const std::vector<std::string> records = lines_of("run.out");
   ASSERT_EQ(records.size(), 11u);
@@ -91,13 +93,14 @@ TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
 }
 
 TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
+  const TestFolder folder;
   write_fixture();
-  const Run too_many("run\n11\n");
+  const Session too_many("run\n11\n");
   EXPECT_EQ(too_many.status, 1);
   EXPECT_NE(too_many.screen.find("Number of domains 11 exceeds the 10 this program holds"), std::string::npos);
-  const Run ended("run\n1\nmissing\n");
+  const Session ended("run\n1\nmissing\n");
   EXPECT_EQ(ended.status, 2);
-  const Run long_name("a-sequence-file-name-too-long\nrun\n0\ny\nrun.out\n");
+  const Session long_name("a-sequence-file-name-too-long\nrun\n0\ny\nrun.out\n");
   EXPECT_EQ(long_name.status, -1);
   EXPECT_NE(long_name.screen.find("File name too long"), std::string::npos);
 }
