@@ -1,6 +1,6 @@
 // One annealing trial's amplitude work: adding and removing one atom's contribution, the trial
-// sums written from the accepted ones, and the intensity of the sums, at orders 15 and 20 on a
-// 32-point grid.
+// sums written from the accepted ones, the intensity of the sums, and the trial intensity formed
+// from the accepted sums in one pass, at orders 15 and 20 on a 32-point grid.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -72,5 +72,24 @@ void BM_Intensity(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Intensity)->Arg(15)->Arg(20);
+
+// The trial's intensity in one pass that only reads the accepted sums (the annealing's road),
+// against the trial sums written and then read by amplitudes_intensity (BM_TrialUpdate plus
+// BM_Intensity).
+void BM_MovedIntensity(benchmark::State& state) {
+  veskan::factorial_tables();
+  const int lmax = static_cast<int>(state.range(0));
+  const veskan::atom_amplitudes atom = bench_atom(lmax);
+  veskan::amplitude_sums accepted;
+  veskan::amplitudes_add(accepted, atom);
+  const veskan::amplitude_move moves[] = {{&atom, -1}};
+  std::vector<double> intensity(grid_points);
+  for (auto _ : state) {
+    veskan::amplitudes_moved_intensity(accepted, moves, intensity.data());
+    benchmark::DoNotOptimize(intensity.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MovedIntensity)->Arg(15)->Arg(20);
 
 }  // namespace

@@ -1,12 +1,12 @@
-// Clash penalty. The positions are sorted into cells of 4 Angstrom (a pair closer than 4 lies in
-// neighbouring cells); each residue of copy 1 collects its clashes from the 27 cells around it,
-// sorts them by partner and adds them, residue after residue, as the plain double loop would.
+// Clash penalty. The positions are put into cells of 4 Angstrom (a pair closer than 4 lies in
+// neighbouring cells), the cells hashed into a table of buckets; each residue of copy 1 collects
+// its clashes from the buckets of the 27 cells around it, sorts them by partner and adds them,
+// residue after residue, as the plain double loop would.
 #include "crosspen.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,8 +18,14 @@ constexpr double largest_gridded_coordinate = 1.0e15;
 
 struct Cell {
   std::int64_t x, y, z;
-  auto operator<=>(const Cell&) const = default;
 };
+
+// Bucket of a cell in a table of `buckets` (a power of two) entries.
+std::size_t bucket_hash(const Cell& c, std::size_t buckets) {
+  const std::uint64_t h = static_cast<std::uint64_t>(c.x) * 73856093u ^ static_cast<std::uint64_t>(c.y) * 19349663u ^
+                          static_cast<std::uint64_t>(c.z) * 83492791u;
+  return static_cast<std::size_t>((h ^ (h >> 29)) & (buckets - 1));
+}
 
 Cell cell_of(const double* p) {
   return {static_cast<std::int64_t>(std::floor(p[0] / clash_distance)),
@@ -61,8 +67,10 @@ void CROSSPEN(int NAT, int NSYM, const double* XYZ, int NSUB, const int* ISTART,
   }
   const int total = NAT * NSYM;
   // Positions that are not finite never clash (their differences are infinite or not a number).
-  std::vector<std::pair<Cell, int>> cells;
-  cells.reserve(total);
+  std::vector<int> bucket_of(total, -1);
+  std::size_t buckets = 1;
+  while (buckets < 2 * static_cast<std::size_t>(total)) buckets *= 2;
+  std::vector<int> bucket_start(buckets + 1, 0);
   for (int j = 1; j <= total; ++j) {
     const double* p = XYZ + 3 * static_cast<std::size_t>(j - 1);
     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
@@ -71,30 +79,40 @@ void CROSSPEN(int NAT, int NSYM, const double* XYZ, int NSUB, const int* ISTART,
       PEN = plain_sum(NAT, NSYM, XYZ, NSUB, ISTART, IEND) / (static_cast<double>(NSYM) * NAT);
       return;
     }
-    cells.push_back({cell_of(p), j});
+    bucket_of[j - 1] = static_cast<int>(bucket_hash(cell_of(p), buckets));
+    ++bucket_start[bucket_of[j - 1] + 1];
   }
-  std::sort(cells.begin(), cells.end());
+  for (std::size_t b = 0; b < buckets; ++b) bucket_start[b + 1] += bucket_start[b];
+  std::vector<int> members(bucket_start[buckets]);
+  {
+    std::vector<int> fill(bucket_start.begin(), bucket_start.end() - 1);
+    for (int j = 1; j <= total; ++j)
+      if (bucket_of[j - 1] >= 0) members[fill[bucket_of[j - 1]]++] = j;
+  }
 
   double pen = 0.0;
   std::vector<std::pair<int, double>> clashes;
+  std::vector<int> visited_by(buckets, 0);  // the residue that last went through each bucket
   for (int i = 1; i <= NAT; ++i) {
-    const double* p = XYZ + 3 * static_cast<std::size_t>(i - 1);
-    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+    if (bucket_of[i - 1] < 0) continue;
     const int first = crosspen_first_partner(i, NSUB, ISTART, IEND);
-    const Cell c = cell_of(p);
+    const Cell c = cell_of(XYZ + 3 * static_cast<std::size_t>(i - 1));
+    // The buckets of the 27 cells around, each once: positions of other cells that share a bucket
+    // are 4 Angstrom or more apart along some axis and add nothing.
     clashes.clear();
     for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        // The three cells along z are neighbours in the sorted order.
-        const auto lo = std::lower_bound(cells.begin(), cells.end(), std::pair<Cell, int>{{c.x + dx, c.y + dy, c.z - 1}, 0});
-        const auto hi = std::lower_bound(lo, cells.end(), std::pair<Cell, int>{{c.x + dx, c.y + dy, c.z + 2}, 0});
-        for (auto it = lo; it != hi; ++it) {
-          const int j = it->second;
-          if (j < first) continue;
-          const double t = crosspen_pair(XYZ, i, j, NAT, NSYM);
-          if (t != 0.0) clashes.push_back({j, t});
+      for (std::int64_t dy = -1; dy <= 1; ++dy)
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          const std::size_t b = bucket_hash({c.x + dx, c.y + dy, c.z + dz}, buckets);
+          if (visited_by[b] == i) continue;
+          visited_by[b] = i;
+          for (int m = bucket_start[b]; m < bucket_start[b + 1]; ++m) {
+            const int j = members[m];
+            if (j < first) continue;
+            const double t = crosspen_pair(XYZ, i, j, NAT, NSYM);
+            if (t != 0.0) clashes.push_back({j, t});
+          }
         }
-      }
     std::sort(clashes.begin(), clashes.end());
     for (const auto& [j, t] : clashes) pen += t;
   }

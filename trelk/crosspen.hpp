@@ -5,7 +5,7 @@
 // XYZ holds NSYM copies of the NAT positions (copy c at positions (c-1) NAT + 1 .. c NAT, x of
 // position i at XYZ[3(i-1)]); domain k runs from ISTART(k) to IEND(k) (element k-1), k = 1..NSUB.
 // PEN = sum of (r - 4)^2 over the pairs closer than 4, a pair within copy 1 counted NSYM times,
-// divided by NSYM NAT. Pairs are found through a grid of 4 Angstrom cells and added in the order of
+// divided by NSYM NAT. Pairs are found through hashed 4 Angstrom cells and added in the order of
 // the plain loop over all pairs, so the sum is the same to the last bit.
 void CROSSPEN(int NAT, int NSYM, const double* XYZ, int NSUB, const int* ISTART, const int* IEND, double& PEN);
 

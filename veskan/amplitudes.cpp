@@ -54,6 +54,18 @@ std::shared_ptr<const std::vector<double>> radial_table(double r, const std::vec
   return table;
 }
 
+// The weights of row idx (order l) of the atom's term: harmonic x (c i^l j_l); with t = c j_l
+// real, i^l only exchanges and negates the parts.
+inline void row_weights(const atom_amplitudes& a, int l, int idx, double& wr, double& wi) {
+  const double hr = a.harmonics[idx].real(), hi = a.harmonics[idx].imag();
+  switch (l % 4) {
+    case 0: wr = hr; wi = hi; break;
+    case 1: wr = -hi; wi = hr; break;
+    case 2: wr = -hr; wi = -hi; break;
+    default: wr = hi; wi = -hr; break;
+  }
+}
+
 // One row of the update over [begin, end): ar := sr + wr c jl, ai := si + wi c jl, or in place
 // ar += wr c jl, ai += wi c jl (sr and si unused). Called once for the whole multiple of four and
 // once for the rest, so that the compiler vectorises the first call without a scalar epilogue.
@@ -85,15 +97,8 @@ void add_atom_terms(double* re, double* im, const double* src_re, const double* 
     const double* jl = radial + static_cast<std::size_t>(n) * l;
     for (int m = 0; m <= l; ++m) {
       const int idx = l * (l + 1) / 2 + m;
-      // harmonic x (c i^l j_l): with t = c j_l real, i^l only exchanges and negates the parts.
-      const double hr = a.harmonics[idx].real(), hi = a.harmonics[idx].imag();
       double wr, wi;
-      switch (l % 4) {
-        case 0: wr = hr; wi = hi; break;
-        case 1: wr = -hi; wi = hr; break;
-        case 2: wr = -hr; wi = -hi; break;
-        default: wr = hi; wi = -hr; break;
-      }
+      row_weights(a, l, idx, wr, wi);
       const std::size_t offset = static_cast<std::size_t>(n) * idx;
       double* ar = re + offset;
       double* ai = im + offset;
@@ -233,6 +238,146 @@ void amplitudes_intensity(const amplitude_sums& sums, double* intensity) {
     }
     for (int k = 0; k < width; ++k) intensity[k0 + k] = two_pi_squared * total[k];
   }
+}
+
+namespace {
+
+constexpr int max_moves = 32;
+constexpr int moved_block = 64;  // grid points whose running sums are kept at hand together
+
+// Four grid points side by side: element-wise arithmetic, each lane rounded as the scalar
+// operation would be (no contraction), so a lane gives the same bits as the scalar loops above.
+typedef double four_points __attribute__((vector_size(32)));
+
+// The same four points read and written where the grid offers them (8-byte aligned), and the
+// scalar points of a grid's tail.
+typedef double four_points_at __attribute__((vector_size(32), aligned(8), may_alias));
+template <typename V>
+struct points_at;
+template <>
+struct points_at<four_points> {
+  using type = four_points_at;
+};
+template <>
+struct points_at<double> {
+  using type = double;
+};
+
+// Loads and stores by reference: a wide vector passed by value would change the calling convention.
+template <typename V>
+[[gnu::always_inline]] inline void load_points(V& v, const double* p) {
+  v = *reinterpret_cast<const typename points_at<V>::type*>(p);
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void store_points(double* p, const V& v) {
+  *reinterpret_cast<typename points_at<V>::type*>(p) = v;
+}
+
+// The moved intensity at the grid points k0, k0 + 1, ..., in `groups` groups of as many points as
+// V holds: the rows of the sums in storage order, each group's running sums in registers or the
+// first-level cache, and the arithmetic of amplitudes_add_atom_from, amplitudes_add_atom and
+// amplitudes_intensity in their order. wr, wi: the weights of move j at index j terms + idx.
+template <typename V>
+[[gnu::always_inline]] inline void moved_points(const amplitude_sums& sums, int count, const double* const* radial,
+                                                const double* scale, const double* wr, const double* wi, int terms,
+                                                int k0, int groups, double* intensity) {
+  constexpr int lanes = sizeof(V) / sizeof(double);
+  constexpr int most = moved_block / lanes;
+  const std::size_t n = static_cast<std::size_t>(sums.grid_points);
+  V total[most], higher[most];
+  for (int g = 0; g < groups; ++g) total[g] = V{} + 0.0;
+  for (int l = 0; l <= sums.lmax; ++l) {
+    for (int g = 0; g < groups; ++g) higher[g] = V{} + 0.0;
+    const std::size_t radial_offset = n * l + k0;
+    const int first = l * (l + 1) / 2;
+    // Row idx of the sums plus the moves at group g.
+    auto row = [&](int idx, int g, V& vr, V& vi) {
+      const std::size_t offset = n * idx + k0 + g * lanes;
+      V t;
+      load_points(t, radial[0] + radial_offset + g * lanes);
+      t = scale[0] * t;
+      load_points(vr, sums.re.data() + offset);
+      load_points(vi, sums.im.data() + offset);
+      vr = vr + wr[idx] * t;
+      vi = vi + wi[idx] * t;
+      for (int j = 1; j < count; ++j) {
+        load_points(t, radial[j] + radial_offset + g * lanes);
+        t = scale[j] * t;
+        vr = vr + wr[j * terms + idx] * t;
+        vi = vi + wi[j * terms + idx] * t;
+      }
+    };
+    V vr, vi;
+    for (int m = 1; m <= l; ++m)
+      for (int g = 0; g < groups; ++g) {
+        row(first + m, g, vr, vi);
+        higher[g] = higher[g] + (vr * vr + vi * vi);
+      }
+    for (int g = 0; g < groups; ++g) {
+      row(first, g, vr, vi);
+      total[g] = total[g] + (vr * vr + vi * vi + 2.0 * higher[g]);
+    }
+  }
+  for (int g = 0; g < groups; ++g) {
+    total[g] = two_pi_squared * total[g];
+    store_points(intensity + k0 + g * lanes, total[g]);
+  }
+}
+
+// The grid walk of amplitudes_moved_intensity, built for the CPU at hand (wide vectors where it
+// has them; the lanes give the same bits either way).
+[[gnu::target_clones("avx2", "default")]] void moved_intensity_walk(const amplitude_sums& sums, int count,
+                                                                     const double* const* radial, const double* scale,
+                                                                     const double* wr, const double* wi, int terms,
+                                                                     double* intensity) {
+  const int n = sums.grid_points;
+  for (int k0 = 0; k0 < n; k0 += moved_block) {
+    const int width = n - k0 < moved_block ? n - k0 : moved_block;
+    const int groups = width / 4;
+    moved_points<four_points>(sums, count, radial, scale, wr, wi, terms, k0, groups, intensity);
+    moved_points<double>(sums, count, radial, scale, wr, wi, terms, k0 + 4 * groups, width - 4 * groups, intensity);
+  }
+}
+
+}  // namespace
+
+void amplitudes_moved_intensity(const amplitude_sums& sums, std::span<const amplitude_move> moves, double* intensity) {
+  if (moves.empty()) {
+    amplitudes_intensity(sums, intensity);
+    return;
+  }
+  if (moves.size() > static_cast<std::size_t>(max_moves)) {
+    // More atoms than the pass keeps at hand (no point group here has so many): through full sums.
+    amplitude_sums moved;
+    amplitudes_add_atom_from(moved, sums, *moves[0].atom, moves[0].sign);
+    amplitudes_apply_moves(moved, moves.subspan(1));
+    amplitudes_intensity(moved, intensity);
+    return;
+  }
+  const int count = static_cast<int>(moves.size());
+  const int terms = amplitude_terms(sums.lmax);
+  const double* radial[max_moves];
+  double scale[max_moves];
+  // The weights of every move and row, formed once per trial rather than once per grid point.
+  thread_local std::vector<double> weights;
+  weights.resize(static_cast<std::size_t>(2) * count * terms);
+  double* wr = weights.data();
+  double* wi = wr + static_cast<std::size_t>(count) * terms;
+  for (int j = 0; j < count; ++j) {
+    const atom_amplitudes& a = *moves[j].atom;
+    check_shape(sums, a);
+    radial[j] = a.radial->data();
+    scale[j] = a.volume * moves[j].sign * sqrt_two_over_pi;
+    for (int l = 0; l <= sums.lmax; ++l)
+      for (int idx = l * (l + 1) / 2; idx <= l * (l + 1) / 2 + l; ++idx)
+        row_weights(a, l, idx, wr[j * terms + idx], wi[j * terms + idx]);
+  }
+  moved_intensity_walk(sums, count, radial, scale, wr, wi, terms, intensity);
+}
+
+void amplitudes_apply_moves(amplitude_sums& sums, std::span<const amplitude_move> moves) {
+  for (const amplitude_move& move : moves) amplitudes_add_atom(sums, *move.atom, move.sign);
 }
 
 void amplitudes_assign(amplitude_sums& sums, const amplitude_sums& other) {

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "vector.hpp"
@@ -63,6 +64,20 @@ void amplitudes_add_atom(amplitude_sums& sums, const atom_amplitudes& a, int sig
 void amplitudes_add_atom_from(amplitude_sums& out, const amplitude_sums& in, const atom_amplitudes& a, int sign);
 // The intensity on the grid into intensity[0..N-1].
 void amplitudes_intensity(const amplitude_sums& sums, double* intensity);
+
+// One atom's part in a trial move: its tables and the sign of its contribution (+1 when it
+// enters the particle, -1 when it leaves).
+struct amplitude_move {
+  const atom_amplitudes* atom = nullptr;
+  int sign = 1;
+};
+// The intensity of the sums plus the moves into intensity[0..N-1], in one pass that only reads
+// the sums: bit for bit amplitudes_add_atom_from with the first move, amplitudes_add_atom with
+// each further one in order, then amplitudes_intensity. Atoms whose tables do not match the sums'
+// shape stop the run with an internal error.
+void amplitudes_moved_intensity(const amplitude_sums& sums, std::span<const amplitude_move> moves, double* intensity);
+// sums += each move in order: bit for bit amplitudes_add_atom with each.
+void amplitudes_apply_moves(amplitude_sums& sums, std::span<const amplitude_move> moves);
 // Deep copy of other into sums (reusing the storage when the shapes agree).
 void amplitudes_assign(amplitude_sums& sums, const amplitude_sums& other);
 // Releases the array.

@@ -1,7 +1,8 @@
 // The annealing engine: preparation, growth phase, initial temperature, Metropolis steps.
-// The trial record is built from the accepted one without copying its amplitudes: the trial sums
-// are written in one pass as the accepted sums plus the moved atoms, the intensity goes into
-// storage the record already has, and an acceptance swaps the two records. The connectivity labels
+// The trial record is built from the accepted one without copying its amplitudes: the trial's
+// intensity comes from one pass that reads the accepted sums and adds the moved atoms on the fly,
+// into storage the record already has; only an acceptance updates the sums (in place) and swaps
+// the two records. The connectivity labels
 // are journalled: a rejected trial rolls its own changes back, and after an acceptance the other
 // record copies just the labels the accepted trial changed, so no trial costs a pass over the map.
 #include "veskan_data_interface.hpp"
@@ -147,7 +148,8 @@ void anneal_copy_current(veskan_data_interface& object) {
   work.looseness = current.looseness;
   work.evaluations = 0;
   inertia_assign(work.inertia, current.inertia);
-  // Amplitudes and intensity are rewritten from current by the next trial. The labels: a rejected
+  // The amplitude sums stay with the accepted record alone; the intensity is rewritten by the next
+  // trial. The labels: a rejected
   // trial left its changes in work's journal, an accepted one in current's (the records swapped).
   graph_list_rollback(work.connectivity);
   graph_list_follow(work.connectivity, current.connectivity);
@@ -191,21 +193,23 @@ void anneal_trial_move(veskan_data_interface& object, annealing_record& record, 
   }
   if (!x->expanded) dummy_atom_model_expand(model, x, object.fit_grid, s.max_order);
 
-  // Trial amplitudes: the accepted sums plus (or minus) the atom and its mates, by their phase.
-  // An empty particle has no sums yet: they start as zeros shaped like the atom's tables.
+  // Trial intensity: the accepted sums plus (or minus) the atom and its mates, by their phase, in
+  // one pass that leaves the sums alone; only an acceptance writes them. An empty particle has no
+  // sums yet: they start as zeros shaped like the atom's tables.
   amplitude_sums& base = object.current_data->amplitudes;
   if (base.re.empty()) amplitudes_allocate(base, x->amplitudes);
-  amplitudes_add_atom_from(record.amplitudes, base, x->amplitudes, x->phase == phase_particle ? -1 : 1);
+  object.trial_moves.clear();
+  object.trial_moves.push_back({&x->amplitudes, x->phase == phase_particle ? -1 : 1});
   const dummy_atom_list& mates = dummy_atom_symmetry_mates(x);
   for (std::int32_t i = 1; i <= mates.size; ++i) {
     dummy_atom* mate = dummy_atom_list_get(mates, i);
     if (mate == model.sentinel) continue;  // its amplitudes are zero
-    amplitudes_add_atom(record.amplitudes, mate->amplitudes, mate->phase == phase_particle ? -1 : 1);
+    object.trial_moves.push_back({&mate->amplitudes, mate->phase == phase_particle ? -1 : 1});
   }
 
   penalties_evaluate(object, record);
   record.intensity.intensity.resize(object.fit_grid.size());
-  amplitudes_intensity(record.amplitudes, record.intensity.intensity.data());
+  amplitudes_moved_intensity(base, object.trial_moves, record.intensity.intensity.data());
 
   const int np = dummy_atom_list_size(model.particle) + (x->phase == phase_particle ? -1 : 1);
   if (np == 0) {
@@ -219,8 +223,11 @@ void anneal_trial_move(veskan_data_interface& object, annealing_record& record, 
 
 namespace {
 
-// The step shared by acceptance and the growth phase: counters, phase change, role swap.
+// The step shared by acceptance and the growth phase: the accepted sums take the trial's moves
+// and pass to the trial record, which becomes the accepted one; counters, phase change.
 void accept_trial(veskan_data_interface& object) {
+  amplitudes_apply_moves(object.current_data->amplitudes, object.trial_moves);
+  std::swap(object.current_data->amplitudes, object.work_data->amplitudes);
   object.successes += multiplicity(object.settings);
   dummy_atom_model_flip(object.model, object.work_data->moved_atom);
   std::swap(object.current_data, object.work_data);

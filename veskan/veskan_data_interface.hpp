@@ -25,7 +25,7 @@ inline constexpr double energy_infinite = 1.7976931348623157e308;
 // One state of the annealing: the accepted state (current) or the trial built from it (work).
 struct annealing_record {
   dummy_atom* moved_atom = nullptr;   // the atom whose phase change the record describes
-  amplitude_sums amplitudes;          // partial amplitudes of the particle
+  amplitude_sums amplitudes;          // partial amplitudes of the particle (kept by the accepted record only)
   intensity_curve intensity;          // model intensity on the fit grid
   graph_list connectivity;            // components of the particle
   inertia_accumulator inertia;        // of the particle, mates included
@@ -81,6 +81,9 @@ class veskan_data_interface {
   std::vector<double> experimental_s;  // s of every prax curve row, for the output files
   annealing_record* current_data = nullptr;
   annealing_record* work_data = nullptr;
+  // The amplitude terms of the latest trial's moved atom and its mates; the accepted record's
+  // sums take them in place when the trial is accepted.
+  std::vector<amplitude_move> trial_moves;
 };
 
 // factorial_tables, anneal_init, log_configuration (slot 2), anneal_run.

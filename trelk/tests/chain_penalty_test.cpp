@@ -14,6 +14,7 @@
 #include "dihedrals.hpp"
 #include "euler.hpp"
 #include "getmat.hpp"
+#include "reference_crosspen.hpp"
 #include "symmates.hpp"
 
 namespace {
@@ -213,28 +214,6 @@ TEST(DIHPEN, MapCellsOfKnownShapes) {
   }
 }
 
-// The literal clash sum over every pair.
-double plain_crosspen(int nat, int nsym, const std::vector<double>& xyz, const std::vector<int>& start,
-                      const std::vector<int>& end) {
-  double pen = 0.0;
-  for (int i = 1; i <= nat; ++i) {
-    int first = i + 2;
-    for (std::size_t k = 0; k < start.size(); ++k)
-      if (start[k] <= i && i <= end[k]) {
-        first = end[k] + 1;
-        break;
-      }
-    for (int j = first; j <= nat * nsym; ++j) {
-      const double dx = xyz[3 * (i - 1)] - xyz[3 * (j - 1)], dy = xyz[3 * (i - 1) + 1] - xyz[3 * (j - 1) + 1],
-                   dz = xyz[3 * (i - 1) + 2] - xyz[3 * (j - 1) + 2];
-      if (std::fabs(dx) >= 4 || std::fabs(dy) >= 4 || std::fabs(dz) >= 4) continue;
-      const double r = std::sqrt(dx * dx + dy * dy + dz * dz);
-      if (r < 4) pen += (r - 4) * (r - 4) * (j <= nat ? nsym : 1);
-    }
-  }
-  return pen / (nsym * nat);
-}
-
 double crosspen(int nat, int nsym, const std::vector<double>& xyz, const std::vector<int>& start,
                 const std::vector<int>& end) {
   double pen = -1;
@@ -279,10 +258,10 @@ TEST(CROSSPEN, EqualsThePlainLoop) {
     const std::vector<int> start = {10, 50, 200}, end = {30, 50, 260};
     const double grid = crosspen(nat, ntot, xyz, start, end);
     EXPECT_GT(grid, 0.0);
-    EXPECT_EQ(grid, plain_crosspen(nat, ntot, xyz, start, end)) << sym;
+    EXPECT_EQ(grid, reference::crosspen(nat, ntot, xyz, start, end)) << sym;
   }
   std::vector<double> far = {0, 0, 0, 1e300, 0, 0, 2, 0, 0, 1e300, 1, 0, 10, 10, 10};
-  EXPECT_EQ(crosspen(5, 1, far, {}, {}), plain_crosspen(5, 1, far, {}, {}));
+  EXPECT_EQ(crosspen(5, 1, far, {}, {}), reference::crosspen(5, 1, far, {}, {}));
   EXPECT_DOUBLE_EQ(crosspen(5, 1, far, {}, {}), (4.0 + 9.0) / 5);
 }
 

@@ -1,0 +1,28 @@
+// make_loop_distances: rebuilds rows 4..20 of trelk8e's loop distance table from simulated CA
+// chains (fixed seed) and writes them as a source file; prints the simulated rows 1..3 beside the
+// given ones as a check of the simulation.
+//
+//   make_loop_distances [FILE]     (default trelk/loop_distance_table.cpp)
+#include <string>
+
+#include "loop_distances.hpp"
+#include "stop.hpp"
+#include "units.hpp"
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : "trelk/loop_distance_table.cpp";
+  const LoopSimulation sim = simulate_loops(loop_table_seed, loop_table_chains, loop_table_length);
+  std::string source = loop_table_source(sim);
+  source.pop_back();  // the last LF ends the last record
+  const int unit = 10;
+  if (rt::open_unit(unit, path, {rt::FileStatus::replace, rt::Action::write}) != 0 ||
+      rt::write_line(unit, source) != 0 || rt::close_unit(unit) != 0) {
+    rt::write_line(rt::output_unit, " make_loop_distances: cannot write " + path);
+    return 1;
+  }
+  std::string report = loop_table_report(sim);
+  report.pop_back();
+  rt::write_line(rt::output_unit, report);
+  rt::write_line(rt::output_unit, " Written: " + path);
+  return 0;
+}
