@@ -204,6 +204,9 @@ struct RunState {
   std::vector<int> node_atoms;
   std::vector<double> node_xyz;
 
+  // Cross terms CT of subunits I > J on the grid, NS values each, at entry INDXOFF(I, J) - 1.
+  std::vector<std::vector<double>> cross_terms;
+
   // Contacts conditions (none when the file is not given).
   std::vector<Condition> conditions;
 

@@ -11,6 +11,7 @@
 #include "almsfile.hpp"
 #include "bodies.hpp"
 #include "loading.hpp"
+#include "run_files.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -54,6 +55,7 @@ struct AlmsLoading : ::testing::Test {
     rt::flush_unit(log_unit);
     return read_file("alms_loading.log");
   }
+  Folder folder;  // the test's own files
   std::vector<double> grid;
   RunState state;
 };

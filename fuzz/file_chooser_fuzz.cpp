@@ -1,0 +1,54 @@
+// The console file chooser on hostile input: the first line is the last-directory file's
+// content, the second the filter text, the rest the answer on standard input. The chooser runs in
+// a scratch folder of this process with a few files in it; the working directory the fuzzer
+// started in is put back after every run (its corpus paths are relative to it).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "directories.hpp"
+#include "filedialog.hpp"
+#include "fuzz_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& scratch_root() {
+  static const fs::path root = [] {
+    const fs::path r = fs::temp_directory_path() / ("chooser-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(r / "data" / "sub");
+    fs::create_directories(r / "config" / "ombra");
+    for (const char* name : {"a.dat", "b.DAT", "c.txt", "sub/d.dat"}) std::ofstream(r / "data" / name) << "x\n";
+    ::setenv("XDG_CONFIG_HOME", (r / "config").c_str(), 1);
+    return r;
+  }();
+  return root;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string start = rt::current_directory();
+  const fs::path& root = scratch_root();
+  const std::string_view input = fuzz::text(data, size);
+  const std::size_t first = input.find('\n');
+  const std::string_view remembered = input.substr(0, first);
+  const std::string_view rest = first == std::string_view::npos ? std::string_view() : input.substr(first + 1);
+  const std::size_t second = rest.find('\n');
+  const std::string_view filter = rest.substr(0, second);
+  const std::string_view answer = second == std::string_view::npos ? std::string_view() : rest.substr(second + 1);
+  std::ofstream(root / "config" / "ombra" / "korvel.ini", std::ios::binary) << remembered;
+  rt::change_directory((root / "data").string());
+  {
+    fuzz::Console console(answer);
+    std::string DIR(size % 3 == 0 ? 16 : 512, ' ');
+    std::string NAME(size % 2 == 0 ? 4 : 30, ' ');
+    ASKNAMQW(4, "korvel", "Title", filter, DIR, NAME);
+  }
+  rt::change_directory(start);
+  return 0;
+}

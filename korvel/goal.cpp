@@ -1,0 +1,171 @@
+// Goal function and penalties of korvel6.
+#include "goal.hpp"
+
+#include <cmath>
+
+#include "amplitudes.hpp"
+#include "anisometry.hpp"
+#include "format.hpp"
+#include "freeform.hpp"
+#include "loading.hpp"
+#include "regrid.hpp"
+#include "results.hpp"
+#include "tablesearch.hpp"
+
+namespace korvel {
+
+namespace {
+int nsub_of(const RunState& state) { return static_cast<int>(state.subunits.size()); }
+int lm_of(const RunState& state) { return state.subunits.empty() ? 0 : state.subunits[0].lm; }
+
+void both_int(const char* label, int value) {
+  OUTINUM(screen_unit, label, value);
+  OUTINUM(log_unit, label, value);
+}
+}  // namespace
+
+void cross_term(const RunState& state, const AmplitudeArray& a1, const AmplitudeArray& a2, std::vector<double>& ct) {
+  ct.assign(state.ns, 0.0);
+  CROSS(a1, a2, 0, lm_of(state), state.ns, ct.data());
+}
+
+const std::vector<double>& stored_cross_term(const RunState& state, int k1, int k2) {
+  return state.cross_terms[INDXOFF(std::max(k1, k2), std::min(k1, k2)) - 1];
+}
+std::vector<double>& stored_cross_term(RunState& state, int k1, int k2) {
+  return state.cross_terms[INDXOFF(std::max(k1, k2), std::min(k1, k2)) - 1];
+}
+
+void compute_cross_terms(RunState& state) {
+  const int nsub = nsub_of(state);
+  state.cross_terms.assign(nsub * (nsub - 1) / 2, {});
+  for (int k1 = 1; k1 <= nsub; ++k1)
+    for (int k2 = k1 + 1; k2 <= nsub; ++k2)
+      cross_term(state, state.subunits[k1 - 1].amplitudes, state.subunits[k2 - 1].amplitudes,
+                 stored_cross_term(state, k1, k2));
+}
+
+bool match_curve(RunState& state, int i, const std::string& ordinal) {
+  Curve& curve = state.curves[i - 1];
+  const int ns = state.ns;
+  const double* grid = state.grid.data();
+  rt::write_list(screen_unit, {ordinal + " curve:"});
+  rt::write_list(log_unit, {ordinal + " curve:"});
+  int jfirst = 0, jlast = 0;
+  LOCATE(grid, ns, curve.s[0] - state.ts, jfirst);
+  jfirst = std::max(jfirst, 1);
+  LOCATE(grid, ns, curve.s[curve.n - 1] + state.ts, jlast);
+  if (jlast >= ns) {
+    int n = 0;
+    LOCATE(curve.s.data(), curve.n, grid[ns - 1] - state.ts, n);
+    curve.n = n;
+    both_int("NEXP reduced to ", n);
+  }
+  jlast = std::min(ns, jlast + 1);
+  // Points below the grid's start by more than the re-gridding's margin would be fitted by 0.
+  const double margin = 0.01 * (grid[jlast - 1] - grid[jfirst - 1]);
+  int below = 0;
+  while (below < curve.n && curve.s[below] < grid[jfirst - 1] - margin) ++below;
+  if (below > 0) {
+    for (auto* v : {&curve.s, &curve.intensity, &curve.sigma, &curve.weight})
+      if (static_cast<int>(v->size()) >= below) v->erase(v->begin(), v->begin() + below);
+    curve.n -= below;
+    both_int("Points below the amplitude grid dropped", below);
+  }
+  curve.jfirst = jfirst;
+  curve.jlast = jlast;
+  curve.ntheo = jlast - jfirst + 1;
+  const auto line = {rt::Arg("Theoretical  points from "), rt::Arg(jfirst), rt::Arg(" to "), rt::Arg(jlast),
+                     rt::Arg(" used")};
+  rt::write_list(screen_unit, line);
+  rt::write_list(log_unit, line);
+  return curve.n >= 2;
+}
+
+void model_curve(const RunState& state, const Curve& curve, std::vector<double>& icalc) {
+  icalc.assign(state.ns, 0.0);
+  for (int k = curve.first_subunit; k <= curve.last_subunit; ++k) {
+    const std::vector<double>& ik = state.subunits[k - 1].intensity;
+    for (int j = 0; j < state.ns; ++j) icalc[j] += ik[j];
+  }
+  for (int k1 = curve.first_subunit; k1 <= curve.last_subunit; ++k1)
+    for (int k2 = k1 + 1; k2 <= curve.last_subunit; ++k2) {
+      const std::vector<double>& ct = stored_cross_term(state, k1, k2);
+      for (int j = 0; j < state.ns; ++j) icalc[j] += ct[j];
+    }
+}
+
+double fit_curve(const RunState& state, const Curve& curve, const std::vector<double>& icalc,
+                 std::vector<double>& ifit, double& scale) {
+  const int n = curve.n;
+  ifit.assign(n, 0.0);
+  REGRID(curve.ntheo, state.grid.data() + curve.jfirst - 1, icalc.data() + curve.jfirst - 1, n, curve.s.data(),
+         ifit.data());
+  double num = 0.0, den = 0.0;
+  for (int j = 0; j < n; ++j) {
+    num += curve.weight[j] * curve.intensity[j] * ifit[j];
+    den += curve.weight[j] * ifit[j] * ifit[j];
+  }
+  scale = num / std::max(den, state.w0);
+  double chi2 = 0.0;
+  for (int j = 0; j < n; ++j) {
+    ifit[j] *= scale;
+    const double r = curve.intensity[j] - ifit[j];
+    chi2 += curve.weight[j] * r * r;
+  }
+  return chi2 / (n - 1);
+}
+
+void fit_all_curves(RunState& state) {
+  for (Curve& curve : state.curves) {
+    model_curve(state, curve, curve.icalc);
+    curve.chi2 = fit_curve(state, curve, curve.icalc, curve.ifit, curve.scale);
+  }
+}
+
+double shift_penalty(const RunState& state, std::array<double, 3>& centre, int k, const std::array<double, 3>* position) {
+  centre = {0.0, 0.0, 0.0};
+  if (state.symmetry.ndih == 2) return 0.0;
+  const int first_axis = state.symmetry.nfold == 1 ? 0 : 2;
+  for (int m = 1; m <= nsub_of(state); ++m) {
+    const Subunit& s = state.subunits[m - 1];
+    const std::array<double, 3>& p = (m == k && position != nullptr) ? *position : s.position;
+    for (int c = first_axis; c < 3; ++c) centre[c] += s.natoms * p[c];
+  }
+  for (double& c : centre) c /= state.nattot;
+  return std::sqrt(centre[0] * centre[0] + centre[1] * centre[1] + centre[2] * centre[2]) / state.rgmax;
+}
+
+double anisometry_penalty(const RunState& state, double* nonpro, double* nonobl) {
+  if (state.shape == Shape::unknown) return 0.0;
+  double pro = 0.0, obl = 0.0;
+  if (state.direction == Direction::unknown)
+    SUBANI(state.nnodes, state.node_atoms.data(), state.node_xyz.data(), pro, obl);
+  else
+    SUBANZ(state.nnodes, state.node_atoms.data(), state.node_xyz.data(),
+           state.direction == Direction::along_z ? "Along   " : "Across  ", pro, obl);
+  if (nonpro) *nonpro = pro;
+  if (nonobl) *nonobl = obl;
+  return state.shape == Shape::prolate ? pro : obl;
+}
+
+double total_penalty(const PenaltyWeights& w, const Penalties& p) {
+  return w.cross * p.cross + w.disconnectivity * p.disconnectivity + w.shift * p.shift + w.anisometry * p.anisometry +
+         w.contacts * p.contacts;
+}
+
+double goal_value(const RunState& state) {
+  double sum = 0.0;
+  for (const Curve& curve : state.curves) sum += curve.chi2;
+  return sum / static_cast<double>(state.curves.size()) + state.penalties.total;
+}
+
+std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2) {
+  std::vector<rt::Arg> values;
+  for (double c : chi2) values.emplace_back(std::sqrt(c));
+  std::vector<std::string> records;
+  rt::format_records("('" + text + "',10F8.5)", values, records);
+  return records;
+}
+
+}  // namespace korvel
