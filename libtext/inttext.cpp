@@ -61,3 +61,10 @@ std::string R02I2C2(int I, int& L, int& IERR, int RL) {
 }
 
 void R02D2C1(char& CH, int I) { CH = (I >= 0 && I <= 9) ? "0123456789"[I] : '*'; }
+
+std::string integer_text(int I) {
+  std::string text(12, ' ');
+  int l = 0, ierr = 0;
+  R02I2C1(I, text, l, ierr);
+  return text.substr(0, static_cast<std::size_t>(l));
+}

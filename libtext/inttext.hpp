@@ -12,3 +12,5 @@ void R02I2C1(int I, std::string& STR, int& L, int& IERR);
 std::string R02I2C2(int I, int& L, int& IERR, int RL);
 // CH = the digit character of I, "*" when I lies outside 0 to 9.
 void R02D2C1(char& CH, int I);
+// The digits of I with its sign and nothing else, as numbers stand inside messages.
+std::string integer_text(int I);

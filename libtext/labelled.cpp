@@ -23,14 +23,6 @@ bool shorten(int& len, int& excess) {
   return true;
 }
 
-// The text of I, left-justified.
-std::string integer_text(int I) {
-  std::string digits(16, ' ');
-  int n = 0, ierr = 0;
-  R02I2C1(I, digits, n, ierr);
-  return digits.substr(0, static_cast<std::size_t>(std::max(n, 0)));
-}
-
 // Composes the line in `width` columns and writes it (nothing for a blank line).
 void write_labelled(int IU, std::string_view label, std::string_view value, std::string_view trail, int icol,
                     int itcol, std::string_view fill, std::size_t width, int& IERR) {

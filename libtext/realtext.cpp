@@ -39,11 +39,6 @@ const Precision& precision(int IPREC) {
 
 int magnitude(int v) { return v == INT_MIN ? INT_MAX : std::abs(v); }
 
-std::string number_text(int i) {
-  int l = 0, ierr = 0;
-  return std::string(rt::trim_right(R02I2C2(i, l, ierr, 32)));
-}
-
 // The text of zero: "0" when trailing zeros are dropped, otherwise a point with zeros around it
 // (and a sign column and an exponent of zeros in the exponent layout).
 std::string zero_layout(int NI, int NF, int IFMT, int exponent_width) {
@@ -249,7 +244,7 @@ void R02R2C1(double X, std::string& STR, int NI, int NF, int& L, int IPREC, int 
         R2C_EXPRES(buf, n, NI, d, IFMT, NI, L);
         const int x = e - NI;
         if (x != 0 || IFMT == 0) {
-          std::string digits = number_text(std::abs(x));
+          std::string digits = integer_text(std::abs(x));
           if (static_cast<int>(digits.size()) > p.exponent_width)
             return fail(-4, " --E- Exceeded exponent field length.");
           if (IFMT == 0) digits.insert(0, static_cast<std::size_t>(p.exponent_width) - digits.size(), '0');
@@ -287,9 +282,16 @@ std::string R02R2C2(double X, int NI, int NF, int& L, int IPREC, int IFMT, int& 
   R02R2C1(X, text, NI, NF, L, IPREC, IFMT, IERR);
   if (RL < L) {
     if (own_message)
-      I05MES("R02R2C2 --E- Unsufficient length of R02R2C2: " + number_text(RL) + ", required: " + number_text(L));
+      I05MES("R02R2C2 --E- Unsufficient length of R02R2C2: " + integer_text(RL) + ", required: " + integer_text(L));
     IERR = -3;
     return rt::fixed_text(declared, "*");
   }
   return rt::fixed_text(declared, text);
+}
+
+std::string real_in_message(double X, int NF) {
+  std::string text(32, ' ');
+  int l = 0, ierr = 0;
+  R02R2C1(X, text, 1, NF, l, 2, 1, ierr);
+  return text.substr(0, static_cast<std::size_t>(l));
 }

@@ -24,3 +24,7 @@ void R2C_EXPRES(std::string& BUF, int NDIG, int E, const int* D, int S, int NI, 
 // entry asks for this routine's own message, below -9 for the conversion's too. When RL < L the
 // result is "*" and blanks with IERR = -3.
 std::string R02R2C2(double X, int NI, int NF, int& L, int IPREC, int IFMT, int& IERR, int RL);
+
+// X as numbers stand inside the library's messages: R02R2C1 with one integer digit, NF fraction
+// digits, double precision and format code 1.
+std::string real_in_message(double X, int NF);
