@@ -38,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string answer(n * 7, ' ');
       ASKANS("Question", "default", answer);
     }
+    int i = 5, i1 = 3, i2 = -4;
+    double x = 123.456;
+    ASKINUM("Number", i);
+    ASKINUM2("Pair", i1, i2);
+    ASKDNUM("Real", x);
     std::string fname(12, ' ');
     ask_required_name("Data file", "dat", fname);
     std::string yes_no(3, ' ');

@@ -8,7 +8,9 @@
 #include "fibgrid.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "filedialog.hpp"
 #include "helpbox.hpp"
+#include "strings.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
 #include "ordinals.hpp"
@@ -22,6 +24,7 @@ namespace korvel {
 namespace {
 
 constexpr int screen = 6;
+constexpr int file_dialog_unit = 4;  // the last-directory file
 using cmdfile::NamePart;
 
 }  // namespace
@@ -29,12 +32,13 @@ using cmdfile::NamePart;
 int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
 
 Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
-    : state_(state), fatal_(fatal), command_(command), ordinals_(cmdfile::ordinal_words()) {
+    : state_(state), fatal_(fatal), command_(command), ordinals_(cmdfile::ordinal_words()),
+      directory_(rt::blank_text(512)) {
   state_.interactive = command_ == nullptr;
 }
 
 void Dialogue::end_of_input_guard(const std::string& question) {
-  if (answer_input_ended()) fatal(" End of input at the question: " + question);
+  if (answer_input_ended()) fatal(" End of input at the question: " + std::string(rt::trim(question)));
 }
 
 void Dialogue::computation_mode() {
@@ -230,11 +234,38 @@ void Dialogue::fixed_and_steps(int k) {
   OUTDNUM(log_unit, "Angular step in degrees", angular);
 }
 
+std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
+  std::string name = rt::blank_text(length);
+  ASKNAMQW(file_dialog_unit, "korvel", "          ***  " + what + "  ***", filter, directory_, name);
+  if (R02LEN(name) == 0) {
+    fatal_.set_message(" End of input at the question: " + what);
+    ASKNAM(what, extension, name);
+  }
+  return std::string(rt::trim_right(name));
+}
+
 std::string Dialogue::alms_file_name(int k) {
   if (k == 1) show_help_box(HelpBox::amplitudes);
   if (!interactive())
     return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
-  fatal(" Amplitudes, " + ordinals_[k - 1] + " subunit: the console question is not available");
+  return choose_file("Amplitudes, " + ordinals_[k - 1] + " subunit", "Partial scattering amplitudes (*.alm),*.alm;",
+                     "alm", alms_name_length);
+}
+
+std::string Dialogue::data_file_name(int i) {
+  if (!interactive())
+    return command_->read_name(data_name_length, " Error reading data file name in command file ",
+                               NamePart::command_file);
+  return choose_file("Enter file name, " + ordinals_[i - 1] + " experimental data",
+                     "Experimental data files (*.dat),*.dat;", "dat", data_name_length);
+}
+
+std::string Dialogue::ask_name_again(const std::string& question, const char* extension, int length) {
+  std::string name = rt::blank_text(length);
+  fatal_.set_message(" End of input at the question: " + std::string(rt::trim(question)));
+  ASKNAM(question, extension, name);
+  if (R02LEN(name) == 0) end_of_input_guard(question);
+  return std::string(rt::trim_right(name));
 }
 
 }  // namespace korvel

@@ -46,8 +46,19 @@ class Dialogue {
   void initial_placement(int k);
   // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps (echoed in the log).
   void fixed_and_steps(int k);
-  // Item 11: the Alms file name of subunit k (the name alone; the caller loads it).
+  // Item 11: the Alms file name of subunit k (the name alone; the caller loads it): from the
+  // command file, or from the file dialog with the console question when it gives none.
   std::string alms_file_name(int k);
+  // A file name asked again on the console after a file that cannot be used (in both modes): the
+  // question and the default extension; a blank answer at the end of input ends the run.
+  std::string ask_name_again(const std::string& question, const char* extension, int length);
+  // Item 8: the data file name of curve i, as item 11.
+  std::string data_file_name(int i);
+
+  // Sets the message buffer.
+  void set_message(const std::string& text) { fatal_.set_message(text); }
+  // The directory the file dialog holds (blank when none has chosen a file).
+  const std::string& dialog_directory() const { return directory_; }
 
   // Sets the buffer to text and takes the fatal path.
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
@@ -62,6 +73,9 @@ class Dialogue {
   cmdfile::FatalPath& fatal_;
   cmdfile::CommandFile* command_;
   std::vector<std::string> ordinals_;
+  std::string directory_;  // the file dialog's directory, 512 characters
+  // The file dialog with its title and filter, then the console question when it gives no name.
+  std::string choose_file(const std::string& what, const char* filter, const char* extension, int length);
 };
 
 // Largest number of curves of nsub subunits: nsub(nsub - 1)/2 + nsub, at most the 45 curve slots.

@@ -9,9 +9,11 @@
 #include "dialogue.hpp"
 #include "format.hpp"
 #include "guinier.hpp"
+#include "pdbfile.hpp"
 #include "placement.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
+#include "status.hpp"
 #include "strings.hpp"
 #include "subunits.hpp"
 #include "text.hpp"
@@ -83,6 +85,66 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
     OUTINUM(unit, "Number of points in the Guinier Plot", nrg);
   }
   set_weights(curve, state.w0);
+}
+
+namespace {
+
+// Reads the atoms of subunit k from its PDB file: false when the file does not open or holds more
+// atoms than a subunit may have (with the line that says so).
+enum class PdbLoad { loaded, not_opened, too_many };
+PdbLoad load_subunit_atoms(Dialogue& dialogue, Subunit& subunit) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::read;
+  if (subunit.pdb_name.empty() || rt::open_unit(file_unit, subunit.pdb_name, options) != rt::ok)
+    return PdbLoad::not_opened;
+  dialogue.set_message(" Error reading pdb file " + subunit.pdb_name);
+  subunit.xyz.assign(3 * static_cast<std::size_t>(max_atoms), 0.0);
+  subunit.atom_names.assign(max_atoms, rt::blank_text(atom_name_length));
+  int nat = 0, icheck = 0, ierr = 0;
+  double centre[3] = {0.0, 0.0, 0.0};
+  LOAPDB("READ", file_unit, max_atoms, nat, "ALL", true, centre, true, subunit.xyz, true, subunit.atom_names, icheck,
+         false, {}, false, {}, ierr);
+  rt::close_unit(file_unit);
+  if (ierr < 0) {
+    rt::write_list(screen_unit, {" Number of atoms exceeds ", max_atoms});
+    return PdbLoad::too_many;
+  }
+  subunit.natoms = nat;
+  subunit.xyz.resize(3 * static_cast<std::size_t>(nat));
+  subunit.atom_names.resize(nat);
+  subunit.old_centre = {centre[0], centre[1], centre[2]};
+  return PdbLoad::loaded;
+}
+
+}  // namespace
+
+void load_subunit(Dialogue& dialogue, RunState& state, int k) {
+  Subunit& subunit = state.subunits[k - 1];
+  const std::string& ordinal = dialogue.ordinals()[k - 1];
+  const std::string question = "Amplitudes, " + ordinal + " subunit";
+  std::string name = dialogue.alms_file_name(k);
+  for (;;) {
+    subunit.alms_name = name;
+    OUTCSTR(log_unit, question, name);
+    const std::string unreadable = " Error reading amplitudes file " + name;
+    dialogue.set_message(unreadable);
+    const AlmsLoad alms = load_subunit_amplitudes(state, k);
+    if (alms != AlmsLoad::loaded) {
+      if (!dialogue.interactive())
+        dialogue.fatal(alms == AlmsLoad::different_count  ? "Different number of angular points"
+                       : alms == AlmsLoad::different_axes ? "Different angular axes"
+                                                          : unreadable);
+      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      continue;
+    }
+    const PdbLoad pdb = load_subunit_atoms(dialogue, subunit);
+    if (pdb == PdbLoad::loaded) break;
+    if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
+    // The console gives another Alms file, also in a command-file run.
+    name = dialogue.ask_name_again(" Error reading pdb file " + subunit.pdb_name, "alm", alms_name_length);
+  }
+  finish_subunit(dialogue, state, k);
 }
 
 void finish_subunit(Dialogue& dialogue, RunState& state, int k) {

@@ -34,6 +34,11 @@ enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
 // and points, the title, and the warnings, and sets the PDB file name from the title.
 AlmsLoad load_subunit_amplitudes(RunState& state, int k);
 
+// Subunit k (1-based) from its Alms file and the PDB file that the file's title names, asked
+// again on the console (interactive) or ending the run (command file) while they cannot be used,
+// then finished as below.
+void load_subunit(Dialogue& dialogue, RunState& state, int k);
+
 // Subunit k after its amplitudes and atoms are read (natoms, xyz, atom_names and old_centre as
 // read): reports the atoms and their centre, takes the Guinier radius of its own intensity into
 // RgMax, centres and letters its atoms, asks its placement, fixed flag and steps, and places its

@@ -6,10 +6,14 @@
 #include <algorithm>
 
 #include "answers.hpp"
+#include "inttext.hpp"
+#include "lexer.hpp"
 #include "messages.hpp"
+#include "realtext.hpp"
 #include "stop.hpp"
 #include "strings.hpp"
 #include "text.hpp"
+#include "textnumber.hpp"
 #include "units.hpp"
 
 namespace {
@@ -17,6 +21,9 @@ namespace {
 constexpr int prompt_columns = 75;
 constexpr int least_prompt_width = 57;
 constexpr int least_default_width = 16;
+constexpr std::size_t number_text_length = 16;
+constexpr std::size_t pair_text_length = 25;
+constexpr std::size_t pair_field_width = 12;
 
 // The reader's status of the last answer read by ASKANS.
 int last_answer_status = 0;
@@ -52,6 +59,93 @@ void note_answer_status(int IERR) { last_answer_status = IERR; }
 void stop_at_end_of_answers(std::string_view NAME) {
   if (!answer_input_ended()) return;
   rt::stop(" " + std::string(NAME.substr(0, R02LEN(NAME))) + " -E- End of input while waiting for an answer.", 2);
+}
+
+namespace {
+
+// True when the answer is the default text itself (same significant length, same start).
+bool repeats_default(std::string_view answer, std::string_view default_text) {
+  const int LD = R02LEN(default_text);
+  return R02LEN(answer) == LD && answer.substr(0, LD) == default_text.substr(0, LD);
+}
+
+// Asks with default_text until the answer is the default or converts (status >= 0); convert
+// stores the value and gives the status.
+template <typename Convert>
+void ask_number(std::string_view QUESTION, std::string_view default_text, Convert convert) {
+  for (;;) {
+    std::string answer = rt::blank_text(number_text_length);
+    ASKANS(QUESTION, default_text, answer);
+    if (repeats_default(answer, default_text)) return;
+    int L = 0;
+    R02RMCH(answer, ",;", -4, L);
+    if (convert(answer) >= 0) return;
+  }
+}
+
+std::string integer_text(int I) {
+  std::string text = rt::blank_text(number_text_length);
+  int L = 0, ierr = 0;
+  R02I2C1(I, text, L, ierr);
+  return text;
+}
+
+}  // namespace
+
+void ASKINUM(std::string_view QUESTION, int& I) {
+  ask_number(QUESTION, integer_text(I), [&I](std::string_view answer) {
+    int status = 0;
+    const int value = R02C2I1(answer, status);
+    if (status >= 0) I = value;
+    return status;
+  });
+}
+
+void ASKDNUM(std::string_view QUESTION, double& X) {
+  std::string default_text = rt::blank_text(number_text_length);
+  int L = 0, status = 0;
+  constexpr int double_precision = 2;
+  R02R2C1(X, default_text, 1, 3, L, double_precision, 1, status);
+  ask_number(QUESTION, default_text, [&X](std::string_view answer) {
+    int status = 0;
+    const double value = R02C2R1(answer, status);
+    if (status >= 0) X = value;
+    return status;
+  });
+}
+
+void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
+  std::string default_text = rt::blank_text(pair_text_length);
+  const std::string first = integer_text(I1), second = integer_text(I2);
+  const std::size_t l1 = static_cast<std::size_t>(R02LEN(first)), l2 = static_cast<std::size_t>(R02LEN(second));
+  rt::substr_put(default_text, pair_field_width - l1 + 1, pair_field_width, first);
+  default_text[pair_field_width] = ',';
+  rt::substr_put(default_text, pair_text_length - l2 + 1, pair_text_length, second);
+  for (;;) {
+    std::string answer = rt::blank_text(pair_text_length);
+    ASKANS(QUESTION, default_text, answer);
+    if (repeats_default(answer, default_text)) return;
+    int save[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+    bool converted = true;
+    for (int* value : {&I1, &I2}) {
+      std::string word = rt::blank_text(pair_text_length);
+      int LW = 0, ierr = 0;
+      R02TNW(answer, -1, " ,;", word, LW, save, ierr);
+      if (ierr < 0 && ierr != -2) break;
+      if (LW > 0) {
+        int status = 0;
+        const int v = R02C2I1(word, status);
+        if (status != 0) {
+          converted = false;
+          break;
+        }
+        *value = v;
+      }
+      if (ierr == 1 || ierr == 3) break;
+    }
+    if (converted) return;
+    rt::write_line(rt::output_unit, " ASKINUM2 -E- Please repeat the load");
+  }
 }
 
 void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER) {

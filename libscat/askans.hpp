@@ -21,6 +21,17 @@ void note_answer_status(int IERR);
 // standard input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
 
+// Asks for an integer with I as the default; I is kept when the answer is empty or repeats the
+// default. Trailing commas and semicolons are dropped (a lone comma reads 0); an answer that does
+// not convert is asked again.
+void ASKINUM(std::string_view QUESTION, int& I);
+// Asks for two integers (default "I1,I2" in 25 columns); words at blanks, commas and semicolons,
+// a missing word keeping its value. A word that does not convert exactly writes
+// " ASKINUM2 -E- Please repeat the load" and asks again; a first value stored before stays.
+void ASKINUM2(std::string_view QUESTION, int& I1, int& I2);
+// As ASKINUM for a real, the default shown with four significant digits.
+void ASKDNUM(std::string_view QUESTION, double& X);
+
 // pre_trelk's earlier dialogue, for the rest of the process: an answer line whose first character
 // is "!" is an empty answer (the default applies) instead of a comment line read again, and the
 // file-name question describes the host by the "MS_DOS" row of the platform table.

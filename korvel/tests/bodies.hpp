@@ -5,9 +5,12 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "../../libscat/tests/point_amplitudes.hpp"
+#include "body_amplitudes.hpp"
 
 namespace korvel_testing {
 
@@ -56,6 +59,17 @@ inline std::vector<Point> points_of(const std::vector<double>& xyz, double f = 1
   std::vector<Point> out;
   for (std::size_t i = 0; i + 2 < xyz.size(); i += 3) out.push_back({xyz[i], xyz[i + 1], xyz[i + 2], f});
   return out;
+}
+
+// Writes the subunit files of a body as tormal would: its Alms file at order lm on the grid s
+// (amplitudes about the atoms' mean, title `title`) and its PDB file `pdb` of CA records.
+inline void write_subunit_files(const std::vector<Point>& points, const std::string& alms, const std::string& title,
+                                const std::string& pdb, int lm, const std::vector<double>& s) {
+  std::vector<body::Atom> atoms;
+  for (const Point& p : points) atoms.push_back({p.x, p.y, p.z});
+  if (body::write_alms_file(alms, title, lm, s, body::amplitudes(atoms, 1.0, lm, s)) != 0 ||
+      (!pdb.empty() && body::write_pdb_file(pdb, atoms) != 0))
+    throw std::runtime_error("cannot write the subunit files of " + alms);
 }
 
 }  // namespace korvel_testing

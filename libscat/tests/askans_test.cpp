@@ -60,6 +60,89 @@ TEST(ASKANS, AnswersDefaultsAndComments) {
   }
 }
 
+// The number of prompts a dialogue wrote (each ends with ">: ").
+int prompts_in(const std::string& shown) {
+  int n = 0;
+  for (std::size_t at = shown.find(">: "); at != std::string::npos; at = shown.find(">: ", at + 1)) ++n;
+  return n;
+}
+
+TEST(ASKINUM, AnswersDefaultsAndRepeats) {
+  struct Case {
+    const char* script;
+    int value, prompts;
+  } const cases[] = {
+      {"\n", 5, 1},        {"12;\n", 12, 1},     {",\n", 0, 1},     {"7,\n", 7, 1},   {"1.0\n", 1, 1},
+      {"x\n8\n", 8, 2},    {"! note\n9\n", 9, 1}, {"5\n", 5, 1},     {"", 5, 1},       {"-2147483648\n3\n", 3, 2},
+      {"1 2\n", 12, 1},    {"2.7\n", 2, 1},      {"0.5\n\n", 5, 2},
+  };
+  for (const Case& c : cases) {
+    Console console(c.script);
+    int i = 5;
+    ASKINUM("Number of subunits", i);
+    EXPECT_EQ(i, c.value) << c.script;
+    const std::string shown = console.take();
+    EXPECT_EQ(prompts_in(shown), c.prompts) << c.script;
+    EXPECT_EQ(shown.substr(0, 56), " Number of subunits " + dots(21) + " <" + std::string(12, ' ') + "5") << c.script;
+  }
+}
+
+TEST(ASKDNUM, AnswersDefaultsAndRepeats) {
+  struct Case {
+    const char* script;
+    double value;
+    int prompts;
+  } const cases[] = {
+      {"\n", 123.456, 1}, {"1.5-3\n", 1.5e-3, 1}, {"2;\n", 2.0, 1}, {"abc\n-4.25\n", -4.25, 2},
+      {"123.5\n", 123.456, 1},  // repeats the shown default: the value is kept, not rounded
+      {"123.50\n", 123.5, 1},   {"", 123.456, 1},     {"1E400\n\n", 123.456, 2},
+  };
+  for (const Case& c : cases) {
+    Console console(c.script);
+    double x = 123.456;
+    ASKDNUM("Maximum diameter", x);
+    EXPECT_DOUBLE_EQ(x, c.value) << c.script;
+    const std::string shown = console.take();
+    EXPECT_EQ(prompts_in(shown), c.prompts) << c.script;
+    EXPECT_EQ(shown.substr(0, 56), " Maximum diameter " + dots(23) + " <" + std::string(8, ' ') + "123.5") << c.script;
+  }
+}
+
+TEST(ASKINUM2, DefaultTextAndPrompt) {
+  Console console("\n");
+  int i1 = 10, i2 = 20;
+  ASKINUM2("Range", i1, i2);
+  // The default: 10 ending in column 12, the comma in 13, 20 ending in 25; shown in a field of 29.
+  const std::string pair = std::string(10, ' ') + "10," + std::string(10, ' ') + "20";
+  EXPECT_EQ(console.take(), " Range " + dots(21) + " < " + pair + " >: ");
+  EXPECT_EQ(i1, 10);
+  EXPECT_EQ(i2, 20);
+}
+
+TEST(ASKINUM2, AnswersAndTheRepeatLine) {
+  const std::string repeat = " ASKINUM2 -E- Please repeat the load\n";
+  struct Case {
+    const char* script;
+    int i1, i2, repeats;
+  } const cases[] = {
+      {"7\n", 7, 4, 0},          {"7;9\n", 7, 9, 0},       {"7 9\n", 7, 9, 0},      {",9\n", 3, 9, 0},
+      {"7 x\n\n", 7, 4, 1},      {"7 x\n8 2\n", 8, 2, 1}, {"1.0 2\n5\n", 5, 4, 1}, {"x\n", 3, 4, 1},
+      {"1,2,3\n", 1, 2, 0},      {"! note\n6\n", 6, 4, 0}, {"", 3, 4, 0},
+  };
+  for (const Case& c : cases) {
+    Console console(c.script);
+    int i1 = 3, i2 = 4;
+    ASKINUM2("Range", i1, i2);
+    EXPECT_EQ(i1, c.i1) << c.script;
+    EXPECT_EQ(i2, c.i2) << c.script;
+    const std::string shown = console.take();
+    int repeats = 0;
+    for (std::size_t at = shown.find(repeat); at != std::string::npos; at = shown.find(repeat, at + 1)) ++repeats;
+    EXPECT_EQ(repeats, c.repeats) << c.script;
+    EXPECT_EQ(prompts_in(shown), c.repeats + 1) << c.script;
+  }
+}
+
 TEST(ASKYON, AnswersAndDefaults) {
   const std::string repeat = " Please answer by Yes, No, or CR for default.\n";
   struct Case {
