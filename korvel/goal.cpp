@@ -5,9 +5,12 @@
 
 #include "amplitudes.hpp"
 #include "anisometry.hpp"
+#include "conditions.hpp"
+#include "crossca.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
+#include "refatoms.hpp"
 #include "regrid.hpp"
 #include "results.hpp"
 #include "tablesearch.hpp"
@@ -158,6 +161,22 @@ double goal_value(const RunState& state) {
   double sum = 0.0;
   for (const Curve& curve : state.curves) sum += curve.chi2;
   return sum / static_cast<double>(state.curves.size()) + state.penalties.total;
+}
+
+void evaluate_state(RunState& state) {
+  if (state.nnodes != state.symmetry.ntot * nsub_of(state)) allocate_nodes(state);
+  for (int k = 1; k <= nsub_of(state); ++k) place_reference_atoms(state, k);
+  Penalties& p = state.penalties;
+  CROSS_CA(state.nnodes, state.node_atoms.data(), state.node_xyz.data(), contact_distance, p.cross, p.disconnectivity);
+  std::vector<double> condition_penalties;
+  p.contacts = contacts_penalty(state, condition_penalties);
+  for (std::size_t c = 0; c < state.conditions.size(); ++c) state.conditions[c].penalty = condition_penalties[c];
+  p.anisometry = anisometry_penalty(state);
+  p.shift = shift_penalty(state, p.centre);
+  p.total = total_penalty(state.weights, p);
+  compute_cross_terms(state);
+  fit_all_curves(state);
+  state.goal = goal_value(state);
 }
 
 std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2) {

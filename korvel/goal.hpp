@@ -46,6 +46,10 @@ double total_penalty(const PenaltyWeights& w, const Penalties& p);
 // f: the mean chi^2 of the curves plus PEN.
 double goal_value(const RunState& state);
 
+// Evaluates the whole state from the subunits' placement: reference atoms and their mates, every
+// penalty, the conditions' penalties, the cross terms, the curves' fits and the goal f.
+void evaluate_state(RunState& state);
+
 // The records of the chi values sqrt(chi2) of the curves, ten to a record, each starting with the
 // text (" The best chi values:" on the screen and in the log, "REMARK The best chi values:" in
 // the model file).

@@ -83,13 +83,6 @@ void ask_number(std::string_view QUESTION, std::string_view default_text, Conver
   }
 }
 
-std::string integer_text(int I) {
-  std::string text = rt::blank_text(number_text_length);
-  int L = 0, ierr = 0;
-  R02I2C1(I, text, L, ierr);
-  return text;
-}
-
 }  // namespace
 
 void ASKINUM(std::string_view QUESTION, int& I) {
