@@ -107,7 +107,14 @@ void Dialogue::number_of_subunits() {
     if (nsub > max_subunits) fatal(rt::list_record(too_many));
     if (nsub < 1) fatal(rt::list_record(too_few));
   } else {
-    fatal(" Number of subunits: the console question is not available");
+    const char* question = "Input total number of subunits";
+    fatal_.set_message(std::string(" ") + question);
+    for (;;) {
+      ASKINUM(question, nsub);
+      if (nsub >= 1 && nsub <= max_subunits) break;
+      rt::write_list(screen, nsub > max_subunits ? too_many : too_few);
+      end_of_input_guard(question);
+    }
   }
   state_.subunits.assign(nsub, Subunit());
 }
@@ -130,7 +137,14 @@ void Dialogue::number_of_curves() {
     if (ncurves > nmax) fatal(rt::list_record(too_many));
     if (ncurves < 1) fatal(rt::list_record(too_few));
   } else {
-    fatal(" Number of curves: the console question is not available");
+    const char* question = "Input total number of scattering curves";
+    fatal_.set_message(std::string(" ") + question);
+    for (;;) {
+      ASKINUM(question, ncurves);
+      if (ncurves >= 1 && ncurves <= nmax) break;
+      rt::write_list(screen, ncurves > nmax ? too_many : too_few);
+      end_of_input_guard(question);
+    }
   }
   state_.curves.assign(ncurves, Curve());
 }
@@ -145,7 +159,13 @@ void Dialogue::construct(int i) {
     command_->read(first, last, message);
     if (first < 1 || first > last || last > nsub) fatal(message);
   } else {
-    fatal(" Constructs: the console question is not available");
+    const std::string question = "Input first & last subunits in " + ordinals_[i - 1] + " construct";
+    fatal_.set_message(" " + question);
+    for (;;) {
+      ASKINUM2(question, first, last);
+      if (first >= 1 && first <= last && last <= nsub) break;
+      end_of_input_guard(question);
+    }
   }
   curve.first_subunit = first;
   curve.last_subunit = last;
@@ -163,7 +183,8 @@ int Dialogue::angular_units(int) {
     command_->read(code, message);
     if (code <= 0) fatal(message);
   } else {
-    fatal(" Angular units: the console question is not available");
+    fatal_.set_message(" Angular units in the input file");
+    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
   }
   return code;
 }
@@ -175,7 +196,8 @@ double Dialogue::fitting_range(int, double current) {
     command_->read(f, message);
     if (f <= 0.0) fatal(message);
   } else {
-    fatal(" Fitting range: the console question is not available");
+    fatal_.set_message(" Fitting range in fractions of Smax");
+    ASKDNUM("Fitting range in fractions of Smax", f);
   }
   return f;
 }
@@ -192,7 +214,13 @@ void Dialogue::initial_placement(int k) {
     command_->read(shift[1], " Error reading Y in command file");
     command_->read(shift[2], " Error reading Z in command file");
   } else {
-    fatal(" Initial placement: the console questions are not available");
+    fatal_.set_message(" Initial rotation and shift of the " + ordinals_[k - 1] + " subunit");
+    ASKDNUM("Initial rotation by alpha", angles[0]);
+    ASKDNUM("Initial rotation by beta", angles[1]);
+    ASKDNUM("Initial rotation by gamma", angles[2]);
+    ASKDNUM("Initial shift along X", shift[0]);
+    ASKDNUM("Initial shift along Y", shift[1]);
+    ASKDNUM("Initial shift along Z", shift[2]);
   }
   for (int c = 0; c < 3; ++c) {
     subunit.orientation[c] = angles[c] * degrees_to_radians;
@@ -226,7 +254,9 @@ void Dialogue::fixed_and_steps(int k) {
     command_->read(spatial, "Error reading spatial step in command file");
     command_->read(angular, "Error reading angular step in command file");
   } else if (state_.expert) {
-    fatal(" Steps: the console questions are not available");
+    fatal_.set_message(" Steps of the " + ordinals_[k - 1] + " subunit");
+    ASKDNUM("Spatial step in angstroems", spatial);
+    ASKDNUM("Angular step in degrees", angular);
   }
   subunit.spatial_step = spatial;
   subunit.angular_step = angular * degrees_to_radians;

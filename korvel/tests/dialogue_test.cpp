@@ -201,3 +201,91 @@ TEST(ConsoleDialogue, ComputationModeAndDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleDialogue, NumbersAskedAgainUntilAccepted) {
+  ConsoleRun r;
+  const std::string input =
+      "12\n0\n2\n"          // subunits: 12 and 0 refused
+      "p2\n"                // symmetry
+      "4\n3\n"              // curves: 4 refused (at most 3 for 2 subunits)
+      "2,1\n3 3\n1,2\n"     // construct of curve 1: asked again without a message
+      "\n"                  // construct of curve 2: the default 1 and 2
+      "2,2\n"
+      "3\n0.5\n"            // angular units, fitting range
+      "10\n20\n30\n\n\n7.5\n"  // angles and shifts (X, Y keep the centre)
+      "n\n";                // not fixed; a User run asks no steps
+  ASSERT_EQ(r.run(input,
+                  [&](Dialogue& d) {
+                    d.number_of_subunits();
+                    d.symmetry();
+                    d.number_of_curves();
+                    d.construct(1);
+                    d.construct(2);
+                    d.construct(3);
+                    EXPECT_EQ(d.angular_units(1), 3);
+                    EXPECT_EQ(d.fitting_range(1, 1.0), 0.5);
+                    r.state.subunits[0].old_centre = {1.0, 2.0, 3.0};
+                    d.initial_placement(1);
+                    d.fixed_and_steps(1);
+                  }),
+            0)
+      << contents(r.folder.file("korvel.err"));
+  const RunState& s = r.state;
+  EXPECT_EQ(s.subunits.size(), 2u);
+  EXPECT_EQ(s.symmetry.symbol, "P2");
+  EXPECT_EQ(s.curves.size(), 3u);
+  EXPECT_EQ(s.curves[0].first_subunit, 1);
+  EXPECT_EQ(s.curves[0].last_subunit, 2);
+  EXPECT_EQ(s.curves[1].last_subunit, 2);
+  EXPECT_EQ(s.curves[2].first_subunit, 2);
+  EXPECT_EQ(s.subunits[0].position, (std::array<double, 3>{1.0, 2.0, 7.5}));
+  EXPECT_DOUBLE_EQ(s.subunits[0].orientation[2], 30 * degrees_to_radians);
+  EXPECT_EQ(s.subunits[0].spatial_step, 5.0);
+  EXPECT_DOUBLE_EQ(s.subunits[0].angular_step, 20 * degrees_to_radians);
+  // The refusals and the question order in the transcript.
+  std::size_t at = 0;
+  for (const char* text :
+       {"Input total number of subunits", " Number of subunits should not exceed 10\n",
+        "Input total number of subunits", " Number of subunits should be at least 1\n",
+        "Input total number of subunits", "Symmetry: P1...19 or Pn2", "Input total number of scattering curves",
+        " Number of curves should not exceed 3\n", "Input total number of scattering curves",
+        "Input first & last subunits in 1-st construct", "Input first & last subunits in 1-st construct",
+        "Input first & last subunits in 1-st construct", "Input first & last subunits in 2-nd construct",
+        "Input first & last subunits in 3-rd construct", " Angular units in the input file :   \n",
+        " 4*pi*sin(theta)/lambda [1/angstrom] (1)\n", " 4*pi*sin(theta)/lambda [1/nm      ] (2)\n",
+        " 2*   sin(theta)/lambda [1/angstrom] (3)\n", " 2*   sin(theta)/lambda [1/nm      ] (4)",
+        "Fitting range in fractions of Smax", "Initial rotation by alpha", "Initial rotation by beta",
+        "Initial rotation by gamma", "Initial shift along X", "Initial shift along Y", "Initial shift along Z",
+        "Fix the subunit at this position? [ Y / N ]"}) {
+    const std::size_t next = r.screen.find(text, at);
+    ASSERT_NE(next, std::string::npos) << text << "\n" << r.screen.substr(at);
+    at = next + 1;
+  }
+}
+
+TEST(ConsoleDialogue, EndOfInputAtARefusedNumberIsFatal) {
+  struct Case {
+    const char* input;
+    std::function<void(Dialogue&)> steps;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"11\n", [](Dialogue& d) { d.number_of_subunits(); }, " End of input at the question: Input total number of subunits"},
+      {"2\n\n7\n",
+       [](Dialogue& d) {
+         d.number_of_subunits();
+         d.symmetry();
+         d.number_of_curves();
+       },
+       " End of input at the question: Input total number of scattering curves"},
+  };
+  for (const Case& c : cases) {
+    ConsoleRun r;
+    EXPECT_EQ(r.run(c.input, c.steps), 1) << c.input;
+    EXPECT_EQ(contents(r.folder.file("korvel.err")), fatal_file(c.message));
+  }
+}
+
+}  // namespace

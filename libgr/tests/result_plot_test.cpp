@@ -26,15 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::tm fixed_clock() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 12;
-  t.tm_hour = 18;
-  return t;
-}
-
 // The form factor of a homogeneous sphere of radius r at s.
 double sphere(double s, double r) {
   const double x = s * r;
@@ -91,7 +82,7 @@ TEST_F(Plotting, ResultPlotRendersAsSvg) {
   const fs::path dir = fs::temp_directory_path() / ("result-plot-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  set_local_clock(fixed_clock);
+  set_local_clock(test_clock);
   const int unit = draw_result_plot(1, 1e-18);
   set_local_clock(nullptr);
   ASSERT_EQ(unit, 15);

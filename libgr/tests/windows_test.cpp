@@ -273,26 +273,15 @@ TEST_F(Plotting, CurveMarkersAndSteps) {
 
 namespace {
 
-std::tm fixed_clock() {
-  std::tm t{};
-  t.tm_year = 2026 - 1900;
-  t.tm_mon = 11;
-  t.tm_mday = 12;
-  t.tm_hour = 9;
-  t.tm_min = 5;
-  t.tm_sec = 7;
-  return t;
-}
-
 TEST_F(Plotting, StampWritesTheDateAtTheFootOfTheWindow) {
-  set_local_clock(fixed_clock);
+  set_local_clock(test_clock);
   OPENGR("QUART", " ");
   REGLIM(0.05, 0.1, 0.8, 0.8, 0, 0.0, 1.0, 0.0, 1.0);
   win::set_color(12);
   STAMP();
   set_local_clock(nullptr);
   const win::Item& t = items().back();
-  EXPECT_EQ(t.text, "  12-Dec-2026   09:05:07");
+  EXPECT_EQ(t.text, "  12-Dec-2026   18:00:00");
   EXPECT_EQ(t.x1, 3);
   EXPECT_EQ(t.y1, 512 - 15);
   EXPECT_EQ(t.color, 0);
