@@ -77,7 +77,8 @@ std::string number_text(double v) {
 
 }  // namespace
 
-std::vector<double> sample_chain(ChainRandom& random, int n, std::vector<double>& angles, std::vector<double>& dihedrals) {
+std::vector<double> sample_chain(ChainRandom& random, int n, std::vector<double>& angles,
+                                 std::vector<double>& dihedrals) {
   std::vector<double> xyz(3 * n, 0.0);
   for (;;) {
     angles.assign(n, 0.0);
@@ -151,9 +152,10 @@ std::string loop_table_source(const LoopSimulation& sim) {
       "// Loop distance table, rows k = 4..20: written by tools/make_loop_distances (do not edit).\n"
       "// Reconstructed from " + std::to_string(loop_table_chains) + " simulated self-avoiding CA chains of " +
       std::to_string(loop_table_length) + " residues (seed " + std::to_string(loop_table_seed) +
-      "), each row's\n// distances stretched so that their mean is the given mean distance.\n"
+      "),\n// each row's distances stretched so that their mean is the given mean distance.\n"
       "#include \"loopdistance.hpp\"\n\n"
-      "const std::array<LoopDistanceRow, loop_distance_rows - given_loop_distance_rows> simulated_loop_distances = {{\n";
+      "const std::array<LoopDistanceRow, loop_distance_rows - given_loop_distance_rows>\n"
+      "    simulated_loop_distances = {{\n";
   for (int k = given_loop_distance_rows + 1; k <= loop_distance_rows; ++k) {
     out += "    {  // k = " + std::to_string(k) + "\n";
     for (int d = 0; d < loop_distance_bins; d += 6) {

@@ -35,7 +35,8 @@ class ChainRandom {
 
 // One chain of n >= 3 CA positions (x, y, z of residue i at 3(i-1)); the angles (degrees) at
 // residues 2..n-1 and the dihedrals at residues 2..n-2 as drawn, residue i at element i-1.
-std::vector<double> sample_chain(ChainRandom& random, int n, std::vector<double>& angles, std::vector<double>& dihedrals);
+std::vector<double> sample_chain(ChainRandom& random, int n, std::vector<double>& angles,
+                                 std::vector<double>& dihedrals);
 
 // The simulation of `chains` chains of `length` residues from the seed.
 LoopSimulation simulate_loops(std::uint64_t seed, int chains, int length);

@@ -1,9 +1,10 @@
 // Loop distance table, rows k = 4..20: written by tools/make_loop_distances (do not edit).
-// Reconstructed from 20000 simulated self-avoiding CA chains of 40 residues (seed 20261212), each row's
-// distances stretched so that their mean is the given mean distance.
+// Reconstructed from 20000 simulated self-avoiding CA chains of 40 residues (seed 20261212),
+// each row's distances stretched so that their mean is the given mean distance.
 #include "loopdistance.hpp"
 
-const std::array<LoopDistanceRow, loop_distance_rows - given_loop_distance_rows> simulated_loop_distances = {{
+const std::array<LoopDistanceRow, loop_distance_rows - given_loop_distance_rows>
+    simulated_loop_distances = {{
     {  // k = 4
         0.0f, 0.0f, 0.0f, 0.49861113E-03f, 0.012795833f, 0.038134724f,
         0.08320556f, 0.14704445f, 0.1994875f, 0.18654306f, 0.11123889f, 0.12557916f,

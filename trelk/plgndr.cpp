@@ -5,19 +5,35 @@
 
 #include "stop.hpp"
 
-double PLGNDR(int L, int M, double X) {
+namespace {
+
+// Walks the recurrence from P_M^M up to P_L^M, handing each P_l^M to visit(l, value).
+template <class Visit>
+void walk(int L, int M, double X, Visit visit) {
   if (M < 0 || M > L || std::fabs(X) > 1.0) throw rt::Stop(" PLGNDR --E-: bad arguments ", 1);
   double pmm = 1.0;
   const double somx2 = std::sqrt((1.0 - X) * (1.0 + X));
   for (int i = 1; i <= M; ++i) pmm *= -(2.0 * i - 1.0) * somx2;
-  if (L == M) return pmm;
+  visit(M, pmm);
+  if (L == M) return;
   double pmmp1 = X * (2.0 * M + 1.0) * pmm;
-  if (L == M + 1) return pmmp1;
-  double pll = 0.0;
+  visit(M + 1, pmmp1);
   for (int ll = M + 2; ll <= L; ++ll) {
-    pll = (X * (2.0 * ll - 1.0) * pmmp1 - (ll + M - 1.0) * pmm) / (ll - M);
+    const double pll = (X * (2.0 * ll - 1.0) * pmmp1 - (ll + M - 1.0) * pmm) / (ll - M);
+    visit(ll, pll);
     pmm = pmmp1;
     pmmp1 = pll;
   }
-  return pll;
+}
+
+}  // namespace
+
+double PLGNDR(int L, int M, double X) {
+  double last = 0.0;
+  walk(L, M, X, [&](int, double p) { last = p; });
+  return last;
+}
+
+void plgndr_column(int LMAX, int M, double X, double* P) {
+  walk(LMAX, M, X, [&](int l, double p) { P[l] = p; });
 }

@@ -1,6 +1,6 @@
-// Dummy-residue amplitudes. Per residue the j_l(s r) values of every order and s point and the
-// phase factors of every m are made once, then added into each (l, m) row in the same order of
-// operations as the plain per-(l, m, s) sum.
+// Dummy-residue amplitudes. Per residue the j_l(s r) values of every order and s point, the
+// Legendre values and the phase factors of every m are made once, then added into each (l, m) row
+// in the same order of operations as the plain per-(l, m, s) sum.
 #include "resalm.hpp"
 
 #include <cmath>
@@ -48,6 +48,7 @@ void RESALM1(int N, const double* POLAR, const double* FFG, const int* ITYPE, in
 
   std::vector<double> bessel(static_cast<std::size_t>(LM + 1) * NS);
   std::vector<double> cos_m(LM + 1), sin_m(LM + 1);
+  std::vector<double> legendre(static_cast<std::size_t>(LM + 1) * (LM + 1));  // P_l^m at m (LM + 1) + l
   for (int i = 0; i < N; ++i) {
     const double r = POLAR[3 * i], cos_theta = POLAR[3 * i + 1], phi = POLAR[3 * i + 2];
     const int type = ITYPE[i];
@@ -55,16 +56,17 @@ void RESALM1(int N, const double* POLAR, const double* FFG, const int* ITYPE, in
     const double* ff = FFG + static_cast<std::size_t>(type - 1) * form_factor_column;
     for (int l = 0; l <= LM; ++l)
       for (int k = 0; k < NS; ++k) bessel[static_cast<std::size_t>(l) * NS + k] = bessel_interpolated(l, r * S[k]);
-    for (int m = 0; m <= LM; ++m) {
+    for (int m = 0; m <= LM; m += sym.nfold) {
       cos_m[m] = std::cos(m * phi);
       sin_m[m] = -std::sin(m * phi);
+      plgndr_column(LM, m, cos_theta, legendre.data() + static_cast<std::size_t>(m) * (LM + 1));
     }
     for (int l = 0; l <= LM; ++l) {
       const double norm = std::sqrt((2 * l + 1) * one_over_4pi);
       const double* j = bessel.data() + static_cast<std::size_t>(l) * NS;
       for (int m = 0; m <= l; m += sym.nfold) {
         if (dihedral && m == 0 && l % 2 == 1) continue;
-        const double y = norm * PLGNDR(l, m, cos_theta);
+        const double y = norm * legendre[static_cast<std::size_t>(m) * (LM + 1) + l];
         std::complex<double> Y(y, 0.0);
         if (m > 0) {
           const double b = std::sqrt(FACTOR.fact[l - m] / FACTOR.fact[l + m]);

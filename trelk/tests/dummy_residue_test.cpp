@@ -222,7 +222,11 @@ TEST(RESALM1, IntensityIsTheDebyeSumOfAllCopies) {
     SYMIND(parsed, nfold, ndih, ntot);
     const int n = static_cast<int>(residues.size());
     std::vector<double> xyz(3 * n * ntot);
-    for (int i = 0; i < n; ++i) xyz[3 * i] = residues[i].x, xyz[3 * i + 1] = residues[i].y, xyz[3 * i + 2] = residues[i].z;
+    for (int i = 0; i < n; ++i) {
+      xyz[3 * i] = residues[i].x;
+      xyz[3 * i + 1] = residues[i].y;
+      xyz[3 * i + 2] = residues[i].z;
+    }
     GENSYMATE(sym, n, n * ntot, xyz.data());
     const std::vector<double> i = intensity(amplitudes(residues, f, lm, ns, sym), lm, ns);
     for (int k = 0; k < ns; ++k) {

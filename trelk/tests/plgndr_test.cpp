@@ -67,3 +67,20 @@ TEST(PLGNDR, BadArgumentsStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The column of one recurrence pass holds the values of the single calls, bit for bit.
+TEST(PLGNDR, ColumnEqualsSingleCalls) {
+  for (double x : {-1.0, -0.63, 0.0, 0.2, 0.999, 1.0})
+    for (int m = 0; m <= 20; ++m) {
+      double column[21];
+      plgndr_column(20, m, x, column);
+      for (int l = m; l <= 20; ++l) EXPECT_EQ(column[l], PLGNDR(l, m, x)) << l << ' ' << m << ' ' << x;
+    }
+  double column[3];
+  EXPECT_THROW(plgndr_column(2, 3, 0.5, column), rt::Stop);
+  EXPECT_THROW(plgndr_column(2, 0, 1.5, column), rt::Stop);
+}
+
+}  // namespace
