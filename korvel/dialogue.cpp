@@ -264,6 +264,51 @@ void Dialogue::fixed_and_steps(int k) {
   OUTDNUM(log_unit, "Angular step in degrees", angular);
 }
 
+void Dialogue::weight(const char* label, double& value) {
+  if (state_.expert) {
+    fatal_.set_message(std::string(" ") + label);
+    ASKDNUM(label, value);
+  } else {
+    OUTDNUM(screen, label, value);
+  }
+  OUTDNUM(log_unit, label, value);
+}
+
+void Dialogue::cross_and_disconnectivity_weights() {
+  weight("Cross penalty weight", state_.weights.cross);
+  weight("Disconnectivity penalty weight", state_.weights.disconnectivity);
+}
+
+void Dialogue::contacts_weight() { weight("Contacts penalty weight", state_.weights.contacts); }
+
+void Dialogue::expected_shape() {
+  rt::write_list(screen, {" Expected particle shape: <P>rolate, <O>blate,"});
+  std::string answer = rt::blank_text(8);
+  fatal_.set_message(" Expected particle shape");
+  ASKANS(" or <U>nknown  ", "Unknown", answer);
+  UPCASE(answer, answer);
+  state_.shape = answer[0] == 'P' ? Shape::prolate : answer[0] == 'O' ? Shape::oblate : Shape::unknown;
+  state_.direction = Direction::unknown;
+  if (state_.shape == Shape::unknown) {
+    state_.weights.anisometry = 0.0;
+    return;
+  }
+  state_.weights.anisometry = 1.0;
+  weight("Anisometry penalty weight", state_.weights.anisometry);
+  if (state_.symmetry.symbol != "P2") return;
+  rt::write_list(screen, {" Expected  direction of anisometry: "});
+  answer = rt::blank_text(8);
+  ASKANS("a<L>ong Z, a<C>ross Z, or <U>nknown", "Unknown", answer);
+  UPCASE(answer, answer);
+  if (answer[0] == 'L' || answer[1] == 'L') state_.direction = Direction::along_z;
+  else if (answer[0] == 'C' || answer[1] == 'C') state_.direction = Direction::across_z;
+}
+
+void Dialogue::shift_weight() {
+  state_.weights.shift = state_.symmetry.ndih == 2 || state_.nfixed > 0 ? 0.0 : 1.0;
+  weight("Shift penalty weight", state_.weights.shift);
+}
+
 std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
   std::string name = rt::blank_text(length);
   ASKNAMQW(file_dialog_unit, "korvel", "          ***  " + what + "  ***", filter, directory_, name);

@@ -55,6 +55,18 @@ class Dialogue {
   // Item 8: the data file name of curve i, as item 11.
   std::string data_file_name(int i);
 
+  // Item 17: the cross and disconnectivity penalty weights.
+  void cross_and_disconnectivity_weights();
+  // Item 19: the contacts penalty weight (when conditions were read).
+  void contacts_weight();
+  // Items 20 to 22: the expected shape (on the console in both modes), for a prolate or oblate one
+  // its anisometry weight and, with the symmetry P2, the direction of its anisometry.
+  void expected_shape();
+  // Item 23: the shift penalty weight, 0 by default for a dihedral group or any fixed subunit.
+  void shift_weight();
+  // A weight or parameter: asked in an Expert run, shown on the screen otherwise; then in the log.
+  void weight(const char* label, double& value);
+
   // Sets the message buffer.
   void set_message(const std::string& text) { fatal_.set_message(text); }
   // The directory the file dialog holds (blank when none has chosen a file).

@@ -169,6 +169,16 @@ int atom_amplitudes_grid_points(const atom_amplitudes& a) {
   return a.radial ? static_cast<int>(a.radial->size() / (a.lmax + 1)) : 0;
 }
 
+void atom_amplitudes_prefetch(const atom_amplitudes& a) {
+  constexpr std::size_t line = 64;
+  auto fetch = [](const void* data, std::size_t bytes) {
+    const char* p = static_cast<const char*>(data);
+    for (std::size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(p + offset);
+  };
+  fetch(a.harmonics.data(), a.harmonics.size() * sizeof(a.harmonics[0]));
+  if (a.radial) fetch(a.radial->data(), a.radial->size() * sizeof(double));
+}
+
 void atom_amplitudes_delete(atom_amplitudes& a) { a = atom_amplitudes{}; }
 
 void amplitudes_init(amplitude_sums& sums) { sums = amplitude_sums{}; }

@@ -43,10 +43,17 @@ void dummy_atom_delete(dummy_atom*& atom) {
 
 std::int32_t dummy_atom_phase(const dummy_atom* atom) { return atom->phase; }
 
-void dummy_atom_set_phase(dummy_atom* atom, std::int32_t phase) { atom->phase = phase; }
+void dummy_atom_set_phase(dummy_atom* atom, std::int32_t phase) {
+  const bool was = atom->phase == phase_particle, is = phase == phase_particle;
+  atom->phase = phase;
+  if (was == is) return;
+  // Every neighbour link goes both ways, so the atom's neighbours are the atoms that count it.
+  const std::int32_t change = is ? 1 : -1;
+  for (std::int32_t i = 0; i < atom->neighbours.size; ++i) atom->neighbours.storage[i]->particle_neighbours += change;
+}
 
 void dummy_atom_set_phase(dummy_atom* atom) {
-  atom->phase = atom->phase == phase_solvent ? phase_particle : phase_solvent;
+  dummy_atom_set_phase(atom, atom->phase == phase_solvent ? phase_particle : phase_solvent);
 }
 
 double dummy_atom_volume(const dummy_atom* atom) { return atom->volume; }
@@ -69,6 +76,7 @@ dummy_atom_list dummy_atom_neighbours(const dummy_atom* atom, std::int32_t phase
 
 void dummy_atom_add_neighbour(dummy_atom* atom, dummy_atom* other) {
   dummy_atom_list_append(atom->neighbours, other);
+  if (other->phase == phase_particle) ++atom->particle_neighbours;
 }
 
 const dummy_atom_list& dummy_atom_symmetry_mates(const dummy_atom* atom) {

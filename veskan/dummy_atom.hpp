@@ -28,6 +28,7 @@ struct dummy_atom {
   atom_amplitudes amplitudes;       // empty until the atom is expanded
   dummy_atom_list neighbours;       // atoms within 2.1 r
   dummy_atom_list symmetry_mates;
+  std::int32_t particle_neighbours = 0;  // neighbours in the particle phase, kept by the phase setters
   double radius = 0.0;
   double volume = 0.0;  // 4/3 pi r^3
   bool expanded = false;
@@ -42,7 +43,7 @@ void dummy_atom_new(dummy_atom*& atom, double x, double y, double z, double radi
 void dummy_atom_delete(dummy_atom*& atom);
 // The atom's phase.
 std::int32_t dummy_atom_phase(const dummy_atom* atom);
-// Sets the phase.
+// Sets the phase (and the particle-neighbour counts of the atom's neighbours).
 void dummy_atom_set_phase(dummy_atom* atom, std::int32_t phase);
 // Toggles the phase: 0 becomes 1, anything else 0.
 void dummy_atom_set_phase(dummy_atom* atom);
@@ -54,7 +55,7 @@ double dummy_atom_distance(const dummy_atom* a, const dummy_atom* b);
 const dummy_atom_list& dummy_atom_neighbours(const dummy_atom* atom);
 // A new list of the neighbours of the given phase, in neighbour-list order.
 dummy_atom_list dummy_atom_neighbours(const dummy_atom* atom, std::int32_t phase);
-// Appends other to the neighbour list (no duplicate check).
+// Appends other to the neighbour list (no duplicate check), counting it when it is particle.
 void dummy_atom_add_neighbour(dummy_atom* atom, dummy_atom* other);
 // The atom's own mate list, for reading only.
 const dummy_atom_list& dummy_atom_symmetry_mates(const dummy_atom* atom);

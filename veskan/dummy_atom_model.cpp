@@ -240,9 +240,7 @@ void dummy_atom_model_flip(dummy_atom_model& model, dummy_atom* atom) {
 dummy_atom* dummy_atom_model_random_atom(dummy_atom_model& model) {
   for (;;) {
     dummy_atom* a = dummy_atom_list_random_atom(model.atoms);
-    if (a->phase == phase_particle || a->neighbours.size == 0) return a;
-    for (std::int32_t t = 0; t < a->neighbours.size; ++t)
-      if (a->neighbours.storage[t]->phase == phase_particle) return a;
+    if (a->phase == phase_particle || a->neighbours.size == 0 || a->particle_neighbours > 0) return a;
   }
 }
 

@@ -38,6 +38,42 @@ void vertex_neighbours(graph_list& graph, const dummy_atom* atom) {
   }
 }
 
+// A flood number not in use: the array of marks is cleared when the numbers run out.
+std::uint32_t next_pass(graph_list& graph) {
+  if (++graph.work_pass == 0) {
+    std::fill(graph.work_reached.begin(), graph.work_reached.end(), 0u);
+    graph.work_pass = 1;
+  }
+  return graph.work_pass;
+}
+
+// True when the vertices p are joined through each other alone: then no removal elsewhere can
+// part them, and a flood from the first would reach every other.
+bool joined_among_themselves(graph_list& graph, const std::vector<dummy_atom*>& p) {
+  const std::uint32_t member = next_pass(graph);
+  const std::uint32_t seen = next_pass(graph);
+  std::vector<std::uint32_t>& mark = graph.work_reached;
+  for (const dummy_atom* a : p) mark[a->serial - 1] = member;
+  std::vector<dummy_atom*>& stack = graph.work_queue;
+  stack.clear();
+  stack.push_back(p[0]);
+  mark[p[0]->serial - 1] = seen;
+  std::size_t reached = 1;
+  while (!stack.empty() && reached < p.size()) {
+    const dummy_atom* y = stack.back();
+    stack.pop_back();
+    for (std::int32_t t = 0; t < y->neighbours.size; ++t) {
+      dummy_atom* z = y->neighbours.storage[t];
+      // Atoms beyond the map are no vertices, so not among p.
+      if (z->serial < 1 || static_cast<std::size_t>(z->serial) > mark.size() || mark[z->serial - 1] != member) continue;
+      mark[z->serial - 1] = seen;
+      ++reached;
+      stack.push_back(z);
+    }
+  }
+  return reached == p.size();
+}
+
 void relabel(graph_list& graph, std::int32_t from, std::int32_t to) {
   for (std::size_t i = 0; i < graph.map.size(); ++i)
     if (graph.map[i] == from) set_label(graph, i, to);
@@ -116,6 +152,15 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
   // usual case, a flood that reaches every other neighbour and leaves the labels as they were,
   // writes nothing; only a piece split off gets its fresh label written.
   if (graph.work_reached.size() < graph.map.size()) graph.work_reached.resize(graph.map.size(), 0);
+  // Most often the remaining neighbours touch one another: the flood from the first would reach
+  // them all and change nothing but the counts, which are set here without it.
+  bool one_component = true;
+  for (const dummy_atom* q : p) one_component = one_component && label_of(graph, q) == old;
+  if (one_component && joined_among_themselves(graph, p)) {
+    ++graph.counter;
+    ++graph.components;
+    return;
+  }
   auto reached = [&](const dummy_atom* a, std::uint32_t pass) { return graph.work_reached[a->serial - 1] == pass; };
   std::vector<dummy_atom*>& queue = graph.work_queue;
   for (std::size_t h = 0; h < p.size(); ++h) {
@@ -124,11 +169,7 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
     // neighbour.
     const std::int32_t flood = ++graph.counter;
     ++graph.components;
-    if (++graph.work_pass == 0) {
-      std::fill(graph.work_reached.begin(), graph.work_reached.end(), 0u);
-      graph.work_pass = 1;
-    }
-    const std::uint32_t pass = graph.work_pass;
+    const std::uint32_t pass = next_pass(graph);
     graph.work_reached[p[h]->serial - 1] = pass;
     queue.clear();
     queue.push_back(p[h]);

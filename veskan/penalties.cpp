@@ -12,14 +12,6 @@ namespace veskan {
 
 namespace {
 
-std::int32_t particle_neighbour_count(const dummy_atom* x) {
-  const dummy_atom_list& list = dummy_atom_neighbours(x);
-  std::int32_t n = 0;
-  for (std::int32_t i = 1; i <= list.size; ++i)
-    if (dummy_atom_list_get(list, i)->phase == phase_particle) ++n;
-  return n;
-}
-
 // Looseness of A, its neighbours, its mates and their neighbours, each counted once.
 double looseness_region(const dummy_atom_model& model, const dummy_atom* a, visited_list& visited) {
   double sum = looseness_atom(model, a, visited);
@@ -54,7 +46,7 @@ double looseness_atom(const dummy_atom_model& model, const dummy_atom* x, visite
     }
   }
   if (x->phase != phase_particle) return 0.0;
-  return exp_half(particle_neighbour_count(x)) - exp_half(dummy_atom_model_max_neighbours(model));
+  return exp_half(x->particle_neighbours) - exp_half(dummy_atom_model_max_neighbours(model));
 }
 
 double looseness_list(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited) {

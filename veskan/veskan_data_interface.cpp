@@ -206,6 +206,8 @@ void anneal_trial_move(veskan_data_interface& object, annealing_record& record, 
     if (mate == model.sentinel) continue;  // its amplitudes are zero
     object.trial_moves.push_back({&mate->amplitudes, mate->phase == phase_particle ? -1 : 1});
   }
+  // The moved atoms' tables are seldom in the cache: they come in while the penalties are worked out.
+  for (const amplitude_move& move : object.trial_moves) atom_amplitudes_prefetch(*move.atom);
 
   penalties_evaluate(object, record);
   record.intensity.intensity.resize(object.fit_grid.size());

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "../../libscat/tests/console.hpp"
+#include "answers.hpp"
 #include "dialogue.hpp"
 #include "run_files.hpp"
 
@@ -285,6 +286,55 @@ TEST(ConsoleDialogue, EndOfInputAtARefusedNumberIsFatal) {
     ConsoleRun r;
     EXPECT_EQ(r.run(c.input, c.steps), 1) << c.input;
     EXPECT_EQ(contents(r.folder.file("korvel.err")), fatal_file(c.message));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleDialogue, WeightsShapeAndDirection) {
+  struct Case {
+    const char* input;
+    bool expert;
+    const char* symmetry;
+    int nfixed;
+    Shape shape;
+    Direction direction;
+    double wc, wd, wa, ws;
+  };
+  const Case cases[] = {
+      {"\n", false, "P1", 0, Shape::unknown, Direction::unknown, 10.0, 10.0, 0.0, 1.0},
+      {"prolate\nxl\n", false, "P2", 0, Shape::prolate, Direction::along_z, 10.0, 10.0, 1.0, 1.0},
+      {"o\nc\n", false, "P2", 1, Shape::oblate, Direction::across_z, 10.0, 10.0, 1.0, 0.0},
+      {"o\n", false, "P3", 0, Shape::oblate, Direction::unknown, 10.0, 10.0, 1.0, 1.0},
+      {"3\n\np\n0.5\nu\n2\n", true, "P2", 0, Shape::prolate, Direction::unknown, 3.0, 10.0, 0.5, 2.0},
+      {"\n\n\n\n", true, "P22", 0, Shape::unknown, Direction::unknown, 10.0, 10.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    ConsoleRun r;
+    r.state.expert = c.expert;
+    r.state.symmetry = symmetry_of_answer(c.symmetry).value();
+    r.state.nfixed = c.nfixed;
+    ASSERT_EQ(r.run(c.input,
+                    [](Dialogue& d) {
+                      d.cross_and_disconnectivity_weights();
+                      d.expected_shape();
+                      d.shift_weight();
+                    }),
+              0)
+        << c.input;
+    const RunState& s = r.state;
+    EXPECT_EQ(s.shape, c.shape) << c.input;
+    EXPECT_EQ(s.direction, c.direction) << c.input;
+    EXPECT_EQ(s.weights.cross, c.wc) << c.input;
+    EXPECT_EQ(s.weights.disconnectivity, c.wd) << c.input;
+    EXPECT_EQ(s.weights.anisometry, c.wa) << c.input;
+    EXPECT_EQ(s.weights.shift, c.ws) << c.input;
+    // Not asked in a User run: shown as labelled lines.
+    EXPECT_EQ(r.screen.find(" Cross penalty weight ....") != std::string::npos, true) << r.screen;
+    EXPECT_EQ(r.screen.find("Cross penalty weight ....") < r.screen.find(" Expected particle shape: <P>rolate, <O>blate,\n"),
+              true);
   }
 }
 

@@ -220,6 +220,25 @@ TEST(Model, RandomAtomTouchesTheParticle) {
   }
 }
 
+// The running count of particle neighbours on every stored atom, mates included, equals a count of
+// its neighbours' phases while the lattice grows around random moves and atoms change phase.
+TEST(Model, ParticleNeighbourCountsFollowThePhases) {
+  for (const symmetry_code group : {symmetry_p1, symmetry_code_of(symmetry_cyclic, 3), symmetry_code_of(symmetry_dihedral, 2)}) {
+    Model model(group);
+    init_random_seed(5);
+    for (int move = 0; move < 400; ++move) {
+      dummy_atom* x = dummy_atom_model_random_atom(model.m);
+      dummy_atom_model_expand(model.m, x, grid, lmax);
+      dummy_atom_model_flip(model.m, x);
+      for (const dummy_atom* a : stored_atoms(model.m)) {
+        std::int32_t n = 0;
+        for (std::int32_t t = 1; t <= a->neighbours.size; ++t) n += dummy_atom_list_get(a->neighbours, t)->phase == phase_particle;
+        ASSERT_EQ(a->particle_neighbours, n) << "group " << group << ", move " << move << ", atom " << a->serial;
+      }
+    }
+  }
+}
+
 TEST(Model, MaxDiameterOfBoundaryAtoms) {
   Model model(symmetry_p1);
   model.grow(1);
