@@ -34,15 +34,26 @@ double exp_half(std::int32_t n) {
 }  // namespace
 
 void visited_list_reset(visited_list& visited, std::size_t length) {
-  visited.serials.assign(length, 0);
+  if (++visited.pass == 0) {
+    std::fill(visited.marks.begin(), visited.marks.end(), 0u);
+    visited.pass = 1;
+  }
+  visited.room = length;
 }
 
 double looseness_atom(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited) {
-  for (std::int32_t& entry : visited.serials) {
-    if (entry == x->serial) return 0.0;
-    if (entry == 0) {
-      entry = x->serial;
-      break;
+  // Serials start at 1; the sentinel has -1. A serial of 0 would read as an empty entry of a list
+  // of serials: counted already while the list has room.
+  if (x->serial < -1) die_detail("internal error", "looseness of an atom without a serial");
+  if (x->serial == 0) {
+    if (visited.room > 0) return 0.0;
+  } else {
+    const std::size_t at = static_cast<std::size_t>(x->serial + 1);
+    if (at < visited.marks.size() && visited.marks[at] == visited.pass) return 0.0;
+    if (visited.room > 0) {
+      if (at >= visited.marks.size()) visited.marks.resize(2 * at + 64, 0u);
+      visited.marks[at] = visited.pass;
+      --visited.room;
     }
   }
   if (x->phase != phase_particle) return 0.0;

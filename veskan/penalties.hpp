@@ -14,14 +14,19 @@ namespace veskan {
 class veskan_data_interface;
 struct annealing_record;
 
-// Serials of the atoms already counted in one pass: zeros at the start, filled from the front.
+// The atoms already counted in one pass, for a list of a fixed length: the pass marks an atom by
+// its number (at the atom's serial + 1) and holds room for as many atoms as the length. This is a
+// list of serials filled from the front, searched by index instead of from its start.
 struct visited_list {
-  std::vector<std::int32_t> serials;
+  std::vector<std::uint32_t> marks;  // by serial + 1: the number of the last pass that marked it
+  std::uint32_t pass = 0;            // number of the present pass
+  std::size_t room = 0;              // atoms the pass may still mark
 };
 
-// A visited list of the given length, all 0.
+// An empty visited list with room for the given number of atoms.
 void visited_list_reset(visited_list& visited, std::size_t length);
-// X's looseness if X is not yet in the visited list (X is then marked), else 0.
+// X's looseness if X is not yet in the visited list (X is then marked while the list has room,
+// otherwise counted unmarked), else 0.
 double looseness_atom(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited);
 // Sum of looseness_atom over X's neighbours, in neighbour-list order.
 double looseness_list(const dummy_atom_model& model, const dummy_atom* x, visited_list& visited);

@@ -2,7 +2,9 @@
 // bookkeeping of penalties_evaluate against a direct recomputation over the particle.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -168,5 +170,91 @@ TEST(Penalties, ModelAccumulatorsAsAfterTwoPhaseChanges) {
       dummy_atom_model_flip(model, x);
     }
     EXPECT_GT(differing, 0) << "the fixture never shows the rounding";
+  }
+}
+
+namespace {
+
+// The looseness bookkeeping as the rules state it: a visited list of serials scanned from its
+// start, filled at its first empty entry, an atom not marked once the list is full; the particle
+// neighbours counted from the phases.
+struct LiteralLooseness {
+  const dummy_atom_model& model;
+  std::vector<std::int32_t> serials;
+
+  double atom(const dummy_atom* x) {
+    for (std::int32_t& entry : serials) {
+      if (entry == x->serial) return 0.0;
+      if (entry == 0) {
+        entry = x->serial;
+        break;
+      }
+    }
+    if (x->phase != phase_particle) return 0.0;
+    int n = 0;
+    for (std::int32_t t = 1; t <= x->neighbours.size; ++t) n += dummy_atom_list_get(x->neighbours, t)->phase == phase_particle;
+    return std::exp(-0.5 * n) - std::exp(-0.5 * dummy_atom_model_max_neighbours(model));
+  }
+  double list(const dummy_atom* x) {
+    double sum = 0.0;
+    for (std::int32_t t = 1; t <= x->neighbours.size; ++t) sum += atom(dummy_atom_list_get(x->neighbours, t));
+    return sum;
+  }
+  double region(const dummy_atom* a, std::size_t length) {
+    serials.assign(length, 0);
+    double sum = atom(a);
+    sum += list(a);
+    double mates = 0.0;
+    for (std::int32_t i = 1; i <= a->symmetry_mates.size; ++i) {
+      const dummy_atom* m = dummy_atom_list_get(a->symmetry_mates, i);
+      mates += atom(m);
+      mates += list(m);
+    }
+    return sum + mates;
+  }
+};
+
+}  // namespace
+
+// The looseness change of every trial equals the literal list scan bit for bit, with lists of the
+// engine's length and with lists too short for the region (atoms then counted unmarked).
+TEST(Penalties, LoosenessChangeEqualsTheListScanBitForBit) {
+  for (const symmetry_code group : {symmetry_p1, symmetry_code_of(symmetry_cyclic, 3), symmetry_code_of(symmetry_dihedral, 2)}) {
+    veskan_data_interface data;
+    factorial_tables();
+    data.settings.symmetry = group;
+    data.settings.radius = 1.0;
+    dummy_atom_model_init(data.model, group, 1.0);
+    data.model_ready = true;
+    const std::vector<double> grid = {0.0, 0.05, 0.1};
+    init_random_seed(23);
+    for (int move = 0; move < 400; ++move) {
+      dummy_atom* x = dummy_atom_model_random_atom(data.model);
+      dummy_atom_model_expand(data.model, x, grid, 2);
+      if (x->phase == phase_particle && data.model.particle.size == 1) continue;
+      const std::size_t length = static_cast<std::size_t>(symmetry_mates(group)) *
+                                 static_cast<std::size_t>(dummy_atom_model_max_neighbours(data.model) + 1);
+      LiteralLooseness literal{data.model, {}};
+      for (const std::size_t used : {length, std::size_t{3}}) {
+        const double before = literal.region(x, used);
+        dummy_atom_model_switch_phases(data.model, x);
+        const double after = literal.region(x, used);
+        dummy_atom_model_switch_phases(data.model, x);
+        visited_list visited;
+        visited_list_reset(visited, used);
+        double region_before = looseness_atom(data.model, x, visited);
+        region_before += looseness_list(data.model, x, visited);
+        region_before += looseness_mates(data.model, x, visited);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(region_before), std::bit_cast<std::uint64_t>(before))
+            << "group " << group << ", move " << move << ", length " << used;
+        if (used != length) continue;
+        annealing_record record;
+        record.moved_atom = x;
+        penalties_evaluate(data, record);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(record.looseness), std::bit_cast<std::uint64_t>(0.0 + (after - before)))
+            << "group " << group << ", move " << move;
+      }
+      dummy_atom_model_flip(data.model, x);
+    }
   }
 }
