@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include "directories.hpp"
@@ -24,6 +27,10 @@ const char* const filter = "Experimental data files (*.dat),*.dat;";
 class Chooser : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     home_ = rt::current_directory();
     root_ = fs::temp_directory_path() / ("chooser-" + std::to_string(::getpid()));
     fs::remove_all(root_);
@@ -41,6 +48,12 @@ class Chooser : public ::testing::Test {
     rt::set_standard_output(nullptr);
     rt::change_directory(home_);
     fs::remove_all(root_);
+    for (const auto& [name, value] : saved_env_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
   }
 
   static void touch(const fs::path& p) { std::ofstream(p) << "x\n"; }
@@ -68,6 +81,7 @@ class Chooser : public ::testing::Test {
 
   std::string home_;
   fs::path root_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
 TEST_F(Chooser, FirstRunPicksByNumberAndRemembersTheDirectory) {
