@@ -127,6 +127,16 @@ TEST_F(Chooser, TheRememberedDirectoryIsWhereTheNextChoiceStarts) {
   EXPECT_EQ(ini_text(), dir("other") + "\n");
 }
 
+TEST_F(Chooser, ARelativeStartingDirectoryIsSavedAsAnAbsoluteOne) {
+  rt::change_directory(root_.string());
+  std::string DIR = rt::fixed_text(512, "data/./sub/..");
+  std::string NAME(30, ' ');
+  const std::string shown = choose("a.dat\n", DIR, NAME);
+  EXPECT_NE(shown.find(" Directory: " + dir("data") + "\n"), std::string::npos);
+  EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
+  EXPECT_EQ(ini_text(), dir("data") + "\n");
+}
+
 TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
   struct Case {
     const char* script;
