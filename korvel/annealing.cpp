@@ -32,14 +32,6 @@ void both_line(std::string_view text) {
   rt::write_list(log_unit, {text});
 }
 
-void append_log(const RunState& state) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  rt::open_unit(log_unit, state.log_name, options);
-}
-
 }  // namespace
 
 Schedule default_schedule(bool interactive, int nfree) {
@@ -249,9 +241,7 @@ void Annealing::run(const std::function<void(const StepReport&)>& step_done) {
       ++trials;
       if (trial(T)) ++successes;
     }
-    append_log(state_);
     step_done({j, T, successes, evaluations_});
-    rt::close_unit(log_unit);
     if (s.maxiter == 0 || all_fixed) {
       rt::write_list(screen_unit, {" All atoms are fixed. Nothing to mutate "});
       return;

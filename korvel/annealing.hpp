@@ -55,8 +55,9 @@ class Annealing {
 
   // One trial at temperature T; true when accepted.
   bool trial(double T);
-  // The temperature steps of the schedule; after each, step_done gets the report (the outputs of
-  // the step are written from best()). Writes the start line to the screen and to the log.
+  // The temperature steps of the schedule; after each, step_done gets the report and writes the
+  // step's outputs from best(). Writes the start line to the screen and to the log, and closes the
+  // log for the trials.
   void run(const std::function<void(const StepReport&)>& step_done);
 
   const BestState& best() const { return best_; }

@@ -180,6 +180,7 @@ struct RunState {
   Schedule schedule;
   std::string conditions_file;      // contacts conditions file name, empty for none
   std::string data_directory;       // directory the file dialog held when the first curve was loaded
+  std::string start_directory;      // working directory at start: a command-file run's outputs go there
 
   // Direction grid of the moves.
   int ndirections = 0;

@@ -136,8 +136,11 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
   }
   rt::assign(NAME, "");
 
+  // The starting directory as an absolute path, so that the directory saved is one too.
   std::string start(significant(DIR));
   if (start.empty() || !rt::is_directory(start)) start = rt::current_directory();
+  else if (start.front() != '/') start = rt::current_directory() + "/" + start;
+  start = std::filesystem::path(start).lexically_normal().string();
   if (start.empty() || start.back() != '/') start += '/';
   const std::vector<FilterItem> items = filter_items(FILTER);
   std::vector<std::string> names;

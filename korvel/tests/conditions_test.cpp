@@ -35,6 +35,8 @@ struct Conditions : ::testing::Test {
     }
     korvel::allocate_nodes(state);
     rt::set_standard_output(&screen);
+    // One file per test: CTest runs the tests of this program side by side.
+    path = std::string("conditions_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cnd";
   }
   void TearDown() override {
     rt::set_standard_output(nullptr);
@@ -51,7 +53,7 @@ struct Conditions : ::testing::Test {
   }
   korvel::RunState state;
   std::ostringstream screen;
-  std::string path = "conditions_test.cnd";
+  std::string path;
 };
 
 TEST_F(Conditions, WholeNodesWithBoundsOfZero) {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace korvel_testing {
 
 class Folder {
@@ -15,7 +17,8 @@ class Folder {
   Folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
-            ("korvel_test_" + std::string(info->test_suite_name()) + "_" + info->name());
+            ("korvel_test_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" +
+             info->name());  // the process id keeps checkouts that test at once apart
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     previous_ = std::filesystem::current_path();

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include "directories.hpp"
@@ -24,6 +27,10 @@ const char* const filter = "Experimental data files (*.dat),*.dat;";
 class Chooser : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     home_ = rt::current_directory();
     root_ = fs::temp_directory_path() / ("chooser-" + std::to_string(::getpid()));
     fs::remove_all(root_);
@@ -41,6 +48,12 @@ class Chooser : public ::testing::Test {
     rt::set_standard_output(nullptr);
     rt::change_directory(home_);
     fs::remove_all(root_);
+    for (const auto& [name, value] : saved_env_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
   }
 
   static void touch(const fs::path& p) { std::ofstream(p) << "x\n"; }
@@ -68,6 +81,7 @@ class Chooser : public ::testing::Test {
 
   std::string home_;
   fs::path root_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
 TEST_F(Chooser, FirstRunPicksByNumberAndRemembersTheDirectory) {
@@ -111,6 +125,16 @@ TEST_F(Chooser, TheRememberedDirectoryIsWhereTheNextChoiceStarts) {
   choose((root_ / "other" / "o.dat").string() + "\n", DIR, NAME);
   EXPECT_EQ(NAME, rt::fixed_text(30, "o.dat"));
   EXPECT_EQ(ini_text(), dir("other") + "\n");
+}
+
+TEST_F(Chooser, ARelativeStartingDirectoryIsSavedAsAnAbsoluteOne) {
+  rt::change_directory(root_.string());
+  std::string DIR = rt::fixed_text(512, "data/./sub/..");
+  std::string NAME(30, ' ');
+  const std::string shown = choose("a.dat\n", DIR, NAME);
+  EXPECT_NE(shown.find(" Directory: " + dir("data") + "\n"), std::string::npos);
+  EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
+  EXPECT_EQ(ini_text(), dir("data") + "\n");
 }
 
 TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {

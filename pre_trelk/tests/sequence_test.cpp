@@ -23,6 +23,7 @@ struct SequenceCase {
 }  // namespace
 
 TEST(ResidueCodes, LettersAndNamesNumberTheSameTwentyAminoAcids) {
+  const TestFolder folder;
   EXPECT_EQ(residue_code_of_letter('A'), 1);
   EXPECT_EQ(residue_code_of_letter('V'), 20);
   EXPECT_EQ(residue_code_of_letter('m'), 0);
@@ -34,6 +35,7 @@ TEST(ResidueCodes, LettersAndNamesNumberTheSameTwentyAminoAcids) {
 }
 
 TEST(SequenceFile, LettersAcrossLinesBlanksAndTrailingSpacesIgnored) {
+  const TestFolder folder;
   const SequenceCase cases[] = {
       {"MKV\n", {13, 12, 20}},
       {"M\nK\nV\n", {13, 12, 20}},
@@ -57,6 +59,7 @@ TEST(SequenceFile, LettersAcrossLinesBlanksAndTrailingSpacesIgnored) {
 }
 
 TEST(SequenceFile, OnlyTheFirst256CharactersOfALineCount) {
+  const TestFolder folder;
   const std::string name = write_file("long.seq", std::string(256, 'A') + "x\nG\n");
   int nres = 0;
   std::vector<int> seq;
@@ -66,6 +69,7 @@ TEST(SequenceFile, OnlyTheFirst256CharactersOfALineCount) {
 }
 
 TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {
+  const TestFolder folder;
   const std::pair<const char*, const char*> cases[] = {
       {"mkv\n", "m"}, {">sp|P12345| title\nMKV\n", ">"}, {"MK*\n", "*"}, {"M\tK\n", "\t"}, {"MK1V\n", "1"}};
   for (const auto& [text, bad] : cases) {
@@ -79,6 +83,7 @@ TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {
 }
 
 TEST(SequenceFile, MoreResiduesThanTheProgramHoldsStopInsteadOfOverrunning) {
+  const TestFolder folder;
   const std::string name = write_file("many.seq", "MKVMK\n");
   Console console("");
   int nres = 0;
@@ -88,6 +93,7 @@ TEST(SequenceFile, MoreResiduesThanTheProgramHoldsStopInsteadOfOverrunning) {
 }
 
 TEST(SequenceFile, AFileThatCannotBeOpenedIsReportedToTheCaller) {
+  const TestFolder folder;
   int nres = 5;
   std::vector<int> seq{1};
   EXPECT_FALSE(INVSEQ("no-such-file.seq", nres, seq, 10000));

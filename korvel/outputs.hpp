@@ -1,0 +1,41 @@
+// Result files of korvel6 after every temperature step, all from the best state: the step line and
+// the best chi values (screen and log), the model file <id>.pdb (REMARK block, then the atoms of
+// every subunit and of its symmetry copies, TER after each copy) and the fit file <id>-<i>.fit of
+// every curve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "annealing.hpp"
+#include "state.hpp"
+
+namespace korvel {
+
+// Makes the output directory the working directory: the directory the file dialog held when the
+// first curve was loaded, or, when none was remembered (a command-file run), the directory the run
+// started in. A change that fails writes "Warning: cannot change directory to " and the directory.
+void enter_output_directory(const RunState& state);
+
+// The step record (' j: ',I3,' T:',E10.3,' Suc: ',I5,' Eva: ',I8,' CPU: ',E10.3,' F:',F7.4,' Pen: ',F7.4)
+// after prefix ("" or "REMARK").
+std::string step_record(const std::string& prefix, const StepReport& report, double cpu, double goal, double pen);
+
+// The model file's name and a fit file's name (curve i, 1-based).
+std::string model_file_name(const RunState& state);
+std::string fit_file_name(const RunState& state, int i);
+
+// Writes the model file of the best state (the state's placement is restored afterwards).
+void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu);
+// Writes the fit file of every curve.
+void write_fit_files(const RunState& state, const BestState& best);
+// Everything of one step: directory, log opened for appending, step line and best chi values on
+// the screen and in the log, model and fit files; the log is closed again.
+void write_step_outputs(RunState& state, const BestState& best, const StepReport& report);
+
+// The atoms of subunit k (1-based) placed by an orientation and position, and of all its symmetry
+// copies: copy c holds atoms (c - 1) natoms + 1 .. c natoms.
+std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,
+                                  const std::array<double, 3>& position);
+
+}  // namespace korvel

@@ -1,0 +1,264 @@
+#include "starting_model.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "askans.hpp"
+#include "asknam.hpp"
+#include "chains.hpp"
+#include "fibgrid.hpp"
+#include "format.hpp"
+#include "freeform.hpp"
+#include "initial_structure.hpp"
+#include "random.hpp"
+#include "residue_codes.hpp"
+#include "results.hpp"
+#include "sequence.hpp"
+#include "status.hpp"
+#include "stop.hpp"
+#include "strings.hpp"
+#include "text.hpp"
+#include "textnumber.hpp"
+#include "units.hpp"
+
+namespace {
+
+constexpr int file_unit = 3;
+constexpr int name_length = 20;
+constexpr std::size_t pdb_line_length = 78;
+constexpr int domain_code = 3;
+constexpr int grid_order = 18;
+
+void screen(std::initializer_list<rt::Arg> values) { rt::write_list(rt::output_unit, values); }
+
+double* ca(starting_model& model, int k) { return model.xyz.data() + 3 * (k - 1); }
+
+double distance(const double* a, const double* b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// A random walk of n points from the origin.
+std::vector<double> random_chain(starting_model& model, int n) {
+  std::vector<double> w(3 * static_cast<std::size_t>(n));
+  GENCHAIN(n, w.data(), model.theta.data(), model.phi.data(), direction_count, 0, nullptr, nullptr, 0, nullptr,
+           nullptr, model.seed, 1);
+  return w;
+}
+
+std::string trimmed(const std::string& name) { return std::string(rt::trim_right(name)); }
+
+const char* const banner[] = {
+    " *** The program generates the initial approximation    *** ",
+    " *** for the further use in TRELK. Given the one letter *** ",
+    " *** sequence of the entire molecule and available      *** ",
+    " *** atomic models of domains in PDB format the program *** ",
+    " *** defines the missing fragments and generates their  *** ",
+    " *** conformations as random CA chains (for terminal    *** ",
+    " *** portions) or CA chains connecting appropriate      *** ",
+    " *** domains in the given positions.                    *** ",
+};
+
+// The seed of the run: minus the time of day hhmmss read as one integer.
+int seed_from_time_of_day() {
+  std::string now(8, ' ');
+  WHATTI(now);
+  std::string digits;
+  for (char c : now)
+    if (c >= '0' && c <= '9') digits += c;
+  int ierr = 0;
+  return -R02C2I1(digits, ierr);
+}
+
+}  // namespace
+
+void starting_model_init(starting_model& model, const std::vector<int>& seq, int seed) {
+  model.nres = static_cast<int>(seq.size());
+  model.seq = seq;
+  model.xyz.assign(3 * seq.size(), 0.0);
+  model.code.assign(seq.size(), 0);
+  model.istart.clear();
+  model.iend.clear();
+  model.theta.assign(direction_count, 0.0);
+  model.phi.assign(direction_count, 0.0);
+  int n = 0;
+  FIBGRD(grid_order, n, model.theta.data(), model.phi.data(), direction_count);
+  model.seed = seed;
+  RAN1(model.seed);
+}
+
+bool read_domain_residues(int LU, domain_residues& domain, std::string& problem) {
+  domain.codes.clear();
+  domain.xyz.clear();
+  std::string raw;
+  int line_number = 0;
+  for (;;) {
+    const int status = rt::read_line(LU, raw);
+    if (status == rt::end_of_file) return true;
+    ++line_number;
+    if (status != rt::ok) {
+      problem = "line " + std::to_string(line_number) + " cannot be read";
+      return false;
+    }
+    const std::string_view line = std::string_view(raw).substr(0, std::min(raw.size(), pdb_line_length));
+    if (line.substr(0, 4) != "ATOM" || line.size() < 15 || line.substr(13, 2) != "CA") continue;
+    const std::string name = rt::fixed_text(3, line.size() > 17 ? line.substr(17, 3) : std::string_view());
+    const int code = residue_code_of_name(name);
+    if (code == 0) {
+      screen({" Unknown residue, string no. ", static_cast<int>(domain.codes.size()), " ", name});
+      rt::stop();
+    }
+    double p[3];
+    if (rt::read_fields(line.size() > 30 ? line.substr(30, 24) : std::string_view(), "(3F8.3)", {&p[0], &p[1], &p[2]}) !=
+        rt::ok) {
+      problem = "line " + std::to_string(line_number) + ": the position cannot be read";
+      return false;
+    }
+    if (static_cast<int>(domain.codes.size()) == max_residues) {
+      screen({" Domain file has more CA atoms than the", max_residues, "this program holds"});
+      rt::stop();
+    }
+    domain.codes.push_back(code);
+    domain.xyz.insert(domain.xyz.end(), p, p + 3);
+  }
+}
+
+void place_domain(starting_model& model, const domain_residues& domain) {
+  const int L = static_cast<int>(domain.codes.size());
+  const int from = model.iend.empty() ? 0 : model.iend.back();
+  for (int p = from; p + L <= model.nres; ++p) {
+    if (!std::equal(domain.codes.begin(), domain.codes.end(), model.seq.begin() + p)) continue;
+    std::copy(domain.xyz.begin(), domain.xyz.end(), model.xyz.begin() + 3 * p);
+    std::fill(model.code.begin() + p, model.code.begin() + p + L, domain_code);
+    model.istart.push_back(p + 1);
+    model.iend.push_back(p + L);
+    return;
+  }
+  screen({" - E -- sequence alignment failed check your sequence and/or pdb files"});
+  rt::stop();
+}
+
+void build_missing_chains(starting_model& model) {
+  const int ndom = static_cast<int>(model.istart.size());
+  if (ndom == 0) {
+    // No domain: one walk from the origin whose points 2..NRES+1 are the residues.
+    const std::vector<double> w = random_chain(model, model.nres + 1);
+    std::copy(w.begin() + 3, w.end(), model.xyz.begin());
+    return;
+  }
+  const int first = model.istart.front();
+  if (first > 1) {
+    const std::vector<double> w = random_chain(model, first);
+    const double* last = &w[3 * static_cast<std::size_t>(first - 1)];
+    const double shift[3] = {ca(model, first)[0] - last[0], ca(model, first)[1] - last[1], ca(model, first)[2] - last[2]};
+    for (int k = 1; k < first; ++k)
+      for (int c = 0; c < 3; ++c) ca(model, k)[c] = w[3 * static_cast<std::size_t>(k - 1) + c] + shift[c];
+  }
+  for (int d = 2; d <= ndom; ++d) {
+    const int e = model.iend[d - 2], s = model.istart[d - 1], gap = s - e;
+    const double D = distance(ca(model, e), ca(model, s));
+    if (gap * ca_step <= D) {
+      rt::write_formatted(rt::output_unit, "(A,I2,A)",
+                          {" Too small number of residues in the loop: subunit #", d, " was moved"});
+      // Adjacent domains are brought to one bond; others to a distance the loop spans easily.
+      const double target = gap == 1 ? ca_step : moved_domain_spacing * gap;
+      const double factor = target / D - 1.0;
+      const double shift[3] = {(ca(model, s)[0] - ca(model, e)[0]) * factor,
+                               (ca(model, s)[1] - ca(model, e)[1]) * factor,
+                               (ca(model, s)[2] - ca(model, e)[2]) * factor};
+      for (int k = s; k <= model.iend[d - 1]; ++k)
+        for (int c = 0; c < 3; ++c) ca(model, k)[c] += shift[c];
+    }
+    if (gap < 2) continue;
+    double v[3] = {ca(model, s)[0] - ca(model, e)[0], ca(model, s)[1] - ca(model, e)[1],
+                   ca(model, s)[2] - ca(model, e)[2]};
+    std::vector<double> w(3 * static_cast<std::size_t>(gap + 1));
+    GENLOOP(gap, w.data(), v);
+    for (int k = e + 1; k < s; ++k)
+      for (int c = 0; c < 3; ++c) ca(model, k)[c] = ca(model, e)[c] + w[3 * static_cast<std::size_t>(k - e) + c];
+  }
+  const int last = model.iend.back();
+  if (last < model.nres) {
+    const std::vector<double> w = random_chain(model, model.nres - last + 1);
+    for (int k = last + 1; k <= model.nres; ++k)
+      for (int c = 0; c < 3; ++c) ca(model, k)[c] = ca(model, last)[c] + w[3 * static_cast<std::size_t>(k - last) + c];
+  }
+}
+
+void shift_to_origin(starting_model& model) {
+  if (model.nres == 0) return;
+  double mean[3] = {0.0, 0.0, 0.0};
+  for (int k = 1; k <= model.nres; ++k)
+    for (int c = 0; c < 3; ++c) mean[c] += ca(model, k)[c];
+  for (double& m : mean) m /= model.nres;
+  for (int k = 1; k <= model.nres; ++k)
+    for (int c = 0; c < 3; ++c) ca(model, k)[c] -= mean[c];
+}
+
+std::vector<std::string> initial_structure_records(const starting_model& model) {
+  std::vector<std::string> records;
+  records.reserve(static_cast<std::size_t>(model.nres));
+  for (int k = 1; k <= model.nres; ++k)
+    records.push_back(initial_structure_record(k, residue_name(model.seq[k - 1]),
+                                               model.xyz.data() + 3 * (k - 1), model.code[k - 1]));
+  return records;
+}
+
+void DAMCHA01() {
+  set_earlier_dialogue(true);
+  starting_model model;
+  const int seed = seed_from_time_of_day();
+
+  screen({});
+  for (const char* line : banner) screen({line});
+  screen({});
+
+  std::string name(name_length, ' ');
+  std::vector<int> seq;
+  int nres = 0;
+  for (;;) {
+    ask_required_name("Input sequence file name", "seq", name);
+    if (INVSEQ(trimmed(name), nres, seq, max_residues)) break;
+  }
+  starting_model_init(model, seq, seed);
+  OUTINUM(rt::output_unit, "Number of residues read", model.nres);
+  int ndom = 0;
+  ASKINUM("Number of domains", ndom);
+  ndom = std::max(ndom, 0);
+  if (ndom > max_domains) {
+    screen({" Number of domains", ndom, "exceeds the", max_domains, "this program holds"});
+    rt::stop();
+  }
+
+  for (int d = 1; d <= ndom; ++d) {
+    domain_residues domain;
+    for (;;) {
+      ask_required_name("Input pdb file name", "pdb", name);
+      if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::old, rt::Action::read}) != rt::ok) continue;
+      std::string problem;
+      const bool read = read_domain_residues(file_unit, domain, problem);
+      rt::close_unit(file_unit);
+      if (read) break;
+      screen({" Error reading " + trimmed(name) + ", " + problem});
+    }
+    place_domain(model, domain);
+  }
+  build_missing_chains(model);
+
+  std::string answer(1, ' ');
+  ASKYON("Shift the structure to the origin ?", "Y", answer);
+  if (answer[0] != 'N') shift_to_origin(model);
+
+  const std::vector<std::string> records = initial_structure_records(model);
+  for (;;) {
+    ask_required_name("Output pdb file name", "pdb", name);
+    if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::replace, rt::Action::write}) == rt::ok) break;
+  }
+  int status = rt::ok;
+  for (const std::string& record : records)
+    if (status == rt::ok) status = rt::write_line(file_unit, record);
+  if (const int closed = rt::close_unit(file_unit); status == rt::ok) status = closed;
+  if (status != rt::ok) {
+    screen({" Error writing " + trimmed(name) + ": the model is incomplete"});
+    rt::stop();
+  }
+}

@@ -1,0 +1,53 @@
+// pre_trelk's starting model: the sequence of the whole protein, its domains placed where their
+// residues occur in the sequence with their CA positions as read, and generated CA chains for the
+// rest (random walks for the terminal tails, zigzags for the loops between domains).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int max_residues = 10000;
+inline constexpr int max_domains = 10;
+inline constexpr int direction_count = 4182;  // the Fibonacci grid of order 18
+inline constexpr double moved_domain_spacing = 2.508;  // per loop residue, for a loop too short to close
+
+struct starting_model {
+  int nres = 0;
+  std::vector<int> seq;          // residue codes 1..20
+  std::vector<double> xyz;       // CA positions, residue k at 3(k - 1)
+  std::vector<int> code;         // model code: 3 taken from a domain file, 0 generated
+  std::vector<int> istart, iend;  // first and last residue of each domain, in chain order
+  std::vector<double> theta, phi;  // step directions of the random walks
+  int seed = -1;                  // random generator seed shared by every walk
+};
+
+// The residues of a domain file: codes and CA positions in file order.
+struct domain_residues {
+  std::vector<int> codes;
+  std::vector<double> xyz;
+};
+
+// Starts a model of the sequence: every residue generated, at the origin; the direction grid built.
+void starting_model_init(starting_model& model, const std::vector<int>& seq, int seed);
+
+// Reads the CA records ("ATOM" in columns 1-4, "CA" in 14-15) of the PDB file on the open unit LU.
+// An unknown residue name stops the run; false when a line or a position cannot be read.
+bool read_domain_residues(int LU, domain_residues& domain, std::string& problem);
+
+// Places the next domain at the first stretch of the sequence after the previous domain whose codes
+// equal its own; the run stops when there is none.
+void place_domain(starting_model& model, const domain_residues& domain);
+
+// Generates the N-terminal tail, the loops between domains (moving a domain whose loop cannot
+// span the distance to the previous one) and the C-terminal tail.
+void build_missing_chains(starting_model& model);
+
+// Subtracts the mean CA position from every position.
+void shift_to_origin(starting_model& model);
+
+// The records of the initial structure file, one per residue.
+std::vector<std::string> initial_structure_records(const starting_model& model);
+
+// The whole pre_trelk run on the console.
+void DAMCHA01();

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console.hpp"
+#include "hostinfo.hpp"
+#include "starting_model.hpp"
+
+namespace {
+
+std::tm fixed_time() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 12;
+  t.tm_hour = 10;
+  t.tm_min = 20;
+  t.tm_sec = 30;
+  return t;
+}
+
+struct FixedClock {
+  FixedClock() { set_local_clock(fixed_time); }
+  ~FixedClock() { set_local_clock(nullptr); }
+};
+
+std::string domain_record(int k, const char* name, double x, double y, double z) {
+  char line[81];
+  std::snprintf(line, sizeof line, "ATOM  %5d  CA  %3s A%4d    %8.3f%8.3f%8.3f  1.00 20.00           C", k, name, k, x,
+                y, z);
+  return line;
+}
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The run on the answers, with its screen and exit status (-1 for a completed run).
+struct Session {
+  std::string screen;
+  int status;
+  explicit Session(const std::string& answers) {
+    const FixedClock clock;
+    Console console(answers);
+    status = stop_status([] { DAMCHA01(); });
+    screen = console.take();
+  }
+};
+
+void write_fixture() {
+  std::ofstream("run.seq") << "MSGK\nLLEW\n  AGG\n";
+  std::ofstream("run1.pdb") << domain_record(1, "LYS", 0, 0, 0) << "\n" << domain_record(2, "LEU", 3.8, 0, 0) << "\n";
+  std::ofstream("run2.pdb") << domain_record(1, "TRP", 11.0, 0, 0) << "\n" << domain_record(2, "ALA", 14.8, 0, 0) << "\n";
+}
+
+}  // namespace
+
+TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
+  const TestFolder folder;
+  write_fixture();
+  const Session run("missing\nrun\n2\nrun1\nrun2.pdb\nn\nrun.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  EXPECT_NE(run.screen.find(" *** for the further use in TRELK. Given the one letter *** "), std::string::npos);
+  EXPECT_NE(run.screen.find("Number of residues read"), std::string::npos);
+  const std::vector<std::string> records = lines_of("run.out");
+  ASSERT_EQ(records.size(), 11u);
+  EXPECT_EQ(records[3], "ATOM      4  CA  LYS     4       0.000   0.000   0.000  1.00 20.00 3 2 201");
+  EXPECT_EQ(records[4], "ATOM      5  CA  LEU     5       3.800   0.000   0.000  1.00 20.00 3 2 201");
+  EXPECT_EQ(records[7].substr(0, 54), "ATOM      8  CA  TRP     8      11.000   0.000   0.000");
+  EXPECT_EQ(records[0].substr(66), " 0 2 201");
+  EXPECT_EQ(records[10].substr(17, 3), "GLY");
+}
+
+TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
+  const TestFolder folder;
+  write_fixture();
+  // "!" for the number of domains gives 0 domains; "!" for the shift question gives Y.
+  const Session run("run\n!\n!\nrun.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  const std::vector<std::string> records = lines_of("run.out");
+  ASSERT_EQ(records.size(), 11u);
+  double sum[3] = {0, 0, 0};
+  for (const std::string& r : records)
+    for (int c = 0; c < 3; ++c) sum[c] += std::stod(r.substr(30 + 8 * c, 8));
+  for (double s : sum) EXPECT_NEAR(s, 0.0, 11 * 5e-4);
+}
+
+TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
+  const TestFolder folder;
+  write_fixture();
+  const Session too_many("run\n11\n");
+  EXPECT_EQ(too_many.status, 1);
+  EXPECT_NE(too_many.screen.find("Number of domains 11 exceeds the 10 this program holds"), std::string::npos);
+  const Session ended("run\n1\nmissing\n");
+  EXPECT_EQ(ended.status, 2);
+  const Session long_name("a-sequence-file-name-too-long\nrun\n0\ny\nrun.out\n");
+  EXPECT_EQ(long_name.status, -1);
+  EXPECT_NE(long_name.screen.find("File name too long"), std::string::npos);
+}

@@ -1,0 +1,63 @@
+// make_domains: a multidomain protein for pre_trelk with a known answer. Writes the sequence file
+// of the whole protein and one PDB file per domain, each domain an ideal alpha helix (CA atoms
+// 3.8 Angstrom apart, 100.9 degrees turn and 1.52 Angstrom rise per residue) whose axis lies along
+// its own direction, the domains set apart along x.
+//   make_domains FOLDER
+// writes FOLDER/protein.seq, FOLDER/domain1.pdb and FOLDER/domain2.pdb.
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "format.hpp"
+#include "units.hpp"
+
+namespace {
+
+constexpr std::string_view letters = "ARNDCQEGHILKMFPSTWYV";
+constexpr std::string_view names = "ALAARGASNASPCYSGLNGLUGLYHISILELEULYSMETPHEPROSERTHRTRPTYRVAL";
+
+// The whole protein: N-terminal tail, domain 1, loop, domain 2, C-terminal tail.
+constexpr std::string_view tail_n = "MSGSHHK";
+constexpr std::string_view domain1 = "PEELLKKAEELLKRAEELLKEG";
+constexpr std::string_view loop = "GSGNGSG";
+constexpr std::string_view domain2 = "SPEDLARKALELAKKALEWAKRQ";
+constexpr std::string_view tail_c = "GSLEHHHH";
+
+constexpr double radius = 2.2564540400194275, turn = 1.7627825445142729, rise = 1.5211147084244692;
+
+bool write_domain(const std::string& path, std::string_view sequence, double x0) {
+  if (rt::open_unit(3, path, {rt::FileStatus::replace, rt::Action::write}) != 0) return false;
+  rt::write_line(3, "REMARK   ideal alpha helix made by make_domains");
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const std::string_view name = names.substr(3 * letters.find(sequence[i]), 3);
+    const double v = static_cast<double>(i);
+    const int k = static_cast<int>(i) + 1;
+    rt::write_formatted(3, "('ATOM  ',I5,'  CA  ',A3,' A',I4,4X,3F8.3,2F6.2,10X,' C')",
+                        {k, name, k, x0 + rise * v, radius * std::cos(turn * v), radius * std::sin(turn * v), 1.0,
+                         20.0});
+  }
+  rt::write_line(3, "END");
+  return rt::close_unit(3) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_domains FOLDER\n";
+    return 2;
+  }
+  const std::string folder = argv[1];
+  if (rt::open_unit(3, folder + "/protein.seq", {rt::FileStatus::replace, rt::Action::write}) != 0) return 1;
+  const std::string whole = std::string(tail_n) + std::string(domain1) + std::string(loop) + std::string(domain2) +
+                            std::string(tail_c);
+  // Sixty residues a line, as sequence databases write them.
+  for (std::size_t i = 0; i < whole.size(); i += 60) rt::write_line(3, whole.substr(i, 60));
+  if (rt::close_unit(3) != 0) return 1;
+  // The loop of 8 steps spans at most 30.4 Angstrom; the domains' joining ends are 20 apart.
+  const double end1 = rise * static_cast<double>(domain1.size() - 1);
+  if (!write_domain(folder + "/domain1.pdb", domain1, 0.0)) return 1;
+  if (!write_domain(folder + "/domain2.pdb", domain2, end1 + 20.0)) return 1;
+  return 0;
+}
