@@ -1,0 +1,102 @@
+// First evaluation and annealing phase of a korvel6 run.
+#include "evaluation.hpp"
+
+#include "annealing.hpp"
+#include "conditions.hpp"
+#include "crossca.hpp"
+#include "freeform.hpp"
+#include "goal.hpp"
+#include "loading.hpp"
+#include "outputs.hpp"
+#include "plots.hpp"
+#include "refatoms.hpp"
+#include "results.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace korvel {
+
+namespace {
+void both(const char* label, double value) {
+  OUTDNUM(screen_unit, label, value);
+  OUTDNUM(log_unit, label, value);
+}
+}  // namespace
+
+void evaluate_overlap(RunState& state) {
+  allocate_nodes(state);
+  for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) place_reference_atoms(state, k);
+  Penalties& p = state.penalties;
+  CROSS_CA(state.nnodes, state.node_atoms.data(), state.node_xyz.data(), contact_distance, p.cross, p.disconnectivity);
+  both("Cross value", p.cross);
+  both("Discontiguity value", p.disconnectivity);
+}
+
+void evaluate_contacts(RunState& state) {
+  std::vector<double> penalties;
+  state.penalties.contacts = contacts_penalty(state, penalties);
+  for (std::size_t c = 0; c < state.conditions.size(); ++c) state.conditions[c].penalty = penalties[c];
+  if (!state.conditions.empty()) both("Contacts conditions penalty", state.penalties.contacts);
+}
+
+void evaluate_anisometry(RunState& state) {
+  state.penalties.anisometry = 0.0;
+  if (state.shape == Shape::unknown) return;
+  double nonpro = 0.0, nonobl = 0.0;
+  state.penalties.anisometry = anisometry_penalty(state, &nonpro, &nonobl);
+  OUTDNUM(screen_unit, "Initial non-prolateness ", nonpro);
+  OUTDNUM(screen_unit, "Initial non-oblateness  ", nonobl);
+}
+
+void evaluate_shift(RunState& state) {
+  state.penalties.shift = shift_penalty(state, state.penalties.centre);
+  both("Shift penalty is normalized by", state.rgmax);
+  both("Shift penalty ", state.penalties.shift);
+}
+
+void evaluate_total_penalty(RunState& state) {
+  state.penalties.total = total_penalty(state.weights, state.penalties);
+  both("Total penalty", state.penalties.total);
+}
+
+int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
+  compute_cross_terms(state);
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i)
+    if (!match_curve(state, i, ordinals[i - 1])) return i;
+  fit_all_curves(state);
+  std::vector<double> chi2;
+  for (const Curve& c : state.curves) chi2.push_back(c.chi2);
+  const std::vector<std::string> records = chi_records(" The best chi values:", chi2);
+  for (const std::string& r : records) rt::write_line(screen_unit, r);
+  for (const std::string& r : records) rt::write_line(log_unit, r);
+  state.goal = goal_value(state);
+  both("Initial fVal", state.goal);
+  return 0;
+}
+
+void run_annealing(RunState& state) {
+  Annealing annealing(state);
+  annealing.run([&](const StepReport& report) {
+    write_step_outputs(state, annealing.best(), report);
+    draw_result_plots(state, annealing.best());
+  });
+}
+
+void finish_run(const RunState& state) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::unknown;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  rt::open_unit(log_unit, state.log_name, options);
+  rt::write_list(screen_unit, {""});
+  rt::write_list(log_unit, {""});
+  std::string date = rt::blank_text(24);
+  F_DATE(date);
+  rt::write_list(screen_unit, {""});
+  const std::string line = "    ===== KORVEL06  finished at " + date;
+  rt::write_list(screen_unit, {line});
+  rt::write_list(log_unit, {line});
+  rt::close_unit(log_unit);
+}
+
+}  // namespace korvel

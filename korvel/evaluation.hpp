@@ -1,0 +1,39 @@
+// The first evaluation of korvel6 and the annealing phase of a run, in the order of the run: each
+// step computes its values and writes its labelled lines; the dialogue's weight and shape
+// questions come between them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state.hpp"
+
+namespace korvel {
+
+// Reference atoms of every subunit and their mates placed; overlap and disconnectivity, with
+// "Cross value" and "Discontiguity value" on the screen and in the log.
+void evaluate_overlap(RunState& state);
+// With conditions: their penalties and Pcont, "Contacts conditions penalty" on the screen and in
+// the log. Without conditions Pcont is 0 and nothing is written.
+void evaluate_contacts(RunState& state);
+// For a prolate or oblate expected shape: the anisometry penalty, with "Initial non-prolateness "
+// and "Initial non-oblateness  " on the screen.
+void evaluate_anisometry(RunState& state);
+// The shift penalty and the overall centre, with "Shift penalty is normalized by" (RgMax) and
+// "Shift penalty " on the screen and in the log.
+void evaluate_shift(RunState& state);
+// PEN, with "Total penalty" on the screen and in the log.
+void evaluate_total_penalty(RunState& state);
+// Cross terms, every curve matched to the grid and fitted, the chi values and "Initial fVal" on the
+// screen and in the log. Gives 0, or the number of the first curve left with fewer than 2 points
+// (the run cannot fit it).
+int initial_goal(RunState& state, const std::vector<std::string>& ordinals);
+
+// The annealing with its schedule already set: after every temperature step the step line, the
+// best chi values, the model and fit files and the result plots.
+void run_annealing(RunState& state);
+// The end of a completed run in the log and on the screen: an empty line and the finish line with
+// the date.
+void finish_run(const RunState& state);
+
+}  // namespace korvel
