@@ -1,4 +1,8 @@
-// The experimental data file reader LOAINT on arbitrary file contents.
+// The experimental data file reader LOAINT on arbitrary file contents, at a capacity of 300 points
+// (beyond the smoothing windows' largest half width), then the curve written back.
+#include <string>
+#include <vector>
+
 #include "datafile.hpp"
 #include "fuzz_support.hpp"
 #include "stop.hpp"
@@ -7,13 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Console console("");
   const std::string file = fuzz::scratch_file(fuzz::text(data, size), ".dat");
-  constexpr int nmax = 2048;
-  static double s[nmax], ai[nmax], err[nmax];
+  constexpr int capacity = 300;
+  std::vector<double> s(capacity), i(capacity), e(capacity);
   std::string title(80, ' ');
-  int npts = 0, ierr = 0;
-  double relerr = 0.0;
+  int n = 0, ierr = 0;
+  double relerr = 0;
   try {
-    LOAINT("READ", 4, file, title, s, ai, err, nmax, npts, relerr, ierr);
+    LOAINT("READ", 4, file, title, s.data(), i.data(), e.data(), capacity, n, relerr, ierr);
+    if (ierr == 0) LOAINT("WRITE", 4, file + ".out", title, s.data(), i.data(), e.data(), capacity, n, relerr, ierr);
   } catch (const rt::Stop&) {
   }
   rt::close_unit(4);

@@ -96,6 +96,10 @@ void evaluate_pair(const OverlapGraph::NodeCells& p, const OverlapGraph::NodeCel
   std::vector<Candidate> candidates;
   for (int a = 0; a < p.nat; ++a) {
     const double* xa = p.own.data() + 3 * a;
+    // An atom 2R or more beyond the other node's box along an axis meets none of its atoms.
+    if (q.lo[0] - xa[0] >= box || xa[0] - q.hi[0] >= box || q.lo[1] - xa[1] >= box || xa[1] - q.hi[1] >= box ||
+        q.lo[2] - xa[2] >= box || xa[2] - q.hi[2] >= box)
+      continue;
     int first[3], last[3];
     bool empty = false;
     for (int c = 0; c < 3 && !empty; ++c) {

@@ -2,6 +2,8 @@
 #include "evaluation.hpp"
 
 #include "annealing.hpp"
+#include "askans.hpp"
+#include "dialogue.hpp"
 #include "conditions.hpp"
 #include "crossca.hpp"
 #include "freeform.hpp"
@@ -80,6 +82,31 @@ void run_annealing(RunState& state) {
     write_step_outputs(state, annealing.best(), report);
     draw_result_plots(state, annealing.best());
   });
+}
+
+void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
+  dialogue.set_message(" Error evaluating the overlap of the subunits");
+  evaluate_overlap(state);
+  dialogue.cross_and_disconnectivity_weights();
+  choose_conditions(state);
+  evaluate_contacts(state);
+  if (!state.conditions.empty()) dialogue.contacts_weight();
+  dialogue.expected_shape();
+  evaluate_anisometry(state);
+  evaluate_shift(state);
+  dialogue.shift_weight();
+  evaluate_total_penalty(state);
+  dialogue.set_message(" Error evaluating the initial goal");
+  const int short_curve = initial_goal(state, dialogue.ordinals());
+  if (short_curve > 0)
+    dialogue.fatal(" Fewer than 2 points of the " + dialogue.ordinals()[short_curve - 1] +
+                   " curve on the amplitude grid");
+  const bool ask = state.interactive && state.expert;
+  annealing_schedule(
+      state, ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
+      ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
+  dialogue.set_message(" Error in the annealing");
+  run_annealing(state);
 }
 
 void finish_run(const RunState& state) {

@@ -10,6 +10,14 @@
 
 namespace korvel {
 
+class Dialogue;
+
+// Phases 6 to 10 of a run after the dialogue and the loading: overlap and disconnectivity with
+// their weights, the contacts conditions, the expected shape, the shift and total penalties, the
+// initial goal, the schedule (asked in an interactive Expert run) and the annealing with its
+// outputs. A curve left with fewer than 2 points on the amplitude grid ends the run.
+void evaluation_and_annealing(Dialogue& dialogue, RunState& state);
+
 // Reference atoms of every subunit and their mates placed; overlap and disconnectivity, with
 // "Cross value" and "Discontiguity value" on the screen and in the log.
 void evaluate_overlap(RunState& state);

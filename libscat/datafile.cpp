@@ -1,17 +1,16 @@
-// Experimental data files.
+// Reading and writing experimental data files through the free-form reader of the run-time layer:
+// the header is passed over a value pair at a time, and each data line is first counted as words
+// and then read again as two or three numbers.
 #include "datafile.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "askans.hpp"
+#include "errest.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "heapsort.hpp"
 #include "loaders.hpp"
-#include "runstest.hpp"
-#include "smoothing.hpp"
 #include "status.hpp"
 #include "stop.hpp"
 #include "text.hpp"
@@ -19,64 +18,79 @@
 
 namespace {
 
-bool read_curve(int IUNIT, std::string& TITLE, double* S, double* AI, double* ERR, int NMAX, int& NPTS,
-                double& RELERR) {
-  NPTS = 0;
-  std::string line;
-  if (rt::read_line(IUNIT, line) != rt::ok) throw rt::Stop(" LOAINT ---E- Empty data file: no title record.", 2);
-  TITLE = rt::fixed_text(TITLE.size(), line);
+constexpr std::size_t data_columns = 80;
 
-  // Header skip: lines are passed over until two values s >= 0 and I > 0 read from them; a
-  // record with one value lets the read run on into the next. The data then start at the last
-  // record read.
-  std::string first;
-  std::string joined;
+[[noreturn]] void stop_on(int IUNIT, std::string_view FNAME, const std::string& what, int status) {
+  rt::close_unit(IUNIT);
+  rt::stop(" LOAINT ---E- " + what + " \"" + std::string(rt::trim_right(FNAME)) + "\": " + rt::status_text(status), 2);
+}
+
+void read_curve(int IUNIT, std::string_view FNAME, std::string& TITLE, double* S, double* AI, double* ERR, int NMAX,
+                int& NPTS, double& RELERR) {
+  NPTS = 0;
+  std::string record;
+  if (const int status = rt::read_line(IUNIT, record); status != rt::ok)
+    stop_on(IUNIT, FNAME, "No title line in data file", status);
+  rt::assign(TITLE, record);
+
+  // Header: lines that do not give s >= 0 and I > 0 are passed over; the first that does is read
+  // again as the first data line.
   for (;;) {
-    if (rt::read_line(IUNIT, line) != rt::ok) return false;
-    joined += joined.empty() ? line : " " + line;
-    double s = 0.0, i = 0.0;
-    const int status = rt::read_list_text(joined, {&s, &i});
-    if (status == rt::end_of_file) continue;
-    if (status == rt::ok && s >= 0.0 && i > 0.0) {
-      first = line;
-      break;
+    double s = -1, i = 0;
+    const int status = rt::read_list(IUNIT, {&s, &i});
+    if (status == rt::bad_value) continue;
+    if (status != rt::ok) {  // end of file (or a failing device): no data
+      rt::close_unit(IUNIT);
+      return;
     }
-    joined.clear();
+    if (s < 0 || i <= 0) continue;
+    rt::backspace_unit(IUNIT);
+    break;
   }
 
   bool all_errors = true;
-  bool have_line = true;
   while (NPTS < NMAX) {
-    if (!have_line && rt::read_line(IUNIT, line) != rt::ok) break;
-    if (have_line) line = first;
-    have_line = false;
-    if (NWORDS(rt::fixed_text(80, line)) < 2) break;
-    const bool with_error = NWORDS(rt::fixed_text(80, line)) >= 3;
-    double s = 0.0, i = 0.0, e = 0.0;
-    const int status = with_error ? rt::read_list_text(line, {&s, &i, &e}) : rt::read_list_text(line, {&s, &i});
+    if (rt::read_line(IUNIT, record) != rt::ok) break;
+    const int words = NWORDS(std::string_view(record).substr(0, std::min(record.size(), data_columns)));
+    if (words < 2) break;
+    rt::backspace_unit(IUNIT);
+    double s = 0, i = 0, e = 0;
+    const bool with_error = words >= 3;
+    const int status = with_error ? rt::read_list(IUNIT, {&s, &i, &e}) : rt::read_list(IUNIT, {&s, &i});
     if (status != rt::ok) break;
-    if (i == 0.0 || (with_error && e == 0.0)) continue;
+    if (i == 0 || (with_error && e == 0)) continue;
     S[NPTS] = s;
     AI[NPTS] = i;
-    ERR[NPTS] = with_error ? std::abs(e) : 0.0;
+    ERR[NPTS] = with_error ? std::fabs(e) : 0.0;
     if (!with_error) all_errors = false;
     ++NPTS;
   }
-  if (NPTS == 0) return true;
+  rt::close_unit(IUNIT);
+  if (NPTS == 0) return;
+
   if (all_errors) {
     SORT3(NPTS, S, AI, ERR);
-    double e2 = 0.0, i2 = 0.0;
-    for (int k = 0; k < NPTS; ++k) {
-      e2 += ERR[k] * ERR[k];
-      i2 += AI[k] * AI[k];
-    }
-    RELERR = std::sqrt(e2 / i2);
+    double sum_err = 0, sum_i = 0;
+    for (int k = 0; k < NPTS; ++k) sum_err += ERR[k] * ERR[k], sum_i += AI[k] * AI[k];
+    RELERR = std::sqrt(sum_err / sum_i);
   } else {
     SORT2(NPTS, S, AI);
     const double v = ERREST(NPTS, S, AI, ERR);
-    RELERR = std::copysign(std::sqrt(std::abs(v)), v);
+    RELERR = std::copysign(std::sqrt(std::fabs(v)), v);
   }
-  return true;
+}
+
+void write_curve(int IUNIT, std::string_view FNAME, const std::string& TITLE, const double* S, const double* AI,
+                 const double* ERR, int NPTS, double RELERR) {
+  if (const int status = rt::write_line(IUNIT, TITLE); status != rt::ok)
+    stop_on(IUNIT, FNAME, "Error writing data file", status);
+  for (int k = 0; k < NPTS; ++k) {
+    const int status = RELERR > 0 ? rt::write_formatted(IUNIT, "(3E14.6)", {S[k], AI[k], ERR[k]})
+                                  : rt::write_formatted(IUNIT, "(2E14.6)", {S[k], AI[k]});
+    if (status != rt::ok) stop_on(IUNIT, FNAME, "Error writing data file", status);
+  }
+  if (const int status = rt::close_unit(IUNIT); status != rt::ok)
+    stop_on(IUNIT, FNAME, "Error writing data file", status);
 }
 
 }  // namespace
@@ -88,59 +102,20 @@ void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::str
   if (action == LoaderAction::wrong) {
     rt::write_list(rt::output_unit, {" LOAINT ---E- Called with wrong action."});
     rt::close_unit(IUNIT);
+    IERR = loader_wrong_action;
     return;
   }
-  const std::string name(rt::trim(FNAME));
-  rt::OpenOptions options;
-  options.status = action == LoaderAction::read ? rt::FileStatus::old : rt::FileStatus::replace;
-  options.action = action == LoaderAction::read ? rt::Action::read : rt::Action::write;
-  if (name.empty() || rt::open_unit(IUNIT, name, options) != rt::ok) {
+  const std::string path(rt::trim_right(FNAME));
+  const rt::OpenOptions options = action == LoaderAction::read
+                                      ? rt::OpenOptions{rt::FileStatus::old, rt::Action::read}
+                                      : rt::OpenOptions{rt::FileStatus::replace, rt::Action::write};
+  if (path.empty() || rt::open_unit(IUNIT, path, options) != rt::ok) {
     report_open_error("LOAINT", FNAME);
     IERR = loader_open_failed;
     return;
   }
-  if (action == LoaderAction::read) {
-    read_curve(IUNIT, TITLE, S, AI, ERR, NMAX, NPTS, RELERR);
-  } else {
-    rt::write_line(IUNIT, TITLE);
-    for (int k = 0; k < NPTS; ++k) {
-      if (RELERR > 0.0) rt::write_formatted(IUNIT, "(3E14.6)", {S[k], AI[k], ERR[k]});
-      else rt::write_formatted(IUNIT, "(2E14.6)", {S[k], AI[k]});
-    }
-  }
-  rt::close_unit(IUNIT);
-}
-
-double ERREST(int N, const double* S, const double* AI, double* ERR) {
-  auto three_percent = [&] {
-    for (int i = 0; i < N; ++i) ERR[i] = std::abs(0.03 * AI[i]) + 1e-20;
-  };
-  if (N < 1) return -0.0009;
-  const int n = N;
-  int k1 = std::max(static_cast<int>(std::sqrt(static_cast<double>(n))), 2);
-  k1 = std::min(k1, n / 2 - 1);
-  k1 = std::min(k1, 51);
-  const int k2 = std::max(k1 / 2, 2);
-  std::vector<double> l(n), ones(n, 1.0), l1(n), e1(n), l2(n), e2(n), r(n);
-  for (int i = 0; i < n; ++i) l[i] = std::log(std::abs(AI[i]) + 1e-20);
-  SMOERR(n, k1, S, l.data(), ones.data(), l1.data(), e1.data());
-  SMOERR(n, k2, S, l1.data(), e1.data(), l2.data(), e2.data());
-  for (int i = 0; i < n; ++i) r[i] = std::exp(l2[i]) - AI[i];
-  double stat = 0.0, low = 0.0, high = 0.0;
-  int ierr = 0;
-  const bool random = G02WALD1(r.data(), n, 0.01, stat, low, high, ierr);
-  if (!random || ierr > 0) {
-    three_percent();
-    return -0.0009;
-  }
-  for (double& x : r) x = std::abs(x);
-  SMOERR(n, k1, S, r.data(), ones.data(), l1.data(), e1.data());
-  for (int i = 0; i < n; ++i) ERR[i] = std::abs(l1[i]) + 1e-20;
-  rt::write_list(rt::output_unit, {" ERREST ----- Errors estimated by polynimial smoothing"});
-  double se = 0.0, si = 0.0;
-  for (int i = 0; i < N; ++i) {
-    se += ERR[i] * ERR[i];
-    si += AI[i] * AI[i];
-  }
-  return se / si;
+  if (action == LoaderAction::read)
+    read_curve(IUNIT, FNAME, TITLE, S, AI, ERR, NMAX, NPTS, RELERR);
+  else
+    write_curve(IUNIT, FNAME, TITLE, S, AI, ERR, NPTS, RELERR);
 }

@@ -1,25 +1,21 @@
-// Experimental data files: a title line, any lines before the data, then one point per line (s,
-// I and optionally the error of I, separated by blanks or commas). The reader drops unusable
-// points, sorts the points by s and gives every point an error: the file's own, or, when one
-// point came without it, errors estimated from the curve for every point.
+// Experimental data files: a title line, any lines before the data, then lines of s, I and
+// optionally the error of I. Reading drops unusable points, sorts by s and gives every point an
+// error (the file's own when every point has one, else estimated from the curve); writing puts
+// the curve back in E14.6 fields.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Reads (ACTION READ...) or writes (WRITE...) the curve of the file FNAME on unit IUNIT.
-// Reading fills TITLE (cut or blank-filled to its length), S, AI, ERR (NMAX values each), NPTS
-// and RELERR: sqrt(sum ERR^2 / sum AI^2) when every point had its error, else sign(v) sqrt(|v|)
-// of ERREST's result v (-0.03 for the 3 % errors). No data line leaves NPTS 0 and RELERR as it
-// was. Writing: the title, then s, I and the error as three E14.6 fields when RELERR > 0, else
-// s and I. IERR 0, or -1 when FNAME is blank or the file does not open (with the open-error line).
-// A wrong action word writes " LOAINT ---E- Called with wrong action." and does nothing. An
-// empty file (no title) stops the run.
+// Reads (ACTION READ...) or writes (WRITE...) the data file FNAME on unit IUNIT.
+// Reading: TITLE (its length) gets line 1; lines that do not give s >= 0 and I > 0 are passed
+// over until the first that does; data lines follow until the end of the file, a line with fewer
+// than two words in its first 80 columns, or one that does not read; at most NMAX points. Points
+// with I = 0 or a given error 0 are dropped, a negative error taken as its magnitude. S, AI, ERR
+// (NMAX values each) and NPTS are filled and RELERR is the relative error level (negative when the
+// errors are the 3 % fallback); RELERR is left alone when no point was read.
+// Writing: TITLE, then s, I and the error (RELERR > 0) or s and I for each of the NPTS points.
+// IERR: 0, -1 the file does not open (line " LOAINT ---E- Error opening data file "name"."), -3 a
+// wrong action word. A file without its title line, or a failing write, stops the run.
 void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::string& TITLE, double* S, double* AI,
             double* ERR, int NMAX, int& NPTS, double& RELERR, int& IERR);
-
-// Errors of the curve S(1..N) (ascending), AI(1..N) into ERR: the twice-smoothed logarithm of the
-// intensity gives residuals; when the runs test takes them for noise (or the curve has fewer than
-// 20 points), ERR is their smoothed absolute value and the result sum ERR^2 / sum AI^2; otherwise
-// ERR = 3 % of the intensity and the result -0.0009. Every point is handled, however many.
-double ERREST(int N, const double* S, const double* AI, double* ERR);

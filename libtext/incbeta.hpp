@@ -2,8 +2,8 @@
 #pragma once
 
 // I_X(A, B) for X in [0, 1] and positive A, B; clamped to [0, 1] except for the power-series
-// shortcut of tiny (A + B) X. IERR -1 X outside [0, 1], -2 a parameter not positive (result 0);
-// otherwise the status of ln B.
+// shortcut of tiny (A + B) X. Within 1e-12 of the smaller tail and 3e-14 absolute. IERR -1 X
+// outside [0, 1], -2 a parameter not positive (result 0); otherwise the status of ln B.
 double S14BFRI(double X, double A, double B, int& IERR);
 
 // The X with I_X(A, B) = P. IERR -1 P outside [0, 1], -2 a parameter not positive (result 0); 1 and

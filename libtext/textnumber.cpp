@@ -50,35 +50,35 @@ double R02C2R1(std::string_view STR, int& IERR) {
     if (n == 1) return refuse(-2, "");
   }
 
-  enum class Part { integer, fraction, exponent } part = Part::integer;
+  enum class Field { integer, fraction, exponent } field = Field::integer;
   int digits = 0, exponent_chars = 0, nint = 0, k = 0, exponent = 0;
   bool exponent_minus = false;
   double x = 0;
   for (; i < text.size(); ++i) {
     const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
     if (c == '.') {
-      if (part != Part::integer) return refuse(-1, " --E- Period dot is not unique:");
-      part = Part::fraction;
+      if (field != Field::integer) return refuse(-1, " --E- Period dot is not unique:");
+      field = Field::fraction;
     } else if (c == 'E' || c == 'D') {
-      if (part == Part::exponent) return refuse(-1, " --E- Exponent character is not unique:");
+      if (field == Field::exponent) return refuse(-1, " --E- Exponent character is not unique:");
       if (digits == 0) return refuse(-1, " --E- No digits in the string:");
-      part = Part::exponent;
+      field = Field::exponent;
     } else if (c == '-' || c == '+') {
       if (++signs == 2 && digits == 0)
         return refuse(-1, c == '-' ? " --E- No digits in the string:" : " --E- Not a numeric format:");
-      part = Part::exponent;
+      field = Field::exponent;
       if (++exponent_chars > 1) return refuse(-1, " --E- Exponent sign in not unique:");
       exponent_minus = c == '-';
     } else if (const int d = R02C2D1(c); d < 0) {
       return refuse(-1, " --E- String is not a number:");
     } else {
       ++digits;
-      if (part == Part::integer) {
+      if (field == Field::integer) {
         if (x != 0 || d != 0) {
           x = 10 * x + d;
           ++nint;
         }
-      } else if (part == Part::fraction) {
+      } else if (field == Field::fraction) {
         ++k;
         if (x == 0 && d == 0)
           --nint;

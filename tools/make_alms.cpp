@@ -1,10 +1,11 @@
 // make_alms: writes the Alms file of partial amplitudes of a set of atoms, and the PDB file of the
 // same atoms, for tests and for users who want amplitudes of their own bodies. The atoms come from
-// a generated body; the amplitudes are taken about the atoms' mean, every atom scattering with the same factor at all s.
+// a generated body or from the ATOM and HETATM records of a PDB file, read as the programs read
+// them (heavy atoms, no water, at most 50000); the amplitudes are taken about the atoms' mean, every atom scattering with the same factor at all s.
 // The Alms title is the PDB file's name, so the programs find the atoms from the amplitudes.
 //
-//   make_alms --out=FILE.alm --body=dimer|ring|helix|ball [--count=N] [--size=D] [--pdb-out=FILE.pdb]
-//             [--lm=L] [--s-points=N] [--s-max=S] [--factor=F]
+//   make_alms --out=FILE.alm (--body=dimer|ring|helix|ball [--count=N] [--size=D] [--pdb-out=FILE.pdb]
+//             | --pdb=FILE.pdb) [--lm=L] [--s-points=N] [--s-max=S] [--factor=F]
 // s runs from 0 to S in N equal steps (defaults: L = 14, N = 51, S = 0.5 per Angstrom, F = 1).
 #include <map>
 #include <string>
@@ -12,10 +13,27 @@
 
 #include "body_amplitudes.hpp"
 #include "format.hpp"
+#include "pdbfile.hpp"
+#include "stop.hpp"
 #include "status.hpp"
 #include "units.hpp"
 
 namespace {
+
+constexpr int pdb_unit = 4;
+constexpr int max_atoms = 50000;
+
+// The heavy atoms of a PDB file, as the programs read them; false when the file does not open.
+bool read_pdb_atoms(const std::string& path, std::vector<body::Atom>& atoms) {
+  if (rt::open_unit(pdb_unit, path, {rt::FileStatus::old, rt::Action::read}) != rt::ok) return false;
+  std::vector<double> xyz(3 * max_atoms);
+  int nat = 0, icheck = 0, ierr = 0;
+  LOAPDB("READ", pdb_unit, max_atoms, nat, "ALL", false, nullptr, true, xyz, false, {}, icheck, false, {}, false, {},
+         ierr);
+  rt::close_unit(pdb_unit);
+  for (int i = 0; i < nat; ++i) atoms.push_back({xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
+  return true;
+}
 
 int fail(const std::string& text) {
   rt::write_error_line("make_alms: " + text);
@@ -24,7 +42,7 @@ int fail(const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   std::map<std::string, std::string> options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -48,9 +66,12 @@ int main(int argc, char** argv) {
 
   std::vector<body::Atom> atoms;
   std::string pdb_name;
-  {
+  if (options.count("pdb")) {
+    pdb_name = options["pdb"];
+    if (!read_pdb_atoms(pdb_name, atoms)) return fail("cannot open " + pdb_name);
+  } else {
     if (!body::generate(options.count("body") ? options["body"] : "", int(count), size, atoms))
-      return fail("--body must be dimer, ring, helix or ball");
+      return fail("--body must be dimer, ring, helix or ball, or give --pdb=FILE");
     pdb_name = options.count("pdb-out") ? options["pdb-out"] : options["body"] + ".pdb";
     if (int status = body::write_pdb_file(pdb_name, atoms); status != rt::ok)
       return fail("cannot write " + pdb_name + ": " + rt::status_text(status));
@@ -65,4 +86,12 @@ int main(int argc, char** argv) {
                                                                      " atoms, orders 0..", int(lm), ", ", int(ns),
                                                                      " s points, title " + pdb_name + "."}));
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const rt::Stop& s) {
+    return rt::finish_stop(s);
+  }
 }

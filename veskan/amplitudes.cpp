@@ -92,13 +92,13 @@ void add_atom_terms(double* re, double* im, const double* src_re, const double* 
                     int lmax, int n, int sign) {
   const double c = a.volume * sign * sqrt_two_over_pi;
   const int n4 = n & ~3;
+  const int terms = amplitude_terms(lmax);
   const double* radial = a.radial->data();
   for (int l = 0; l <= lmax; ++l) {
     const double* jl = radial + static_cast<std::size_t>(n) * l;
     for (int m = 0; m <= l; ++m) {
       const int idx = l * (l + 1) / 2 + m;
-      double wr, wi;
-      row_weights(a, l, idx, wr, wi);
+      const double wr = a.weights[idx], wi = a.weights[terms + idx];
       const std::size_t offset = static_cast<std::size_t>(n) * idx;
       double* ar = re + offset;
       double* ai = im + offset;
@@ -111,7 +111,8 @@ void add_atom_terms(double* re, double* im, const double* src_re, const double* 
 }
 
 void check_shape(const amplitude_sums& sums, const atom_amplitudes& a) {
-  if (!a.radial || a.harmonics.size() < static_cast<std::size_t>(amplitude_terms(a.lmax)) || a.lmax != sums.lmax || atom_amplitudes_grid_points(a) != sums.grid_points ||
+  if (!a.radial || a.harmonics.size() < static_cast<std::size_t>(amplitude_terms(a.lmax)) ||
+      a.weights.size() != 2 * static_cast<std::size_t>(amplitude_terms(a.lmax)) || a.lmax != sums.lmax || atom_amplitudes_grid_points(a) != sums.grid_points ||
       sums.re.size() != static_cast<std::size_t>(sums.grid_points) * amplitude_terms(sums.lmax))
     die_detail("internal error", "amplitude tables and sums differ in shape");
 }
@@ -144,6 +145,19 @@ std::complex<double> spherical_harmonic(int l, int m, double theta, double phi) 
   return y;
 }
 
+namespace {
+
+// The weights of every row from the harmonics: an exchange and change of signs, no rounding.
+void fill_weights(atom_amplitudes& a) {
+  const int terms = static_cast<int>(a.harmonics.size());
+  a.weights.assign(2 * static_cast<std::size_t>(terms), 0.0);
+  for (int l = 0; l * (l + 1) / 2 < terms; ++l)
+    for (int idx = l * (l + 1) / 2; idx <= l * (l + 1) / 2 + l && idx < terms; ++idx)
+      row_weights(a, l, idx, a.weights[idx], a.weights[terms + idx]);
+}
+
+}  // namespace
+
 void atom_amplitudes_init(atom_amplitudes& a) { a = atom_amplitudes{}; }
 
 void atom_amplitudes_compute(atom_amplitudes& a, const spherical_coordinates& p, const std::vector<double>& s,
@@ -154,11 +168,13 @@ void atom_amplitudes_compute(atom_amplitudes& a, const spherical_coordinates& p,
   for (int l = 0; l <= lmax; ++l)
     for (int m = 0; m <= l; ++m)
       a.harmonics[l * (l + 1) / 2 + m] = std::conj(spherical_harmonic(l, m, p.theta, p.phi));
+  fill_weights(a);
   a.radial = radial_table(p.r, s, lmax);
 }
 
 void atom_amplitudes_zero(atom_amplitudes& a) {
   for (auto& h : a.harmonics) h = {};
+  fill_weights(a);
   if (a.radial) a.radial = std::make_shared<const std::vector<double>>(a.radial->size(), 0.0);
 }
 
@@ -175,7 +191,7 @@ void atom_amplitudes_prefetch(const atom_amplitudes& a) {
     const char* p = static_cast<const char*>(data);
     for (std::size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(p + offset);
   };
-  fetch(a.harmonics.data(), a.harmonics.size() * sizeof(a.harmonics[0]));
+  fetch(a.weights.data(), a.weights.size() * sizeof(double));
   if (a.radial) fetch(a.radial->data(), a.radial->size() * sizeof(double));
 }
 
@@ -284,48 +300,74 @@ template <typename V>
   *reinterpret_cast<typename points_at<V>::type*>(p) = v;
 }
 
+// The tables of the moved atoms, as the passes below read them.
+struct move_tables {
+  int count = 0;
+  const double* radial[max_moves];  // j_l(s_k r) at k + N l
+  const double* wr[max_moves];      // row weights: real parts
+  const double* wi[max_moves];      // imaginary parts
+  double scale[max_moves];          // V x sign x sqrt(2/pi)
+};
+
+// The tables of the moves, each checked against the sums' shape.
+void gather_moves(move_tables& tables, const amplitude_sums& sums, std::span<const amplitude_move> moves) {
+  tables.count = static_cast<int>(moves.size());
+  const std::size_t terms = static_cast<std::size_t>(amplitude_terms(sums.lmax));
+  for (int j = 0; j < tables.count; ++j) {
+    const atom_amplitudes& a = *moves[j].atom;
+    check_shape(sums, a);
+    tables.radial[j] = a.radial->data();
+    tables.wr[j] = a.weights.data();
+    tables.wi[j] = a.weights.data() + terms;
+    tables.scale[j] = a.volume * moves[j].sign * sqrt_two_over_pi;
+  }
+}
+
+// Row idx of the sums plus the moves at the points ar[0..], ai[0..] (as many as V holds), with the
+// update's arithmetic: c j_l formed per point, each move added in turn.
+template <typename V>
+[[gnu::always_inline]] inline void moved_row(V& vr, V& vi, const double* ar, const double* ai, const move_tables& mv,
+                                             std::size_t radial_offset, int idx) {
+  load_points(vr, ar);
+  load_points(vi, ai);
+  for (int j = 0; j < mv.count; ++j) {
+    V t;
+    load_points(t, mv.radial[j] + radial_offset);
+    t = mv.scale[j] * t;
+    vr = vr + mv.wr[j][idx] * t;
+    vi = vi + mv.wi[j][idx] * t;
+  }
+}
+
 // The moved intensity at the grid points k0, k0 + 1, ..., in `groups` groups of as many points as
 // V holds: the rows of the sums in storage order, each group's running sums in registers or the
 // first-level cache, and the arithmetic of amplitudes_add_atom_from, amplitudes_add_atom and
-// amplitudes_intensity in their order. wr, wi: the weights of move j at index j terms + idx.
+// amplitudes_intensity in their order.
 template <typename V>
-[[gnu::always_inline]] inline void moved_points(const amplitude_sums& sums, int count, const double* const* radial,
-                                                const double* scale, const double* wr, const double* wi, int terms,
-                                                int k0, int groups, double* intensity) {
+[[gnu::always_inline]] inline void moved_points(const amplitude_sums& sums, const move_tables& mv, int k0, int groups,
+                                                double* intensity) {
   constexpr int lanes = sizeof(V) / sizeof(double);
   constexpr int most = moved_block / lanes;
   const std::size_t n = static_cast<std::size_t>(sums.grid_points);
+  const double* re = sums.re.data();
+  const double* im = sums.im.data();
   V total[most], higher[most];
   for (int g = 0; g < groups; ++g) total[g] = V{} + 0.0;
   for (int l = 0; l <= sums.lmax; ++l) {
     for (int g = 0; g < groups; ++g) higher[g] = V{} + 0.0;
     const std::size_t radial_offset = n * l + k0;
     const int first = l * (l + 1) / 2;
-    // Row idx of the sums plus the moves at group g.
-    auto row = [&](int idx, int g, V& vr, V& vi) {
-      const std::size_t offset = n * idx + k0 + g * lanes;
-      V t;
-      load_points(t, radial[0] + radial_offset + g * lanes);
-      t = scale[0] * t;
-      load_points(vr, sums.re.data() + offset);
-      load_points(vi, sums.im.data() + offset);
-      vr = vr + wr[idx] * t;
-      vi = vi + wi[idx] * t;
-      for (int j = 1; j < count; ++j) {
-        load_points(t, radial[j] + radial_offset + g * lanes);
-        t = scale[j] * t;
-        vr = vr + wr[j * terms + idx] * t;
-        vi = vi + wi[j * terms + idx] * t;
-      }
-    };
     V vr, vi;
-    for (int m = 1; m <= l; ++m)
+    for (int m = 1; m <= l; ++m) {
+      const std::size_t offset = n * (first + m) + k0;
       for (int g = 0; g < groups; ++g) {
-        row(first + m, g, vr, vi);
+        moved_row(vr, vi, re + offset + g * lanes, im + offset + g * lanes, mv, radial_offset + g * lanes, first + m);
         higher[g] = higher[g] + (vr * vr + vi * vi);
       }
+    }
+    const std::size_t offset = n * first + k0;
     for (int g = 0; g < groups; ++g) {
-      row(first, g, vr, vi);
+      moved_row(vr, vi, re + offset + g * lanes, im + offset + g * lanes, mv, radial_offset + g * lanes, first);
       total[g] = total[g] + (vr * vr + vi * vi + 2.0 * higher[g]);
     }
   }
@@ -335,19 +377,37 @@ template <typename V>
   }
 }
 
-// The grid walk of amplitudes_moved_intensity, built for the CPU at hand (wide vectors where it
-// has them; the lanes give the same bits either way).
-[[gnu::target_clones("avx2", "default")]] void moved_intensity_walk(const amplitude_sums& sums, int count,
-                                                                     const double* const* radial, const double* scale,
-                                                                     const double* wr, const double* wi, int terms,
+// The two passes over the grid, built for the CPU at hand (wide vectors where it has them; the
+// lanes give the same bits either way).
+[[gnu::target_clones("avx2", "default")]] void moved_intensity_walk(const amplitude_sums& sums, const move_tables& mv,
                                                                      double* intensity) {
   const int n = sums.grid_points;
   for (int k0 = 0; k0 < n; k0 += moved_block) {
     const int width = n - k0 < moved_block ? n - k0 : moved_block;
     const int groups = width / 4;
-    moved_points<four_points>(sums, count, radial, scale, wr, wi, terms, k0, groups, intensity);
-    moved_points<double>(sums, count, radial, scale, wr, wi, terms, k0 + 4 * groups, width - 4 * groups, intensity);
+    moved_points<four_points>(sums, mv, k0, groups, intensity);
+    moved_points<double>(sums, mv, k0 + 4 * groups, width - 4 * groups, intensity);
   }
+}
+
+[[gnu::target_clones("avx2", "default")]] void apply_moves_walk(amplitude_sums& sums, const move_tables& mv) {
+  const std::size_t n = static_cast<std::size_t>(sums.grid_points);
+  const std::size_t n4 = n & ~std::size_t{3};
+  double* re = sums.re.data();
+  double* im = sums.im.data();
+  for (int l = 0; l <= sums.lmax; ++l)
+    for (int idx = l * (l + 1) / 2; idx <= l * (l + 1) / 2 + l; ++idx) {
+      double* ar = re + n * idx;
+      double* ai = im + n * idx;
+      std::size_t k = 0;
+      for (; k < n4; k += 4) {
+        four_points vr, vi;
+        moved_row(vr, vi, ar + k, ai + k, mv, n * l + k, idx);
+        store_points(ar + k, vr);
+        store_points(ai + k, vi);
+      }
+      for (; k < n; ++k) moved_row(ar[k], ai[k], ar + k, ai + k, mv, n * l + k, idx);
+    }
 }
 
 }  // namespace
@@ -365,29 +425,20 @@ void amplitudes_moved_intensity(const amplitude_sums& sums, std::span<const ampl
     amplitudes_intensity(moved, intensity);
     return;
   }
-  const int count = static_cast<int>(moves.size());
-  const int terms = amplitude_terms(sums.lmax);
-  const double* radial[max_moves];
-  double scale[max_moves];
-  // The weights of every move and row, formed once per trial rather than once per grid point.
-  thread_local std::vector<double> weights;
-  weights.resize(static_cast<std::size_t>(2) * count * terms);
-  double* wr = weights.data();
-  double* wi = wr + static_cast<std::size_t>(count) * terms;
-  for (int j = 0; j < count; ++j) {
-    const atom_amplitudes& a = *moves[j].atom;
-    check_shape(sums, a);
-    radial[j] = a.radial->data();
-    scale[j] = a.volume * moves[j].sign * sqrt_two_over_pi;
-    for (int l = 0; l <= sums.lmax; ++l)
-      for (int idx = l * (l + 1) / 2; idx <= l * (l + 1) / 2 + l; ++idx)
-        row_weights(a, l, idx, wr[j * terms + idx], wi[j * terms + idx]);
-  }
-  moved_intensity_walk(sums, count, radial, scale, wr, wi, terms, intensity);
+  move_tables tables;
+  gather_moves(tables, sums, moves);
+  moved_intensity_walk(sums, tables, intensity);
 }
 
 void amplitudes_apply_moves(amplitude_sums& sums, std::span<const amplitude_move> moves) {
-  for (const amplitude_move& move : moves) amplitudes_add_atom(sums, *move.atom, move.sign);
+  if (moves.size() > static_cast<std::size_t>(max_moves)) {
+    for (const amplitude_move& move : moves) amplitudes_add_atom(sums, *move.atom, move.sign);
+    return;
+  }
+  if (moves.empty()) return;
+  move_tables tables;
+  gather_moves(tables, sums, moves);
+  apply_moves_walk(sums, tables);
 }
 
 void amplitudes_assign(amplitude_sums& sums, const amplitude_sums& other) {

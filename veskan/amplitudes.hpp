@@ -18,6 +18,7 @@ namespace veskan {
 // grid and L, so atoms at the same distance share one immutable table.
 struct atom_amplitudes {
   std::vector<std::complex<double>> harmonics;       // conj(Y_lm) at the packed index
+  std::vector<double> weights;  // i^l conj(Y_lm) at the packed index: the real parts, then the imaginary
   std::shared_ptr<const std::vector<double>> radial;  // j_l(s_k r) at k + N l
   std::int32_t lmax = 0;                              // L
   double volume = 0.0;                                // V

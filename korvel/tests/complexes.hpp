@@ -4,6 +4,7 @@
 // true pose and evaluated. The matching writes its lines on the screen: callers redirect it.
 #pragma once
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -18,10 +19,33 @@
 
 namespace korvel_testing {
 
+// A compact body of n points 3.8 apart: the points of a cubic lattice of spacing 3.8 nearest to
+// the origin, in a snake order through the layers, so that it is as dense as a folded protein.
+inline std::vector<testing_points::Point> compact_globule(int n) {
+  std::vector<std::array<int, 3>> cells;
+  const int r = static_cast<int>(std::ceil(std::cbrt(n))) + 1;
+  for (int z = -r; z <= r; ++z)
+    for (int y = -r; y <= r; ++y)
+      for (int x = -r; x <= r; ++x) cells.push_back({x, y, z});
+  std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+    return a[0] * a[0] + a[1] * a[1] + a[2] * a[2] < b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+  });
+  cells.resize(n);
+  std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+    const int ya = a[2] % 2 ? -a[1] : a[1], yb = b[2] % 2 ? -b[1] : b[1];
+    const int xa = a[1] % 2 ? -a[0] : a[0], xb = b[1] % 2 ? -b[0] : b[0];
+    return a[2] != b[2] ? a[2] < b[2] : a[1] != b[1] ? ya < yb : xa < xb;
+  });
+  std::vector<testing_points::Point> points;
+  for (const auto& c : cells) points.push_back({3.8 * c[0], 3.8 * c[1], 3.8 * c[2], 1.0});
+  return points;
+}
+
 struct ComplexSpec {
   const char* symbol = "P1";
   std::vector<std::array<double, 3>> positions;  // true positions of the subunits
   int atoms = 30;
+  bool compact = false;  // compact globules instead of open chains
   int lm = 8;
   int ns = 16;
   double s_last = 0.3;
@@ -47,7 +71,8 @@ inline korvel::RunState synthetic_complex(const ComplexSpec& spec) {
   for (int k = 1; k <= nsub; ++k) {
     korvel::Subunit s;
     std::array<double, 3> centre;
-    const std::vector<testing_points::Point> body = centred(pseudo_ca_chain(spec.atoms, 40 + k), centre);
+    const std::vector<testing_points::Point> body =
+        centred(spec.compact ? compact_globule(spec.atoms) : pseudo_ca_chain(spec.atoms, 40 + k), centre);
     s.natoms = spec.atoms;
     s.xyz = coordinates(body);
     std::string name = "  CA  GLY A   1 ";

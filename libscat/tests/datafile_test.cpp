@@ -1,91 +1,176 @@
-// The experimental data file reader: header lines passed over, unusable points dropped, points
-// sorted by s, the relative error level of given and estimated errors, and the written file.
+// Experimental data files: headers passed over, two- and three-column lines, dropped points, the
+// end of the data, CRLF lines, sorting, the relative error level, and files written back.
+#include "datafile.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "console.hpp"
-#include "datafile.hpp"
+#include "text.hpp"
+#include "units.hpp"
 
 namespace {
 
-struct Loaded {
-  std::string title = std::string(80, ' ');
-  std::vector<double> s = std::vector<double>(2048), ai = std::vector<double>(2048), err = std::vector<double>(2048);
-  int n = 0, ierr = 0;
-  double relerr = 7.0;
+constexpr int unit = 4;
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+struct Curve {
+  std::string title = rt::fixed_text(20, "old");
+  std::vector<double> s, i, e;
+  int n = -1, ierr = 99;
+  double relerr = 12345;
+  std::string shown;
 };
 
-Loaded load(const std::string& text, const char* action = "READ") {
-  std::ofstream("curve.dat") << text;
-  Loaded c;
-  LOAINT(action, 4, "curve.dat", c.title, c.s.data(), c.ai.data(), c.err.data(), 2048, c.n, c.relerr, c.ierr);
+Curve load(const std::string& path, int nmax = 2048, const char* action = "READ") {
+  Curve c;
+  c.s.assign(std::max(nmax, 1), 0);
+  c.i = c.s;
+  c.e = c.s;
+  Console console("");
+  LOAINT(action, unit, path, c.title, c.s.data(), c.i.data(), c.e.data(), nmax, c.n, c.relerr, c.ierr);
+  c.shown = console.take();
+  if (c.n >= 0 && c.n <= nmax) c.s.resize(c.n), c.i.resize(c.n), c.e.resize(c.n);
   return c;
 }
 
-}  // namespace
-
-TEST(LOAINT, HeaderSkippedPointsSortedAndGivenErrorsKept) {
-  TestFolder folder;
-  Console console("");
-  const Loaded c = load("my curve\nsome text\n-1 5\n0.3 2.0 0.2\n0.1, 4.0, -0.4\n0.2 0 1\n0.25 1 0\n0.4 1.0 0.1\n\n9 9 9\n");
+TEST(LOAINT, ThreeColumnFileWithCommentLinesLoadsSorted) {
+  write_text("three.dat",
+             "Lysozyme 5 mg/ml\n"
+             "s I err\n"
+             "# measured at 20 C\n"
+             "0.03 80.0 -4.0\n"
+             "0.01, 100.0, 2.0\n"
+             "0.02 90.0 3.0 99 extra\n");
+  const Curve c = load("three.dat");
   EXPECT_EQ(c.ierr, 0);
-  EXPECT_EQ(c.title.substr(0, 8), "my curve");
-  ASSERT_EQ(c.n, 3);
-  EXPECT_EQ(c.s[0], 0.1);
-  EXPECT_EQ(c.err[0], 0.4);  // a negative error is taken as its size
-  EXPECT_EQ(c.s[2], 0.4);
-  EXPECT_DOUBLE_EQ(c.relerr, std::sqrt((0.16 + 0.04 + 0.01) / (16.0 + 4.0 + 1.0)));
+  EXPECT_EQ(c.title, rt::fixed_text(20, "Lysozyme 5 mg/ml"));
+  EXPECT_EQ(c.s, (std::vector<double>{0.01, 0.02, 0.03}));
+  EXPECT_EQ(c.i, (std::vector<double>{100, 90, 80}));
+  EXPECT_EQ(c.e, (std::vector<double>{2, 3, 4}));
+  EXPECT_DOUBLE_EQ(c.relerr, std::sqrt((4 + 9 + 16) / (10000.0 + 8100 + 6400)));
+  EXPECT_EQ(c.shown, "");
+  EXPECT_FALSE(rt::unit_is_open(unit));
 }
 
-TEST(LOAINT, ACurveWithoutErrorsGetsEstimatedOnes) {
-  TestFolder folder;
-  Console console("");
-  std::string text = "guinier\n";
-  for (int i = 0; i < 60; ++i) {
-    const double s = 0.01 * (i + 1);
-    text += std::to_string(s) + " " + std::to_string(1.0e6 * std::exp(-s * s * 30.0)) + "\n";
+TEST(LOAINT, DroppedPointsAndTheEndOfTheData) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<double> s;
+  } const cases[] = {
+      {"zero intensity and zero error dropped, negative intensity kept",
+       "t\n0.01 5 1\n0.02 0 1\n0.03 4 0\n0.04 -3 1\n0.05 2 1\n", {0.01, 0.04, 0.05}},
+      {"a blank line ends the data", "t\n0.01 5 1\n0.02 4 1\n\n0.03 3 1\n", {0.01, 0.02}},
+      {"a line of one word ends the data", "t\n0.01 5 1\n0.02 4 1\n7\n0.03 3 1\n", {0.01, 0.02}},
+      {"a line that does not read ends the data", "t\n0.01 5 1\n0.02 4 x\n0.03 3 1\n", {0.01}},
+      {"a header line with s < 0 is passed over, a data line with s < 0 is kept",
+       "t\n-0.01 5 1\n0.01 5 1\n-0.02 4 1\n", {-0.02, 0.01}},
+      {"a header line with I <= 0 is passed over", "t\n0.01 0 1\n0.01 -2 1\n0.02 5 1\n", {0.02}},
+      {"CRLF lines", "t\r\n0.01 5 1\r\n0.02 4 1\r\n", {0.01, 0.02}},
+  };
+  for (const auto& k : cases) {
+    write_text("cases.dat", k.text);
+    const Curve c = load("cases.dat");
+    EXPECT_EQ(c.ierr, 0) << k.what;
+    EXPECT_EQ(c.s, k.s) << k.what;
+    EXPECT_GT(c.relerr, 0) << k.what;
   }
-  const Loaded c = load(text);
-  ASSERT_EQ(c.n, 60);
-  for (int i = 0; i < c.n; ++i) EXPECT_GT(c.err[i], 0.0);
-  EXPECT_NE(c.relerr, 7.0);
-  EXPECT_LE(std::abs(c.relerr), 1.0);
+  write_text("cases.dat", "t\r\n0.01 5 -2\r\n");
+  EXPECT_EQ(load("cases.dat").e, (std::vector<double>{2}));
 }
 
-TEST(LOAINT, MissingFilesAndFilesWithoutDataAndWrongActions) {
-  TestFolder folder;
+TEST(LOAINT, CapacityAndFilesWithoutData) {
+  write_text("many.dat", "t\n0.01 5 1\n0.02 4 1\n0.03 3 1\n");
+  Curve c = load("many.dat", 2);
+  EXPECT_EQ(c.n, 2);
+  EXPECT_EQ(c.shown, "");
+  c = load("many.dat", 0);
+  EXPECT_EQ(c.n, 0);
+  EXPECT_EQ(c.relerr, 12345);
+  write_text("nodata.dat", "title only\nno numbers here\n");
+  c = load("nodata.dat");
+  EXPECT_EQ(c.ierr, 0);
+  EXPECT_EQ(c.n, 0);
+  EXPECT_EQ(c.relerr, 12345);
+  EXPECT_EQ(c.title, rt::fixed_text(20, "title only"));
+  EXPECT_FALSE(rt::unit_is_open(unit));
+  // A file without even its title line stops the run.
+  write_text("empty.dat", "");
+  Curve e;
   Console console("");
-  Loaded c;
-  LOAINT("READ", 4, "none.dat", c.title, c.s.data(), c.ai.data(), c.err.data(), 2048, c.n, c.relerr, c.ierr);
+  EXPECT_EQ(stop_status([&] {
+              LOAINT("READ", unit, "empty.dat", e.title, e.s.data(), e.i.data(), e.e.data(), 0, e.n, e.relerr, e.ierr);
+            }),
+            2);
+  EXPECT_FALSE(rt::unit_is_open(unit));
+}
+
+TEST(LOAINT, TwoColumnLinesMakeEveryErrorEstimated) {
+  // One point without an error: all errors are estimated; a smooth curve gets 3 %.
+  std::string text = "smooth\n";
+  for (int k = 1; k <= 40; ++k) {
+    const double s = 0.005 * k, i = 100 / (1 + std::pow(s / 0.05, 4));
+    char line[80];
+    std::snprintf(line, sizeof line, k == 7 ? "%.6f %.9g\n" : "%.6f %.9g 0.5\n", s, i);
+    text += line;
+  }
+  write_text("smooth.dat", text);
+  const Curve c = load("smooth.dat");
+  ASSERT_EQ(c.n, 40);
+  EXPECT_NEAR(c.relerr, -0.03, 1e-15);
+  for (int k = 0; k < 40; ++k) EXPECT_DOUBLE_EQ(c.e[k], 0.03 * c.i[k] + 1e-20);
+}
+
+TEST(LOAINT, WrittenFileHasThreeColumnsOnlyWithPositiveErrorLevel) {
+  std::string title = rt::fixed_text(12, "curve");
+  std::vector<double> s{0.01, 0.02}, i{100, 90.5}, e{2, 3};
+  int ierr = 99;
+  for (const double relerr : {0.05, -0.03, 0.0}) {
+    Console console("");
+    int n = 2;
+    LOAINT("WRITE", unit, "out.dat", title, s.data(), i.data(), e.data(), 2048, n, const_cast<double&>(relerr), ierr);
+    EXPECT_EQ(ierr, 0);
+    std::ifstream f("out.dat");
+    std::string line;
+    std::getline(f, line);
+    EXPECT_EQ(line, "curve       ");
+    std::getline(f, line);
+    EXPECT_EQ(line, relerr > 0 ? "  0.100000E-01  0.100000E+03  0.200000E+01" : "  0.100000E-01  0.100000E+03");
+  }
+  // Written with errors and read back: the same curve.
+  double level = 0.05;
+  int n = 2;
+  Console console("");
+  LOAINT("Write it", unit, "back.dat", title, s.data(), i.data(), e.data(), 2048, n, level, ierr);
+  const Curve c = load("back.dat");
+  EXPECT_EQ(c.s, s);
+  EXPECT_EQ(c.i, i);
+  EXPECT_EQ(c.e, e);
+}
+
+TEST(LOAINT, OpenFailuresAndWrongActions) {
+  Curve c = load("missing.dat");
   EXPECT_EQ(c.ierr, -1);
-  EXPECT_NE(console.take().find(" LOAINT ---E- Error opening data file \"none.dat\"."), std::string::npos);
-  c = load("title\nno numbers here\n");
-  EXPECT_EQ(c.n, 0);
-  EXPECT_EQ(c.relerr, 7.0);
-  c = load("title\n0.1 1 0.1\n", "DELETE");
-  EXPECT_EQ(c.n, 0);
-  EXPECT_NE(console.take().find(" LOAINT ---E- Called with wrong action."), std::string::npos);
-  EXPECT_EQ(stop_status([] { load(""); }), 2);
+  EXPECT_EQ(c.shown, "  LOAINT ---E- Error opening data file \"missing.dat\".\n");
+  EXPECT_EQ(c.n, -1);
+  c = load("");
+  EXPECT_EQ(c.ierr, -1);
+  EXPECT_EQ(c.shown, "  LOAINT ---E- Error opening data file \" \".\n");
+  write_text("kept.dat", "t\n0.01 5 1\n");
+  c = load("kept.dat", 2048, "DELETE");
+  EXPECT_EQ(c.ierr, -3);
+  EXPECT_EQ(c.shown, "  LOAINT ---E- Called with wrong action.\n");
+  EXPECT_EQ(c.n, -1);
+  EXPECT_EQ(load("kept.dat", 2048, "read").n, 1);
 }
 
-TEST(LOAINT, WrittenCurvesReadBack) {
-  TestFolder folder;
-  Console console("");
-  for (const double relerr : {0.1, -0.03}) {
-    std::string title = "written";
-    double s[2] = {0.1, 0.2}, ai[2] = {5.0, 3.0}, err[2] = {0.5, 0.25};
-    int n = 2, ierr = 0;
-    double r = relerr;
-    LOAINT("WRITE", 4, "w.dat", title, s, ai, err, 2, n, r, ierr);
-    Loaded c;
-    LOAINT("READ", 4, "w.dat", c.title, c.s.data(), c.ai.data(), c.err.data(), 2048, c.n, c.relerr, c.ierr);
-    ASSERT_EQ(c.n, 2);
-    EXPECT_NEAR(c.ai[1], 3.0, 1e-6);
-    if (relerr > 0) {
-      EXPECT_NEAR(c.err[0], 0.5, 1e-6);
-    }
-  }
-}
+}  // namespace

@@ -81,8 +81,8 @@ int checksum(const std::vector<std::string>& names) {
 }
 
 TEST(LOAPDB, ReadsHeavyAtomsWithoutWater) {
-  write_lines("protein.pdb", protein, "\r\n");
-  const Atoms a = read("protein.pdb", 50000, "ALL");
+  write_lines("protein-crlf.pdb", protein, "\r\n");
+  const Atoms a = read("protein-crlf.pdb", 50000, "ALL");
   EXPECT_EQ(a.stopped, -1);
   EXPECT_EQ(a.ierr, 0);
   EXPECT_EQ(a.shown, "");
@@ -99,14 +99,14 @@ TEST(LOAPDB, ReadsHeavyAtomsWithoutWater) {
 }
 
 TEST(LOAPDB, SelectsAlphaCarbonsButNotCalcium) {
-  write_lines("protein.pdb", protein);
-  const Atoms a = read("protein.pdb", 50000, "CA");
+  write_lines("protein-ca.pdb", protein);
+  const Atoms a = read("protein-ca.pdb", 50000, "CA");
   ASSERT_EQ(a.nat, 2);
   EXPECT_EQ(a.names[0], "  CA  ALA A   1 ");
   EXPECT_EQ(a.names[1], "  CA  GLY A   2 ");
   EXPECT_DOUBLE_EQ(a.center[1], 4.0);
   // A blank selection takes every heavy atom.
-  EXPECT_EQ(read("protein.pdb", 50000, "   ").nat, 5);
+  EXPECT_EQ(read("protein-ca.pdb", 50000, "   ").nat, 5);
 }
 
 TEST(LOAPDB, CapacityTruncatesOnlyWhenAFurtherAtomIsLeft) {
@@ -170,15 +170,15 @@ TEST(LOAPDB, FileWithoutAtomsStopsWithTheWrongFileMessage) {
   }
 }
 
-std::vector<std::string> written(int nat, std::vector<double> xyz, std::vector<std::string> names, bool with_names,
+std::vector<std::string> written(const std::string& path, int nat, std::vector<double> xyz, std::vector<std::string> names, bool with_names,
                                  bool with_coord, bool with_occ, bool with_b) {
   std::vector<double> occ(nat, 1.0), bfac(nat, 20.0);
   int icheck = 0, ierr = 0;
-  EXPECT_EQ(rt::open_unit(unit, "written.pdb", {rt::FileStatus::replace, rt::Action::write}), 0);
+  EXPECT_EQ(rt::open_unit(unit, path, {rt::FileStatus::replace, rt::Action::write}), 0);
   LOAPDB("WRITE", unit, nat, nat, "ALL", false, nullptr, with_coord, xyz, with_names, names, icheck, with_occ, occ,
          with_b, bfac, ierr);
   rt::close_unit(unit);
-  std::ifstream f("written.pdb");
+  std::ifstream f(path);
   std::vector<std::string> lines;
   for (std::string l; std::getline(f, l);) lines.push_back(l);
   return lines;
@@ -186,22 +186,22 @@ std::vector<std::string> written(int nat, std::vector<double> xyz, std::vector<s
 
 TEST(LOAPDB, WrittenRecordsHoldTheirFieldsInTheirColumns) {
   const std::vector<std::string> lines =
-      written(2, {1.23456, -22.0004, 333.9996, 12345.678, 0, -0.0004}, {"  CA  ALA A   1 ", "  N   GLY B  12A"}, true,
+      written("columns.pdb", 2, {1.23456, -22.0004, 333.9996, 12345.678, 0, -0.0004}, {"  CA  ALA A   1 ", "  N   GLY B  12A"}, true,
               true, true, true);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "ATOM      1  CA  ALA A   1       1.235 -22.000 334.000  1.00 20.00");
   // Too large for three decimals, or below the last one: six significant places instead.
   EXPECT_EQ(lines[1], "ATOM      2  N   GLY B  12A    12345.7   0.000-.000400  1.00 20.00");
   // Fields left out stay blank, and the record ends at its last non-blank character.
-  EXPECT_EQ(written(1, {1, 2, 3}, {"  CA  ALA A   1 "}, false, true, false, false)[0],
+  EXPECT_EQ(written("columns.pdb", 1, {1, 2, 3}, {"  CA  ALA A   1 "}, false, true, false, false)[0],
             "ATOM                             1.000   2.000   3.000");
-  EXPECT_EQ(written(1, {1, 2, 3}, {"  CA  ALA A   1 "}, true, false, false, false)[0], "ATOM      1  CA  ALA A   1");
+  EXPECT_EQ(written("columns.pdb", 1, {1, 2, 3}, {"  CA  ALA A   1 "}, true, false, false, false)[0], "ATOM      1  CA  ALA A   1");
 }
 
 TEST(LOAPDB, ReadAndWrittenBackKeepsThePdbColumns) {
-  write_lines("protein.pdb", protein);
-  const Atoms a = read("protein.pdb", 50000, "ALL");
-  const std::vector<std::string> lines = written(a.nat, a.xyz, a.names, true, true, true, true);
+  write_lines("protein-back.pdb", protein);
+  const Atoms a = read("protein-back.pdb", 50000, "ALL");
+  const std::vector<std::string> lines = written("back.pdb", a.nat, a.xyz, a.names, true, true, true, true);
   const std::vector<std::string> source{protein[1], protein[2], protein[5], protein[8], protein[9]};
   ASSERT_EQ(lines.size(), source.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
