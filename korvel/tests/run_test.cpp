@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ctime>
+#include <fstream>
 #include <random>
 
 #include "../../libscat/tests/console.hpp"
 #include "bodies.hpp"
 #include "dialogue.hpp"
+#include "hostinfo.hpp"
 #include "phases.hpp"
 #include "run_files.hpp"
 
@@ -227,6 +230,43 @@ TEST(DialogueAndLoading, FatalCasesLeaveOnlyTheErrorFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.folder.path()), {}), before + 1 + (log ? 1 : 0))
         << c.answers;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::tm fixed_clock() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 12;
+  t.tm_hour = 18;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  return t;
+}
+
+TEST(DialogueAndLoading, InteractiveTranscript) {
+  KorvelRun r;
+  make_complex(r.folder);
+  set_local_clock(fixed_clock);
+  const std::string typed =
+      "u\ncomplex\nA test complex\n3\nP1\n2\n"
+      "1 1\ncurve1.dat\n1\n\n"
+      "1,3\ncurve2.dat\n2\n0.8\n"
+      "a.alm\n10\n20\n30\n-14\n0\n0\nn\n"
+      "\nb\n\n\n\n0\n0\n0\ny\n"
+      "c.alm\n-5\n0\n5\n16\n1\n-1\nn\n";
+  const int status = r.run("", typed);
+  set_local_clock(nullptr);
+  ASSERT_EQ(status, 0) << contents(r.folder.file("korvel.err"));
+  std::string screen = r.screen;
+  const std::string folder = r.folder.path().string();
+  for (std::size_t at; (at = screen.find(folder)) != std::string::npos;) screen.replace(at, folder.size(), "<folder>");
+  const std::string expected = contents(std::string(OMBRA_SOURCE_DIR) + "/korvel/tests/data/interactive_transcript.txt");
+  if (screen != expected) std::ofstream("/tmp/korvel_transcript.txt") << screen;
+  EXPECT_EQ(screen, expected);
 }
 
 }  // namespace
