@@ -82,13 +82,6 @@ void annealing_schedule(RunState& state, const RealQuestion& ask_real, const Int
   }
 }
 
-bool metropolis(double df, double T, double xmax, double u) {
-  if (df < 0.0) return true;
-  if (!(T > 0.0)) return false;
-  const double x = std::min(df / T, xmax);
-  return std::exp(-x) > u;
-}
-
 BestState best_of(const RunState& state) {
   BestState b;
   b.goal = state.goal;

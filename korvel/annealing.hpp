@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crossca.hpp"
+#include "runresults.hpp"
 #include "state.hpp"
 
 namespace korvel {
@@ -24,9 +25,7 @@ using IntegerQuestion = std::function<void(std::string_view, int&)>;
 // shown on the screen; written to the log with the same labels in every run.
 void annealing_schedule(RunState& state, const RealQuestion& ask_real, const IntegerQuestion& ask_integer);
 
-// Metropolis rule: accepted when df < 0, or when T > 0 and exp(-min(df/T, Xmax)) > u. At T = 0
-// only a decrease is accepted (no division by zero).
-bool metropolis(double df, double T, double xmax, double u);
+using cmdfile::metropolis;
 
 // The best state: what the outputs show.
 struct BestState {

@@ -100,23 +100,9 @@ void model_curve(const RunState& state, const Curve& curve, std::vector<double>&
 
 double fit_curve(const RunState& state, const Curve& curve, const std::vector<double>& icalc,
                  std::vector<double>& ifit, double& scale) {
-  const int n = curve.n;
-  ifit.assign(n, 0.0);
-  REGRID(curve.ntheo, state.grid.data() + curve.jfirst - 1, icalc.data() + curve.jfirst - 1, n, curve.s.data(),
-         ifit.data());
-  double num = 0.0, den = 0.0;
-  for (int j = 0; j < n; ++j) {
-    num += curve.weight[j] * curve.intensity[j] * ifit[j];
-    den += curve.weight[j] * ifit[j] * ifit[j];
-  }
-  scale = num / std::max(den, state.w0);
-  double chi2 = 0.0;
-  for (int j = 0; j < n; ++j) {
-    ifit[j] *= scale;
-    const double r = curve.intensity[j] - ifit[j];
-    chi2 += curve.weight[j] * r * r;
-  }
-  return chi2 / (n - 1);
+  ifit.assign(curve.n, 0.0);
+  return cmdfile::fit_curve(state.grid.data(), icalc.data(), curve.jfirst, curve.ntheo, curve.n, curve.s.data(),
+                            curve.intensity.data(), curve.weight.data(), state.w0, ifit.data(), scale);
 }
 
 void fit_all_curves(RunState& state) {
@@ -177,14 +163,6 @@ void evaluate_state(RunState& state) {
   compute_cross_terms(state);
   fit_all_curves(state);
   state.goal = goal_value(state);
-}
-
-std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2) {
-  std::vector<rt::Arg> values;
-  for (double c : chi2) values.emplace_back(std::sqrt(c));
-  std::vector<std::string> records;
-  rt::format_records("('" + text + "',10F8.5)", values, records);
-  return records;
 }
 
 }  // namespace korvel

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runresults.hpp"
 #include "state.hpp"
 
 namespace korvel {
@@ -53,6 +54,6 @@ void evaluate_state(RunState& state);
 // The records of the chi values sqrt(chi2) of the curves, ten to a record, each starting with the
 // text (" The best chi values:" on the screen and in the log, "REMARK The best chi values:" in
 // the model file).
-std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2);
+using cmdfile::chi_records;
 
 }  // namespace korvel

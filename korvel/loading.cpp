@@ -6,6 +6,7 @@
 
 #include "almsfile.hpp"
 #include "curves.hpp"
+#include "datafile.hpp"
 #include "dialogue.hpp"
 #include "format.hpp"
 #include "guinier.hpp"
@@ -43,6 +44,43 @@ void echo_curve(const RunState& state, int i, const std::string& ordinal) {
   OUTINUM2(log_unit, ordinal + " construct, the first and the last subunits", curve.first_subunit,
            curve.last_subunit, "   and ");
   OUTCSTR(log_unit, "File name, " + ordinal + " experimental data", curve.file_name);
+}
+
+void load_curve(Dialogue& dialogue, RunState& state, int i) {
+  Curve& curve = state.curves[i - 1];
+  const std::string question = "Enter file name, " + dialogue.ordinals()[i - 1] + " experimental data";
+  for (;;) {
+    curve.file_name = dialogue.data_file_name(i);
+    const std::string unreadable = " Error opening data file " + curve.file_name;
+    dialogue.set_message(unreadable);
+    std::string title = rt::blank_text(curve_title_length);
+    curve.s.assign(max_curve_points, 0.0);
+    curve.intensity.assign(max_curve_points, 0.0);
+    curve.sigma.assign(max_curve_points, 0.0);
+    int npts = 0, ierr = 0;
+    double relerr = 0.0;
+    LOAINT("READ", file_unit, curve.file_name, title, curve.s.data(), curve.intensity.data(), curve.sigma.data(),
+           max_curve_points, npts, relerr, ierr);
+    if (ierr >= 0 && npts >= min_guinier_points) {
+      curve.title = std::string(rt::trim_right(title));
+      curve.loaded_points = curve.n = npts;
+      curve.s.resize(npts);
+      curve.intensity.resize(npts);
+      curve.sigma.resize(npts);
+      break;
+    }
+    const std::string refusal =
+        ierr < 0 ? unreadable : " Fewer than 10 points in data file " + curve.file_name;
+    if (!dialogue.interactive()) dialogue.fatal(refusal);
+    if (ierr >= 0) rt::write_list(screen_unit, {refusal});
+    dialogue.end_of_input_guard(question);
+  }
+  if (i == 1) {
+    state.data_directory = std::string(rt::trim_right(dialogue.dialog_directory()));
+    open_log(state);
+  }
+  echo_curve(state, i, dialogue.ordinals()[i - 1]);
+  prepare_curve(dialogue, state, i);
 }
 
 void prepare_curve(Dialogue& dialogue, RunState& state, int i) {

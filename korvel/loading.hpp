@@ -19,6 +19,11 @@ void open_log(const RunState& state);
 // The log's echo of curve i's construct and data file name.
 void echo_curve(const RunState& state, int i, const std::string& ordinal);
 
+// Curve i (1-based): its data file named by the dialogue and read, asked again (interactive) or
+// ending the run (command file) when it does not load or holds fewer than the 10 points the
+// Guinier estimate needs; the log opened at the first curve; then prepared as below.
+void load_curve(Dialogue& dialogue, RunState& state, int i);
+
 // Curve i (1-based) after its file is read (s, intensity, sigma and its point count in n): reports
 // the points, asks its angular units and fitting range, and makes its Guinier estimate and weights.
 // A fitting range that leaves fewer than 2 points, or fewer than the 10 the Guinier estimate needs,

@@ -14,6 +14,7 @@
 #include "pdbfile.hpp"
 #include "refatoms.hpp"
 #include "results.hpp"
+#include "runresults.hpp"
 #include "symmates.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -50,8 +51,8 @@ void enter_output_directory(const RunState& state) {
 }
 
 std::string step_record(const std::string& prefix, const StepReport& report, double cpu, double goal, double pen) {
-  return rt::format("(A,' j: ',I3,' T:',E10.3,' Suc: ',I5,' Eva: ',I8,' CPU: ',E10.3,' F:',F7.4,' Pen: ',F7.4)",
-                    {prefix, report.step, report.temperature, report.successes, report.evaluations, cpu, goal, pen});
+  return cmdfile::step_record(prefix, report.step, report.temperature, report.successes, report.evaluations, cpu, goal,
+                              pen);
 }
 
 std::string model_file_name(const RunState& state) { return state.identificator + ".pdb"; }
@@ -154,15 +155,10 @@ void write_model_file(RunState& state, const BestState& best, const StepReport& 
 }
 
 void write_fit_files(const RunState& state, const BestState& best) {
-  const int unit = file_unit;
   for (std::size_t i = 0; i < state.curves.size(); ++i) {
     const Curve& curve = state.curves[i];
-    open_for_writing(unit, fit_file_name(state, static_cast<int>(i + 1)));
-    rt::write_formatted(unit, "(' sExp iExp Err iFit // ChiExp = ',F6.2)", {std::sqrt(best.chi2[i])});
-    for (int j = 0; j < curve.n; ++j)
-      rt::write_formatted(unit, "(F8.5,20E15.6)", {curve.s[j], curve.intensity[j], 1.0 / std::sqrt(curve.weight[j]),
-                                                   best.ifit[i][j]});
-    rt::close_unit(unit);
+    cmdfile::write_fit_file(file_unit, fit_file_name(state, static_cast<int>(i + 1)), best.chi2[i], curve.n,
+                            curve.s.data(), curve.intensity.data(), curve.weight.data(), best.ifit[i].data());
   }
 }
 

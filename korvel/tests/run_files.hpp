@@ -14,11 +14,12 @@ namespace korvel_testing {
 
 class Folder {
  public:
-  Folder() {
+  // tag tells apart two folders of one test.
+  explicit Folder(const std::string& tag = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
             ("korvel_test_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" +
-             info->name());  // the process id keeps checkouts that test at once apart
+             info->name() + tag);  // the process id keeps checkouts that test at once apart
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     previous_ = std::filesystem::current_path();

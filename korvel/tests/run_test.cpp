@@ -1,0 +1,272 @@
+// The dialogue and loading of a whole run: a complex of subunits made from pseudo-CA chains, its
+// Alms and PDB files, data files from the Debye sum of the true complex with seeded 1 % noise. The
+// same answers typed on the console and read from a command file give the same loaded state; the
+// transcript's own lines column for column; every fatal case writes korvel.err with its message,
+// status 1, and leaves nothing else behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include "../../libscat/tests/console.hpp"
+#include "bodies.hpp"
+#include "dialogue.hpp"
+#include "hostinfo.hpp"
+#include "phases.hpp"
+#include "run_files.hpp"
+
+using namespace korvel;
+using namespace korvel_testing;
+
+namespace {
+
+struct Complex {
+  std::vector<std::vector<Point>> subunits;
+  std::vector<double> grid = testing_points::s_grid(61, 0.0, 0.3);
+};
+
+// Three chains of 30 to 60 atoms side by side, their files, and the data of constructs 1-1 and
+// 1-3 with 1 % noise (seeded).
+Complex make_complex(const Folder& folder) {
+  Complex c;
+  const int sizes[] = {45, 30, 60};
+  const double x[] = {-14.0, 0.0, 16.0};
+  for (int k = 0; k < 3; ++k) {
+    std::array<double, 3> mean;
+    std::vector<Point> p = centred(pseudo_ca_chain(sizes[k], 31 + k), mean);
+    for (Point& q : p) q.x += x[k];
+    const std::string name(1, static_cast<char>('a' + k));
+    write_subunit_files(p, folder.file(name + ".alm"), name + ".pdb", folder.file(name + ".pdb"), 14, c.grid);
+    c.subunits.push_back(p);
+  }
+  std::mt19937 gen(2026);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  const std::pair<int, int> constructs[] = {{1, 1}, {1, 3}};
+  int i = 0;
+  for (const auto& [first, last] : constructs) {
+    std::vector<Point> atoms;
+    for (int k = first; k <= last; ++k) atoms.insert(atoms.end(), c.subunits[k - 1].begin(), c.subunits[k - 1].end());
+    std::vector<double> s;
+    for (int j = 1; j <= 50; ++j) s.push_back(0.006 * j);
+    const std::vector<double> debye = testing_points::debye_sum(atoms, s);
+    std::string text = "Construct " + std::to_string(first) + "-" + std::to_string(last) + " of a test complex\n";
+    for (std::size_t j = 0; j < s.size(); ++j) {
+      char line[100];
+      std::snprintf(line, sizeof line, "%14.6e %14.6e %14.6e\n", s[j], debye[j] * (1.0 + 0.01 * noise(gen)),
+                    0.01 * debye[j]);
+      text += line;
+    }
+    folder.write("curve" + std::to_string(++i) + ".dat", text);
+  }
+  return c;
+}
+
+// The answers of the core questions, one a record.
+const char* const core_answers =
+    "complex.log\n3\n2\n"
+    "1 1\ncurve1.dat\n1\n1.0\n"
+    "1,3\ncurve2.dat\n2\n0.8\n"
+    "a.alm\n10\n20\n30\n-14\n0\n0\nN\n4\n15\n"
+    "b.alm\n0\n0\n0\n0\n0\n0\nY\n"
+    "c.alm\n-5\n0\n5\n16\n1\n-1\nN\n6\n25\n";
+
+struct KorvelRun {
+  explicit KorvelRun(const std::string& tag = "") : folder(tag) {
+    setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    state.w0 = 1e-18;
+    state.start_date = "  12-Dec-2026   18:00:00";
+  }
+  Folder folder;
+  RunState state;
+  cmdfile::FatalPath fatal{"korvel.err", "KorVel"};
+  cmdfile::CommandFile command{fatal};
+  std::string screen;
+  // A command-file run when `command_file` holds the answers, else an interactive one.
+  int run(const std::string& command_file, const std::string& console) {
+    Console c(console);
+    if (!command_file.empty()) folder.write("run.cmd", command_file);
+    const int status = fatal.run([&] {
+      if (!command_file.empty()) command.open("run.cmd");
+      Dialogue d(state, fatal, command_file.empty() ? nullptr : &command);
+      dialogue_and_loading(d, state);
+    });
+    screen = c.take();
+    return status;
+  }
+};
+
+TEST(DialogueAndLoading, ConsoleAndCommandFileGiveTheSameState) {
+  KorvelRun file_run("_file");
+  make_complex(file_run.folder);
+  ASSERT_EQ(file_run.run(core_answers, "P1\n"), 0) << contents(file_run.folder.file("korvel.err"));
+
+  KorvelRun console_run("_console");
+  make_complex(console_run.folder);
+  const std::string typed =
+      "e\ncomplex\nA test complex\n3\nP1\n2\n"
+      "1 1\ncurve1.dat\n1\n\n"        // the chooser takes the name; the whole range
+      "1,3\ncurve2.dat\n2\n0.8\n"
+      "a.alm\n10\n20\n30\n-14\n0\n0\nn\n4\n15\n"
+      "\nb\n\n\n\n0\n0\n0\ny\n"       // the chooser cancelled: the console question
+      "c.alm\n-5\n0\n5\n16\n1\n-1\nn\n6\n25\n";
+  ASSERT_EQ(console_run.run("", typed), 0) << contents(console_run.folder.file("korvel.err")) << console_run.screen;
+
+  const RunState& a = file_run.state;
+  const RunState& b = console_run.state;
+  EXPECT_EQ(a.expert, b.expert);
+  EXPECT_EQ(a.log_name, b.log_name);
+  EXPECT_EQ(a.identificator, "comple");
+  EXPECT_EQ(b.description, "A test complex");
+  ASSERT_EQ(a.curves.size(), 2u);
+  ASSERT_EQ(b.curves.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const Curve& x = a.curves[i];
+    const Curve& y = b.curves[i];
+    EXPECT_EQ(x.construct, y.construct);
+    EXPECT_EQ(x.n, y.n);
+    EXPECT_EQ(x.s, y.s);
+    EXPECT_EQ(x.weight, y.weight);
+    EXPECT_EQ(x.rg, y.rg);
+    EXPECT_GT(x.n, 10);
+  }
+  EXPECT_EQ(a.curves[1].n, 39);  // 0.8 x 0.03 (1/nm times 0.1) keeps s < 0.024
+  ASSERT_EQ(a.subunits.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    const Subunit& x = a.subunits[k];
+    const Subunit& y = b.subunits[k];
+    EXPECT_EQ(x.lm, y.lm);
+    EXPECT_EQ(x.natoms, y.natoms);
+    EXPECT_EQ(x.xyz, y.xyz);
+    EXPECT_EQ(x.position, y.position);
+    EXPECT_EQ(x.orientation, y.orientation);
+    EXPECT_EQ(x.fixed, y.fixed);
+    EXPECT_EQ(x.spatial_step, y.spatial_step);
+    EXPECT_EQ(x.angular_step, y.angular_step);
+    EXPECT_EQ(x.intensity, y.intensity) << k;
+  }
+  EXPECT_EQ(a.nattot, 135);
+  EXPECT_EQ(a.rgmax, b.rgmax);
+  EXPECT_EQ(a.nfixed, 1);
+}
+
+TEST(DialogueAndLoading, TranscriptLinesColumnForColumn) {
+  KorvelRun r;
+  make_complex(r.folder);
+  ASSERT_EQ(r.run(core_answers, "P1\n"), 0);
+  // Labelled lines: the label, the dot leader and ": " with the value from column 60 of the
+  // composed line (column 61 of the written line).
+  for (const char* label : {" Project identificator", " Number of experimental points found",
+                            " Number of points reduced to", " Angular units multiplied by"}) {
+    const std::size_t at = r.screen.find(label);
+    ASSERT_NE(at, std::string::npos) << label;
+    const std::string line = r.screen.substr(at, r.screen.find('\n', at) - at);
+    EXPECT_EQ(line.substr(57, 3), " : ") << line;
+    EXPECT_NE(line[60], ' ') << line;
+  }
+  // Free-form lines: the record's blank, then the text with its own leading blank.
+  EXPECT_NE(r.screen.find("\n  Angular units in the input file :   \n"
+                          "  4*pi*sin(theta)/lambda [1/angstrom] (1)\n"
+                          "  4*pi*sin(theta)/lambda [1/nm      ] (2)\n"
+                          "  2*   sin(theta)/lambda [1/angstrom] (3)\n"),
+            std::string::npos);
+  EXPECT_NE(r.screen.find("\n Current subunit:     45 atoms read, center at   -14.00    0.00    0.00\n"),
+            std::string::npos)
+      << r.screen;
+  // The log: the start line, then the echo in order.
+  const std::string log = contents(r.folder.file("complex.log"));
+  EXPECT_EQ(log.substr(0, 61), "   === KORVEL06  started at           12-Dec-2026   18:00:00\n");
+  std::size_t at = 0;
+  for (const char* label : {" Computation mode", " Project identificator", " Project decsription",
+                            " Random sequence initialized from", " Total number of subunits",
+                            " Point symmetry of the particle", " Number of equivalent positions",
+                            " Total number of scattering curves", " 1-st construct, the first and the last subunits",
+                            " File name, 1-st experimental data", " Number of experimental points found",
+                            " Experimental radius of gyration", " 2-nd construct, the first and the last subunits",
+                            " File name, 2-nd experimental data", " Angular units multiplied by",
+                            " Number of points reduced to", " Amplitudes, 1-st subunit",
+                            " Number of points in partial ampliudes", " Maximum order of harmonics",
+                            " Evaluated from the file", " Current subunit:", " Spatial step in angstroems",
+                            " Amplitudes, 2-nd subunit", " Subunit was fixed", " Amplitudes, 3-rd subunit"}) {
+    const std::size_t next = log.find(label, at);
+    ASSERT_NE(next, std::string::npos) << label << "\n" << log.substr(at);
+    at = next + 1;
+  }
+  const std::size_t pair = log.find(" 2-nd construct, the first and the last subunits");
+  const std::string line = log.substr(pair, log.find('\n', pair) - pair);
+  EXPECT_EQ(line.substr(line.size() - 11), "1   and   3") << line;
+}
+
+TEST(DialogueAndLoading, FatalCasesLeaveOnlyTheErrorFile) {
+  struct Case {
+    std::string answers;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"x.log\n0\n", " Number of subunits should be at least 1"},
+      {"x.log\n3\n0\n", " Number of curves should be at least 1"},
+      {"x.log\n3\n7\n", " Number of curves should not exceed 6"},
+      {"x.log\n3\n1\n1 4\n", "Error reading first & last subunits in 1-st construct"},
+      {"x.log\n3\n1\n1 1\nnone.dat\n", " Error opening data file none.dat"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n0\n", " Error reading angular units in command file"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0\n", " Error reading fitting range in command file"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.02\n", " Fewer than 2 points in the fitting range of the 1-st curve"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.15\n", " Fewer than 10 points for the Guinier estimate of the 1-st curve"},
+      {"x.log\n3\n1\n1 1\nshort.dat\n", " Fewer than 10 points in data file short.dat"},
+  };
+  for (const Case& c : cases) {
+    KorvelRun r;
+    make_complex(r.folder);
+    r.folder.write("short.dat", "title\n0.01 10 1\n0.02 9 1\n0.03 8 1\n");
+    r.folder.write("korvel.err", " Normal termination\n\n");  // of an earlier run
+    const auto before = std::distance(std::filesystem::directory_iterator(r.folder.path()), {});
+    EXPECT_EQ(r.run(c.answers, "P1\n"), 1) << c.answers;
+    EXPECT_EQ(contents("korvel.err"), fatal_file(c.message)) << c.answers;
+    // The run added its command file, and the log once the first curve loaded.
+    const bool log = std::filesystem::exists("x.log");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.folder.path()), {}), before + 1 + (log ? 1 : 0))
+        << c.answers;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::tm fixed_clock() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 12;
+  t.tm_hour = 18;
+  t.tm_min = 5;
+  t.tm_sec = 9;
+  return t;
+}
+
+TEST(DialogueAndLoading, InteractiveTranscript) {
+  KorvelRun r;
+  make_complex(r.folder);
+  set_local_clock(fixed_clock);
+  const std::string typed =
+      "u\ncomplex\nA test complex\n3\nP1\n2\n"
+      "1 1\ncurve1.dat\n1\n\n"
+      "1,3\ncurve2.dat\n2\n0.8\n"
+      "a.alm\n10\n20\n30\n-14\n0\n0\nn\n"
+      "\nb\n\n\n\n0\n0\n0\ny\n"
+      "c.alm\n-5\n0\n5\n16\n1\n-1\nn\n";
+  const int status = r.run("", typed);
+  set_local_clock(nullptr);
+  ASSERT_EQ(status, 0) << contents(r.folder.file("korvel.err"));
+  std::string screen = r.screen;
+  const std::string folder = r.folder.path().string();
+  for (std::size_t at; (at = screen.find(folder)) != std::string::npos;) screen.replace(at, folder.size(), "<folder>");
+  const std::string expected = contents(std::string(OMBRA_SOURCE_DIR) + "/korvel/tests/data/interactive_transcript.txt");
+  if (screen != expected) std::ofstream("/tmp/korvel_transcript.txt") << screen;
+  EXPECT_EQ(screen, expected);
+}
+
+}  // namespace

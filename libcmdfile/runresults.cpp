@@ -1,0 +1,65 @@
+// Metropolis rule, curve fit, step line and fit file shared by korvel6 and trelk8e.
+#include "runresults.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "format.hpp"
+#include "regrid.hpp"
+#include "units.hpp"
+
+namespace cmdfile {
+
+bool metropolis(double df, double T, double xmax, double u) {
+  if (df < 0.0) return true;
+  if (!(T > 0.0)) return false;
+  const double x = std::min(df / T, xmax);
+  return std::exp(-x) > u;
+}
+
+double fit_curve(const double* grid, const double* icalc, int jfirst, int ntheo, int n, const double* s,
+                 const double* intensity, const double* weight, double w0, double* ifit, double& scale) {
+  std::fill(ifit, ifit + n, 0.0);
+  REGRID(ntheo, grid + jfirst - 1, icalc + jfirst - 1, n, s, ifit);
+  double num = 0.0, den = 0.0;
+  for (int j = 0; j < n; ++j) {
+    num += weight[j] * intensity[j] * ifit[j];
+    den += weight[j] * ifit[j] * ifit[j];
+  }
+  scale = num / std::max(den, w0);
+  double chi2 = 0.0;
+  for (int j = 0; j < n; ++j) {
+    ifit[j] *= scale;
+    const double r = intensity[j] - ifit[j];
+    chi2 += weight[j] * r * r;
+  }
+  return chi2 / (n - 1);
+}
+
+std::string step_record(const std::string& prefix, int step, double temperature, int successes,
+                        long long evaluations, double cpu, double goal, double pen) {
+  return rt::format("(A,' j: ',I3,' T:',E10.3,' Suc: ',I5,' Eva: ',I8,' CPU: ',E10.3,' F:',F7.4,' Pen: ',F7.4)",
+                    {prefix, step, temperature, successes, evaluations, cpu, goal, pen});
+}
+
+std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2) {
+  std::vector<rt::Arg> values;
+  for (double c : chi2) values.emplace_back(std::sqrt(c));
+  std::vector<std::string> records;
+  rt::format_records("('" + text + "',10F8.5)", values, records);
+  return records;
+}
+
+void write_fit_file(int unit, const std::string& name, double chi2, int n, const double* s, const double* intensity,
+                    const double* weight, const double* ifit) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  rt::open_unit(unit, name, options);
+  rt::write_formatted(unit, "(' sExp iExp Err iFit // ChiExp = ',F6.2)", {std::sqrt(chi2)});
+  for (int j = 0; j < n; ++j)
+    rt::write_formatted(unit, "(F8.5,20E15.6)", {s[j], intensity[j], 1.0 / std::sqrt(weight[j]), ifit[j]});
+  rt::close_unit(unit);
+}
+
+}  // namespace cmdfile

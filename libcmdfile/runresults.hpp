@@ -1,0 +1,34 @@
+// What the annealing of korvel6 and trelk8e share: the Metropolis rule, the least-squares scale
+// and chi^2 of a model curve against a measured one, the step line, the records of the best chi
+// values and the fit file of a curve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cmdfile {
+
+// Metropolis rule: accepted when df < 0, or when T > 0 and exp(-min(df/T, Xmax)) > u. At T = 0
+// only a decrease is accepted (no division by zero).
+bool metropolis(double df, double T, double xmax, double u);
+
+// The model curve icalc(jfirst..jlast) of the amplitude grid (1-based, ntheo = jlast - jfirst + 1
+// points) carried over to the n measured s values (REGRID) into ifit, scaled by least squares
+// (scale = sum w I Icalc / max(sum w Icalc^2, w0)); gives chi^2 = sum w (I - scale Icalc)^2 / (n - 1).
+double fit_curve(const double* grid, const double* icalc, int jfirst, int ntheo, int n, const double* s,
+                 const double* intensity, const double* weight, double w0, double* ifit, double& scale);
+
+// The step record (A,' j: ',I3,' T:',E10.3,' Suc: ',I5,' Eva: ',I8,' CPU: ',E10.3,' F:',F7.4,' Pen: ',F7.4)
+// after prefix ("" or "REMARK").
+std::string step_record(const std::string& prefix, int step, double temperature, int successes,
+                        long long evaluations, double cpu, double goal, double pen);
+
+// The records of the chi values sqrt(chi2) of the curves, ten to a record, each starting with text.
+std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2);
+
+// Writes the fit file name on unit (replaced): the record of sqrt(chi2), then per point s, the
+// measured intensity, 1/sqrt(w) and the fitted curve.
+void write_fit_file(int unit, const std::string& name, double chi2, int n, const double* s, const double* intensity,
+                    const double* weight, const double* ifit);
+
+}  // namespace cmdfile
