@@ -10,11 +10,6 @@
 
 namespace korvel {
 
-std::string project_identificator(std::string_view log_name) {
-  const int n = std::clamp(R02LEN(log_name) - 4, 0, 6);
-  return std::string(log_name.substr(0, n));
-}
-
 std::optional<Symmetry> symmetry_of_answer(std::string_view answer) {
   std::string sym = rt::blank_text(4);
   UPCASE(rt::fixed_text(4, answer), sym);

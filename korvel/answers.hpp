@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "identificator.hpp"
 #include "state.hpp"
 
 namespace korvel {
 
-// The first min(L - 4, 6) characters of the log name (L its significant length), none when L <= 4.
-std::string project_identificator(std::string_view log_name);
+// The project identificator of the log name (shared with trelk8e).
+using cmdfile::project_identificator;
 
 // The symmetry of an answer (taken as 4 characters, upper-cased): PICO (5, 2, 60), P23 (2, 2, 12)
 // and P432 (4, 2, 24) are recognised here, every other symbol goes to SYMIND (which replaces an

@@ -3,18 +3,9 @@
 
 #include <algorithm>
 
-#include "tablesearch.hpp"
+#include "loadrules.hpp"
 
 namespace korvel {
-
-double angular_unit_factor(int code) {
-  switch (code) {
-    case 2: return 0.1;
-    case 3: return 6.2831852;
-    case 4: return 0.62831852;
-    default: return 1.0;
-  }
-}
 
 double apply_angular_units(Curve& curve) {
   const double factor = angular_unit_factor(curve.angular_units);
@@ -24,11 +15,7 @@ double apply_angular_units(Curve& curve) {
 }
 
 int fitting_range_points(const Curve& curve, double f) {
-  if (f >= 1.0) return curve.n;
-  if (curve.n < 1 || f <= 0.0) return 0;
-  int j = 0;
-  LOCATE(curve.s.data(), curve.n, f * curve.s[curve.n - 1], j);
-  return j;
+  return ::fitting_range_points(curve.s.data(), curve.n, f);
 }
 
 void set_weights(Curve& curve, double w0) {

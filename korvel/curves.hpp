@@ -1,13 +1,13 @@
 // Preparing a loaded curve: the angular-unit factor, the fitting range and the weights.
 #pragma once
 
+#include "loadrules.hpp"
 #include "state.hpp"
 
 namespace korvel {
 
-// Factor on s of an angular-unit code: 0.1 (code 2), 6.2831852 (3), 0.62831852 (4); every other
-// code leaves s unchanged (factor 1.0, and no report).
-double angular_unit_factor(int code);
+// The factor of an angular-unit code (shared with trelk8e).
+using ::angular_unit_factor;
 // Multiplies the curve's s values by the factor of its code; gives the factor.
 double apply_angular_units(Curve& curve);
 

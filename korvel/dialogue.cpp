@@ -16,6 +16,7 @@
 #include "ordinals.hpp"
 #include "results.hpp"
 #include "text.hpp"
+#include "timeseed.hpp"
 #include "status.hpp"
 #include "units.hpp"
 
@@ -83,11 +84,7 @@ void Dialogue::project_description() {
 }
 
 void Dialogue::start_random_and_tables() {
-  std::string time = rt::blank_text(8);
-  WHATTI(time);
-  int hhmmss = 0;
-  for (const char c : time)
-    if (c >= '0' && c <= '9') hhmmss = 10 * hhmmss + (c - '0');
+  const int hhmmss = cmdfile::time_of_day_seed();
   state_.seed_hhmmss = hhmmss;
   state_.idum = -hhmmss;
   OUTINUM(screen, "Random sequence initialized from", hhmmss);

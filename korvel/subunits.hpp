@@ -7,19 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "loadrules.hpp"
 #include "state.hpp"
 
 namespace korvel {
 
-// The PDB file name of an Alms title: the title up to and including the first "." of its last
-// path component, followed by "pdb" ("lyso.abc" and "lyso.pdb" give "lyso.pdb", "./x.pdb" gives
-// "./x.pdb"). A name longer than the 30 characters that hold it is refused (nullopt).
-std::optional<std::string> pdb_name_from_title(std::string_view title);
-inline constexpr int pdb_name_length = 30;
-
-// How a later subunit's grid compares with subunit 1's: exact comparison of every s value.
-enum class GridMatch { same, different_count, different_axes };
-GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid);
+// The PDB file name of an Alms title and the grid comparison are shared with trelk8e.
+using ::compare_grid;
+using ::GridMatch;
+using ::pdb_name_from_title;
+using ::pdb_name_length;
 
 // The order a subunit's amplitudes are used with: its loaded order, at most 14 and at most
 // subunit 1's order (lm_first, negative for subunit 1 itself), so that no order is lost when it moves.

@@ -1,0 +1,356 @@
+// The dialogue of trelk8e.
+#include "dialogue.hpp"
+
+#include <algorithm>
+
+#include "askans.hpp"
+#include "asknam.hpp"
+#include "factorials.hpp"
+#include "fibgrid.hpp"
+#include "freeform.hpp"
+#include "identificator.hpp"
+#include "ordinals.hpp"
+#include "results.hpp"
+#include "symbol.hpp"
+#include "text.hpp"
+#include "timeseed.hpp"
+#include "status.hpp"
+#include "units.hpp"
+
+namespace trelk {
+
+namespace {
+
+using cmdfile::NamePart;
+
+rt::OpenOptions existing_for_reading() {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::read;
+  return options;
+}
+
+}  // namespace
+
+int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
+
+Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
+    : state_(state), fatal_(fatal), command_(command) {
+  state_.interactive = command_ == nullptr;
+  if (state_.ordinals.empty()) state_.ordinals = cmdfile::ordinal_words();
+}
+
+void Dialogue::end_of_input_guard(const std::string& question) {
+  if (answer_input_ended()) fatal(" End of input at the question: " + std::string(rt::trim(question)));
+}
+
+std::string Dialogue::required_name(const std::string& question, const char* extension, int length) {
+  std::string name = rt::blank_text(length);
+  fatal_.set_message(" End of input at the question: " + question);
+  ask_required_name(question, extension, name);
+  return std::string(rt::trim_right(name));
+}
+
+void Dialogue::computation_mode() {
+  if (!interactive()) {
+    state_.expert = true;
+    state_.mode = "Expert";
+    return;
+  }
+  std::string answer = rt::blank_text(8);
+  fatal_.set_message(" Computation mode (User or Expert)");
+  ASKANS("Computation mode (User or Expert)", "User", answer);
+  UPCASE(answer, answer);
+  state_.expert = answer[0] == 'E';
+  state_.mode = state_.expert ? "Expert" : "User";
+}
+
+void Dialogue::log_file() {
+  if (!interactive())
+    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
+                                          NamePart::command_file);
+  else
+    state_.log_name = required_name("Log file name", "log", log_name_length);
+  state_.identificator = cmdfile::project_identificator(state_.log_name);
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  fatal_.set_message(" Error opening log file " + state_.log_name);
+  if (rt::open_unit(log_unit, state_.log_name, options) != rt::ok) fatal_.stop();
+  rt::write_list(log_unit, {"  === TRELK08  started at         ", state_.start_date});
+  OUTCSTR(log_unit, "Computation mode     ", state_.mode);
+  OUTCSTR(screen_unit, "Project identificator", state_.identificator);
+  OUTCSTR(log_unit, "Project identificator", state_.identificator);
+}
+
+void Dialogue::project_description() {
+  state_.description.clear();
+  if (interactive()) {
+    rt::write_prompt(screen_unit, " Enter project description .............. : ");
+    std::string line;
+    if (rt::read_line(rt::input_unit, line) == rt::ok)
+      state_.description = std::string(rt::trim_right(rt::fixed_text(description_length, line)));
+  }
+  OUTCSTR(log_unit, "Project decsription", state_.description);
+}
+
+void Dialogue::start_random_and_tables() {
+  state_.seed_hhmmss = cmdfile::time_of_day_seed();
+  state_.idum = -state_.seed_hhmmss;
+  OUTINUM(screen_unit, "Random sequence initialized from", state_.seed_hhmmss);
+  OUTINUM(log_unit, "Random sequence initialized from", state_.seed_hhmmss);
+  CFACT();
+  state_.theta.assign(max_directions, 0.0);
+  state_.phi.assign(max_directions, 0.0);
+  FIBGRD(fibonacci_order, state_.ndirections, state_.theta.data(), state_.phi.data(), max_directions);
+}
+
+std::string Dialogue::initial_structure() {
+  const std::string question = "Initial structure";
+  for (;;) {
+    const std::string name = required_name(question, "pdb", structure_name_length);
+    if (rt::open_unit(file_unit, name, existing_for_reading()) == rt::ok) {
+      rt::close_unit(file_unit);
+      state_.structure_name = name;
+      OUTCSTR(log_unit, "Initial coordinates file name", name);
+      return name;
+    }
+    rt::write_list(screen_unit, {" Cannot open the file " + name});
+  }
+}
+
+void Dialogue::weight(const std::string& label, double& value) {
+  if (state_.expert) {
+    fatal_.set_message(" End of input at the question: " + label);
+    ASKDNUM(label, value);
+  } else {
+    OUTDNUM(screen_unit, label, value);
+  }
+  OUTDNUM(log_unit, label, value);
+}
+
+double Dialogue::form_factor_multiplier() {
+  double multiplier = 1.0;
+  if (state_.expert) {
+    fatal_.set_message(" End of input at the question: DR formfactor multiplier");
+    ASKDNUM("DR formfactor multiplier (negative for individual ff)", multiplier);
+  }
+  return multiplier;
+}
+
+void Dialogue::loop_target(int j) {
+  Loop& loop = state_.loops[j - 1];
+  weight("Target Rg of the " + ordinals()[j - 1] + " loop", loop.target);
+  weight("Rg penalty weight for the " + ordinals()[j - 1] + " loop", loop.weight);
+}
+
+void Dialogue::symmetry() {
+  std::string answer = rt::blank_text(4);
+  fatal_.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
+  ASKANS("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", answer);
+  UPCASE(answer, answer);
+  SYMIND(answer, state_.nfold, state_.ndih, state_.nsym);
+  state_.symmetry = std::string(rt::trim_right(answer));
+  OUTCSTR(log_unit, "Point symmetry of the particle ", state_.symmetry);
+  OUTINUM(log_unit, "Number of equivalent positions ", state_.nsym);
+}
+
+void Dialogue::chain_weights() {
+  weight("Angles penalty weight", state_.weights.angle);
+  weight("Dihedrals penalty weight", state_.weights.dihedral);
+  weight("Cross penalty weight", state_.weights.cross);
+  weight("Distances penalty weight", state_.weights.distance);
+}
+
+void Dialogue::shift_weight() {
+  state_.weights.shift = state_.ndih == 2 ? 0.0 : 1.0;
+  weight("Shift penalty weight", state_.weights.shift);
+}
+
+void Dialogue::conditions_file(const std::function<bool(const std::string&)>& read) {
+  const std::string question = "File name, contacts conditions, CR for none";
+  for (;;) {
+    std::string name = rt::blank_text(conditions_name_length);
+    fatal_.set_message(" End of input at the question: " + question);
+    ASKNAM(question, "cnd", name);
+    state_.conditions_file = std::string(rt::trim_right(name));
+    if (state_.conditions_file.empty()) return;
+    if (read(state_.conditions_file)) return;
+    end_of_input_guard(question);
+  }
+}
+
+void Dialogue::contacts_weight() {
+  if (state_.expert) {
+    fatal_.set_message(" End of input at the question: Contacts penalty weight");
+    ASKDNUM("Contacts penalty weight", state_.weights.contacts);
+  }
+  OUTDNUM(log_unit, "Contacts penalty weight", state_.weights.contacts);
+}
+
+void Dialogue::number_of_curves() {
+  const int nmax = max_curves_of(static_cast<int>(state_.domains.size()));
+  const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
+  const std::vector<rt::Arg> too_few{"Number of curves should be at least", 1};
+  int ncurves = 1;
+  if (!interactive()) {
+    command_->read(ncurves, " Error reading number of curves in command file ", NamePart::command_file);
+    if (ncurves > nmax) fatal(rt::list_record(too_many));
+    if (ncurves < 1) fatal(rt::list_record(too_few));
+  } else {
+    const char* question = "Input total number of scattering curves";
+    for (;;) {
+      fatal_.set_message(std::string(" ") + question);
+      ASKINUM(question, ncurves);
+      if (ncurves >= 1 && ncurves <= nmax) break;
+      rt::write_list(screen_unit, ncurves > nmax ? too_many : too_few);
+      end_of_input_guard(question);
+    }
+  }
+  state_.curves.assign(ncurves, Curve());
+  OUTINUM(log_unit, "Total number of scattering curves", ncurves);
+}
+
+void Dialogue::construct(int i) {
+  Curve& curve = state_.curves[i - 1];
+  const int n = state_.ca.n;
+  int first = 1, last = n;
+  const std::string message = "Error reading first & last residues in " + ordinals()[i - 1] + " costruct";
+  if (!interactive()) {
+    command_->read(first, last, message);
+    if (first < 1 || first > last || last > n) fatal(message);
+  } else {
+    const std::string question = "Input first & last residues in " + ordinals()[i - 1] + " construct";
+    for (;;) {
+      fatal_.set_message(" End of input at the question: " + question);
+      ASKINUM2(question, first, last);
+      if (first >= 1 && first <= last && last <= n) break;
+      end_of_input_guard(question);
+    }
+  }
+  curve.first_residue = first;
+  curve.last_residue = last;
+  OUTINUM2(log_unit, ordinals()[i - 1] + " costruct, the first and the last residues", first, last, "   and ");
+}
+
+void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& load) {
+  Curve& curve = state_.curves[i - 1];
+  const std::string question = "Enter file name, " + ordinals()[i - 1] + " experimental data";
+  for (;;) {
+    if (!interactive())
+      curve.file_name = command_->read_name(data_name_length, " Error reading data file name in command file ",
+                                            NamePart::command_file);
+    else
+      curve.file_name = required_name(question, "dat", data_name_length);
+    OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
+    fatal_.set_message(" Error opening data file " + rt::fixed_text(data_name_length, curve.file_name));
+    if (load(curve.file_name)) return;
+    if (!interactive()) fatal_.stop();
+    end_of_input_guard(question);
+  }
+}
+
+int Dialogue::angular_units(int) {
+  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
+                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
+    rt::write_list(screen_unit, {line});
+  int code = 1;
+  if (!interactive()) {
+    const char* message = " Error reading angular units in command file ";
+    command_->read(code, message);
+    if (code <= 0) fatal(message);
+  } else {
+    fatal_.set_message(" End of input at the question: Angular units in the input file");
+    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
+  }
+  return code;
+}
+
+double Dialogue::fitting_range(int, double current) {
+  double f = current;
+  if (!interactive()) {
+    const char* message = " Error reading fitting range in command file ";
+    command_->read(f, message);
+    if (f <= 0.0) fatal(message);
+  } else {
+    fatal_.set_message(" End of input at the question: Fitting range in fractions of Smax");
+    ASKDNUM("Fitting range in fractions of Smax", f);
+  }
+  return f;
+}
+
+std::string Dialogue::alms_file_name(int k) {
+  if (!interactive())
+    return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
+  return required_name("Amplitudes, " + ordinals()[k - 1] + " subunit", "alm", alms_name_length);
+}
+
+std::string Dialogue::ask_name_again(const std::string& question, const char* extension, int length) {
+  return required_name(question, extension, length);
+}
+
+bool Dialogue::fix_domain(int) {
+  std::string answer = rt::blank_text(1);
+  fatal_.set_message(" End of input at the question: Fix the subunit at this position?");
+  ASKYON("Fix the subunit at this position?", "N", answer);
+  return answer[0] == 'Y';
+}
+
+void Dialogue::angular_step() {
+  double degrees = default_angular_step;
+  if (!interactive()) {
+    command_->read(degrees, "Error reading angular step in command file");
+  } else {
+    fatal_.set_message(" End of input at the question: Angular step in degrees");
+    ASKDNUM("Angular step in degrees", degrees);
+  }
+  state_.angular_step = degrees * degrees_to_radians;
+  OUTDNUM(log_unit, "Angular step in degrees", degrees);
+}
+
+void Dialogue::schedule() {
+  Schedule& s = state_.schedule;
+  const int nsub = static_cast<int>(state_.domains.size());
+  if (interactive()) {
+    s.t0 = 1.0;
+    s.factor = 0.9;
+    s.niter = 5000 * nsub;
+    s.maxsucc = s.niter / 10;
+    s.minsucc = std::max(s.niter / 1000, std::min(s.niter / 100, 100));
+    s.nsteps = 100;
+  } else {
+    s.t0 = 0.0;
+    s.factor = 0.9;
+    s.niter = 1000 * nsub;
+    s.maxsucc = s.niter / 10;
+    s.minsucc = s.niter / 1000;
+    s.nsteps = 1;
+  }
+  const bool ask = interactive() && state_.expert;
+  auto real = [&](const char* label, double& value) {
+    if (ask) {
+      fatal_.set_message(std::string(" End of input at the question: ") + label);
+      ASKDNUM(label, value);
+    } else {
+      OUTDNUM(screen_unit, label, value);
+    }
+    OUTDNUM(log_unit, label, value);
+  };
+  auto integer = [&](const char* label, int& value) {
+    if (ask) {
+      fatal_.set_message(std::string(" End of input at the question: ") + label);
+      ASKINUM(label, value);
+    } else {
+      OUTINUM(screen_unit, label, value);
+    }
+    OUTINUM(log_unit, label, value);
+  };
+  real("Initial annealing temperature   ", s.t0);
+  real("Annealing schedule factor       ", s.factor);
+  integer("Max # of iterations at each T   ", s.niter);
+  integer("Max # of successes at each T    ", s.maxsucc);
+  integer("Min # of successes to continue  ", s.minsucc);
+  integer("Max # of annealing steps        ", s.nsteps);
+}
+
+}  // namespace trelk

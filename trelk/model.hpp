@@ -1,0 +1,64 @@
+// The model trelk8e builds before the annealing: the CA model of the initial structure, the
+// dummy-residue form factors, the domains and loops, the curves with their constructs, each
+// domain's atoms and amplitudes placed in the model, the theoretical ranges of the curves and
+// their initial model intensities. Each step reports what it found on the screen and in the log.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state.hpp"
+
+namespace trelk {
+
+class Dialogue;
+
+// Reads the CA model of the initial structure file `name` (LOADAM), then its residue names and
+// types record by record. A record count that disagrees with the CA model ("Corrupted input
+// file") or a residue name outside the 20 codes (" Unknown residue") ends the run.
+void read_initial_structure(Dialogue& dialogue, RunState& state, const std::string& name);
+
+// The form-factor mode of the multiplier as answered (negative: individual form factors, else the
+// averaged residue for every residue) and the table of that mode on its 101-point grid; the
+// multiplier is kept as its absolute value.
+void set_form_factors(RunState& state, double multiplier);
+
+// The domains (runs of model code 3) and the loops between, before and after them, with every
+// residue's domain and loop number and each loop's default target 3.0 n^0.33 and weight 1.0.
+void make_domains_and_loops(RunState& state);
+
+// Loads curve i's data file `name`: false (after the loader's line) when it gives no usable curve.
+bool load_curve_file(RunState& state, int i, const std::string& name);
+// Curve i after its file is loaded: construct flags, point count, angular units, fitting range,
+// Guinier estimate and weights. A range that leaves fewer than 10 points is asked again on the
+// console or ends a command-file run.
+void prepare_curve(Dialogue& dialogue, RunState& state, int i);
+
+// Domain k (1-based): its Alms file and the PDB file its title names, asked again on the console
+// (interactive) or ending the run (command file) while they cannot be used; then the fixed flag,
+// the centred and lettered atoms, the reference amplitudes and the amplitudes in the model.
+void load_domain(Dialogue& dialogue, RunState& state, int k);
+
+// The free-end flag: false only when both chain ends belong to fixed domains.
+void set_free_end(RunState& state);
+
+// Amplitudes of domain k placed with the given orientation and position, symmetrised.
+void place_domain(const RunState& state, const Domain& domain, const std::array<double, 3>& orientation,
+                  const std::array<double, 3>& position, AmplitudeArray& out);
+
+// The dummy-residue amplitudes (RESALM1) of the residues listed (1-based) at the positions xyz
+// (residue i at xyz[3(i - 1)]): zero when the list is empty.
+void residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
+                        AmplitudeArray& out);
+// The residues of curve c's construct that are dummy residues of it, in chain order.
+std::vector<int> construct_residues(const RunState& state, int c);
+
+// The form factors carried to the amplitude grid and corrected, the theoretical range of every
+// curve on the grid, and the Bessel table.
+void prepare_grid(RunState& state);
+
+// The total amplitudes, the model intensity on the grid and at the curve's points (unscaled, in
+// `fit`) of curve c from the current model.
+void curve_intensity(RunState& state, int c);
+
+}  // namespace trelk
