@@ -264,9 +264,35 @@ TEST(DialogueAndLoading, InteractiveTranscript) {
   std::string screen = r.screen;
   const std::string folder = r.folder.path().string();
   for (std::size_t at; (at = screen.find(folder)) != std::string::npos;) screen.replace(at, folder.size(), "<folder>");
+  // The shift's coefficient table reports its growth once per process, whichever test grows it.
+  for (std::size_t at; (at = screen.find(" ALMGRZ --- :")) != std::string::npos;)
+    screen.erase(at, screen.find('\n', at) + 1 - at);
   const std::string expected = contents(std::string(OMBRA_SOURCE_DIR) + "/korvel/tests/data/interactive_transcript.txt");
   if (screen != expected) std::ofstream("/tmp/korvel_transcript.txt") << screen;
   EXPECT_EQ(screen, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogueAndLoading, CommandFileWithCrLfRecords) {
+  RunState with_lf;
+  {
+    KorvelRun lf("_lf");  // its folder is the working directory while it lives
+    make_complex(lf.folder);
+    ASSERT_EQ(lf.run(core_answers, "P1\n"), 0);
+    with_lf = lf.state;
+  }
+  KorvelRun crlf("_crlf");
+  make_complex(crlf.folder);
+  std::string text;
+  for (const char* c = core_answers; *c; ++c) text += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+  ASSERT_EQ(crlf.run(text, "P1\n"), 0) << contents(crlf.folder.file("korvel.err"));
+  EXPECT_EQ(crlf.state.log_name, "complex.log");
+  EXPECT_EQ(crlf.state.subunits[2].alms_name, "c.alm");
+  EXPECT_EQ(crlf.state.subunits[2].intensity, with_lf.subunits[2].intensity);
+  EXPECT_EQ(crlf.state.curves[1].weight, with_lf.curves[1].weight);
 }
 
 }  // namespace
