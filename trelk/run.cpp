@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cmdfile.hpp"
+#include "conditions.hpp"
 #include "dialogue.hpp"
 #include "fatal.hpp"
 #include "format.hpp"
@@ -129,10 +130,10 @@ const std::vector<std::string>& banner_lines() {
         "Curves of the whole protein and of its deletion",
         "constructs are fitted at once; domains move as",
         "rigid bodies with the loops that carry them.",
-        "Batch runs take their answers from a command file",
+        "Batch runs take the answers from a command file",
     };
     std::vector<std::string> out;
-    for (const char* text : texts) out.push_back(" ***   " + rt::fixed_text(49, text) + "*** ");
+    for (const char* text : texts) out.push_back(" ***   " + rt::fixed_text(48, text) + " *** ");
     return out;
   }();
   return lines;

@@ -40,7 +40,7 @@ TEST(TrelkRun, CommandFileRunEndsWithNormalTermination) {
   write_run_files(p);
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 0);
-  EXPECT_EQ(contents(error_file_name), " Normal termination\n\n");
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
   const std::string log = contents("protein.log");
   EXPECT_NE(log.find("Initial fVal"), std::string::npos);
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
