@@ -8,6 +8,7 @@
 #include "fibgrid.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "curveanswers.hpp"
 #include "filedialog.hpp"
 #include "helpbox.hpp"
 #include "strings.hpp"
@@ -170,33 +171,10 @@ void Dialogue::construct(int i) {
   for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
 }
 
-int Dialogue::angular_units(int) {
-  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
-                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
-    rt::write_list(screen, {line});
-  int code = 1;
-  if (!interactive()) {
-    const char* message = " Error reading angular units in command file ";
-    command_->read(code, message);
-    if (code <= 0) fatal(message);
-  } else {
-    fatal_.set_message(" Angular units in the input file");
-    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
-  }
-  return code;
-}
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
 double Dialogue::fitting_range(int, double current) {
-  double f = current;
-  if (!interactive()) {
-    const char* message = " Error reading fitting range in command file ";
-    command_->read(f, message);
-    if (f <= 0.0) fatal(message);
-  } else {
-    fatal_.set_message(" Fitting range in fractions of Smax");
-    ASKDNUM("Fitting range in fractions of Smax", f);
-  }
-  return f;
+  return cmdfile::fitting_range_answer(command_, fatal_, current);
 }
 
 void Dialogue::initial_placement(int k) {

@@ -5,6 +5,7 @@
 
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "curveanswers.hpp"
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "freeform.hpp"
@@ -243,33 +244,10 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
   }
 }
 
-int Dialogue::angular_units(int) {
-  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
-                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
-    rt::write_list(screen_unit, {line});
-  int code = 1;
-  if (!interactive()) {
-    const char* message = " Error reading angular units in command file ";
-    command_->read(code, message);
-    if (code <= 0) fatal(message);
-  } else {
-    fatal_.set_message(" End of input at the question: Angular units in the input file");
-    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
-  }
-  return code;
-}
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
 double Dialogue::fitting_range(int, double current) {
-  double f = current;
-  if (!interactive()) {
-    const char* message = " Error reading fitting range in command file ";
-    command_->read(f, message);
-    if (f <= 0.0) fatal(message);
-  } else {
-    fatal_.set_message(" End of input at the question: Fitting range in fractions of Smax");
-    ASKDNUM("Fitting range in fractions of Smax", f);
-  }
-  return f;
+  return cmdfile::fitting_range_answer(command_, fatal_, current);
 }
 
 std::string Dialogue::alms_file_name(int k) {
