@@ -9,6 +9,7 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "curveanswers.hpp"
+#include "runanswers.hpp"
 #include "filedialog.hpp"
 #include "helpbox.hpp"
 #include "strings.hpp"
@@ -44,30 +45,13 @@ void Dialogue::end_of_input_guard(const std::string& question) {
 }
 
 void Dialogue::computation_mode() {
-  if (!interactive()) {
-    state_.expert = true;
-    state_.mode = "Expert";
-    return;
-  }
-  std::string answer = rt::blank_text(8);
-  fatal_.set_message(" Computation mode (User or Expert)");
-  ASKANS("Computation mode (User or Expert)", "User", answer);
-  UPCASE(answer, answer);
-  state_.expert = answer[0] == 'E';
+  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
   state_.mode = state_.expert ? "Expert" : "User";
 }
 
 void Dialogue::log_file() {
   show_help_box(HelpBox::project_identificator);
-  if (!interactive()) {
-    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
-                                          NamePart::command_file);
-  } else {
-    std::string name = rt::blank_text(log_name_length);
-    fatal_.set_message(" End of input at the question: Log file name");
-    ask_required_name("Log file name", "log", name);
-    state_.log_name = std::string(rt::trim_right(name));
-  }
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
 }

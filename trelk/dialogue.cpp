@@ -6,6 +6,7 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "curveanswers.hpp"
+#include "runanswers.hpp"
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "freeform.hpp"
@@ -53,25 +54,12 @@ std::string Dialogue::required_name(const std::string& question, const char* ext
 }
 
 void Dialogue::computation_mode() {
-  if (!interactive()) {
-    state_.expert = true;
-    state_.mode = "Expert";
-    return;
-  }
-  std::string answer = rt::blank_text(8);
-  fatal_.set_message(" Computation mode (User or Expert)");
-  ASKANS("Computation mode (User or Expert)", "User", answer);
-  UPCASE(answer, answer);
-  state_.expert = answer[0] == 'E';
+  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
   state_.mode = state_.expert ? "Expert" : "User";
 }
 
 void Dialogue::log_file() {
-  if (!interactive())
-    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
-                                          NamePart::command_file);
-  else
-    state_.log_name = required_name("Log file name", "log", log_name_length);
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
   state_.identificator = cmdfile::project_identificator(state_.log_name);
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;

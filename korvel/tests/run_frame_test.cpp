@@ -56,10 +56,10 @@ struct RunFrame : ::testing::Test {
     fs::current_path(home);
     fs::remove_all(folder);
   }
-  int run(std::vector<const char*> args, std::string& screen) {
+  int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "") {
     args.insert(args.begin(), "korvel6");
     S_SETARGS(static_cast<int>(args.size()), args.data());
-    Console console("");
+    Console console(typed);
     const int status = korvel::KORVEL06();
     screen = console.take();
     return status;
@@ -102,6 +102,30 @@ TEST_F(RunFrame, CommandFileRunAtEndOfInputCompletesAndDescends) {
     EXPECT_NE(log.find("    ===== KORVEL06  finished at   12-Dec-2026   10:20:"), std::string::npos);
     EXPECT_NE(screen.find(" Press CR to terminate the program"), std::string::npos);
   }
+}
+
+// The same complex typed on the console in Expert mode, with a schedule of two short steps.
+TEST_F(RunFrame, InteractiveExpertRun) {
+  clock_second = 9;
+  const std::string typed =
+      "e\ncomplex\nTyped run\n3\nP1\n2\n"
+      "1 3\ncomplex.dat\n1\n\n"
+      "1 2\npair.dat\n1\n\n"
+      "a.alm\n\n\n\n\n\n\ny\n"
+      "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
+      "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
+      "\n\n"                    // cross and disconnectivity weights
+      "\n"                       // no contacts conditions
+      "\n\n"                    // unknown shape; shift weight
+      "1\n0.5\n100\n20\n0\n2\n"  // T0, factor, trials, successes, fewest successes, steps
+      "\n";                      // the key at the end
+  std::string screen;
+  ASSERT_EQ(run({}, screen, typed), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(" j:   1 T: 0.100E+01"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" j:   2 T: 0.500E+00"), std::string::npos);
+  const std::string model = contents("comple.pdb");
+  EXPECT_EQ(model.rfind("REMARK Project description:   Typed run", 0), 0u);
+  EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
 }
 
 TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {
