@@ -144,13 +144,6 @@ void Dialogue::symmetry() {
   OUTINUM(log_unit, "Number of equivalent positions ", state_.nsym);
 }
 
-void Dialogue::chain_weights() {
-  weight("Angles penalty weight", state_.weights.angle);
-  weight("Dihedrals penalty weight", state_.weights.dihedral);
-  weight("Cross penalty weight", state_.weights.cross);
-  weight("Distances penalty weight", state_.weights.distance);
-}
-
 void Dialogue::shift_weight() {
   state_.weights.shift = state_.ndih == 2 ? 0.0 : 1.0;
   weight("Shift penalty weight", state_.weights.shift);
