@@ -8,6 +8,8 @@
 #include "fibgrid.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "curveanswers.hpp"
+#include "runanswers.hpp"
 #include "filedialog.hpp"
 #include "helpbox.hpp"
 #include "strings.hpp"
@@ -43,30 +45,13 @@ void Dialogue::end_of_input_guard(const std::string& question) {
 }
 
 void Dialogue::computation_mode() {
-  if (!interactive()) {
-    state_.expert = true;
-    state_.mode = "Expert";
-    return;
-  }
-  std::string answer = rt::blank_text(8);
-  fatal_.set_message(" Computation mode (User or Expert)");
-  ASKANS("Computation mode (User or Expert)", "User", answer);
-  UPCASE(answer, answer);
-  state_.expert = answer[0] == 'E';
+  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
   state_.mode = state_.expert ? "Expert" : "User";
 }
 
 void Dialogue::log_file() {
   show_help_box(HelpBox::project_identificator);
-  if (!interactive()) {
-    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
-                                          NamePart::command_file);
-  } else {
-    std::string name = rt::blank_text(log_name_length);
-    fatal_.set_message(" End of input at the question: Log file name");
-    ask_required_name("Log file name", "log", name);
-    state_.log_name = std::string(rt::trim_right(name));
-  }
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
 }
@@ -170,33 +155,10 @@ void Dialogue::construct(int i) {
   for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
 }
 
-int Dialogue::angular_units(int) {
-  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
-                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
-    rt::write_list(screen, {line});
-  int code = 1;
-  if (!interactive()) {
-    const char* message = " Error reading angular units in command file ";
-    command_->read(code, message);
-    if (code <= 0) fatal(message);
-  } else {
-    fatal_.set_message(" Angular units in the input file");
-    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
-  }
-  return code;
-}
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
 double Dialogue::fitting_range(int, double current) {
-  double f = current;
-  if (!interactive()) {
-    const char* message = " Error reading fitting range in command file ";
-    command_->read(f, message);
-    if (f <= 0.0) fatal(message);
-  } else {
-    fatal_.set_message(" Fitting range in fractions of Smax");
-    ASKDNUM("Fitting range in fractions of Smax", f);
-  }
-  return f;
+  return cmdfile::fitting_range_answer(command_, fatal_, current);
 }
 
 void Dialogue::initial_placement(int k) {

@@ -209,40 +209,19 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
 
 namespace {
 
-enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
-
 AlmsLoad load_alms(RunState& state, int k) {
   Domain& domain = state.domains[k - 1];
   std::string title = rt::blank_text(alms_title_length);
-  int lm = 0, ns = 0, ierr = 0;
-  std::vector<double> s(max_grid_points);
+  int lm = 0;
   domain.reference.reshape(max_order, max_grid_points);  // every order zero before loading
-  LOALMS("READ", file_unit, domain.alms_name, title, lm, ns, s.data(), domain.reference, ierr);
-  if (ierr < 0) return AlmsLoad::not_loaded;
-  s.resize(ns);
+  const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1, title, lm, domain.reference,
+                                         state.grid, state.selection, log_unit);
+  if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
-    state.ns = ns;
-    state.grid = s;
+    state.ns = static_cast<int>(state.grid.size());
     state.lm = lm;
-    state.selection.assign(max_amplitude_entries, 0);
-    for (int p = 1; p <= INDXLM(lm, lm); ++p) state.selection[p - 1] = 1;
-    OUTINUM(screen_unit, "Maximum order of harmonics ", lm);
-    OUTINUM(screen_unit, "Number of points in partial ampliudes", ns);
-  }
-  OUTINUM(log_unit, "Number of points in partial ampliudes", ns);
-  OUTINUM(log_unit, "Maximum order of harmonics ", lm);
-  if (k > 1) {
-    switch (compare_grid(state.grid, s)) {
-      case GridMatch::different_count:
-        rt::write_list(screen_unit, {"Different number of angular points", state.ns, ns});
-        return AlmsLoad::different_count;
-      case GridMatch::different_axes:
-        rt::write_list(screen_unit, {"Different angular axes"});
-        return AlmsLoad::different_axes;
-      case GridMatch::same:
-        break;
-    }
-    if (lm != state.lm) rt::write_list(screen_unit, {" Warning:  different LMs ", state.lm, lm});
+  } else if (lm != state.lm) {
+    rt::write_list(screen_unit, {" Warning:  different LMs ", state.lm, lm});
   }
   // The amplitude algebra runs to the first domain's order: a lower order leaves zeros above it.
   if (domain.reference.lm() < state.lm) {

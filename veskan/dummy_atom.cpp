@@ -76,6 +76,7 @@ dummy_atom_list dummy_atom_neighbours(const dummy_atom* atom, std::int32_t phase
 
 void dummy_atom_add_neighbour(dummy_atom* atom, dummy_atom* other) {
   dummy_atom_list_append(atom->neighbours, other);
+  if (atom->neighbours.size <= kept_neighbour_serials) atom->neighbour_serials[atom->neighbours.size - 1] = other->serial;
   if (other->phase == phase_particle) ++atom->particle_neighbours;
 }
 

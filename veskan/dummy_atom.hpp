@@ -20,19 +20,30 @@ struct dummy_atom_list {
   std::int32_t size = 0;
 };
 
+// Serials of the first neighbours kept in the atom itself (a lattice atom has 12 neighbours).
+inline constexpr std::int32_t kept_neighbour_serials = 12;
+
+// The fields a trial reads come first, the neighbours' serials among them, so that walks over the
+// neighbours' labels need not visit the neighbours. A serial is final before the atom is linked.
 struct dummy_atom {
   std::int32_t serial = 0;  // identity; index into the connectivity map
   std::int32_t phase = phase_solvent;
+  std::int32_t particle_neighbours = 0;  // neighbours in the particle phase, kept by the phase setters
+  std::int32_t neighbour_serials[kept_neighbour_serials] = {};  // of the first neighbours, in list order
+  bool expanded = false;
+  dummy_atom_list neighbours;       // atoms within 2.1 r
+  dummy_atom_list symmetry_mates;
   vector position;
   spherical_coordinates spherical;  // of the position, computed at creation
   atom_amplitudes amplitudes;       // empty until the atom is expanded
-  dummy_atom_list neighbours;       // atoms within 2.1 r
-  dummy_atom_list symmetry_mates;
-  std::int32_t particle_neighbours = 0;  // neighbours in the particle phase, kept by the phase setters
   double radius = 0.0;
   double volume = 0.0;  // 4/3 pi r^3
-  bool expanded = false;
 };
+
+// The serial of neighbour t (counted from 0) of the atom.
+inline std::int32_t dummy_atom_neighbour_serial(const dummy_atom* atom, std::int32_t t) {
+  return t < kept_neighbour_serials ? atom->neighbour_serials[t] : atom->neighbours.storage[t]->serial;
+}
 
 // Number of atoms created so far in this process (the provisional serial of the last one).
 std::int32_t dummy_atom_serial_counter();

@@ -29,12 +29,21 @@ void set_label(graph_list& graph, const dummy_atom* atom, std::int32_t label) {
   set_label(graph, static_cast<std::size_t>(atom->serial - 1), label);
 }
 
-// The atom's neighbours that are vertices now, into graph.work_neighbours.
+// The label of the atom with serial s (0 when it is not a vertex).
+std::int32_t label_at(const graph_list& graph, std::int32_t s) {
+  return s >= 1 && s <= graph.capacity ? graph.map[s - 1] : 0;
+}
+
+// The atom's neighbours that are vertices now, into graph.work_neighbours, and their serials into
+// graph.work_serials; read from the serials the atom keeps, without visiting the neighbours.
 void vertex_neighbours(graph_list& graph, const dummy_atom* atom) {
   graph.work_neighbours.clear();
+  graph.work_serials.clear();
   for (std::int32_t t = 0; t < atom->neighbours.size; ++t) {
-    dummy_atom* other = atom->neighbours.storage[t];
-    if (graph_list_label(graph, other) != 0) graph.work_neighbours.push_back(other);
+    const std::int32_t s = dummy_atom_neighbour_serial(atom, t);
+    if (label_at(graph, s) == 0) continue;
+    graph.work_neighbours.push_back(atom->neighbours.storage[t]);
+    graph.work_serials.push_back(s);
   }
 }
 
@@ -47,28 +56,29 @@ std::uint32_t next_pass(graph_list& graph) {
   return graph.work_pass;
 }
 
-// True when the vertices p are joined through each other alone: then no removal elsewhere can
-// part them, and a flood from the first would reach every other.
-bool joined_among_themselves(graph_list& graph, const std::vector<dummy_atom*>& p) {
+// True when the vertices p (serials in the same order) are joined through each other alone: then
+// no removal elsewhere can part them, and a flood from the first would reach every other.
+bool joined_among_themselves(graph_list& graph, const std::vector<dummy_atom*>& p,
+                             const std::vector<std::int32_t>& serials) {
   const std::uint32_t member = next_pass(graph);
   const std::uint32_t seen = next_pass(graph);
   std::vector<std::uint32_t>& mark = graph.work_reached;
-  for (const dummy_atom* a : p) mark[a->serial - 1] = member;
+  for (const std::int32_t s : serials) mark[s - 1] = member;
   std::vector<dummy_atom*>& stack = graph.work_queue;
   stack.clear();
   stack.push_back(p[0]);
-  mark[p[0]->serial - 1] = seen;
+  mark[serials[0] - 1] = seen;
   std::size_t reached = 1;
   while (!stack.empty() && reached < p.size()) {
     const dummy_atom* y = stack.back();
     stack.pop_back();
     for (std::int32_t t = 0; t < y->neighbours.size; ++t) {
-      dummy_atom* z = y->neighbours.storage[t];
+      const std::int32_t s = dummy_atom_neighbour_serial(y, t);
       // Atoms beyond the map are no vertices, so not among p.
-      if (z->serial < 1 || static_cast<std::size_t>(z->serial) > mark.size() || mark[z->serial - 1] != member) continue;
-      mark[z->serial - 1] = seen;
+      if (s < 1 || static_cast<std::size_t>(s) > mark.size() || mark[s - 1] != member) continue;
+      mark[s - 1] = seen;
       ++reached;
-      stack.push_back(z);
+      stack.push_back(y->neighbours.storage[t]);
     }
   }
   return reached == p.size();
@@ -81,10 +91,7 @@ void relabel(graph_list& graph, std::int32_t from, std::int32_t to) {
 
 }  // namespace
 
-std::int32_t graph_list_label(const graph_list& graph, const dummy_atom* atom) {
-  const std::int32_t s = atom->serial;
-  return s >= 1 && s <= graph.capacity ? graph.map[s - 1] : 0;
-}
+std::int32_t graph_list_label(const graph_list& graph, const dummy_atom* atom) { return label_at(graph, atom->serial); }
 
 void graph_list_init(graph_list& graph, std::int32_t n) {
   graph.map.assign(n, 0);
@@ -112,15 +119,15 @@ void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
   ++graph.vertices;
   vertex_neighbours(graph, atom);
   const std::vector<dummy_atom*>& p = graph.work_neighbours;
+  const std::vector<std::int32_t>& serials = graph.work_serials;
   if (p.empty()) {
     set_label(graph, atom, ++graph.counter);
     ++graph.components;
     return;
   }
-  const std::int32_t first = graph_list_label(graph, p[0]);
+  const std::int32_t first = label_at(graph, serials[0]);
   bool one_label = true;
-  for (std::size_t t = 1; t < p.size() && one_label; ++t)
-    one_label = graph_list_label(graph, p[t]) == first;
+  for (std::size_t t = 1; t < p.size() && one_label; ++t) one_label = label_at(graph, serials[t]) == first;
   if (one_label) {
     set_label(graph, atom, first);
     return;
@@ -128,8 +135,8 @@ void graph_list_insert(graph_list& graph, const dummy_atom* atom) {
   const std::int32_t merged = ++graph.counter;
   set_label(graph, atom, merged);
   ++graph.components;
-  for (const dummy_atom* neighbour : p) {
-    const std::int32_t old = graph_list_label(graph, neighbour);
+  for (const std::int32_t neighbour : serials) {
+    const std::int32_t old = label_at(graph, neighbour);
     if (old == 0 || old == merged) continue;
     relabel(graph, old, merged);
     --graph.components;
@@ -142,6 +149,7 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
   graph.revision = new_revision();
   vertex_neighbours(graph, atom);
   const std::vector<dummy_atom*>& p = graph.work_neighbours;
+  const std::vector<std::int32_t>& serials = graph.work_serials;
   --graph.vertices;
   set_label(graph, atom, 0);
   if (p.size() == 1) return;
@@ -155,36 +163,36 @@ void graph_list_remove(graph_list& graph, const dummy_atom* atom) {
   // Most often the remaining neighbours touch one another: the flood from the first would reach
   // them all and change nothing but the counts, which are set here without it.
   bool one_component = true;
-  for (const dummy_atom* q : p) one_component = one_component && label_of(graph, q) == old;
-  if (one_component && joined_among_themselves(graph, p)) {
+  for (const std::int32_t q : serials) one_component = one_component && graph.map[q - 1] == old;
+  if (one_component && joined_among_themselves(graph, p, serials)) {
     ++graph.counter;
     ++graph.components;
     return;
   }
-  auto reached = [&](const dummy_atom* a, std::uint32_t pass) { return graph.work_reached[a->serial - 1] == pass; };
+  auto reached = [&](std::int32_t serial, std::uint32_t pass) { return graph.work_reached[serial - 1] == pass; };
   std::vector<dummy_atom*>& queue = graph.work_queue;
   for (std::size_t h = 0; h < p.size(); ++h) {
-    if (label_of(graph, p[h]) != old) continue;
+    if (graph.map[serials[h] - 1] != old) continue;
     // Flood the piece that holds p[h]; it is a new component unless it holds every remaining
     // neighbour.
     const std::int32_t flood = ++graph.counter;
     ++graph.components;
     const std::uint32_t pass = next_pass(graph);
-    graph.work_reached[p[h]->serial - 1] = pass;
+    graph.work_reached[serials[h] - 1] = pass;
     queue.clear();
     queue.push_back(p[h]);
     std::size_t waiting = h;  // the first of p[h..] not reached yet
     for (std::size_t taken = 0; taken < queue.size(); ++taken) {
       const dummy_atom* y = queue[taken];
       for (std::int32_t t = 0; t < y->neighbours.size; ++t) {
-        dummy_atom* z = y->neighbours.storage[t];
-        if (graph_list_label(graph, z) == 0 || reached(z, pass)) continue;
-        graph.work_reached[z->serial - 1] = pass;
-        queue.push_back(z);
+        const std::int32_t z = dummy_atom_neighbour_serial(y, t);
+        if (label_at(graph, z) == 0 || reached(z, pass)) continue;
+        graph.work_reached[z - 1] = pass;
+        queue.push_back(y->neighbours.storage[t]);
       }
       // Once every remaining neighbour is reached, this is the whole rest of the component:
       // it keeps the old label.
-      while (waiting < p.size() && (label_of(graph, p[waiting]) != old || reached(p[waiting], pass))) ++waiting;
+      while (waiting < p.size() && (graph.map[serials[waiting] - 1] != old || reached(serials[waiting], pass))) ++waiting;
       if (waiting == p.size()) return;
     }
     for (const dummy_atom* q : queue) set_label(graph, q, flood);
@@ -264,6 +272,7 @@ void graph_list_follow(graph_list& graph, graph_list& source) {
 void graph_list_delete(graph_list& graph) {
   std::vector<std::int32_t>().swap(graph.map);
   std::vector<dummy_atom*>().swap(graph.work_neighbours);
+  std::vector<std::int32_t>().swap(graph.work_serials);
   std::vector<dummy_atom*>().swap(graph.work_queue);
   std::vector<std::uint32_t>().swap(graph.work_reached);
   graph.work_pass = 0;

@@ -24,6 +24,7 @@ struct graph_list {
   std::int32_t vertices = 0;      // number of vertices
   // Work storage of one insertion or removal, kept to spare an allocation per move.
   std::vector<dummy_atom*> work_neighbours;
+  std::vector<std::int32_t> work_serials;  // the serials of work_neighbours
   std::vector<dummy_atom*> work_queue;
   std::vector<std::uint32_t> work_reached;  // by serial: the number of the flood that reached it
   std::uint32_t work_pass = 0;               // number of the latest flood

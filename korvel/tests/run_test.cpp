@@ -264,6 +264,9 @@ TEST(DialogueAndLoading, InteractiveTranscript) {
   std::string screen = r.screen;
   const std::string folder = r.folder.path().string();
   for (std::size_t at; (at = screen.find(folder)) != std::string::npos;) screen.replace(at, folder.size(), "<folder>");
+  // The shift's coefficient table reports its growth once per process, whichever test grows it.
+  for (std::size_t at; (at = screen.find(" ALMGRZ --- :")) != std::string::npos;)
+    screen.erase(at, screen.find('\n', at) + 1 - at);
   const std::string expected = contents(std::string(OMBRA_SOURCE_DIR) + "/korvel/tests/data/interactive_transcript.txt");
   if (screen != expected) std::ofstream("/tmp/korvel_transcript.txt") << screen;
   EXPECT_EQ(screen, expected);

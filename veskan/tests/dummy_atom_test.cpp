@@ -70,6 +70,22 @@ TEST(DummyAtom, PhaseToggleAndNeighboursByPhase) {
   EXPECT_EQ(dummy_atom_list_get(dummy_atom_symmetry_mates(a), 1), n[2]);
 }
 
+// The serials an atom keeps of its first neighbours are theirs, in list order, also past the kept
+// ones; a neighbour linked when particle is counted.
+TEST(DummyAtom, NeighbourSerialsAndParticleCountFollowTheLinks) {
+  Atoms atoms;
+  dummy_atom* a = atoms.make();
+  for (int i = 0; i < kept_neighbour_serials + 5; ++i) {
+    dummy_atom* b = atoms.make(2.0 * i, 1, 0);
+    b->serial = 500 - 7 * i;
+    if (i % 3 == 0) dummy_atom_set_phase(b, phase_particle);
+    dummy_atom_add_neighbour(a, b);
+  }
+  for (std::int32_t t = 0; t < a->neighbours.size; ++t)
+    EXPECT_EQ(dummy_atom_neighbour_serial(a, t), a->neighbours.storage[t]->serial) << t;
+  EXPECT_EQ(a->particle_neighbours, 6);
+}
+
 TEST(DummyAtomList, GrowsByDoublingAndKeepsOrder) {
   Atoms atoms;
   dummy_atom_list list;
