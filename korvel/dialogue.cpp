@@ -81,23 +81,7 @@ void Dialogue::start_random_and_tables() {
 
 void Dialogue::number_of_subunits() {
   show_help_box(HelpBox::number_of_subunits);
-  const std::vector<rt::Arg> too_many{"Number of subunits should not exceed", max_subunits};
-  const std::vector<rt::Arg> too_few{"Number of subunits should be at least", 1};
-  int nsub = 1;
-  if (!interactive()) {
-    command_->read(nsub, " Error reading number of subunits in command file ", NamePart::command_file);
-    if (nsub > max_subunits) fatal(rt::list_record(too_many));
-    if (nsub < 1) fatal(rt::list_record(too_few));
-  } else {
-    const char* question = "Input total number of subunits";
-    fatal_.set_message(std::string(" ") + question);
-    for (;;) {
-      ASKINUM(question, nsub);
-      if (nsub >= 1 && nsub <= max_subunits) break;
-      rt::write_list(screen, nsub > max_subunits ? too_many : too_few);
-      end_of_input_guard(question);
-    }
-  }
+  const int nsub = cmdfile::count_answer(command_, fatal_, "Input total number of subunits", "subunits", max_subunits);
   state_.subunits.assign(nsub, Subunit());
 }
 
@@ -109,25 +93,8 @@ void Dialogue::symmetry() {
 
 void Dialogue::number_of_curves() {
   show_help_box(HelpBox::number_of_curves);
-  const int nsub = static_cast<int>(state_.subunits.size());
-  const int nmax = max_curves_of(nsub);
-  const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
-  const std::vector<rt::Arg> too_few{"Number of curves should be at least", 1};
-  int ncurves = 1;
-  if (!interactive()) {
-    command_->read(ncurves, " Error reading number of curves in command file ", NamePart::command_file);
-    if (ncurves > nmax) fatal(rt::list_record(too_many));
-    if (ncurves < 1) fatal(rt::list_record(too_few));
-  } else {
-    const char* question = "Input total number of scattering curves";
-    fatal_.set_message(std::string(" ") + question);
-    for (;;) {
-      ASKINUM(question, ncurves);
-      if (ncurves >= 1 && ncurves <= nmax) break;
-      rt::write_list(screen, ncurves > nmax ? too_many : too_few);
-      end_of_input_guard(question);
-    }
-  }
+  const int nmax = max_curves_of(static_cast<int>(state_.subunits.size()));
+  const int ncurves = cmdfile::count_answer(command_, fatal_, "Input total number of scattering curves", "curves", nmax);
   state_.curves.assign(ncurves, Curve());
 }
 

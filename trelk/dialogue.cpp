@@ -172,23 +172,7 @@ void Dialogue::contacts_weight() {
 
 void Dialogue::number_of_curves() {
   const int nmax = max_curves_of(static_cast<int>(state_.domains.size()));
-  const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
-  const std::vector<rt::Arg> too_few{"Number of curves should be at least", 1};
-  int ncurves = 1;
-  if (!interactive()) {
-    command_->read(ncurves, " Error reading number of curves in command file ", NamePart::command_file);
-    if (ncurves > nmax) fatal(rt::list_record(too_many));
-    if (ncurves < 1) fatal(rt::list_record(too_few));
-  } else {
-    const char* question = "Input total number of scattering curves";
-    for (;;) {
-      fatal_.set_message(std::string(" ") + question);
-      ASKINUM(question, ncurves);
-      if (ncurves >= 1 && ncurves <= nmax) break;
-      rt::write_list(screen_unit, ncurves > nmax ? too_many : too_few);
-      end_of_input_guard(question);
-    }
-  }
+  const int ncurves = cmdfile::count_answer(command_, fatal_, "Input total number of scattering curves", "curves", nmax);
   state_.curves.assign(ncurves, Curve());
   OUTINUM(log_unit, "Total number of scattering curves", ncurves);
 }
