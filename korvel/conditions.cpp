@@ -1,10 +1,10 @@
 // Contacts conditions file, echo and penalty.
 #include "conditions.hpp"
 
-#include <climits>
 #include <cmath>
 
 #include "askans.hpp"
+#include "conditions_file.hpp"
 #include "asknam.hpp"
 #include "filedialog.hpp"
 #include "format.hpp"
@@ -29,41 +29,6 @@ int subunit_of_copy(const RunState& state, int copy) {
   return (copy - 1) % nsub + 1;
 }
 
-bool blank(std::string_view line) { return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
-
-// The alternative of a line, or false when it does not read or lies out of range.
-bool read_alternative(const RunState& state, std::string_view line, std::array<int, 6>& alt) {
-  alt.fill(INT_MIN);
-  if (rt::read_list_text(line, {&alt[0], &alt[1], &alt[2], &alt[3], &alt[4], &alt[5]}) != 0) return false;
-  for (int v : alt)
-    if (v == INT_MIN) return false;  // a value left empty
-  for (int side = 0; side < 2; ++side) {
-    int& copy = alt[3 * side];
-    int& first = alt[3 * side + 1];
-    int& last = alt[3 * side + 2];
-    if (copy < 1 || copy > state.nnodes) return false;
-    const int nref = state.node_atoms[copy - 1];
-    if (first == 0) first = nref;
-    if (last == 0) last = nref;
-    if (first < 1 || last > nref || first > last) return false;
-  }
-  return true;
-}
-
-// The distance of a DIST line: the text after its first blank.
-bool read_distance(std::string_view line, double& distance) {
-  const std::size_t blank_at = line.find(' ');
-  if (blank_at == std::string_view::npos) return false;
-  distance = std::nan("");
-  if (rt::read_list_text(line.substr(blank_at + 1), {&distance}) != 0) return false;
-  return !std::isnan(distance);
-}
-
-void format_error(std::string_view line) {
-  rt::write_list(screen_unit, {" - E -- Wrong format of conditions file"});
-  rt::write_list(screen_unit, {rt::trim_right(line)});
-}
-
 void both(const std::string& record) {
   rt::write_line(screen_unit, record);
   rt::write_line(log_unit, record);
@@ -78,73 +43,32 @@ std::string name_block(const RunState& state, int copy, int atom) {
 
 ConditionsRead read_conditions(RunState& state, const std::string& name) {
   state.conditions.clear();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(conditions_unit, name, options) != 0) return ConditionsRead::not_opened;
-  std::vector<Condition> conditions;
-  std::string raw;
-  ConditionsRead result = ConditionsRead::read;
-  for (;;) {
-    const int status = rt::read_line(conditions_unit, raw);
-    if (status == rt::end_of_file) break;
-    std::string line = rt::fixed_text(conditions_line_length, raw);
-    if (status != 0) {
-      format_error(line);
-      result = ConditionsRead::format_error;
-      break;
-    }
-    UPCASE(std::string(line), line);
-    if (blank(line)) continue;
-    if (line.compare(0, 4, "DIST") == 0) {
-      if (static_cast<int>(conditions.size()) == max_conditions) {
-        rt::write_list(screen_unit, {" - W -- Too many conditions further input ignored"});
-        rt::write_list(screen_unit, {rt::trim_right(line)});
-        break;
-      }
-      Condition condition;
-      if (!read_distance(line, condition.distance)) {
-        format_error(line);
-        result = ConditionsRead::format_error;
-        break;
-      }
-      conditions.push_back(condition);
-      continue;
-    }
-    if (conditions.empty()) {  // an alternative of no condition
-      format_error(line);
-      result = ConditionsRead::format_error;
-      break;
-    }
-    Condition& condition = conditions.back();
-    if (static_cast<int>(condition.alternatives.size()) == max_alternatives) {
-      rt::write_list(screen_unit, {" - W -- line ignored:"});
-      rt::write_list(screen_unit, {rt::trim_right(line)});
-      continue;
-    }
-    std::array<int, 6> alt;
-    if (!read_alternative(state, line, alt)) {
-      format_error(line);
-      result = ConditionsRead::format_error;
-      break;
-    }
-    condition.alternatives.push_back(alt);
+  cmdfile::ConditionsLimits limits;
+  limits.unit = conditions_unit;
+  limits.line_length = conditions_line_length;
+  limits.max_conditions = max_conditions;
+  limits.max_alternatives = max_alternatives;
+  limits.screen = screen_unit;
+  // A copy is a subunit copy (node); its items are the node's reference atoms.
+  const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
+    if (copy < 1 || copy > state.nnodes) return false;
+    const int nref = state.node_atoms[copy - 1];
+    if (first == 0) first = nref;
+    if (last == 0) last = nref;
+    return first >= 1 && last <= nref && first <= last;
+  };
+  std::vector<cmdfile::ConditionRecord> records;
+  const cmdfile::ConditionsRead read = cmdfile::read_conditions_file(name, limits, side, records);
+  if (read == cmdfile::ConditionsRead::not_opened) return ConditionsRead::not_opened;
+  if (read == cmdfile::ConditionsRead::format_error) return ConditionsRead::format_error;
+  for (const cmdfile::ConditionRecord& r : records) {
+    Condition condition;
+    condition.distance = r.distance;
+    condition.alternatives = r.alternatives;
+    state.conditions.push_back(condition);
   }
-  rt::close_unit(conditions_unit);
-  if (result == ConditionsRead::read) {
-    // Without any condition the penalty would divide by zero; a condition without alternatives
-    // could never be met.
-    bool usable = !conditions.empty();
-    for (const Condition& c : conditions) usable = usable && !c.alternatives.empty();
-    if (!usable) {
-      rt::write_list(screen_unit, {" - E -- Wrong format of conditions file"});
-      rt::write_list(screen_unit, {conditions.empty() ? " No DIST line" : " A DIST line without alternatives"});
-      return ConditionsRead::format_error;
-    }
-    state.conditions = std::move(conditions);
-    OUTCSTR(log_unit, "Contacts conditions file name", name);
-  }
-  return result;
+  OUTCSTR(log_unit, "Contacts conditions file name", name);
+  return ConditionsRead::read;
 }
 
 void choose_conditions(RunState& state) {

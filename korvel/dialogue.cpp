@@ -8,6 +8,8 @@
 #include "fibgrid.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "curveanswers.hpp"
+#include "runanswers.hpp"
 #include "filedialog.hpp"
 #include "helpbox.hpp"
 #include "strings.hpp"
@@ -43,30 +45,13 @@ void Dialogue::end_of_input_guard(const std::string& question) {
 }
 
 void Dialogue::computation_mode() {
-  if (!interactive()) {
-    state_.expert = true;
-    state_.mode = "Expert";
-    return;
-  }
-  std::string answer = rt::blank_text(8);
-  fatal_.set_message(" Computation mode (User or Expert)");
-  ASKANS("Computation mode (User or Expert)", "User", answer);
-  UPCASE(answer, answer);
-  state_.expert = answer[0] == 'E';
+  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
   state_.mode = state_.expert ? "Expert" : "User";
 }
 
 void Dialogue::log_file() {
   show_help_box(HelpBox::project_identificator);
-  if (!interactive()) {
-    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
-                                          NamePart::command_file);
-  } else {
-    std::string name = rt::blank_text(log_name_length);
-    fatal_.set_message(" End of input at the question: Log file name");
-    ask_required_name("Log file name", "log", name);
-    state_.log_name = std::string(rt::trim_right(name));
-  }
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
 }
@@ -96,23 +81,7 @@ void Dialogue::start_random_and_tables() {
 
 void Dialogue::number_of_subunits() {
   show_help_box(HelpBox::number_of_subunits);
-  const std::vector<rt::Arg> too_many{"Number of subunits should not exceed", max_subunits};
-  const std::vector<rt::Arg> too_few{"Number of subunits should be at least", 1};
-  int nsub = 1;
-  if (!interactive()) {
-    command_->read(nsub, " Error reading number of subunits in command file ", NamePart::command_file);
-    if (nsub > max_subunits) fatal(rt::list_record(too_many));
-    if (nsub < 1) fatal(rt::list_record(too_few));
-  } else {
-    const char* question = "Input total number of subunits";
-    fatal_.set_message(std::string(" ") + question);
-    for (;;) {
-      ASKINUM(question, nsub);
-      if (nsub >= 1 && nsub <= max_subunits) break;
-      rt::write_list(screen, nsub > max_subunits ? too_many : too_few);
-      end_of_input_guard(question);
-    }
-  }
+  const int nsub = cmdfile::count_answer(command_, fatal_, "Input total number of subunits", "subunits", max_subunits);
   state_.subunits.assign(nsub, Subunit());
 }
 
@@ -124,25 +93,8 @@ void Dialogue::symmetry() {
 
 void Dialogue::number_of_curves() {
   show_help_box(HelpBox::number_of_curves);
-  const int nsub = static_cast<int>(state_.subunits.size());
-  const int nmax = max_curves_of(nsub);
-  const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
-  const std::vector<rt::Arg> too_few{"Number of curves should be at least", 1};
-  int ncurves = 1;
-  if (!interactive()) {
-    command_->read(ncurves, " Error reading number of curves in command file ", NamePart::command_file);
-    if (ncurves > nmax) fatal(rt::list_record(too_many));
-    if (ncurves < 1) fatal(rt::list_record(too_few));
-  } else {
-    const char* question = "Input total number of scattering curves";
-    fatal_.set_message(std::string(" ") + question);
-    for (;;) {
-      ASKINUM(question, ncurves);
-      if (ncurves >= 1 && ncurves <= nmax) break;
-      rt::write_list(screen, ncurves > nmax ? too_many : too_few);
-      end_of_input_guard(question);
-    }
-  }
+  const int nmax = max_curves_of(static_cast<int>(state_.subunits.size()));
+  const int ncurves = cmdfile::count_answer(command_, fatal_, "Input total number of scattering curves", "curves", nmax);
   state_.curves.assign(ncurves, Curve());
 }
 
@@ -170,33 +122,10 @@ void Dialogue::construct(int i) {
   for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
 }
 
-int Dialogue::angular_units(int) {
-  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
-                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
-    rt::write_list(screen, {line});
-  int code = 1;
-  if (!interactive()) {
-    const char* message = " Error reading angular units in command file ";
-    command_->read(code, message);
-    if (code <= 0) fatal(message);
-  } else {
-    fatal_.set_message(" Angular units in the input file");
-    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
-  }
-  return code;
-}
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
 double Dialogue::fitting_range(int, double current) {
-  double f = current;
-  if (!interactive()) {
-    const char* message = " Error reading fitting range in command file ";
-    command_->read(f, message);
-    if (f <= 0.0) fatal(message);
-  } else {
-    fatal_.set_message(" Fitting range in fractions of Smax");
-    ASKDNUM("Fitting range in fractions of Smax", f);
-  }
-  return f;
+  return cmdfile::fitting_range_answer(command_, fatal_, current);
 }
 
 void Dialogue::initial_placement(int k) {

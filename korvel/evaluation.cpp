@@ -85,6 +85,12 @@ void run_annealing(RunState& state) {
 }
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
+  for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
+    const int found = select_reference_atoms(state.subunits[k - 1]);
+    if (found > max_reference_atoms)
+      dialogue.fatal(std::string(too_many_reference_atoms) + " " + std::to_string(max_reference_atoms) + ": " +
+                     std::to_string(found) + " in " + state.subunits[k - 1].pdb_name);
+  }
   dialogue.set_message(" Error evaluating the overlap of the subunits");
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();

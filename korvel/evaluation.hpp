@@ -12,7 +12,8 @@ namespace korvel {
 
 class Dialogue;
 
-// Phases 6 to 10 of a run after the dialogue and the loading: overlap and disconnectivity with
+// Phases 6 to 10 of a run after the dialogue and the loading: the reference atoms of every subunit
+// (more than 5000 in one ends the run), overlap and disconnectivity with
 // their weights, the contacts conditions, the expected shape, the shift and total penalties, the
 // initial goal, the schedule (asked in an interactive Expert run) and the annealing with its
 // outputs. A curve left with fewer than 2 points on the amplitude grid ends the run.

@@ -212,33 +212,13 @@ void finish_subunit(Dialogue& dialogue, RunState& state, int k) {
 AlmsLoad load_subunit_amplitudes(RunState& state, int k) {
   Subunit& subunit = state.subunits[k - 1];
   std::string title = rt::blank_text(alms_title_length);
-  int lm = 0, ns = 0, ierr = 0;
-  std::vector<double> s(max_grid_points);
-  LOALMS("READ", file_unit, subunit.alms_name, title, lm, ns, s.data(), subunit.reference, ierr);
-  if (ierr < 0) return AlmsLoad::not_loaded;
-  s.resize(ns);
+  int lm = 0;
+  const AlmsLoad loaded = load_body_alms(file_unit, subunit.alms_name, k == 1, title, lm, subunit.reference,
+                                         state.grid, state.selection, log_unit);
+  if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
-    state.ns = ns;
-    state.grid = s;
+    state.ns = static_cast<int>(state.grid.size());
     state.lm_grid = lm;
-    state.selection.assign(max_amplitude_entries, 0);
-    for (int p = 1; p <= INDXLM(lm, lm); ++p) state.selection[p - 1] = 1;
-    OUTINUM(screen_unit, "Maximum order of harmonics ", lm);
-    OUTINUM(screen_unit, "Number of points in partial ampliudes", ns);
-  }
-  OUTINUM(log_unit, "Number of points in partial ampliudes", ns);
-  OUTINUM(log_unit, "Maximum order of harmonics ", lm);
-  if (k > 1) {
-    switch (compare_grid(state.grid, s)) {
-      case GridMatch::different_count:
-        rt::write_list(screen_unit, {"Different number of angular points", state.ns, ns});
-        return AlmsLoad::different_count;
-      case GridMatch::different_axes:
-        rt::write_list(screen_unit, {"Different angular axes"});
-        return AlmsLoad::different_axes;
-      case GridMatch::same:
-        break;
-    }
   }
   const int lm_first = k == 1 ? -1 : state.subunits[0].lm;
   const UsedOrder used = used_order(lm, lm_first);

@@ -3,6 +3,7 @@
 // the file can be used (the dialogue asks again or ends the run).
 #pragma once
 
+#include "loadrules.hpp"
 #include "state.hpp"
 
 namespace korvel {
@@ -29,9 +30,6 @@ void load_curve(Dialogue& dialogue, RunState& state, int i);
 // A fitting range that leaves fewer than 2 points, or fewer than the 10 the Guinier estimate needs,
 // is asked again (interactive) or ends the run.
 void prepare_curve(Dialogue& dialogue, RunState& state, int i);
-
-// What became of a subunit's Alms file.
-enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
 
 // Reads the Alms file of subunit k (1-based; state.subunits[k - 1].alms_name) into its reference
 // amplitudes. Subunit 1 sets the common grid and the selection flags; a later subunit must have

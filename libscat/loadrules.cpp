@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "almsfile.hpp"
+#include "freeform.hpp"
+#include "results.hpp"
 #include "tablesearch.hpp"
 
 std::optional<std::string> pdb_name_from_title(std::string_view title) {
@@ -13,6 +16,37 @@ std::optional<std::string> pdb_name_from_title(std::string_view title) {
   name += "pdb";
   if (static_cast<int>(name.size()) > pdb_name_length) return std::nullopt;
   return name;
+}
+
+AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::string& TITLE, int& LM,
+                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT) {
+  constexpr int screen = 6;
+  int ns = 0, ierr = 0;
+  std::vector<double> s(max_s_points);
+  LOALMS("READ", IUNIT, FNAME, TITLE, LM, ns, s.data(), ALM, ierr);
+  if (ierr < 0) return AlmsLoad::not_loaded;
+  s.resize(ns);
+  if (FIRST) {
+    GRID = s;
+    SEL.assign(max_amplitude_entries, 0);
+    for (int p = 1; p <= INDXLM(LM, LM); ++p) SEL[p - 1] = 1;
+    OUTINUM(screen, "Maximum order of harmonics ", LM);
+    OUTINUM(screen, "Number of points in partial ampliudes", ns);
+  }
+  OUTINUM(LOGUNIT, "Number of points in partial ampliudes", ns);
+  OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
+  if (FIRST) return AlmsLoad::loaded;
+  switch (compare_grid(GRID, s)) {
+    case GridMatch::different_count:
+      rt::write_list(screen, {"Different number of angular points", static_cast<int>(GRID.size()), ns});
+      return AlmsLoad::different_count;
+    case GridMatch::different_axes:
+      rt::write_list(screen, {"Different angular axes"});
+      return AlmsLoad::different_axes;
+    case GridMatch::same:
+      break;
+  }
+  return AlmsLoad::loaded;
 }
 
 GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid) {

@@ -5,6 +5,8 @@
 
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "curveanswers.hpp"
+#include "runanswers.hpp"
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "freeform.hpp"
@@ -52,25 +54,12 @@ std::string Dialogue::required_name(const std::string& question, const char* ext
 }
 
 void Dialogue::computation_mode() {
-  if (!interactive()) {
-    state_.expert = true;
-    state_.mode = "Expert";
-    return;
-  }
-  std::string answer = rt::blank_text(8);
-  fatal_.set_message(" Computation mode (User or Expert)");
-  ASKANS("Computation mode (User or Expert)", "User", answer);
-  UPCASE(answer, answer);
-  state_.expert = answer[0] == 'E';
+  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
   state_.mode = state_.expert ? "Expert" : "User";
 }
 
 void Dialogue::log_file() {
-  if (!interactive())
-    state_.log_name = command_->read_name(log_name_length, " Error reading output file name in command file ",
-                                          NamePart::command_file);
-  else
-    state_.log_name = required_name("Log file name", "log", log_name_length);
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
   state_.identificator = cmdfile::project_identificator(state_.log_name);
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
@@ -155,13 +144,6 @@ void Dialogue::symmetry() {
   OUTINUM(log_unit, "Number of equivalent positions ", state_.nsym);
 }
 
-void Dialogue::chain_weights() {
-  weight("Angles penalty weight", state_.weights.angle);
-  weight("Dihedrals penalty weight", state_.weights.dihedral);
-  weight("Cross penalty weight", state_.weights.cross);
-  weight("Distances penalty weight", state_.weights.distance);
-}
-
 void Dialogue::shift_weight() {
   state_.weights.shift = state_.ndih == 2 ? 0.0 : 1.0;
   weight("Shift penalty weight", state_.weights.shift);
@@ -190,23 +172,7 @@ void Dialogue::contacts_weight() {
 
 void Dialogue::number_of_curves() {
   const int nmax = max_curves_of(static_cast<int>(state_.domains.size()));
-  const std::vector<rt::Arg> too_many{"Number of curves should not exceed", nmax};
-  const std::vector<rt::Arg> too_few{"Number of curves should be at least", 1};
-  int ncurves = 1;
-  if (!interactive()) {
-    command_->read(ncurves, " Error reading number of curves in command file ", NamePart::command_file);
-    if (ncurves > nmax) fatal(rt::list_record(too_many));
-    if (ncurves < 1) fatal(rt::list_record(too_few));
-  } else {
-    const char* question = "Input total number of scattering curves";
-    for (;;) {
-      fatal_.set_message(std::string(" ") + question);
-      ASKINUM(question, ncurves);
-      if (ncurves >= 1 && ncurves <= nmax) break;
-      rt::write_list(screen_unit, ncurves > nmax ? too_many : too_few);
-      end_of_input_guard(question);
-    }
-  }
+  const int ncurves = cmdfile::count_answer(command_, fatal_, "Input total number of scattering curves", "curves", nmax);
   state_.curves.assign(ncurves, Curve());
   OUTINUM(log_unit, "Total number of scattering curves", ncurves);
 }
@@ -250,33 +216,10 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
   }
 }
 
-int Dialogue::angular_units(int) {
-  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
-                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
-    rt::write_list(screen_unit, {line});
-  int code = 1;
-  if (!interactive()) {
-    const char* message = " Error reading angular units in command file ";
-    command_->read(code, message);
-    if (code <= 0) fatal(message);
-  } else {
-    fatal_.set_message(" End of input at the question: Angular units in the input file");
-    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
-  }
-  return code;
-}
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
 double Dialogue::fitting_range(int, double current) {
-  double f = current;
-  if (!interactive()) {
-    const char* message = " Error reading fitting range in command file ";
-    command_->read(f, message);
-    if (f <= 0.0) fatal(message);
-  } else {
-    fatal_.set_message(" End of input at the question: Fitting range in fractions of Smax");
-    ASKDNUM("Fitting range in fractions of Smax", f);
-  }
-  return f;
+  return cmdfile::fitting_range_answer(command_, fatal_, current);
 }
 
 std::string Dialogue::alms_file_name(int k) {

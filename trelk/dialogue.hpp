@@ -49,8 +49,6 @@ class Dialogue {
   void loop_target(int j);
   // Item 8: the symmetry (on the console in both modes), checked by SYMIND.
   void symmetry();
-  // Items 9 to 12: the angle, dihedral, cross and distances penalty weights.
-  void chain_weights();
   // Item 13: the shift penalty weight, 0 by default for a dihedral group.
   void shift_weight();
   // Item 14: the contacts conditions file, asked until read accepts it or the answer is blank

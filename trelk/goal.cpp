@@ -10,6 +10,7 @@
 #include "loopdistance.hpp"
 #include "resalm.hpp"
 #include "runresults.hpp"
+#include "text.hpp"
 #include "symmates.hpp"
 
 namespace trelk {
@@ -142,9 +143,27 @@ void evaluate_penalties(RunState& state) {
   state.penalties.total = total_penalty(state.weights, state.penalties, state.loops);
 }
 
+double scaled_fit(const RunState& state, const Curve& curve, const std::vector<double>& icalc_grid,
+                  std::vector<double>& fit, double& scale) {
+  fit.assign(curve.n, 0.0);
+  return cmdfile::fit_curve(state.grid.data(), icalc_grid.data(), curve.jfirst, curve.ntheo, curve.n, curve.s.data(),
+                            curve.intensity.data(), curve.weight.data(), state.w0, fit.data(), scale);
+}
+
+double fit_curve(const RunState& state, Curve& curve) {
+  curve.icalc_grid.assign(state.ns, 0.0);
+  INTSUM(curve.total, 0, state.lm, state.ns, curve.icalc_grid.data());
+  curve.chi2 = scaled_fit(state, curve, curve.icalc_grid, curve.fit, curve.scale);
+  return curve.chi2;
+}
+
 void dummy_residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
                               AmplitudeArray& alm) {
   const int count = static_cast<int>(residues.size());
+  if (count == 0) {
+    alm.reshape(state.lm, state.ns);
+    return;
+  }
   std::vector<double> polar(3 * static_cast<std::size_t>(count));
   std::vector<int> types(count);
   for (int i = 0; i < count; ++i) {
@@ -157,17 +176,7 @@ void dummy_residue_amplitudes(const RunState& state, const std::vector<int>& res
     types[i] = state.ca.type[r - 1];
   }
   RESALM1(count, polar.data(), state.ff.data(), types.data(), state.lm, state.grid.data(), state.ns, alm,
-          state.symmetry);
-}
-
-double fit_curve(const RunState& state, Curve& curve) {
-  curve.icalc_grid.assign(state.ns, 0.0);
-  INTSUM(curve.total, 0, state.lm, state.ns, curve.icalc_grid.data());
-  curve.fit.assign(curve.n, 0.0);
-  curve.chi2 = cmdfile::fit_curve(state.grid.data(), curve.icalc_grid.data(), curve.jfirst, curve.ntheo, curve.n,
-                                  curve.s.data(), curve.intensity.data(), curve.weight.data(), state.w0,
-                                  curve.fit.data(), curve.scale);
-  return curve.chi2;
+          rt::fixed_text(4, state.symmetry));
 }
 
 }  // namespace trelk

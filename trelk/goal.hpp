@@ -51,13 +51,19 @@ double goal_value(const std::vector<Curve>& curves, double pen);
 // (appended to state.ca.xyz), cross, contacts (each condition's penalty), loops, shift and PEN.
 void evaluate_penalties(RunState& state);
 
+// The model intensity icalc_grid of a curve on the amplitude grid carried to the curve's points and
+// scaled by least squares into fit (scale = sum w I Icalc / max(sum w Icalc^2, weight floor)); gives
+// chi^2 = sum w (I - scale Icalc)^2 / (n - 1).
+double scaled_fit(const RunState& state, const Curve& curve, const std::vector<double>& icalc_grid,
+                  std::vector<double>& fit, double& scale);
+// The model intensity of the curve's total amplitudes on the grid (INTSUM, orders 0..LM), its
+// scaled fit and chi^2, stored in the curve; gives chi^2.
+double fit_curve(const RunState& state, Curve& curve);
+
 // RESALM1 of the listed residues (1-based, in chain order) at their positions in xyz, with their
-// types and the form factors on the amplitude grid: the dummy-residue amplitudes, into alm.
+// types and the form factors on the amplitude grid: the dummy-residue amplitudes, into alm (zero,
+// shaped to the grid, when the list is empty).
 void dummy_residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
                               AmplitudeArray& alm);
-
-// The model intensity of the curve's total amplitudes on the grid (INTSUM, orders 0..LM), carried
-// to its points, scaled; gives its chi^2 (also stored in the curve).
-double fit_curve(const RunState& state, Curve& curve);
 
 }  // namespace trelk

@@ -14,6 +14,7 @@
 #include "domains.hpp"
 #include "euler.hpp"
 #include "formfactors.hpp"
+#include "goal.hpp"
 #include "freeform.hpp"
 #include "format.hpp"
 #include "guinier.hpp"
@@ -130,7 +131,7 @@ void make_domains_and_loops(RunState& state) {
     Loop loop;
     loop.first = first;
     loop.last = last;
-    loop.target = 3.0 * std::pow(static_cast<double>(loop.n()), static_cast<double>(0.33f));
+    loop.target = loop_target(loop.n());
     state.loops.push_back(loop);
     for (int i = first; i <= last; ++i) ca.loop[i - 1] = static_cast<int>(state.loops.size());
   };
@@ -209,40 +210,19 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
 
 namespace {
 
-enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
-
 AlmsLoad load_alms(RunState& state, int k) {
   Domain& domain = state.domains[k - 1];
   std::string title = rt::blank_text(alms_title_length);
-  int lm = 0, ns = 0, ierr = 0;
-  std::vector<double> s(max_grid_points);
+  int lm = 0;
   domain.reference.reshape(max_order, max_grid_points);  // every order zero before loading
-  LOALMS("READ", file_unit, domain.alms_name, title, lm, ns, s.data(), domain.reference, ierr);
-  if (ierr < 0) return AlmsLoad::not_loaded;
-  s.resize(ns);
+  const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1, title, lm, domain.reference,
+                                         state.grid, state.selection, log_unit);
+  if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
-    state.ns = ns;
-    state.grid = s;
+    state.ns = static_cast<int>(state.grid.size());
     state.lm = lm;
-    state.selection.assign(max_amplitude_entries, 0);
-    for (int p = 1; p <= INDXLM(lm, lm); ++p) state.selection[p - 1] = 1;
-    OUTINUM(screen_unit, "Maximum order of harmonics ", lm);
-    OUTINUM(screen_unit, "Number of points in partial ampliudes", ns);
-  }
-  OUTINUM(log_unit, "Number of points in partial ampliudes", ns);
-  OUTINUM(log_unit, "Maximum order of harmonics ", lm);
-  if (k > 1) {
-    switch (compare_grid(state.grid, s)) {
-      case GridMatch::different_count:
-        rt::write_list(screen_unit, {"Different number of angular points", state.ns, ns});
-        return AlmsLoad::different_count;
-      case GridMatch::different_axes:
-        rt::write_list(screen_unit, {"Different angular axes"});
-        return AlmsLoad::different_axes;
-      case GridMatch::same:
-        break;
-    }
-    if (lm != state.lm) rt::write_list(screen_unit, {" Warning:  different LMs ", state.lm, lm});
+  } else if (lm != state.lm) {
+    rt::write_list(screen_unit, {" Warning:  different LMs ", state.lm, lm});
   }
   // The amplitude algebra runs to the first domain's order: a lower order leaves zeros above it.
   if (domain.reference.lm() < state.lm) {
@@ -290,6 +270,7 @@ PdbLoad load_atoms(Dialogue& dialogue, Domain& domain) {
 
 void place_domain(const RunState& state, const Domain& domain, const std::array<double, 3>& orientation,
                   const std::array<double, 3>& position, AmplitudeArray& out) {
+  if (out.lm() != state.lm || out.ns() != state.ns) out.reshape(state.lm, state.ns);
   MUTALM(domain.reference, state.lm, state.selection, state.grid.data(), state.ns, orientation[0], orientation[1],
          orientation[2], position.data(), out);
   symmetrise_axial(out, state.lm, state.ns, state.nfold, state.ndih);
@@ -355,28 +336,6 @@ void set_free_end(RunState& state) {
   state.free_end = !(ca.n > 0 && ca.code[0] == fixed_code && ca.code[ca.n - 1] == fixed_code);
 }
 
-void residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
-                        AmplitudeArray& out) {
-  const int n = static_cast<int>(residues.size());
-  if (n == 0) {
-    out.reshape(state.lm, state.ns);
-    return;
-  }
-  std::vector<double> polar(3 * static_cast<std::size_t>(n));
-  std::vector<int> types(n);
-  for (int q = 0; q < n; ++q) {
-    const int i = residues[q];
-    double r = 0.0, theta = 0.0, phi = 0.0;
-    DECPOL(xyz + 3 * (i - 1), r, theta, phi);
-    polar[3 * q] = r;
-    polar[3 * q + 1] = std::cos(theta);
-    polar[3 * q + 2] = phi;
-    types[q] = state.ca.type[i - 1];
-  }
-  RESALM1(n, polar.data(), state.ff.data(), types.data(), state.lm, state.grid.data(), state.ns, out,
-          rt::fixed_text(4, state.symmetry));
-}
-
 std::vector<int> construct_residues(const RunState& state, int c) {
   const Curve& curve = state.curves[c - 1];
   std::vector<int> list;
@@ -419,18 +378,15 @@ void prepare_grid(RunState& state) {
 
 void curve_intensity(RunState& state, int c) {
   Curve& curve = state.curves[c - 1];
-  residue_amplitudes(state, construct_residues(state, c), state.ca.xyz.data(), curve.total);
+  curve.total.reshape(state.lm, state.ns);
+  dummy_residue_amplitudes(state, construct_residues(state, c), state.ca.xyz.data(), curve.total);
   for (std::size_t k = 0; k < state.domains.size(); ++k) {
     if (!curve.domain_flag[k]) continue;
     const AmplitudeArray& a = state.domains[k].current;
     for (int p = 1; p <= INDXLM(state.lm, state.lm); ++p)
       for (int j = 1; j <= state.ns; ++j) curve.total(p, j) += a(p, j);
   }
-  curve.icalc_grid.assign(state.ns, 0.0);
-  INTSUM(curve.total, 0, state.lm, state.ns, curve.icalc_grid.data());
-  curve.fit.assign(curve.n, 0.0);
-  REGRID(curve.ntheo, state.grid.data() + curve.jfirst - 1, curve.icalc_grid.data() + curve.jfirst - 1, curve.n,
-         curve.s.data(), curve.fit.data());
+  fit_curve(state, curve);
 }
 
 }  // namespace trelk

@@ -1,0 +1,73 @@
+// The run of korvel6 from start to end.
+#include "run.hpp"
+
+#include <cmath>
+
+#include "cmdfile.hpp"
+#include "dialogue.hpp"
+#include "directories.hpp"
+#include "evaluation.hpp"
+#include "fatal.hpp"
+#include "frame.hpp"
+#include "freeform.hpp"
+#include "helpbox.hpp"
+#include "hostinfo.hpp"
+#include "loading.hpp"
+#include "machine.hpp"
+#include "phases.hpp"
+#include "results.hpp"
+#include "state.hpp"
+#include "text.hpp"
+
+namespace korvel {
+
+std::vector<std::string> banner_lines() {
+  return {
+      " ***   Universal program for rigid body refinement      *** ",
+      " ***   of single / multiple constructs against          *** ",
+      " ***   single / multiple scattering curves. Symmetry    *** ",
+      " ***   (same for all constucts) is taken into account.  *** ",
+      " ***   Penalties lead to forming interconnected         *** ",
+      " ***   spatial arrangements of non-overlaping subunits  *** ",
+      " ***   Version 6.0 Last revised  ---  24/07/07 17:30    *** ",
+      " ***   Subunits given by their partial amplitudes and   *** ",
+      " ***   atomic models; moves by simulated annealing.     *** ",
+      " ***   Outputs: the model (.pdb), fits (.fit), plots    *** ",
+      " ***   (.svg) and the log, after every annealing step.  *** ",
+  };
+}
+
+int KORVEL06() {
+  RunState state;
+  state.w0 = 0.01 * X02RMDC(2);
+  state.ts = std::pow(state.w0, 0.3);
+  state.xmax = X02RMDC(8);
+  state.start_directory = rt::current_directory();
+  cmdfile::FatalPath fatal(error_file_name, "KorVel");
+  cmdfile::CommandFile command(fatal);
+  return fatal.run([&] {
+    state.interactive = S_IARGC() == 0;
+    if (!state.interactive) {
+      command.open(S_GETARG(1, cmdfile::argument_length));
+      state.command_file = command.name();
+    }
+    STAPRO();
+    state.start_date = rt::blank_text(24);
+    F_DATE(state.start_date);
+    show_help_box(HelpBox::computation_mode);
+    rt::write_list(screen_unit, {""});
+    for (const std::string& line : banner_lines()) rt::write_list(screen_unit, {line});
+    rt::write_list(screen_unit, {""});
+    rt::write_list(screen_unit, {"  ====== KORVEL06  started on         " + state.start_date});
+    rt::write_list(screen_unit, {""});
+
+    Dialogue dialogue(state, fatal, state.interactive ? nullptr : &command);
+    dialogue_and_loading(dialogue, state);
+    evaluation_and_annealing(dialogue, state);
+    finish_run(state);
+    fatal.write_normal_termination();
+    ENDPRO();
+  });
+}
+
+}  // namespace korvel

@@ -1,0 +1,20 @@
+// KORVEL06: one whole korvel6 run in its fixed order: start-up (machine constants, the command file
+// named by the first argument, the frame, the banner), the dialogue with the loading, the first
+// evaluation, the annealing with its outputs after every step, and the end: the finish line,
+// " Normal termination" in korvel.err and the key wait. Every fatal condition writes korvel.err
+// with the fatal line and the failing step's message instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+// The banner's eleven lines, 60 characters each.
+std::vector<std::string> banner_lines();
+
+// Runs korvel6 with the command-line arguments held by the host layer (S_SETARGS); the exit status:
+// 0 after a completed run, 1 on the fatal path.
+int KORVEL06();
+
+}  // namespace korvel

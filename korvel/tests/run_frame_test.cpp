@@ -1,0 +1,159 @@
+// The whole run from start to end on the bundled example: a command-file run with standard input
+// at its end completes (every console question takes its default), writes the model, fit and plot
+// files and " Normal termination", and from its start off the true pose ends with a lower goal and
+// lower chi values, for several seeds (clock times); a missing command file or a data file that
+// does not load writes korvel.err and exits 1 without a model file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "../../libscat/tests/console.hpp"
+#include "hostinfo.hpp"
+#include "run.hpp"
+#include "winlayer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int clock_second = 0;
+std::tm test_clock() {
+  std::tm t{};
+  t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 12;
+  t.tm_hour = 10, t.tm_min = 20, t.tm_sec = clock_second;
+  return t;
+}
+
+// A folder of its own holding the example, made the working directory for the run.
+struct RunFrame : ::testing::Test {
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() / ("korvel_run_frame_" + std::to_string(getpid()) + "_" + info->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
+      fs::copy_file(entry.path(), folder / entry.path().filename());
+    home = fs::current_path();
+    fs::current_path(folder);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
+    set_local_clock(test_clock);
+    win::reset_screen();
+  }
+  void TearDown() override {
+    set_local_clock(nullptr);
+    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    fs::current_path(home);
+    fs::remove_all(folder);
+  }
+  int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "") {
+    args.insert(args.begin(), "korvel6");
+    S_SETARGS(static_cast<int>(args.size()), args.data());
+    Console console(typed);
+    const int status = korvel::KORVEL06();
+    screen = console.take();
+    return status;
+  }
+  fs::path folder, home;
+  std::optional<std::string> saved_config;
+};
+
+// The chi values of the " The best chi values:" line at the given occurrence.
+std::vector<double> chi_values(const std::string& screen, bool last) {
+  const std::string label = " The best chi values:";
+  const std::size_t at = last ? screen.rfind(label) : screen.find(label);
+  std::istringstream line(screen.substr(at + label.size(), screen.find('\n', at) - at - label.size()));
+  std::vector<double> v;
+  for (std::string word; line >> word;) v.push_back(std::stod(word));
+  return v;
+}
+
+TEST_F(RunFrame, CommandFileRunAtEndOfInputCompletesAndDescends) {
+  for (int second : {5, 17, 42}) {
+    clock_second = second;
+    std::string screen;
+    ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err") << screen;
+    EXPECT_NE(contents("korvel.err").find(" Normal termination"), std::string::npos);
+    for (const char* file : {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"})
+      EXPECT_TRUE(fs::exists(file)) << file;
+    EXPECT_NE(screen.find("Random sequence initialized from"), std::string::npos);
+    const std::size_t f0 = screen.find(" Initial fVal");
+    const double initial = std::stod(screen.substr(screen.find(": ", f0) + 2));
+    const std::size_t step = screen.find(" j:   1 T: 0.000E+00");
+    ASSERT_NE(step, std::string::npos);
+    const double final_goal = std::stod(screen.substr(screen.find(" F:", step) + 3, 7));
+    EXPECT_LT(final_goal, initial) << second;
+    const std::vector<double> before = chi_values(screen, false), after = chi_values(screen, true);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_LT(after[0], before[0]) << second;
+    EXPECT_LT(after[1], before[1]) << second;
+    const std::string log = contents("complex.log");
+    EXPECT_LT(log.find(" ====  Simulated annealing procedure started  ===="), log.find(" j:   1 T:"));
+    EXPECT_NE(log.find("    ===== KORVEL06  finished at   12-Dec-2026   10:20:"), std::string::npos);
+    EXPECT_NE(screen.find(" Press CR to terminate the program"), std::string::npos);
+  }
+}
+
+// The same complex typed on the console in Expert mode, with a schedule of two short steps.
+TEST_F(RunFrame, InteractiveExpertRun) {
+  clock_second = 9;
+  const std::string typed =
+      "e\ncomplex\nTyped run\n3\nP1\n2\n"
+      "1 3\ncomplex.dat\n1\n\n"
+      "1 2\npair.dat\n1\n\n"
+      "a.alm\n\n\n\n\n\n\ny\n"
+      "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
+      "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
+      "\n\n"                    // cross and disconnectivity weights
+      "\n"                       // no contacts conditions
+      "\n\n"                    // unknown shape; shift weight
+      "1\n0.5\n100\n20\n0\n2\n"  // T0, factor, trials, successes, fewest successes, steps
+      "\n";                      // the key at the end
+  std::string screen;
+  ASSERT_EQ(run({}, screen, typed), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(" j:   1 T: 0.100E+01"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" j:   2 T: 0.500E+00"), std::string::npos);
+  const std::string model = contents("comple.pdb");
+  EXPECT_EQ(model.rfind("REMARK Project description:   Typed run", 0), 0u);
+  EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
+}
+
+TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {
+  fs::path empty = folder / "empty";
+  fs::create_directories(empty);
+  fs::current_path(empty);
+  std::string screen;
+  EXPECT_EQ(run({"nothere.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n  Error opening command file nothere.cmd\n");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(empty)) files += entry.path().filename() == "ombra" ? 0 : 1;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(RunFrame, DataFileThatDoesNotLoadIsFatal) {
+  fs::remove("pair.dat");
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_NE(contents("korvel.err").find(" Error opening data file pair.dat"), std::string::npos) << contents("korvel.err");
+  EXPECT_FALSE(fs::exists("comple.pdb"));
+  EXPECT_FALSE(fs::exists("comple-1.fit"));
+}
+
+}  // namespace

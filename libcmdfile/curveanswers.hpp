@@ -1,0 +1,16 @@
+// The two answers korvel6 and trelk8e take for every measured curve after its data file: the
+// angular-unit code and the fitting range, asked on the console in an interactive run (command
+// nullptr) or read from the command file, where an answer of 0 or less ends the run.
+#pragma once
+
+#include "cmdfile.hpp"
+#include "fatal.hpp"
+
+namespace cmdfile {
+
+// The four screen lines of the angular units, then the code (default 1).
+int angular_units_answer(CommandFile* command, FatalPath& fatal);
+// The fitting range in fractions of Smax; current is the question's default.
+double fitting_range_answer(CommandFile* command, FatalPath& fatal, double current);
+
+}  // namespace cmdfile

@@ -1,0 +1,53 @@
+// The computation mode and the log file name of a run.
+#include "runanswers.hpp"
+
+#include "askans.hpp"
+#include "asknam.hpp"
+#include "freeform.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace cmdfile {
+
+bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
+  if (command) return true;
+  std::string answer = rt::blank_text(8);
+  fatal.set_message(" Computation mode (User or Expert)");
+  ASKANS("Computation mode (User or Expert)", "User", answer);
+  UPCASE(answer, answer);
+  return answer[0] == 'E';
+}
+
+std::string log_name_answer(CommandFile* command, FatalPath& fatal) {
+  if (command)
+    return command->read_name(log_name_length, " Error reading output file name in command file ",
+                              NamePart::command_file);
+  std::string name = rt::blank_text(log_name_length);
+  fatal.set_message(" End of input at the question: Log file name");
+  ask_required_name("Log file name", "log", name);
+  return std::string(rt::trim_right(name));
+}
+
+int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
+                 int max) {
+  const std::string exceed = "Number of " + what + " should not exceed";
+  const std::string at_least = "Number of " + what + " should be at least";
+  const std::vector<rt::Arg> too_many{exceed, max};  // the texts outlive the values that view them
+  const std::vector<rt::Arg> too_few{at_least, 1};
+  int count = 1;
+  if (command) {
+    command->read(count, " Error reading number of " + what + " in command file ", NamePart::command_file);
+    if (count > max) fatal.stop(rt::list_record(too_many));
+    if (count < 1) fatal.stop(rt::list_record(too_few));
+    return count;
+  }
+  for (;;) {
+    fatal.set_message(" " + question);
+    ASKINUM(question, count);
+    if (count >= 1 && count <= max) return count;
+    rt::write_list(rt::output_unit, count > max ? too_many : too_few);
+    if (answer_input_ended()) fatal.stop(" End of input at the question: " + question);
+  }
+}
+
+}  // namespace cmdfile

@@ -1,0 +1,180 @@
+// One whole run of trelk8e.
+#include "run.hpp"
+
+#include <cmath>
+
+#include "cmdfile.hpp"
+#include "conditions.hpp"
+#include "dialogue.hpp"
+#include "fatal.hpp"
+#include "format.hpp"
+#include "freeform.hpp"
+#include "goal.hpp"
+#include "machine.hpp"
+#include "model.hpp"
+#include "ordinals.hpp"
+#include "results.hpp"
+#include "text.hpp"
+#include "units.hpp"
+
+namespace trelk {
+
+namespace {
+
+void both(const char* label, double value) {
+  OUTDNUM(screen_unit, label, value);
+  OUTDNUM(log_unit, label, value);
+}
+
+// The phases of the run that come before the annealing: the dialogue, the model and the
+// initial goal.
+void build_model(Dialogue& dialogue, RunState& state) {
+  // Phase 1: mode, log, description.
+  dialogue.computation_mode();
+  dialogue.log_file();
+  dialogue.project_description();
+  // Phase 2: random sequence and tables.
+  dialogue.start_random_and_tables();
+  // Phase 3: the initial structure.
+  const std::string structure = dialogue.initial_structure();
+  read_initial_structure(dialogue, state, structure);
+  // Phase 4: form factors.
+  set_form_factors(state, dialogue.form_factor_multiplier());
+  // Phase 5: domains and loops, the loop targets and weights.
+  make_domains_and_loops(state);
+  for (int j = 1; j <= static_cast<int>(state.loops.size()); ++j) dialogue.loop_target(j);
+  // Phase 6: symmetry and the chain penalties with their weights.
+  dialogue.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
+  dialogue.symmetry();
+  dialogue.set_message(" Error evaluating the penalties of the initial structure");
+  evaluate_penalties(state);
+  both("Angles penalty", state.penalties.angle);
+  both("Dihedrals penalty", state.penalties.dihedral);
+  dialogue.weight("Angles penalty weight", state.weights.angle);
+  dialogue.weight("Dihedrals penalty weight", state.weights.dihedral);
+  both("Cross penalty", state.penalties.cross);
+  dialogue.weight("Cross penalty weight", state.weights.cross);
+  double rg_sum = 0.0, distance_sum = 0.0;
+  for (const Loop& loop : state.loops) {
+    rg_sum += loop.weight * loop.rg_penalty;
+    distance_sum += loop.distance_penalty;
+  }
+  both("Total extended loops penalty", rg_sum);
+  both("Distances penalty", distance_sum);
+  dialogue.weight("Distances penalty weight", state.weights.distance);
+  both("Shift penalty ", state.penalties.shift);
+  dialogue.shift_weight();
+  // Phase 7: contacts conditions.
+  dialogue.conditions_file([&](const std::string& name) { return read_conditions(state, name); });
+  if (!state.conditions.empty()) {
+    std::vector<double> penalties;
+    state.penalties.contacts = contacts_penalty(state.conditions, state.ca.n, state.ca.xyz.data(), penalties);
+    for (std::size_t c = 0; c < penalties.size(); ++c) state.conditions[c].penalty = penalties[c];
+    both("Contacts conditions penalty", state.penalties.contacts);
+    dialogue.contacts_weight();
+  }
+  // Phase 8: curves.
+  dialogue.number_of_curves();
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
+    dialogue.construct(i);
+    dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name); });
+    prepare_curve(dialogue, state, i);
+  }
+  // Phase 9: domains.
+  for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) load_domain(dialogue, state, k);
+  set_free_end(state);
+  // Phase 10: total penalty, grid, initial intensities and the initial goal.
+  state.penalties.total = total_penalty(state.weights, state.penalties, state.loops);
+  both("Total penalty", state.penalties.total);
+  dialogue.set_message(" Error evaluating the initial model curves");
+  prepare_grid(state);
+  for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) curve_intensity(state, c);
+  std::vector<rt::Arg> chi;
+  for (const Curve& curve : state.curves) chi.emplace_back(std::sqrt(curve.chi2));
+  for (const int u : {screen_unit, log_unit}) rt::write_formatted(u, "(' The best chi values:',10F8.5)", chi);
+  state.goal = goal_value(state.curves, state.penalties.total);
+  both("Initial fVal", state.goal);
+}
+
+// The end of a completed run: the finish lines, after the log is opened again for appending.
+void finish(RunState& state) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::unknown;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  rt::open_unit(log_unit, state.log_name, options);
+  rt::write_list(screen_unit, {});
+  rt::write_list(log_unit, {});
+  std::string date = rt::blank_text(24);
+  F_DATE(date);
+  rt::write_list(screen_unit, {});
+  rt::write_list(screen_unit, {"    ===== TRELK08  finished at ", date});
+  rt::write_list(log_unit, {});
+  rt::write_list(log_unit, {"    ===== TRELK08  finished at ", date});
+  rt::close_unit(log_unit);
+}
+
+}  // namespace
+
+const std::vector<std::string>& banner_lines() {
+  static const std::vector<std::string> lines = [] {
+    const char* texts[] = {
+        "Rigid body modelling of multidomain proteins",
+        "against multiple scattering curves.",
+        "Symmetry can be taken into account.",
+        "Linkers are represented as interconnected dummy",
+        "residues chains attached to the approriate",
+        "Ca atoms in rigid domains. Models with overlaps",
+        "and improper linkers conformations are penalized",
+        "Version 8.0e Last revised  ---  20/12/07 19:00",
+        "Curves of the whole protein and of its deletion",
+        "constructs are fitted at once; domains move as",
+        "rigid bodies with the loops that carry them.",
+        "Batch runs take the answers from a command file",
+    };
+    std::vector<std::string> out;
+    for (const char* text : texts) out.push_back(" ***   " + rt::fixed_text(48, text) + " *** ");
+    return out;
+  }();
+  return lines;
+}
+
+void start_up(RunState& state) {
+  state.w0 = 0.01 * X02RMDC(2);
+  state.ts = std::pow(state.w0, 0.3);
+  state.xmax = X02RMDC(8);
+  state.ordinals = cmdfile::ordinal_words();
+}
+
+int TRELK08(const std::vector<std::string>& arguments) {
+  RunState state;
+  cmdfile::FatalPath fatal(error_file_name, fatal_word);
+  cmdfile::CommandFile command(fatal);
+  return fatal.run([&] {
+    start_up(state);
+    fatal.set_message("");
+    if (!arguments.empty()) command.open(arguments[0]);
+    state.command_file = arguments.empty() ? std::string() : command.name();
+    state.start_date = rt::blank_text(24);
+    F_DATE(state.start_date);
+    rt::write_list(screen_unit, {});
+    for (const std::string& line : banner_lines()) rt::write_list(screen_unit, {line});
+    rt::write_list(screen_unit, {});
+    rt::write_list(screen_unit, {"  ====== TRELK08  started on         ", state.start_date});
+    rt::write_list(screen_unit, {});
+
+    Dialogue dialogue(state, fatal, arguments.empty() ? nullptr : &command);
+    build_model(dialogue, state);
+    dialogue.angular_step();
+    dialogue.schedule();
+    if (!arguments.empty()) command.close();
+    rt::write_list(screen_unit, {" ====  Simulated annealing procedure started  ===="});
+    rt::write_list(log_unit, {" ====  Simulated annealing procedure started  ===="});
+    rt::close_unit(log_unit);
+
+    finish(state);
+    fatal.write_normal_termination();
+  });
+}
+
+}  // namespace trelk

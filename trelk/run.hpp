@@ -1,0 +1,24 @@
+// One whole run of trelk8e: start-up, the dialogue and the loading of the model, the initial goal,
+// the annealing with its step files, the final files and the end. A run without arguments asks
+// every question on the console; one argument names the command file of the core answers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state.hpp"
+
+namespace trelk {
+
+// The twelve banner lines of the start, 60 characters each.
+const std::vector<std::string>& banner_lines();
+
+// The machine constants, ordinal words and presets of the start of a run.
+void start_up(RunState& state);
+
+// TRELK08: the run with the command-line arguments after the program name. Gives the exit status:
+// 0 after a completed run (pandor.err holds " Normal termination"), 1 after the fatal path
+// (pandor.err holds the fatal line and the message of the step that failed).
+int TRELK08(const std::vector<std::string>& arguments);
+
+}  // namespace trelk

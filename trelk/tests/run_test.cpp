@@ -1,0 +1,85 @@
+// trelk8e from start to end: a command-file run of a small two-domain protein, and the runs that
+// end on the fatal path with pandor.err and status 1.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "console.hpp"
+#include "protein_fixture.hpp"
+#include "run.hpp"
+#include "state.hpp"
+
+using namespace trelk;
+using namespace trelk_testing;
+
+namespace {
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(TrelkRun, BannerLinesAreSixtyCharactersInTheirFrame) {
+  ASSERT_EQ(banner_lines().size(), 12u);
+  for (const std::string& line : banner_lines()) {
+    EXPECT_EQ(line.size(), 60u) << line;
+    EXPECT_EQ(line.substr(0, 4), " ***");
+    EXPECT_EQ(line.substr(55), " *** ");
+  }
+  EXPECT_EQ(banner_lines()[0], " ***   Rigid body modelling of multidomain proteins     *** ");
+}
+
+TEST(TrelkRun, CommandFileRunEndsWithNormalTermination) {
+  TestFolder folder;
+  const Protein p = make_protein();
+  write_run_files(p);
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 0);
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+  const std::string log = contents("protein.log");
+  EXPECT_NE(log.find("Initial fVal"), std::string::npos);
+  EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
+  EXPECT_NE(console.take().find("Theoretical  points from"), std::string::npos);
+}
+
+TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
+  struct Case {
+    std::string command;   // the command file's text, none when empty
+    std::string argument;
+    std::string console;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", "missing.cmd", "", " Error opening command file missing.cmd"},
+      {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(), " Error opening data file none.dat"},
+      {"protein.log\n1\n1 30\nprotein.dat\n0\n", "run.cmd", console_answers(),
+       " Error reading angular units in command file"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n-1\n", "run.cmd", console_answers(),
+       " Error reading fitting range in command file"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\nnone.alm\n", "run.cmd", console_answers(),
+       " Error reading amplitudes file none.alm"},
+      {"protein.log\n4\n", "run.cmd", console_answers(), " Number of curves should not exceed 3"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
+       "Error reading angular step in command file"},
+      {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
+  };
+  for (const Case& c : cases) {
+    TestFolder folder;
+    const Protein p = make_protein();
+    write_run_files(p);
+    std::remove("run.cmd");
+    if (!c.command.empty()) std::ofstream("run.cmd") << c.command;
+    std::ofstream(error_file_name) << " Normal termination\n\n";  // a stale report of an earlier run
+    Console console(c.console);
+    EXPECT_EQ(TRELK08(c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument}), 1)
+        << c.message;
+    const std::string err = contents(error_file_name);
+    EXPECT_EQ(err.rfind("  Pandor --E- Fatal error running the program\n", 0), 0u) << c.message << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.message << err;
+  }
+}
