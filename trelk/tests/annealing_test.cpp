@@ -125,12 +125,12 @@ TEST(MoveRules, ModelsWithoutADrawableMoveAreNamed) {
     const char* reason;  // start of the message, "" when moves can be drawn
   };
   const Case cases[] = {
-      {"3333", true, " No dummy residue"},
-      {"0330", false, " No crankshaft move possible from dummy residue 1"},  // 1 and N are no partners
-      {"40004", false, " No crankshaft move possible from dummy residue 3"},
-      {"3303", true, " No crankshaft move possible from dummy residue 3"},
-      {"03330", true, " No pivot move possible"},
-      {"0044400", true, " No crankshaft move possible: every range"},
+      {"3333", true, "No dummy residue"},
+      {"0330", false, "No crankshaft move possible from dummy residue 1"},  // 1 and N are no partners
+      {"40004", false, "No crankshaft move possible from dummy residue 3"},
+      {"3303", true, "No crankshaft move possible from dummy residue 3"},
+      {"03330", true, "No pivot move possible"},
+      {"0044400", true, "No crankshaft move possible: every range"},
       {"000444000", true, ""},
       {"000033330000333300000", true, ""},
       {"44400000033300000444", false, ""},
