@@ -83,7 +83,7 @@ std::pair<std::string, std::string> result_file_replacing_input(const RunState& 
     const fs::path placed = dir.empty() ? fs::path(result) : fs::path(dir) / result;
     for (const std::string& input : inputs) {
       const std::string name(rt::trim_right(input));
-      if (!name.empty() && same_file(placed, name)) return {placed.string(), name};
+      if (!name.empty() && same_file(placed, name)) return {result, name};
     }
   }
   return {};
