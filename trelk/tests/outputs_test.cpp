@@ -152,3 +152,34 @@ TEST(ResultFiles, TheoreticalCurvesAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResultFiles, StepOutputsGoToTheScreenAndAreAppendedToTheLog) {
+  TestFolder folder;
+  Console console("");
+  RunState st = fixture::model("0033300330", {{1, 10}, {1, 5}});
+  st.identificator = "abc";
+  st.log_name = "abc.log";
+  std::ofstream("abc.log") << "earlier\n";
+  keep_best(st);
+  st.step = 1;
+  st.temperature = 0.0;
+  st.successes = 7;
+  st.evaluations = 1000;
+  console.take();
+  write_step_outputs(st);
+  const std::string screen = console.take();
+  const std::vector<std::string> log = lines_of("abc.log");
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], "earlier");
+  EXPECT_EQ(log[1].rfind(" j:   1 T: 0.000E+00 Suc:     7 Eva:     1000 CPU: ", 0), 0u);
+  EXPECT_EQ(log[2].rfind(" The best chi values:", 0), 0u);
+  EXPECT_EQ(log[2].size(), 21u + 2 * 8u);
+  EXPECT_EQ(screen, log[1] + "\n" + log[2] + "\n");
+  EXPECT_EQ(lines_of("abc-1.fit").size(), 1u + st.curves[0].n);
+  EXPECT_EQ(lines_of("abc-2.fit").size(), 1u + st.curves[1].n);
+  EXPECT_FALSE(lines_of("abc.pdb").empty());
+}
+
+}  // namespace
