@@ -233,8 +233,8 @@ void Annealing::trial_curves() {
     if (!residues_.empty()) {
       // Curves with the same moved residues share their two sums.
       if (!have_previous || residues_ != previous_residues_) {
-        residue_amplitudes(st, residues_, st.ca.xyz.data(), old_);
-        residue_amplitudes(st, residues_, xyz_.data(), new_);
+        dummy_residue_amplitudes(st, residues_, st.ca.xyz.data(), old_);
+        dummy_residue_amplitudes(st, residues_, xyz_.data(), new_);
         previous_residues_ = residues_;
         have_previous = true;
       }

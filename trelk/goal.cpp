@@ -8,7 +8,9 @@
 #include "dihedrals.hpp"
 #include "euler.hpp"
 #include "loopdistance.hpp"
+#include "resalm.hpp"
 #include "runresults.hpp"
+#include "text.hpp"
 #include "symmates.hpp"
 
 namespace trelk {
@@ -149,8 +151,32 @@ double scaled_fit(const RunState& state, const Curve& curve, const std::vector<d
 }
 
 double fit_curve(const RunState& state, Curve& curve) {
+  curve.icalc_grid.assign(state.ns, 0.0);
+  INTSUM(curve.total, 0, state.lm, state.ns, curve.icalc_grid.data());
   curve.chi2 = scaled_fit(state, curve, curve.icalc_grid, curve.fit, curve.scale);
   return curve.chi2;
+}
+
+void dummy_residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
+                              AmplitudeArray& alm) {
+  const int count = static_cast<int>(residues.size());
+  if (count == 0) {
+    alm.reshape(state.lm, state.ns);
+    return;
+  }
+  std::vector<double> polar(3 * static_cast<std::size_t>(count));
+  std::vector<int> types(count);
+  for (int i = 0; i < count; ++i) {
+    const int r = residues[i];
+    double rad, theta, phi;
+    DECPOL(xyz + 3 * (r - 1), rad, theta, phi);
+    polar[3 * i] = rad;
+    polar[3 * i + 1] = std::cos(theta);
+    polar[3 * i + 2] = phi;
+    types[i] = state.ca.type[r - 1];
+  }
+  RESALM1(count, polar.data(), state.ff.data(), types.data(), state.lm, state.grid.data(), state.ns, alm,
+          rt::fixed_text(4, state.symmetry));
 }
 
 }  // namespace trelk

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "amplitudes.hpp"
 #include "state.hpp"
 
 namespace trelk {
@@ -55,7 +56,14 @@ void evaluate_penalties(RunState& state);
 // chi^2 = sum w (I - scale Icalc)^2 / (n - 1).
 double scaled_fit(const RunState& state, const Curve& curve, const std::vector<double>& icalc_grid,
                   std::vector<double>& fit, double& scale);
-// The scaled fit and chi^2 of the curve's own model intensity, stored in the curve.
+// The model intensity of the curve's total amplitudes on the grid (INTSUM, orders 0..LM), its
+// scaled fit and chi^2, stored in the curve; gives chi^2.
 double fit_curve(const RunState& state, Curve& curve);
+
+// RESALM1 of the listed residues (1-based, in chain order) at their positions in xyz, with their
+// types and the form factors on the amplitude grid: the dummy-residue amplitudes, into alm (zero,
+// shaped to the grid, when the list is empty).
+void dummy_residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
+                              AmplitudeArray& alm);
 
 }  // namespace trelk

@@ -44,6 +44,26 @@ TEST(Schedule, DefaultsOfBothRuns) {
   EXPECT_EQ(korvel::default_schedule(false, 0).maxiter, 0);
 }
 
+TEST(Schedule, AnAnsweredTrialCountLeavesTheSuccessDefaults) {
+  std::ostringstream screen;
+  rt::set_standard_output(&screen);
+  korvel::RunState state;
+  state.interactive = true;
+  state.subunits.resize(2);
+  std::vector<std::string> asked;
+  korvel::annealing_schedule(
+      state, [&](std::string_view label, double&) { asked.emplace_back(label); },
+      [&](std::string_view label, int& v) {
+        asked.emplace_back(label);
+        if (label == "Max # of iterations at each T   ") v = 20000;
+      });
+  rt::set_standard_output(nullptr);
+  EXPECT_EQ(asked.size(), 6u);
+  EXPECT_EQ(state.schedule.maxiter, 20000);
+  EXPECT_EQ(state.schedule.maxsucc, 1000);  // from the default 10000 trials
+  EXPECT_EQ(state.schedule.minsucc, 100);
+}
+
 struct Annealing : ::testing::Test {
   void SetUp() override { rt::set_standard_output(&screen); }
   void TearDown() override { rt::set_standard_output(nullptr); }
@@ -111,6 +131,31 @@ TEST_F(Annealing, AllFixedMakesNoTrialAndSaysSo) {
   ASSERT_EQ(steps.size(), 1u);
   EXPECT_EQ(steps[0].evaluations, 0);
   EXPECT_NE(screen.str().find("  All atoms are fixed. Nothing to mutate \n"), std::string::npos);
+}
+
+TEST_F(Annealing, AStepWithExactlyTheFewestSuccessesEndsTheAnnealing) {
+  ComplexSpec spec;
+  spec.positions = {{0, 0, 0}, {15, 0, 0}};
+  korvel::RunState state = synthetic_complex(spec);
+  korvel::evaluate_state(state);
+  state.idum = -3;
+  state.schedule = korvel::default_schedule(true, 2);
+  state.schedule.t0 = 1e6;  // nearly every trial accepted: each step stops at 5 successes
+  state.schedule.maxiter = 100;
+  state.schedule.maxsucc = 5;
+  state.schedule.minsucc = 5;
+  state.schedule.nsteps = 4;
+  korvel::Annealing annealing(state);
+  std::vector<korvel::StepReport> steps;
+  annealing.run([&](const korvel::StepReport& r) { steps.push_back(r); });
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].successes, 5);
+  state.schedule.minsucc = 4;
+  korvel::Annealing again(state);
+  steps.clear();
+  again.run([&](const korvel::StepReport& r) { steps.push_back(r); });
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_DOUBLE_EQ(steps[3].temperature, 1e6 * 0.9 * 0.9 * 0.9);
 }
 
 // From starts 3-5 Angstrom and 10-20 degrees off the true pose, the command-file schedule (one

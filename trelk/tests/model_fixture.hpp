@@ -107,7 +107,7 @@ inline trelk::RunState model(const std::string& codes, const std::vector<CurveSp
       for (int c = 0; c < 3; ++c) rel[3 * i + c] -= centroid[c];
     d.reference.reshape(lm, ns);
     d.current.reshape(lm, ns);
-    residue_amplitudes(st, residues, rel.data(), d.reference);
+    dummy_residue_amplitudes(st, residues, rel.data(), d.reference);
     d.position = centroid;
     place_domain(st, d, d.orientation, d.position, d.current);
   }
@@ -130,10 +130,16 @@ inline trelk::RunState model(const std::string& codes, const std::vector<CurveSp
     st.curves.push_back(c);
   }
   for (int c = 1; c <= static_cast<int>(st.curves.size()); ++c) {
-    curve_intensity(st, c);
     Curve& curve = st.curves[c - 1];
+    curve.intensity.assign(curve.n, 1.0);
+    curve.weight.assign(curve.n, 1.0);
+    curve_intensity(st, c);
+    const std::vector<double> model = curve.fit;
+    const double scale = curve.scale;
+    curve.intensity.clear();
+    curve.weight.clear();
     for (int j = 0; j < curve.n; ++j) {
-      curve.intensity.push_back(curve.fit[j] * (1.0 + 0.3 * std::sin(20.0 * curve.s[j])));
+      curve.intensity.push_back(model[j] / scale * (1.0 + 0.3 * std::sin(20.0 * curve.s[j])));
       const double err = 0.02 * curve.intensity[j];
       curve.weight.push_back(1.0 / std::max(err * err, st.w0));
     }
