@@ -336,26 +336,6 @@ void set_free_end(RunState& state) {
   state.free_end = !(ca.n > 0 && ca.code[0] == fixed_code && ca.code[ca.n - 1] == fixed_code);
 }
 
-void residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
-                        AmplitudeArray& out) {
-  const int n = static_cast<int>(residues.size());
-  out.reshape(state.lm, state.ns);
-  if (n == 0) return;
-  std::vector<double> polar(3 * static_cast<std::size_t>(n));
-  std::vector<int> types(n);
-  for (int q = 0; q < n; ++q) {
-    const int i = residues[q];
-    double r = 0.0, theta = 0.0, phi = 0.0;
-    DECPOL(xyz + 3 * (i - 1), r, theta, phi);
-    polar[3 * q] = r;
-    polar[3 * q + 1] = std::cos(theta);
-    polar[3 * q + 2] = phi;
-    types[q] = state.ca.type[i - 1];
-  }
-  RESALM1(n, polar.data(), state.ff.data(), types.data(), state.lm, state.grid.data(), state.ns, out,
-          rt::fixed_text(4, state.symmetry));
-}
-
 std::vector<int> construct_residues(const RunState& state, int c) {
   const Curve& curve = state.curves[c - 1];
   std::vector<int> list;
@@ -398,18 +378,15 @@ void prepare_grid(RunState& state) {
 
 void curve_intensity(RunState& state, int c) {
   Curve& curve = state.curves[c - 1];
-  residue_amplitudes(state, construct_residues(state, c), state.ca.xyz.data(), curve.total);
+  curve.total.reshape(state.lm, state.ns);
+  dummy_residue_amplitudes(state, construct_residues(state, c), state.ca.xyz.data(), curve.total);
   for (std::size_t k = 0; k < state.domains.size(); ++k) {
     if (!curve.domain_flag[k]) continue;
     const AmplitudeArray& a = state.domains[k].current;
     for (int p = 1; p <= INDXLM(state.lm, state.lm); ++p)
       for (int j = 1; j <= state.ns; ++j) curve.total(p, j) += a(p, j);
   }
-  curve.icalc_grid.assign(state.ns, 0.0);
-  INTSUM(curve.total, 0, state.lm, state.ns, curve.icalc_grid.data());
-  curve.fit.assign(curve.n, 0.0);
-  REGRID(curve.ntheo, state.grid.data() + curve.jfirst - 1, curve.icalc_grid.data() + curve.jfirst - 1, curve.n,
-         curve.s.data(), curve.fit.data());
+  fit_curve(state, curve);
 }
 
 }  // namespace trelk

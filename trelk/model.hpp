@@ -46,10 +46,6 @@ void set_free_end(RunState& state);
 void place_domain(const RunState& state, const Domain& domain, const std::array<double, 3>& orientation,
                   const std::array<double, 3>& position, AmplitudeArray& out);
 
-// The dummy-residue amplitudes (RESALM1) of the residues listed (1-based) at the positions xyz
-// (residue i at xyz[3(i - 1)]), shaped to the run's order and grid: zero when the list is empty.
-void residue_amplitudes(const RunState& state, const std::vector<int>& residues, const double* xyz,
-                        AmplitudeArray& out);
 // The residues of curve c's construct that are dummy residues of it, in chain order.
 std::vector<int> construct_residues(const RunState& state, int c);
 
@@ -58,7 +54,7 @@ std::vector<int> construct_residues(const RunState& state, int c);
 void prepare_grid(RunState& state);
 
 // The total amplitudes of curve c from the current model (its dummy residues and its domains),
-// its model intensity on the grid and at its points (not scaled, in `fit`); fit_curve scales it.
+// its model intensity, scaled fit and chi value.
 void curve_intensity(RunState& state, int c);
 
 }  // namespace trelk

@@ -88,10 +88,7 @@ void build_model(Dialogue& dialogue, RunState& state) {
   both("Total penalty", state.penalties.total);
   dialogue.set_message(" Error evaluating the initial model curves");
   prepare_grid(state);
-  for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) {
-    curve_intensity(state, c);
-    fit_curve(state, state.curves[c - 1]);
-  }
+  for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) curve_intensity(state, c);
   std::vector<rt::Arg> chi;
   for (const Curve& curve : state.curves) chi.emplace_back(std::sqrt(curve.chi2));
   for (const int u : {screen_unit, log_unit}) rt::write_formatted(u, "(' The best chi values:',10F8.5)", chi);

@@ -84,10 +84,7 @@ struct Loaded {
       }
       for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) load_domain(d, state, k);
       prepare_grid(state);
-      for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) {
-        curve_intensity(state, c);
-        fit_curve(state, state.curves[c - 1]);
-      }
+      for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) curve_intensity(state, c);
     });
   }
 };
