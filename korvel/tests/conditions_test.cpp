@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "conditions.hpp"
 #include "loading.hpp"
@@ -138,6 +141,41 @@ TEST_F(Conditions, EchoLayout) {
   EXPECT_EQ(log_text.rfind(" Contacts conditions file name", 0), 0u);
   EXPECT_EQ(log_text.substr(log_text.find('\n') + 1), expected);
   std::filesystem::remove("conditions_test.log");
+}
+
+// The file chooser first; after a file with a format error the console question, where a blank
+// answer gives a run without conditions and a name (extension .cnd added) is read and echoed.
+TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("korvel_conditions_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const fs::path home = fs::current_path();
+  fs::current_path(folder);
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved_config = config ? config : "";
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the chooser's memory stays in the folder
+  std::ofstream("bad.cnd") << "DIST 10\n5 1 1 2 1 1\n";
+  std::ofstream("good.cnd") << "DIST 10\n1 1 0 2 1 0\n";
+  struct Case {
+    const char* typed;
+    std::size_t conditions;
+  };
+  for (const Case c : {Case{"bad.cnd\n\n", 0}, Case{"bad.cnd\ngood\n", 1}, Case{"good.cnd\n", 1}, Case{"\n", 0}}) {
+    std::istringstream in(c.typed);
+    rt::set_standard_input(&in);
+    screen.str("");
+    korvel::choose_conditions(state);
+    rt::set_standard_input(nullptr);
+    EXPECT_EQ(state.conditions.size(), c.conditions) << c.typed;
+    EXPECT_EQ(screen.str().find("Wrong format") != std::string::npos, std::string(c.typed).rfind("bad", 0) == 0)
+        << c.typed;
+    EXPECT_EQ(screen.str().find("Condition #  1: Distance  10.000") != std::string::npos, c.conditions == 1)
+        << screen.str();
+  }
+  fs::current_path(home);
+  fs::remove_all(folder);
+  if (config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(Conditions, PenaltyOfConditionsMetAndMissed) {

@@ -119,6 +119,32 @@ TEST_F(Outputs, ModelFileAtomsFollowTheFit) {
   }
 }
 
+// The special groups write all copies of a subunit as one block followed by one TER; the symbol
+// of the run is left as it was.
+TEST_F(Outputs, SpecialGroupsWriteOneBlockOfAllCopies) {
+  for (const char* symbol : {"PICO", "P23", "P432"}) {
+    ComplexSpec spec;
+    spec.symbol = symbol;
+    spec.positions = {{31, 17, 90}, {52, 33, 71}};
+    spec.atoms = 12;
+    spec.lm = 4;
+    korvel::RunState state = synthetic_complex(spec);
+    korvel::evaluate_state(state);
+    state.identificator = "special";
+    korvel::write_model_file(state, korvel::best_of(state), {1, 0.0, 0, 0}, 0.0);
+    int atoms = 0, ters = 0, last_ter = -1, line_number = 0;
+    for (const std::string& line : lines_of("special.pdb")) {
+      atoms += line.rfind("ATOM", 0) == 0 ? 1 : 0;
+      if (line == "TER") ++ters, last_ter = line_number;
+      ++line_number;
+    }
+    EXPECT_EQ(atoms, 2 * 12 * state.symmetry.ntot) << symbol;
+    EXPECT_EQ(ters, 2) << symbol;
+    EXPECT_EQ(last_ter, line_number - 1) << symbol;
+    EXPECT_EQ(state.symmetry.symbol, symbol);
+  }
+}
+
 TEST_F(Outputs, ConditionsTableOnlyWithConditions) {
   ComplexSpec spec;
   spec.positions = {{0, 0, 0}, {30, 0, 0}};

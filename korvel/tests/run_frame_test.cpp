@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -47,12 +48,16 @@ struct RunFrame : ::testing::Test {
       fs::copy_file(entry.path(), folder / entry.path().filename());
     home = fs::current_path();
     fs::current_path(folder);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
     set_local_clock(test_clock);
     win::reset_screen();
   }
   void TearDown() override {
     set_local_clock(nullptr);
+    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
     fs::current_path(home);
     fs::remove_all(folder);
   }
@@ -65,6 +70,7 @@ struct RunFrame : ::testing::Test {
     return status;
   }
   fs::path folder, home;
+  std::optional<std::string> saved_config;
 };
 
 // The chi values of the " The best chi values:" line at the given occurrence.
