@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "annealing.hpp"
 #include "cmdfile.hpp"
 #include "conditions.hpp"
 #include "dialogue.hpp"
@@ -168,9 +169,17 @@ int TRELK08(const std::vector<std::string>& arguments) {
     dialogue.angular_step();
     dialogue.schedule();
     if (!arguments.empty()) command.close();
-    rt::write_list(screen_unit, {" ====  Simulated annealing procedure started  ===="});
-    rt::write_list(log_unit, {" ====  Simulated annealing procedure started  ===="});
-    rt::close_unit(log_unit);
+    // A model in which no move can be drawn would make the drawing endless.
+    if (state.schedule.nsteps > 0) {
+      const std::string unmovable = movable_model(state.ca.code, state.free_end);
+      if (!unmovable.empty()) {
+        rt::write_list(screen_unit, {" " + unmovable});
+        fatal.stop(" " + unmovable);
+      }
+    }
+    fatal.set_message(" Error in the simulated annealing");
+    Annealing annealing(state);
+    annealing.run([](const RunState&) {});
 
     finish(state);
     fatal.write_normal_termination();

@@ -83,3 +83,18 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << err;
   }
 }
+
+TEST(TrelkRun, AModelWithoutDummyResiduesEndsBeforeTheAnnealing) {
+  TestFolder folder;
+  Protein p = make_protein();
+  for (int& code : p.code) code = 3;  // one domain, no loop: no move can be drawn
+  write_structure(p, "initial.pdb");
+  write_domain(p, 1, 1, p.n());
+  write_data(p, "protein.dat");
+  std::ofstream("run.cmd") << "p.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\n20.0\n";
+  Console console("initial.pdb\n\n\n" + std::string(5, '\n') + "\nN\n");
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string err = contents(error_file_name);
+  EXPECT_EQ(err.rfind("  Pandor --E- Fatal error running the program\n", 0), 0u) << err;
+  EXPECT_NE(err.find("dummy residue"), std::string::npos) << err;
+}
