@@ -92,4 +92,28 @@ void BM_MovedIntensity(benchmark::State& state) {
 }
 BENCHMARK(BM_MovedIntensity)->Arg(15)->Arg(20);
 
+// The same at the fast mode's order and grid (15 and 20 points), one atom and an atom with three
+// mates.
+void BM_MovedIntensityFastMode(benchmark::State& state) {
+  veskan::factorial_tables();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<double> s(20);
+  for (int k = 0; k < 20; ++k) s[k] = 0.3 * k / 19;
+  std::vector<veskan::atom_amplitudes> atoms(count);
+  std::vector<veskan::amplitude_move> moves;
+  veskan::amplitude_sums accepted;
+  for (int j = 0; j < count; ++j) {
+    veskan::atom_amplitudes_compute(atoms[j], veskan::spherical_from_cartesian({7.5 - j, -3.2 + 2 * j, 11.0}), s, 4.19, 15);
+    veskan::amplitudes_add(accepted, atoms[j]);
+    moves.push_back({&atoms[j], -1});
+  }
+  std::vector<double> intensity(20);
+  for (auto _ : state) {
+    veskan::amplitudes_moved_intensity(accepted, moves, intensity.data());
+    benchmark::DoNotOptimize(intensity.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MovedIntensityFastMode)->Arg(1)->Arg(4);
+
 }  // namespace

@@ -4,22 +4,22 @@
 #include <algorithm>
 
 #include "answers.hpp"
-#include "factorials.hpp"
-#include "fibgrid.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "curveanswers.hpp"
-#include "runanswers.hpp"
+#include "factorials.hpp"
+#include "fibgrid.hpp"
 #include "filedialog.hpp"
-#include "helpbox.hpp"
-#include "strings.hpp"
 #include "freeform.hpp"
+#include "helpbox.hpp"
 #include "loading.hpp"
 #include "ordinals.hpp"
 #include "results.hpp"
+#include "runanswers.hpp"
+#include "status.hpp"
+#include "strings.hpp"
 #include "text.hpp"
 #include "timeseed.hpp"
-#include "status.hpp"
 #include "units.hpp"
 
 namespace korvel {

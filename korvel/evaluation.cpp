@@ -85,6 +85,9 @@ void run_annealing(RunState& state) {
 }
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
+  // The result files are named by the log name; they must not replace the run's own input files.
+  if (const auto [result, input] = result_file_replacing_input(state); !result.empty())
+    dialogue.fatal(" Result file " + result + " would replace input file " + input + ": change the log name");
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     const int found = select_reference_atoms(state.subunits[k - 1]);
     if (found > max_reference_atoms)

@@ -2,6 +2,7 @@
 #include "outputs.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 #include "conditions.hpp"
 #include "directories.hpp"
@@ -12,6 +13,7 @@
 #include "inttext.hpp"
 #include "loading.hpp"
 #include "pdbfile.hpp"
+#include "plots.hpp"
 #include "refatoms.hpp"
 #include "results.hpp"
 #include "runresults.hpp"
@@ -59,6 +61,32 @@ std::string model_file_name(const RunState& state) { return state.identificator 
 
 std::string fit_file_name(const RunState& state, int i) {
   return state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit";
+}
+
+std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const auto same_file = [&](const fs::path& a, const fs::path& b) {
+    return fs::weakly_canonical(fs::absolute(a, ignored), ignored) == fs::weakly_canonical(fs::absolute(b, ignored), ignored);
+  };
+  std::vector<std::string> inputs;
+  for (const Subunit& s : state.subunits) inputs.insert(inputs.end(), {s.alms_name, s.pdb_name});
+  for (const Curve& c : state.curves) inputs.push_back(c.file_name);
+  inputs.push_back(state.conditions_file);
+  const std::string& dir = state.data_directory.empty() ? state.start_directory : state.data_directory;
+  std::vector<std::string> results = {model_file_name(state)};
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
+    results.push_back(fit_file_name(state, i));
+    results.push_back(plot_file_name(state, i));
+  }
+  for (const std::string& result : results) {
+    const fs::path placed = dir.empty() ? fs::path(result) : fs::path(dir) / result;
+    for (const std::string& input : inputs) {
+      const std::string name(rt::trim_right(input));
+      if (!name.empty() && same_file(placed, name)) return {result, name};
+    }
+  }
+  return {};
 }
 
 std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,

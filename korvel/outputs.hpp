@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annealing.hpp"
@@ -24,6 +25,11 @@ std::string step_record(const std::string& prefix, const StepReport& report, dou
 // The model file's name and a fit file's name (curve i, 1-based).
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
+
+// The name of the first result file (model, fit or plot file, in the output directory) that is one
+// of the run's input files (Alms, PDB, data or conditions file), with that input file's name; both
+// empty when none is. Such a run would destroy its own input at the first step.
+std::pair<std::string, std::string> result_file_replacing_input(const RunState& state);
 
 // Writes the model file of the best state (the state's placement is restored afterwards).
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu);

@@ -85,7 +85,7 @@ std::string movable_model(const std::vector<int>& code, bool free_end) {
   std::vector<int> dummies;
   for (int i = 1; i <= n; ++i)
     if (code[i - 1] == dummy_code) dummies.push_back(i);
-  if (dummies.empty()) return " No dummy residue in the model: nothing can be moved";
+  if (dummies.empty()) return "No dummy residue in the model: nothing can be moved";
   if (free_end) {
     bool pivot = false;
     for (int i : dummies) {
@@ -95,7 +95,7 @@ std::string movable_model(const std::vector<int>& code, bool free_end) {
       else if (code[n - 1] == fixed_code) pivot = pivot || lower_free;
       else pivot = pivot || upper_free || lower_free;
     }
-    if (!pivot) return " No pivot move possible: no dummy residue inside the chain turns a free part";
+    if (!pivot) return "No pivot move possible: no dummy residue inside the chain turns a free part";
   }
   bool crankshaft = false;
   for (int i : dummies) {
@@ -106,9 +106,9 @@ std::string movable_model(const std::vector<int>& code, bool free_end) {
       if (!holds_fixed(code, std::min(i, j) + 1, std::max(i, j) - 1)) crankshaft = true;
     }
     if (!partner)
-      return " No crankshaft move possible from dummy residue " + std::string(rt::trim_right(integer_text(i)));
+      return "No crankshaft move possible from dummy residue " + std::string(rt::trim_right(integer_text(i)));
   }
-  if (!crankshaft) return " No crankshaft move possible: every range between dummy residues holds a fixed domain";
+  if (!crankshaft) return "No crankshaft move possible: every range between dummy residues holds a fixed domain";
   return "";
 }
 

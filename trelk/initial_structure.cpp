@@ -42,8 +42,15 @@ std::string_view columns(std::string_view line, std::size_t from, std::size_t to
 }  // namespace
 
 std::string initial_structure_record(int k, std::string_view NAME, const double* XYZ, int CODE) {
-  return rt::format("('ATOM  ',I5,'  ',A2,'  ',A3,'  ',I4,4X,3F8.3,2F6.2,2I2,1X,6I1)",
-                    {k, "CA", NAME, k, XYZ[0], XYZ[1], XYZ[2], 1.0, 20.0, CODE, 2, 2, 0, 1});
+  const int neighbours[2] = {0, 1};
+  return ca_record(k, NAME, XYZ, CODE, 2, 2, neighbours);
+}
+
+std::string ca_record(int k, std::string_view NAME, const double* XYZ, int CODE, int ITYPE2, int NNB,
+                      const int* INB) {
+  std::vector<rt::Arg> values = {k, "CA", NAME, k, XYZ[0], XYZ[1], XYZ[2], 1.0, 20.0, CODE, ITYPE2, NNB};
+  for (int j = 0; j < std::clamp(NNB, 0, 5); ++j) values.emplace_back(INB[j]);
+  return rt::format("('ATOM  ',I5,'  ',A2,'  ',A3,'  ',I4,4X,3F8.3,2F6.2,2I2,1X,6I1)", values);
 }
 
 void LOADAM(std::string_view ACTION, int LU, int& NAT, int MAXAT, double* CENTER, double& RMAX, double* XYZ,

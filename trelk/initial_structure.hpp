@@ -10,6 +10,10 @@
 // The record of residue k: "CA" of residue NAME at XYZ, occupancy 1.00, temperature factor 20.00,
 // model code CODE, second code 2 and neighbour codes 2, 0, 1 (74 characters).
 std::string initial_structure_record(int k, std::string_view NAME, const double* XYZ, int CODE);
+// The same record with the second code ITYPE2, the neighbour count NNB and its neighbour codes
+// INB(1..NNB) as given (at most five of them).
+std::string ca_record(int k, std::string_view NAME, const double* XYZ, int CODE, int ITYPE2, int NNB,
+                      const int* INB);
 
 // Reads the CA model from the open formatted unit LU when ACTION begins with "READ" (any case):
 // XYZ(3, MAXAT) positions, ICODE, ITYPE2, NNB and INB(5, MAXAT) codes of the NAT atom records

@@ -377,6 +377,84 @@ template <typename V>
   }
 }
 
+// The moved intensity at `groups` four-point groups from k0, the group count known when compiling
+// so that the running sums of every group stay in registers; with a number of moves known as
+// well (`moves` > 0), their c j_l of the order are formed once per order. The same arithmetic in
+// the same order as moved_points.
+template <int groups, int moves>
+[[gnu::always_inline]] inline void fixed_points(const amplitude_sums& sums, const move_tables& mv, int k0,
+                                                double* intensity) {
+  const std::size_t n = static_cast<std::size_t>(sums.grid_points);
+  const double* re = sums.re.data();
+  const double* im = sums.im.data();
+  four_points total[groups] = {}, higher[groups] = {}, t[moves > 0 ? moves : 1][groups] = {};
+  for (int l = 0; l <= sums.lmax; ++l) {
+    const std::size_t radial_offset = n * l + k0;
+#pragma GCC unroll 8
+    for (int g = 0; g < groups; ++g) {
+      higher[g] = four_points{} + 0.0;
+#pragma GCC unroll 4
+      for (int j = 0; j < moves; ++j) {
+        load_points(t[j][g], mv.radial[j] + radial_offset + 4 * g);
+        t[j][g] = mv.scale[j] * t[j][g];
+      }
+    }
+    // Row idx at group g.
+    auto row = [&](four_points& vr, four_points& vi, std::size_t offset, int g, int idx) {
+      if constexpr (moves > 0) {
+        load_points(vr, re + offset + 4 * g);
+        load_points(vi, im + offset + 4 * g);
+#pragma GCC unroll 4
+        for (int j = 0; j < moves; ++j) {
+          vr = vr + mv.wr[j][idx] * t[j][g];
+          vi = vi + mv.wi[j][idx] * t[j][g];
+        }
+      } else {
+        moved_row(vr, vi, re + offset + 4 * g, im + offset + 4 * g, mv, radial_offset + 4 * g, idx);
+      }
+    };
+    const int first = l * (l + 1) / 2;
+    for (int m = 1; m <= l; ++m) {
+      const std::size_t offset = n * (first + m) + k0;
+#pragma GCC unroll 8
+      for (int g = 0; g < groups; ++g) {
+        four_points vr, vi;
+        row(vr, vi, offset, g, first + m);
+        higher[g] = higher[g] + (vr * vr + vi * vi);
+      }
+    }
+    const std::size_t offset = n * first + k0;
+#pragma GCC unroll 8
+    for (int g = 0; g < groups; ++g) {
+      four_points vr, vi;
+      row(vr, vi, offset, g, first);
+      total[g] = total[g] + (vr * vr + vi * vi + 2.0 * higher[g]);
+    }
+  }
+#pragma GCC unroll 8
+  for (int g = 0; g < groups; ++g) {
+    total[g] = two_pi_squared * total[g];
+    store_points(intensity + k0 + 4 * g, total[g]);
+  }
+}
+
+// fixed_points for 1 to 8 groups; false for other counts.
+template <int moves>
+[[gnu::always_inline]] inline bool fixed_groups(const amplitude_sums& sums, const move_tables& mv, int k0, int groups,
+                                                double* intensity) {
+  switch (groups) {
+    case 1: fixed_points<1, moves>(sums, mv, k0, intensity); return true;
+    case 2: fixed_points<2, moves>(sums, mv, k0, intensity); return true;
+    case 3: fixed_points<3, moves>(sums, mv, k0, intensity); return true;
+    case 4: fixed_points<4, moves>(sums, mv, k0, intensity); return true;
+    case 5: fixed_points<5, moves>(sums, mv, k0, intensity); return true;
+    case 6: fixed_points<6, moves>(sums, mv, k0, intensity); return true;
+    case 7: fixed_points<7, moves>(sums, mv, k0, intensity); return true;
+    case 8: fixed_points<8, moves>(sums, mv, k0, intensity); return true;
+    default: return false;
+  }
+}
+
 // The two passes over the grid, built for the CPU at hand (wide vectors where it has them; the
 // lanes give the same bits either way).
 [[gnu::target_clones("avx2", "default")]] void moved_intensity_walk(const amplitude_sums& sums, const move_tables& mv,
@@ -385,7 +463,16 @@ template <typename V>
   for (int k0 = 0; k0 < n; k0 += moved_block) {
     const int width = n - k0 < moved_block ? n - k0 : moved_block;
     const int groups = width / 4;
-    moved_points<four_points>(sums, mv, k0, groups, intensity);
+    // The usual grids (up to 32 points a block) keep the running sums in registers.
+    bool fixed;
+    switch (mv.count) {
+      case 1: fixed = fixed_groups<1>(sums, mv, k0, groups, intensity); break;
+      case 2: fixed = fixed_groups<2>(sums, mv, k0, groups, intensity); break;
+      case 3: fixed = fixed_groups<3>(sums, mv, k0, groups, intensity); break;
+      case 4: fixed = fixed_groups<4>(sums, mv, k0, groups, intensity); break;
+      default: fixed = fixed_groups<0>(sums, mv, k0, groups, intensity); break;
+    }
+    if (!fixed) moved_points<four_points>(sums, mv, k0, groups, intensity);
     moved_points<double>(sums, mv, k0 + 4 * groups, width - 4 * groups, intensity);
   }
 }

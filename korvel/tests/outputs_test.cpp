@@ -185,3 +185,26 @@ TEST_F(Outputs, OutputDirectory) {
 }
 
 }  // namespace
+
+TEST_F(Outputs, ResultFilesNeverReplaceInputFiles) {
+  ComplexSpec spec;
+  spec.positions = {{0, 0, 0}, {15, 0, 0}};
+  spec.constructs = {{1, 2}};
+  korvel::RunState state = synthetic_complex(spec);
+  state.identificator = "lyso";
+  state.subunits[0].pdb_name = "lyso.pdb";
+  state.subunits[1].pdb_name = "other.pdb";
+  state.curves[0].file_name = "data/lyso-1.fit";
+  std::filesystem::create_directories("data");
+  // Named by the log, the model file would replace the first subunit's PDB file in the folder the
+  // run writes to; in another output folder it does not.
+  state.start_directory = dir;
+  EXPECT_EQ(korvel::result_file_replacing_input(state).second, "lyso.pdb");
+  state.start_directory = dir + "/out";
+  EXPECT_EQ(korvel::result_file_replacing_input(state).first, "");
+  // The fit file of the first curve would replace its own data file.
+  state.start_directory = dir + "/data";
+  EXPECT_EQ(korvel::result_file_replacing_input(state).second, "data/lyso-1.fit");
+  state.identificator = "run";
+  EXPECT_EQ(korvel::result_file_replacing_input(state).first, "");
+}

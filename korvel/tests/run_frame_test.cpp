@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "../../libscat/tests/console.hpp"
+#include "body_amplitudes.hpp"
 #include "hostinfo.hpp"
 #include "run.hpp"
 #include "winlayer.hpp"
@@ -154,6 +155,32 @@ TEST_F(RunFrame, DataFileThatDoesNotLoadIsFatal) {
   EXPECT_NE(contents("korvel.err").find(" Error opening data file pair.dat"), std::string::npos) << contents("korvel.err");
   EXPECT_FALSE(fs::exists("comple.pdb"));
   EXPECT_FALSE(fs::exists("comple-1.fit"));
+}
+
+// A subunit of 5001 CA atoms: the run refuses it once the loading is done. Logged under the name of
+// its PDB file, the run refuses before anything is written.
+TEST_F(RunFrame, TooManyReferenceAtomsIsFatal) {
+  std::vector<body::Atom> atoms;
+  for (int i = 0; i < 5001; ++i) atoms.push_back({3.8 * (i % 20), 3.8 * ((i / 20) % 20), 3.8 * (i / 400)});
+  std::vector<double> grid;
+  for (int k = 0; k < 61; ++k) grid.push_back(0.3 * k / 60);
+  ASSERT_EQ(body::write_pdb_file("big.pdb", atoms), 0);
+  ASSERT_EQ(body::write_alms_file("big.alm", "big.pdb", 2, grid, body::amplitudes(atoms, 1.0, 2, grid)), 0);
+  const std::string pdb = contents("big.pdb");
+  // Logged as "big", the model file big.pdb would replace the subunit's own PDB file: refused first.
+  std::ofstream("big.cmd") << "big.log\n1\n1\n1 1\ncomplex.dat\n1\n1.0\nbig.alm\n0\n0\n0\n0\n0\n0\nY\n";
+  std::string screen;
+  EXPECT_EQ(run({"big.cmd"}, screen), 1);
+  EXPECT_NE(contents("korvel.err").find(" Result file big.pdb would replace input file big.pdb: change the log name"),
+            std::string::npos)
+      << contents("korvel.err");
+  EXPECT_EQ(contents("big.pdb"), pdb);
+  std::ofstream("huge.cmd") << "huge.log\n1\n1\n1 1\ncomplex.dat\n1\n1.0\nbig.alm\n0\n0\n0\n0\n0\n0\nY\n";
+  EXPECT_EQ(run({"huge.cmd"}, screen), 1);
+  EXPECT_NE(contents("korvel.err").find(" Number of reference atoms exceeds 5000: 5001 in big.pdb"), std::string::npos)
+      << contents("korvel.err");
+  EXPECT_FALSE(fs::exists("huge-1.fit"));
+  EXPECT_EQ(contents("big.pdb"), pdb);
 }
 
 }  // namespace

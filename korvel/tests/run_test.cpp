@@ -296,3 +296,21 @@ TEST(DialogueAndLoading, CommandFileWithCrLfRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogueAndLoading, EndOfInputAtAFileQuestionIsFatal) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"u\ncomplex\n\n3\nP1\n1\n1 1\n", " End of input at the question: Enter file name, 1-st experimental data"},
+      {"u\ncomplex\n\n3\nP1\n1\n1 1\nnone.dat\n", " End of input at the question: Enter file name, 1-st experimental data"},
+      {"u\ncomplex\n\n3\nP1\n1\n1 1\ncurve1.dat\n1\n\nnone.alm\n", " End of input at the question: Amplitudes, 1-st subunit"},
+  };
+  for (const auto& [typed, message] : cases) {
+    KorvelRun r;
+    make_complex(r.folder);
+    EXPECT_EQ(r.run("", typed), 1) << typed;
+    EXPECT_EQ(contents("korvel.err"), fatal_file(message)) << typed;
+  }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "euler.hpp"
 #include "model_fixture.hpp"
 #include "random.hpp"
+#include "regrid.hpp"
 #include "units.hpp"
 
 using namespace trelk;
@@ -125,12 +126,12 @@ TEST(MoveRules, ModelsWithoutADrawableMoveAreNamed) {
     const char* reason;  // start of the message, "" when moves can be drawn
   };
   const Case cases[] = {
-      {"3333", true, " No dummy residue"},
-      {"0330", false, " No crankshaft move possible from dummy residue 1"},  // 1 and N are no partners
-      {"40004", false, " No crankshaft move possible from dummy residue 3"},
-      {"3303", true, " No crankshaft move possible from dummy residue 3"},
-      {"03330", true, " No pivot move possible"},
-      {"0044400", true, " No crankshaft move possible: every range"},
+      {"3333", true, "No dummy residue"},
+      {"0330", false, "No crankshaft move possible from dummy residue 1"},  // 1 and N are no partners
+      {"40004", false, "No crankshaft move possible from dummy residue 3"},
+      {"3303", true, "No crankshaft move possible from dummy residue 3"},
+      {"03330", true, "No pivot move possible"},
+      {"0044400", true, "No crankshaft move possible: every range"},
       {"000444000", true, ""},
       {"000033330000333300000", true, ""},
       {"44400000033300000444", false, ""},
@@ -300,6 +301,47 @@ TEST(Annealing, StepsEndAtMinsuccSuccessesAndWithoutSteps) {
   successes.clear();
   steps_run({1.0, 0.9, 100, 5, -1, 1}, &successes);
   EXPECT_EQ(successes[0], 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Data of the curves made from a "true" model: the start turned by many random moves.
+void data_from_truth(RunState& st, int moves) {
+  RunState truth = st;
+  Annealing shuffle(truth);
+  for (int t = 0; t < moves; ++t) shuffle.trial(1e9);
+  for (std::size_t c = 0; c < st.curves.size(); ++c) {
+    Curve& curve = st.curves[c];
+    std::vector<double> exact(curve.n);
+    REGRID(st.ns, st.grid.data(), truth.curves[c].icalc_grid.data(), curve.n, curve.s.data(), exact.data());
+    for (int j = 0; j < curve.n; ++j) {
+      curve.intensity[j] = exact[j];
+      curve.weight[j] = 1.0 / std::pow(0.002 * exact[j], 2);  // the curves outweigh the penalties
+    }
+  }
+  evaluate_goal(st);
+}
+
+TEST(Annealing, ADescentFromAModelFarFromTheTruthLowersGoalAndChi) {
+  for (int seed : {-1, -12345, -999999}) {
+    TestFolder folder;
+    Console console("");
+    RunState st = fixture::model("000033333300000033333300000", {{1, 27}, {1, 16}});
+    data_from_truth(st, 60);
+    st.idum = seed;
+    st.schedule = {0.0, 0.9, 1000 * 2, 200, 2, 1};  // the command-file schedule for two domains
+    rt::OpenOptions options;
+    options.status = rt::FileStatus::replace;
+    options.action = rt::Action::write;
+    rt::open_unit(log_unit, "run.log", options);
+    const RunState initial = st;
+    Annealing annealing(st);
+    annealing.run([](const RunState&) {});
+    EXPECT_LT(st.best.goal, initial.goal) << seed;
+    for (std::size_t c = 0; c < st.curves.size(); ++c) EXPECT_LT(st.best.chi2[c], initial.curves[c].chi2) << seed;
+  }
 }
 
 }  // namespace

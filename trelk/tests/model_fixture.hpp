@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "formfactors.hpp"
 #include "goal.hpp"
 #include "model.hpp"
+#include "residue_codes.hpp"
 #include "symbol.hpp"
 
 namespace fixture {
@@ -82,6 +84,12 @@ inline trelk::RunState model(const std::string& codes, const std::vector<CurveSp
     ca.type.push_back(static_cast<int>(types() % 20) + 1);
   }
   make_domains_and_loops(st);
+  for (int i = 0; i < n; ++i) {
+    ca.name.emplace_back(residue_name(ca.type[i]));
+    ca.second_code.push_back(2);
+    ca.neighbour_count.push_back(2);
+    ca.neighbours.insert(ca.neighbours.end(), {0, 1, 0, 0, 0});
+  }
 
   st.lm = lm;
   st.ns = ns;
@@ -109,6 +117,17 @@ inline trelk::RunState model(const std::string& codes, const std::vector<CurveSp
     d.current.reshape(lm, ns);
     dummy_residue_amplitudes(st, residues, rel.data(), d.reference);
     d.position = centroid;
+    // The domain's atoms: its CA positions, relative to their centroid.
+    for (int i = d.first; i <= d.last; ++i) {
+      for (int c = 0; c < 3; ++c) d.xyz.push_back(rel[3 * (i - 1) + c]);
+      char block[17];
+      std::snprintf(block, sizeof block, "  CA  %3s %c%4d ", ca.name[i - 1].c_str(),
+                    chain_letters[ca.domain[i - 1] - 1], i);
+      d.atom_names.emplace_back(block);
+    }
+    d.natoms = d.last - d.first + 1;
+    d.alms_name = "dom" + std::to_string(ca.domain[d.first - 1]) + ".alm";
+    d.pdb_name = "dom" + std::to_string(ca.domain[d.first - 1]) + ".pdb";
     place_domain(st, d, d.orientation, d.position, d.current);
   }
 

@@ -1,0 +1,35 @@
+// Result files of trelk8e, all from the best state: after every temperature step the step line
+// and the best chi values (screen and log), the model file <id>.pdb (REMARK block, the chain with
+// its dummy residues in the initial structure's layout and a block of atoms per domain, then the
+// symmetry copies) and the fit file <id>-<i>.fit of every curve; at the end of a completed run the
+// domains' final amplitudes, the theoretical curve files t-<c>.dat and the final chain penalties.
+#pragma once
+
+#include <string>
+
+#include "state.hpp"
+
+namespace trelk {
+
+inline constexpr int curve_file_unit = 55;
+
+// The model file's name, fit file i's name and the theoretical curve file c's name (1-based; the
+// curve number written whole, so that curves 10 to 45 get names of their own).
+std::string model_file_name(const RunState& state);
+std::string fit_file_name(const RunState& state, int i);
+std::string curve_file_name(int c);
+
+// The model file of the best state; cpu is the CPU time of the step.
+void write_model_file(const RunState& state, double cpu);
+// The fit file of every curve.
+void write_fit_files(const RunState& state);
+// Everything of one temperature step: the log opened for appending, the step line and the best
+// chi values on the screen and in the log, the model and fit files; the log is closed again.
+void write_step_outputs(const RunState& state);
+
+// The end of a completed run: every domain's amplitudes placed at its best place, the theoretical
+// curve file of every curve (unscaled model intensity on the amplitude grid), and the line of the
+// best state's angle, dihedral and cross penalties on the screen.
+void write_final_outputs(RunState& state);
+
+}  // namespace trelk
