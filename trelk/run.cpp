@@ -14,6 +14,7 @@
 #include "machine.hpp"
 #include "model.hpp"
 #include "ordinals.hpp"
+#include "outputs.hpp"
 #include "results.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -108,6 +109,7 @@ void finish(RunState& state) {
   rt::write_list(log_unit, {});
   std::string date = rt::blank_text(24);
   F_DATE(date);
+  write_final_outputs(state);
   rt::write_list(screen_unit, {});
   rt::write_list(screen_unit, {"    ===== TRELK08  finished at ", date});
   rt::write_list(log_unit, {});
@@ -179,7 +181,7 @@ int TRELK08(const std::vector<std::string>& arguments) {
     }
     fatal.set_message(" Error in the simulated annealing");
     Annealing annealing(state);
-    annealing.run([](const RunState&) {});
+    annealing.run([](const RunState& st) { write_step_outputs(st); });
 
     finish(state);
     fatal.write_normal_termination();

@@ -45,6 +45,13 @@ TEST(TrelkRun, CommandFileRunEndsWithNormalTermination) {
   EXPECT_NE(log.find("Initial fVal"), std::string::npos);
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
   EXPECT_NE(console.take().find("Theoretical  points from"), std::string::npos);
+  // The step's files and the theoretical curve; at T = 0 only lower goals are taken, so the best
+  // chi value of the step lies below the initial one.
+  for (const char* file : {"protei.pdb", "protei-1.fit", "t-1.dat"}) EXPECT_FALSE(contents(file).empty()) << file;
+  const std::string label = "The best chi values:";
+  const std::size_t first = log.find(label), last = log.rfind(label);
+  ASSERT_LT(first, last);
+  EXPECT_LT(std::stod(log.substr(last + label.size())), std::stod(log.substr(first + label.size())));
 }
 
 TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
