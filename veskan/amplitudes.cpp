@@ -378,32 +378,37 @@ template <typename V>
 }
 
 // The moved intensity at `groups` four-point groups from k0, the group count known when compiling
-// so that the running sums of every group stay in registers (and, for a single move, its c j_l of
-// the order); the same arithmetic in the same order as moved_points.
-template <int groups, bool single>
+// so that the running sums of every group stay in registers; with a number of moves known as
+// well (`moves` > 0), their c j_l of the order are formed once per order. The same arithmetic in
+// the same order as moved_points.
+template <int groups, int moves>
 [[gnu::always_inline]] inline void fixed_points(const amplitude_sums& sums, const move_tables& mv, int k0,
                                                 double* intensity) {
   const std::size_t n = static_cast<std::size_t>(sums.grid_points);
   const double* re = sums.re.data();
   const double* im = sums.im.data();
-  four_points total[groups] = {}, higher[groups] = {}, t[single ? groups : 1] = {};
+  four_points total[groups] = {}, higher[groups] = {}, t[moves > 0 ? moves : 1][groups] = {};
   for (int l = 0; l <= sums.lmax; ++l) {
     const std::size_t radial_offset = n * l + k0;
 #pragma GCC unroll 8
     for (int g = 0; g < groups; ++g) {
       higher[g] = four_points{} + 0.0;
-      if constexpr (single) {
-        load_points(t[g], mv.radial[0] + radial_offset + 4 * g);
-        t[g] = mv.scale[0] * t[g];
+#pragma GCC unroll 4
+      for (int j = 0; j < moves; ++j) {
+        load_points(t[j][g], mv.radial[j] + radial_offset + 4 * g);
+        t[j][g] = mv.scale[j] * t[j][g];
       }
     }
     // Row idx at group g.
     auto row = [&](four_points& vr, four_points& vi, std::size_t offset, int g, int idx) {
-      if constexpr (single) {
+      if constexpr (moves > 0) {
         load_points(vr, re + offset + 4 * g);
         load_points(vi, im + offset + 4 * g);
-        vr = vr + mv.wr[0][idx] * t[g];
-        vi = vi + mv.wi[0][idx] * t[g];
+#pragma GCC unroll 4
+        for (int j = 0; j < moves; ++j) {
+          vr = vr + mv.wr[j][idx] * t[j][g];
+          vi = vi + mv.wi[j][idx] * t[j][g];
+        }
       } else {
         moved_row(vr, vi, re + offset + 4 * g, im + offset + 4 * g, mv, radial_offset + 4 * g, idx);
       }
@@ -434,18 +439,18 @@ template <int groups, bool single>
 }
 
 // fixed_points for 1 to 8 groups; false for other counts.
-template <bool single>
+template <int moves>
 [[gnu::always_inline]] inline bool fixed_groups(const amplitude_sums& sums, const move_tables& mv, int k0, int groups,
                                                 double* intensity) {
   switch (groups) {
-    case 1: fixed_points<1, single>(sums, mv, k0, intensity); return true;
-    case 2: fixed_points<2, single>(sums, mv, k0, intensity); return true;
-    case 3: fixed_points<3, single>(sums, mv, k0, intensity); return true;
-    case 4: fixed_points<4, single>(sums, mv, k0, intensity); return true;
-    case 5: fixed_points<5, single>(sums, mv, k0, intensity); return true;
-    case 6: fixed_points<6, single>(sums, mv, k0, intensity); return true;
-    case 7: fixed_points<7, single>(sums, mv, k0, intensity); return true;
-    case 8: fixed_points<8, single>(sums, mv, k0, intensity); return true;
+    case 1: fixed_points<1, moves>(sums, mv, k0, intensity); return true;
+    case 2: fixed_points<2, moves>(sums, mv, k0, intensity); return true;
+    case 3: fixed_points<3, moves>(sums, mv, k0, intensity); return true;
+    case 4: fixed_points<4, moves>(sums, mv, k0, intensity); return true;
+    case 5: fixed_points<5, moves>(sums, mv, k0, intensity); return true;
+    case 6: fixed_points<6, moves>(sums, mv, k0, intensity); return true;
+    case 7: fixed_points<7, moves>(sums, mv, k0, intensity); return true;
+    case 8: fixed_points<8, moves>(sums, mv, k0, intensity); return true;
     default: return false;
   }
 }
@@ -459,8 +464,14 @@ template <bool single>
     const int width = n - k0 < moved_block ? n - k0 : moved_block;
     const int groups = width / 4;
     // The usual grids (up to 32 points a block) keep the running sums in registers.
-    const bool fixed = mv.count == 1 ? fixed_groups<true>(sums, mv, k0, groups, intensity)
-                                     : fixed_groups<false>(sums, mv, k0, groups, intensity);
+    bool fixed;
+    switch (mv.count) {
+      case 1: fixed = fixed_groups<1>(sums, mv, k0, groups, intensity); break;
+      case 2: fixed = fixed_groups<2>(sums, mv, k0, groups, intensity); break;
+      case 3: fixed = fixed_groups<3>(sums, mv, k0, groups, intensity); break;
+      case 4: fixed = fixed_groups<4>(sums, mv, k0, groups, intensity); break;
+      default: fixed = fixed_groups<0>(sums, mv, k0, groups, intensity); break;
+    }
     if (!fixed) moved_points<four_points>(sums, mv, k0, groups, intensity);
     moved_points<double>(sums, mv, k0 + 4 * groups, width - 4 * groups, intensity);
   }

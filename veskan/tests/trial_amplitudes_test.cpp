@@ -75,7 +75,8 @@ TEST(TrialAmplitudes, MovedIntensityEqualsTrialSumsThenIntensityBitForBit) {
   // Grids below, at and across a multiple of four, of 1 to 9 four-point groups and beyond 64 points;
   // one atom up to more atoms than the pass keeps at hand.
   for (const Case c : {Case{1, 0, 1}, Case{5, 6, 1}, Case{20, 15, 1}, Case{20, 15, 3}, Case{23, 9, 4}, Case{70, 4, 2},
-                       Case{12, 5, 24}, Case{9, 3, 40}, Case{32, 8, 1}, Case{36, 4, 1}, Case{70, 3, 1}, Case{31, 5, 2}}) {
+                       Case{12, 5, 24}, Case{9, 3, 40}, Case{32, 8, 1}, Case{36, 4, 1}, Case{70, 3, 1}, Case{31, 5, 2},
+                       Case{20, 6, 3}, Case{8, 4, 4}, Case{20, 5, 5}}) {
     SCOPED_TRACE(testing::Message() << "n " << c.n << ", L " << c.lmax << ", moves " << c.moves);
     const std::vector<atom_amplitudes> particle = scattered_atoms(9, c.n, c.lmax);
     const std::vector<atom_amplitudes> moved = scattered_atoms(c.moves + 9, c.n, c.lmax);
