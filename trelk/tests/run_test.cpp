@@ -2,6 +2,7 @@
 // end on the fatal path with pandor.err and status 1.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,10 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
        "Error reading angular step in command file"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
+      {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
+       " Fewer than 10 points in the fitting range of the 1-st curve"},
+      {"protein.log\n", "run.cmd", "hetatm.pdb\n\n", "Corrupted input file"},
+      {"protein.log\n", "run.cmd", "unknown.pdb\n\n", "Unknown residueXYZ"},
   };
   for (const Case& c : cases) {
     TestFolder folder;
@@ -84,6 +89,12 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     write_run_files(p);
     std::remove("run.cmd");
     if (!c.command.empty()) std::ofstream("run.cmd") << c.command;
+    write_data(p, "short.dat", 9);
+    std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
+    std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
+    record = contents("initial.pdb");
+    record.replace(17, 3, "XYZ");
+    std::ofstream("unknown.pdb") << record;
     std::ofstream(error_file_name) << " Normal termination\n\n";  // a stale report of an earlier run
     Console console(c.console);
     EXPECT_EQ(TRELK08(c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument}), 1)
