@@ -173,7 +173,7 @@ int TRELK08(const std::vector<std::string>& arguments) {
     if (!arguments.empty()) command.close();
     // A model in which no move can be drawn would make the drawing endless.
     if (state.schedule.nsteps > 0) {
-      const std::string unmovable = movable_model(state.ca.code, state.free_end);
+      const std::string unmovable = movable_model(state.ca.code, state.ca.n, state.free_end);
       if (!unmovable.empty()) {
         rt::write_list(screen_unit, {" " + unmovable});
         fatal.stop(" " + unmovable);
