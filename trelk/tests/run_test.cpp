@@ -166,3 +166,21 @@ TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
     EXPECT_LT(f1, f0) << second;
   }
 }
+
+TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  Console console("Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
+                  "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n\n\n\n\n\n0\n");
+  EXPECT_EQ(TRELK08({}), 0);
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+  // No step ran: no model or fit file, but the theoretical curve and the finish line.
+  EXPECT_FALSE(std::filesystem::exists("x.pdb"));
+  EXPECT_FALSE(std::filesystem::exists("x-1.fit"));
+  EXPECT_TRUE(std::filesystem::exists("t-1.dat"));
+  const std::string log = contents("x.log");
+  EXPECT_NE(log.find("Project decsription ....."), std::string::npos);
+  EXPECT_NE(log.find(" Subunit was fixed"), std::string::npos);
+  EXPECT_NE(log.find("Max # of annealing steps ............................... : 0"), std::string::npos);
+  EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
+}
