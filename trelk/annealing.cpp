@@ -38,10 +38,9 @@ int draw_residue(int n, const std::function<double()>& deviate) {
 
 }  // namespace
 
-Move draw_move(const std::vector<int>& code, const double* xyz, bool free_end, long evaluation, int ndirections,
-               const std::vector<double>& theta, const std::vector<double>& phi,
+Move draw_move(const std::vector<int>& code, int n, const double* xyz, bool free_end, long evaluation,
+               int ndirections, const std::vector<double>& theta, const std::vector<double>& phi,
                const std::function<double()>& deviate) {
-  const int n = static_cast<int>(code.size());
   Move m;
   for (;;) {
     int i = draw_residue(n, deviate);
@@ -80,33 +79,49 @@ Move draw_move(const std::vector<int>& code, const double* xyz, bool free_end, l
   }
 }
 
-std::string movable_model(const std::vector<int>& code, bool free_end) {
-  const int n = static_cast<int>(code.size());
-  std::vector<int> dummies;
-  for (int i = 1; i <= n; ++i)
-    if (code[i - 1] == dummy_code) dummies.push_back(i);
+std::string movable_model(const std::vector<int>& code, int n, bool free_end) {
+  // fixed_before[r]: residues of fixed domains among 1..r.
+  std::vector<int> fixed_before(n + 1, 0), dummies;
+  for (int r = 1; r <= n; ++r) {
+    fixed_before[r] = fixed_before[r - 1] + (code[r - 1] == fixed_code);
+    if (code[r - 1] == dummy_code) dummies.push_back(r);
+  }
+  auto free_range = [&](int first, int last) { return first > last || fixed_before[last] == fixed_before[first - 1]; };
   if (dummies.empty()) return "No dummy residue in the model: nothing can be moved";
   if (free_end) {
     bool pivot = false;
     for (int i : dummies) {
       if (i == 1 || i == n) continue;
-      const bool upper_free = !holds_fixed(code, i + 1, n), lower_free = !holds_fixed(code, 1, i - 1);
+      const bool upper_free = free_range(i + 1, n), lower_free = free_range(1, i - 1);
       if (code[0] == fixed_code) pivot = pivot || upper_free;
       else if (code[n - 1] == fixed_code) pivot = pivot || lower_free;
       else pivot = pivot || upper_free || lower_free;
     }
     if (!pivot) return "No pivot move possible: no dummy residue inside the chain turns a free part";
   }
-  bool crankshaft = false;
+  // Every dummy residue needs a partner: a dummy residue that is neither itself, nor a neighbour,
+  // nor the other chain end.
+  auto is_dummy = [&](int r) { return r >= 1 && r <= n && code[r - 1] == dummy_code; };
+  const int count = static_cast<int>(dummies.size());
   for (int i : dummies) {
-    bool partner = false;
-    for (int j : dummies) {
-      if (!partners(i, j, n)) continue;
-      partner = true;
-      if (!holds_fixed(code, std::min(i, j) + 1, std::max(i, j) - 1)) crankshaft = true;
-    }
-    if (!partner)
+    int refused = 1 + is_dummy(i - 1) + is_dummy(i + 1);
+    if (n > 2 && i == 1 && is_dummy(n)) ++refused;
+    if (n > 2 && i == n && is_dummy(1)) ++refused;
+    if (count - refused <= 0)
       return "No crankshaft move possible from dummy residue " + std::string(rt::trim_right(integer_text(i)));
+  }
+  // Some pair must leave no fixed residue between: both in one stretch free of fixed residues.
+  bool crankshaft = false;
+  for (std::size_t a = 0; a < dummies.size() && !crankshaft;) {
+    std::size_t b = a;
+    while (b + 1 < dummies.size() && free_range(dummies[a], dummies[b + 1])) ++b;
+    // Dummies a..b lie in one free stretch: its widest pair, or the next widest when that is 1..N.
+    const int lo = dummies[a], hi = dummies[b];
+    if (hi - lo >= 2 && !(hi - lo == n - 1)) crankshaft = true;
+    else if (hi - lo == n - 1 && b - a >= 1) {
+      crankshaft = (hi - dummies[a + 1] >= 2) || (dummies[b - 1] - lo >= 2);
+    }
+    a = b + 1;
   }
   if (!crankshaft) return "No crankshaft move possible: every range between dummy residues holds a fixed domain";
   return "";
@@ -303,7 +318,7 @@ bool Annealing::trial(double T) {
   const int n = st.ca.n;
   const double angle = RAN1(st.idum) * st.angular_step;
   ++st.evaluations;
-  move_ = draw_move(st.ca.code, st.ca.xyz.data(), st.free_end, st.evaluations, st.ndirections, st.theta, st.phi,
+  move_ = draw_move(st.ca.code, n, st.ca.xyz.data(), st.free_end, st.evaluations, st.ndirections, st.theta, st.phi,
                     [&st] { return RAN1(st.idum); });
 
   // Trial positions: the moved range turned about the axis through the rotation centre.

@@ -25,19 +25,20 @@ struct Move {
   double theta = 0.0, phi = 0.0;  // polar angles of the axis
 };
 
+// code holds the model codes of residues 1..n (at element i - 1).
 // Draws the residues and the axis of trial number `evaluation` (counted from 1): a pivot move on odd
 // counts when free_end is set (its axis one of the ndirections of theta, phi), a crankshaft move
 // otherwise; a drawn range that holds a residue of a
 // fixed domain is drawn again. `deviate` gives the uniform deviates (RAN1 in a run). The model must
 // pass movable_model first, or the drawing may never end.
-Move draw_move(const std::vector<int>& code, const double* xyz, bool free_end, long evaluation, int ndirections,
-               const std::vector<double>& theta, const std::vector<double>& phi,
+Move draw_move(const std::vector<int>& code, int n, const double* xyz, bool free_end, long evaluation,
+               int ndirections, const std::vector<double>& theta, const std::vector<double>& phi,
                const std::function<double()>& deviate);
 
 // Empty when every move the annealing may draw can be completed; otherwise why not: no dummy
 // residue, no possible pivot move, a dummy residue without a crankshaft partner, or no crankshaft
 // range free of fixed residues.
-std::string movable_model(const std::vector<int>& code, bool free_end);
+std::string movable_model(const std::vector<int>& code, int n, bool free_end);
 
 // The penalties' raw terms of the present state and its goal from scratch (evaluate_penalties and
 // the curves' fits), as the annealing keeps them.

@@ -68,6 +68,11 @@ void read_initial_structure(Dialogue& dialogue, RunState& state, const std::stri
   double ratom = 0.0;
   LOADAM("Read", file_unit, ca.n, max_positions, ca.centre.data(), ca.rmax, ca.xyz.data(), ca.code.data(),
          ca.second_code.data(), ca.neighbour_count.data(), ca.neighbours.data(), ratom);
+  // The per-residue codes hold the n residues; the positions keep room for the symmetry mates.
+  ca.code.resize(ca.n);
+  ca.second_code.resize(ca.n);
+  ca.neighbour_count.resize(ca.n);
+  ca.neighbours.resize(neighbour_slots * static_cast<std::size_t>(ca.n));
   rt::rewind_unit(file_unit);
   ca.name.assign(ca.n, "");
   ca.type.assign(ca.n, 0);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "annealing.hpp"
 #include "cmdfile.hpp"
 #include "conditions.hpp"
 #include "dialogue.hpp"
@@ -13,6 +14,7 @@
 #include "machine.hpp"
 #include "model.hpp"
 #include "ordinals.hpp"
+#include "outputs.hpp"
 #include "results.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -107,6 +109,7 @@ void finish(RunState& state) {
   rt::write_list(log_unit, {});
   std::string date = rt::blank_text(24);
   F_DATE(date);
+  write_final_outputs(state);
   rt::write_list(screen_unit, {});
   rt::write_list(screen_unit, {"    ===== TRELK08  finished at ", date});
   rt::write_list(log_unit, {});
@@ -168,9 +171,17 @@ int TRELK08(const std::vector<std::string>& arguments) {
     dialogue.angular_step();
     dialogue.schedule();
     if (!arguments.empty()) command.close();
-    rt::write_list(screen_unit, {" ====  Simulated annealing procedure started  ===="});
-    rt::write_list(log_unit, {" ====  Simulated annealing procedure started  ===="});
-    rt::close_unit(log_unit);
+    // A model in which no move can be drawn would make the drawing endless.
+    if (state.schedule.nsteps > 0) {
+      const std::string unmovable = movable_model(state.ca.code, state.ca.n, state.free_end);
+      if (!unmovable.empty()) {
+        rt::write_list(screen_unit, {" " + unmovable});
+        fatal.stop(" " + unmovable);
+      }
+    }
+    fatal.set_message(" Error in the simulated annealing");
+    Annealing annealing(state);
+    annealing.run([](const RunState& st) { write_step_outputs(st); });
 
     finish(state);
     fatal.write_normal_termination();

@@ -42,9 +42,9 @@ TEST(MoveRules, PivotOnOddCountsCrankshaftOnEvenOnesWithAFreeEnd) {
   Script s;
   for (long e = 1; e <= 400; ++e) {
     std::function<double()> d = std::ref(s);
-    const Move m = draw_move(code, xyz.data(), true, e, 4182, theta, phi, d);
+    const Move m = draw_move(code, static_cast<int>(code.size()), xyz.data(), true, e, 4182, theta, phi, d);
     EXPECT_EQ(m.pivot, e % 2 == 1);
-    const Move c = draw_move(code, xyz.data(), false, e, 4182, theta, phi, d);
+    const Move c = draw_move(code, static_cast<int>(code.size()), xyz.data(), false, e, 4182, theta, phi, d);
     EXPECT_FALSE(c.pivot);
   }
 }
@@ -56,7 +56,7 @@ TEST(MoveRules, PivotRetriesAChainEndAndTurnsTheSideAwayFromAFixedEnd) {
   {
     // Residue 1 drawn first (a chain end): drawn again, still a pivot move; u = 0.9 turns 6..12.
     Script s{{residue(1, n), residue(5, n), 0.9, 0.0}};
-    const Move m = draw_move(codes_of("000000000000"), xyz.data(), true, 1, 4182, theta, phi, std::ref(s));
+    const Move m = draw_move(codes_of("000000000000"), 12, xyz.data(), true, 1, 4182, theta, phi, std::ref(s));
     EXPECT_TRUE(m.pivot);
     EXPECT_EQ(m.centre, 5);
     EXPECT_EQ(m.first, 6);
@@ -66,7 +66,7 @@ TEST(MoveRules, PivotRetriesAChainEndAndTurnsTheSideAwayFromAFixedEnd) {
   {
     // u = 0.2 turns 1..4.
     Script s{{residue(5, n), 0.2, 0.0}};
-    const Move m = draw_move(codes_of("000000000000"), xyz.data(), true, 1, 4182, theta, phi, std::ref(s));
+    const Move m = draw_move(codes_of("000000000000"), 12, xyz.data(), true, 1, 4182, theta, phi, std::ref(s));
     EXPECT_EQ(m.first, 1);
     EXPECT_EQ(m.last, 4);
   }
@@ -74,7 +74,7 @@ TEST(MoveRules, PivotRetriesAChainEndAndTurnsTheSideAwayFromAFixedEnd) {
   Script s;
   const std::vector<int> code = codes_of("444000033300");
   for (long e = 1; e <= 301; e += 2) {
-    const Move m = draw_move(code, xyz.data(), true, e, 4182, theta, phi, std::ref(s));
+    const Move m = draw_move(code, static_cast<int>(code.size()), xyz.data(), true, e, 4182, theta, phi, std::ref(s));
     EXPECT_TRUE(m.pivot);
     EXPECT_EQ(m.last, n);
     EXPECT_GT(m.centre, 3);
@@ -88,7 +88,7 @@ TEST(MoveRules, CrankshaftPartnersAreNeitherAdjacentNorTheTwoEnds) {
   {
     // i = 5: j = 6 (adjacent) and j = 4 are refused, j = 9 taken.
     Script s{{residue(5, n), residue(6, n), residue(4, n), residue(9, n)}};
-    const Move m = draw_move(codes_of("000000000000"), xyz.data(), false, 2, 4182, theta, phi, std::ref(s));
+    const Move m = draw_move(codes_of("000000000000"), 12, xyz.data(), false, 2, 4182, theta, phi, std::ref(s));
     EXPECT_FALSE(m.pivot);
     EXPECT_EQ(m.centre, 5);
     EXPECT_EQ(m.upper, 9);
@@ -104,7 +104,7 @@ TEST(MoveRules, CrankshaftPartnersAreNeitherAdjacentNorTheTwoEnds) {
   {
     // i = 1: j = 12 is refused (|i - j| = N - 1).
     Script s{{residue(1, n), residue(12, n), residue(3, n)}};
-    const Move m = draw_move(codes_of("000000000000"), xyz.data(), false, 2, 4182, theta, phi, std::ref(s));
+    const Move m = draw_move(codes_of("000000000000"), 12, xyz.data(), false, 2, 4182, theta, phi, std::ref(s));
     EXPECT_EQ(m.centre, 1);
     EXPECT_EQ(m.upper, 3);
   }
@@ -112,7 +112,7 @@ TEST(MoveRules, CrankshaftPartnersAreNeitherAdjacentNorTheTwoEnds) {
   Script s;
   const std::vector<int> code = codes_of("44400000033300000444");
   for (long e = 1; e <= 500; ++e) {
-    const Move m = draw_move(code, xyz.data(), false, e, 4182, theta, phi, std::ref(s));
+    const Move m = draw_move(code, static_cast<int>(code.size()), xyz.data(), false, e, 4182, theta, phi, std::ref(s));
     EXPECT_FALSE(m.pivot);
     EXPECT_GE(m.upper - m.centre, 2);
     for (int r = m.first; r <= m.last; ++r) EXPECT_NE(code[r - 1], 4);
@@ -137,10 +137,16 @@ TEST(MoveRules, ModelsWithoutADrawableMoveAreNamed) {
       {"44400000033300000444", false, ""},
   };
   for (const Case& c : cases) {
-    const std::string why = movable_model(codes_of(c.codes), c.free_end);
+    const std::string why = movable_model(codes_of(c.codes), static_cast<int>(std::string(c.codes).size()), c.free_end);
     if (*c.reason == '\0') EXPECT_EQ(why, "") << c.codes;
     else EXPECT_EQ(why.rfind(c.reason, 0), 0u) << c.codes << ": " << why;
   }
+  // Only the n residues count, whatever room the code array has; a chain of the largest size is
+  // checked at once.
+  std::vector<int> room = codes_of("4440444");
+  room.resize(max_positions, 0);
+  EXPECT_EQ(movable_model(room, 7, false).rfind("No crankshaft move possible from dummy residue 4", 0), 0u);
+  EXPECT_EQ(movable_model(std::vector<int>(max_positions, 0), max_positions, true), "");
 }
 
 double distance(const std::vector<double>& xyz, int i, int j) {
@@ -173,7 +179,7 @@ TEST_P(AcceptedMoves, KeepTheChainAndAgreeWithAFullRecomputation) {
   RunState st = fixture::model(mc.codes, mc.curves, mc.symmetry);
   const int n = st.ca.n;
   const std::vector<double> start(st.ca.xyz.begin(), st.ca.xyz.begin() + 3 * n);
-  ASSERT_EQ(movable_model(st.ca.code, st.free_end), "");
+  ASSERT_EQ(movable_model(st.ca.code, st.ca.n, st.free_end), "");
   Annealing annealing(st);
   int accepted = 0;
   for (int t = 0; t < 3000; ++t) accepted += annealing.trial(1e9);

@@ -67,6 +67,7 @@ TEST(TrelkDialogue, UnusableCommandFileAnswersEndOnTheFatalPath) {
   };
   const Case cases[] = {
       {"a.log\n7\n", 3, " Number of curves should not exceed 6"},
+      {"a.log\n46\n", 10, " Number of curves should not exceed 45"},  // 55 by the rule, 45 slots
       {"a.log\n0\n", 3, " Number of curves should be at least 1"},
       {"a.log\n1\n10 5\n", 2, "Error reading first & last residues in 1-st costruct"},
       {"a.log\n1\n0 0\n", 2, "Error reading first & last residues in 1-st costruct"},

@@ -2,10 +2,14 @@
 // end on the fatal path with pandor.err and status 1.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "console.hpp"
+#include "hostinfo.hpp"
 #include "protein_fixture.hpp"
 #include "run.hpp"
 #include "state.hpp"
@@ -45,6 +49,13 @@ TEST(TrelkRun, CommandFileRunEndsWithNormalTermination) {
   EXPECT_NE(log.find("Initial fVal"), std::string::npos);
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
   EXPECT_NE(console.take().find("Theoretical  points from"), std::string::npos);
+  // The step's files and the theoretical curve; at T = 0 only lower goals are taken, so the best
+  // chi value of the step lies below the initial one.
+  for (const char* file : {"protei.pdb", "protei-1.fit", "t-1.dat"}) EXPECT_FALSE(contents(file).empty()) << file;
+  const std::string label = "The best chi values:";
+  const std::size_t first = log.find(label), last = log.rfind(label);
+  ASSERT_LT(first, last);
+  EXPECT_LT(std::stod(log.substr(last + label.size())), std::stod(log.substr(first + label.size())));
 }
 
 TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
@@ -67,6 +78,10 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
        "Error reading angular step in command file"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
+      {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
+       " Fewer than 10 points in the fitting range of the 1-st curve"},
+      {"protein.log\n", "run.cmd", "hetatm.pdb\n\n", "Corrupted input file"},
+      {"protein.log\n", "run.cmd", "unknown.pdb\n\n", "Unknown residueXYZ"},
   };
   for (const Case& c : cases) {
     TestFolder folder;
@@ -74,6 +89,12 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     write_run_files(p);
     std::remove("run.cmd");
     if (!c.command.empty()) std::ofstream("run.cmd") << c.command;
+    write_data(p, "short.dat", 9);
+    std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
+    std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
+    record = contents("initial.pdb");
+    record.replace(17, 3, "XYZ");
+    std::ofstream("unknown.pdb") << record;
     std::ofstream(error_file_name) << " Normal termination\n\n";  // a stale report of an earlier run
     Console console(c.console);
     EXPECT_EQ(TRELK08(c.argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.argument}), 1)
@@ -82,4 +103,84 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     EXPECT_EQ(err.rfind("  Pandor --E- Fatal error running the program\n", 0), 0u) << c.message << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << err;
   }
+}
+
+TEST(TrelkRun, AModelWithoutDummyResiduesEndsBeforeTheAnnealing) {
+  TestFolder folder;
+  Protein p = make_protein();
+  for (int& code : p.code) code = 3;  // one domain, no loop: no move can be drawn
+  write_structure(p, "initial.pdb");
+  write_domain(p, 1, 1, p.n());
+  write_data(p, "protein.dat");
+  std::ofstream("run.cmd") << "p.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\n20.0\n";
+  Console console("initial.pdb\n\n\n" + std::string(5, '\n') + "\nN\n");
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string err = contents(error_file_name);
+  EXPECT_EQ(err.rfind("  Pandor --E- Fatal error running the program\n", 0), 0u) << err;
+  EXPECT_NE(err.find("dummy residue"), std::string::npos) << err;
+}
+
+namespace {
+
+int clock_second = 0;
+std::tm seed_clock() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 12;
+  t.tm_hour = 19;
+  t.tm_min = 8;
+  t.tm_sec = clock_second;
+  return t;
+}
+
+// The number after the label at its first or last place in text.
+double value_after(const std::string& text, const std::string& label, bool last) {
+  const std::size_t at = last ? text.rfind(label) : text.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  return at == std::string::npos ? 0.0 : std::stod(text.substr(at + label.size()));
+}
+
+}  // namespace
+
+TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
+  for (const int second : {1, 17, 42}) {
+    TestFolder folder;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(OMBRA_SOURCE_DIR) / "examples" / "trelk8e"))
+      std::filesystem::copy_file(entry.path(), entry.path().filename());
+    clock_second = second;
+    set_local_clock(seed_clock);
+    Console console(contents("answers.txt"));
+    const int status = TRELK08({"protein.cmd"});
+    set_local_clock(nullptr);
+    ASSERT_EQ(status, 0) << second;
+    const std::string log = contents("protein.log");
+    EXPECT_EQ(value_after(log, "Random sequence initialized from ....................... :", false),
+              190800 + second);
+    const double chi0 = value_after(log, "The best chi values:", false);
+    const double chi1 = value_after(log, "The best chi values:", true);
+    const double f0 = value_after(log, "Initial fVal ........................................... :", false);
+    const double f1 = value_after(log, " F:", true);
+    EXPECT_LT(chi1, chi0) << second;
+    EXPECT_LT(f1, f0) << second;
+  }
+}
+
+TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  Console console("Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
+                  "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n\n\n\n\n\n0\n");
+  EXPECT_EQ(TRELK08({}), 0);
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+  // No step ran: no model or fit file, but the theoretical curve and the finish line.
+  EXPECT_FALSE(std::filesystem::exists("x.pdb"));
+  EXPECT_FALSE(std::filesystem::exists("x-1.fit"));
+  EXPECT_TRUE(std::filesystem::exists("t-1.dat"));
+  const std::string log = contents("x.log");
+  EXPECT_NE(log.find("Project decsription ....."), std::string::npos);
+  EXPECT_NE(log.find(" Subunit was fixed"), std::string::npos);
+  EXPECT_NE(log.find("Max # of annealing steps ............................... : 0"), std::string::npos);
+  EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
 }

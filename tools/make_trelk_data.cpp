@@ -1,0 +1,121 @@
+// make_trelk_data: a synthetic scattering curve of a multidomain protein for trelk8e, with a known
+// answer. Reads an initial structure (pre_trelk's output), makes the "true" model by turning every
+// residue after the pivot residue rigidly about it (a pivot move of the chain), and writes the
+// curve of that model as trelk8e sees one: every residue one scattering centre at its CA, a domain
+// residue (model code 3) with the constant factor of its Alms file, a dummy residue with the
+// averaged residue form factor times the square root of its correction curve. Errors are 2 % of
+// the intensity, and the intensity carries 1 % noise from a fixed seed.
+//   make_trelk_data INITIAL.pdb OUT.dat TRUTH.pdb [PIVOT [ANGLE_DEGREES [FACTOR]]]
+// (defaults: the middle residue of the chain, 90 degrees about the y axis, factor 10).
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "euler.hpp"
+#include "formfactors.hpp"
+#include "format.hpp"
+#include "initial_structure.hpp"
+#include "regrid.hpp"
+#include "status.hpp"
+#include "stop.hpp"
+#include "units.hpp"
+
+namespace {
+
+constexpr int unit = 4;
+constexpr int max_residues = 50000;
+constexpr int points = 60;
+constexpr double s_first = 0.01, s_last = 0.30;
+
+int fail(const std::string& text) {
+  rt::write_error_line("make_trelk_data: " + text);
+  return 1;
+}
+
+int run(int argc, char** argv) {
+  if (argc < 4) return fail("usage: make_trelk_data INITIAL.pdb OUT.dat TRUTH.pdb [PIVOT [ANGLE [FACTOR]]]");
+  const std::string initial = argv[1], out = argv[2], truth = argv[3];
+  std::vector<double> xyz(3 * max_residues);
+  std::vector<int> code(max_residues), code2(max_residues), nnb(max_residues), inb(5 * max_residues);
+  int n = 0;
+  double centre[3], rmax = 0.0, ratom = 0.0;
+  if (rt::open_unit(unit, initial, {rt::FileStatus::old, rt::Action::read}) != rt::ok)
+    return fail("cannot open " + initial);
+  LOADAM("READ", unit, n, max_residues, centre, rmax, xyz.data(), code.data(), code2.data(), nnb.data(), inb.data(),
+         ratom);
+  rt::close_unit(unit);
+  std::vector<std::string> names(n, "ALA");
+  if (rt::open_unit(unit, initial, {rt::FileStatus::old, rt::Action::read}) == rt::ok) {
+    std::string line;
+    for (int i = 0; i < n && rt::read_line(unit, line) == rt::ok;)
+      if (line.compare(0, 4, "ATOM") == 0 && line.size() >= 20) names[i++] = line.substr(17, 3);
+    rt::close_unit(unit);
+  }
+
+  double pivot = n / 2, angle = 90.0, factor = 10.0;
+  if (argc > 4 && rt::read_number(argv[4], pivot) != rt::ok) return fail("PIVOT must be a number");
+  if (argc > 5 && rt::read_number(argv[5], angle) != rt::ok) return fail("ANGLE must be a number");
+  if (argc > 6 && rt::read_number(argv[6], factor) != rt::ok) return fail("FACTOR must be a number");
+  const int p = static_cast<int>(pivot);
+  if (p < 1 || p >= n) return fail("PIVOT must lie inside the chain");
+
+  // The true model: residues p+1..n turned about CA(p) by the angle about y.
+  double r[9];
+  EULROT(0.0, angle * 0.017453292519943295, 0.0, r);
+  const double* c = &xyz[3 * (p - 1)];
+  const double cx = c[0], cy = c[1], cz = c[2];
+  for (int i = p; i < n; ++i) {
+    double d[3] = {xyz[3 * i] - cx, xyz[3 * i + 1] - cy, xyz[3 * i + 2] - cz}, y[3];
+    MATVEC(r, 3, 3, 3, 0, d, y);
+    xyz[3 * i] = cx + y[0];
+    xyz[3 * i + 1] = cy + y[1];
+    xyz[3 * i + 2] = cz + y[2];
+  }
+  if (rt::open_unit(unit, truth, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
+    return fail("cannot write " + truth);
+  for (int i = 0; i < n; ++i) rt::write_line(unit, initial_structure_record(i + 1, names[i], &xyz[3 * i], code[i]));
+  rt::close_unit(unit);
+
+  // Form factors: the averaged residue and its correction on the curve's s values.
+  std::vector<double> ffs(form_factor_column), ff(form_factor_column * form_factor_curves), corr(form_factor_column);
+  FFSTORE(ffs.data(), ff.data(), corr.data(), 'A');
+  std::vector<double> s(points), f_dummy(points), c_dummy(points);
+  for (int k = 0; k < points; ++k) s[k] = s_first + (s_last - s_first) * k / (points - 1);
+  REGRID(form_factor_points, ffs.data(), ff.data() + (form_factor_curves - 1) * form_factor_column, points, s.data(),
+         f_dummy.data());
+  REGRID(form_factor_points, ffs.data(), corr.data(), points, s.data(), c_dummy.data());
+
+  std::mt19937 gen(20071220);
+  std::normal_distribution<double> noise(0.0, 0.01);
+  if (rt::open_unit(unit, out, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
+    return fail("cannot write " + out);
+  rt::write_line(unit, "Synthetic two-domain protein, chain turned at residue " + std::to_string(p));
+  for (int k = 0; k < points; ++k) {
+    const double fd = f_dummy[k] * std::sqrt(c_dummy[k]);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double fi = code[i] == 0 ? fd : factor;
+      for (int j = 0; j < n; ++j) {
+        const double fj = code[j] == 0 ? fd : factor;
+        const double d = std::sqrt(DIST2(&xyz[3 * i], &xyz[3 * j]));
+        const double x = s[k] * d;
+        sum += fi * fj * (x < 1e-12 ? 1.0 : std::sin(x) / x);
+      }
+    }
+    const double value = sum * (1.0 + noise(gen));
+    rt::write_formatted(unit, "(3E14.6)", {s[k], value, 0.02 * sum});
+  }
+  rt::close_unit(unit);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const rt::Stop& s) {
+    return rt::finish_stop(s);
+  }
+}
