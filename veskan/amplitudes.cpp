@@ -191,8 +191,9 @@ void atom_amplitudes_prefetch(const atom_amplitudes& a) {
     const char* p = static_cast<const char*>(data);
     for (std::size_t offset = 0; offset < bytes; offset += line) __builtin_prefetch(p + offset);
   };
+  // The atom's own weights; its Bessel table is shared by every atom at its distance and mostly
+  // in the cache already.
   fetch(a.weights.data(), a.weights.size() * sizeof(double));
-  if (a.radial) fetch(a.radial->data(), a.radial->size() * sizeof(double));
 }
 
 void atom_amplitudes_delete(atom_amplitudes& a) { a = atom_amplitudes{}; }

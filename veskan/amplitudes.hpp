@@ -45,7 +45,8 @@ int atom_amplitudes_lmax(const atom_amplitudes& a);
 double atom_amplitudes_volume(const atom_amplitudes& a);
 // Number of grid points of the atom's Bessel table (0 when empty).
 int atom_amplitudes_grid_points(const atom_amplitudes& a);
-// Asks the memory system to bring the atom's tables near ahead of their use; changes nothing else.
+// Asks the memory system to bring the atom's own tables near ahead of their use; changes nothing
+// else.
 void atom_amplitudes_prefetch(const atom_amplitudes& a);
 // Releases the tables (the shared Bessel table goes when its last atom lets it go).
 void atom_amplitudes_delete(atom_amplitudes& a);
