@@ -169,6 +169,7 @@ Annealing::Annealing(RunState& state) : state_(state) {
   placed_.reshape(state.lm, state.ns);
   old_.reshape(state.lm, state.ns);
   new_.reshape(state.lm, state.ns);
+  keep_best(state);
 }
 
 void Annealing::trial_penalties(const double* R, const double* C) {

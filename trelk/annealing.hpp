@@ -48,7 +48,8 @@ void keep_best(RunState& state);
 
 class Annealing {
  public:
-  // The run state after the first evaluation (penalties, curve amplitudes and fits, goal).
+  // The run state after the first evaluation (penalties, curve amplitudes and fits, goal); the
+  // best state starts as this one.
   explicit Annealing(RunState& state);
 
   // One trial at temperature T: true when it was accepted.

@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Annealing, AtZeroTemperatureEveryAcceptedTrialLowersTheGoal) {
   RunState st = fixture::model("000033333300000033333300000", {{1, 27}});
   Annealing annealing(st);
-  keep_best(st);
+  EXPECT_EQ(st.best.goal, st.goal);
   int accepted = 0;
   for (int t = 0; t < 400; ++t) {
     const double before = st.goal;
