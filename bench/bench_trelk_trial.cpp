@@ -1,8 +1,9 @@
 // Speed of one annealing trial of trelk8e, and of its parts: placing a moved domain's amplitudes
 // (MUTALM), the dummy-residue amplitudes of the moved residues (RESALM1, twice per changed curve),
 // the intensity, scale and chi of a changed curve, and the chain penalties. Two models at order 14
-// with 61 s points and one full-length curve: two domains of 60 residues joined by a 15-residue
-// loop, and four domains of 50 residues joined by three 20-residue loops.
+// with 61 s points and one full-length curve, built in memory: the shape of the bundled example
+// (67 residues: a 7-residue tail, domains 8-29 and 37-59 joined by a 7-residue loop, an 8-residue
+// tail), and four domains of 50 residues joined by three 20-residue loops.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -24,7 +25,8 @@ std::string codes(int domains, int domain_length, int loop_length) {
 
 trelk::RunState& model(int which) {
   static trelk::RunState two = [] {
-    const std::string c = codes(2, 60, 15);
+    const std::string c =
+        std::string(7, '0') + std::string(22, '3') + std::string(7, '0') + std::string(23, '3') + std::string(8, '0');
     return fixture::model(c, {{1, static_cast<int>(c.size())}}, "P1", order, s_points);
   }();
   static trelk::RunState four = [] {
