@@ -98,3 +98,14 @@ TEST(TrelkDialogue, RefusedConsoleAnswersAreAskedAgainAndStopAtTheEndOfInput) {
     EXPECT_EQ(r.curves("", "User\nx.log\n1\n", 30, 0), 1);
   }
 }
+
+TEST(TrelkDialogue, AnInvalidSymmetryBecomesP1AndTheRunGoesOn) {
+  TestFolder folder;
+  RunState state;
+  cmdfile::FatalPath fatal{error_file_name, fatal_word};
+  Console c("q5\n");
+  Dialogue d(state, fatal, nullptr);
+  d.symmetry();
+  EXPECT_EQ(state.symmetry, "P1");
+  EXPECT_EQ(state.nsym, 1);
+}
