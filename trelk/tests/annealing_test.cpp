@@ -111,8 +111,10 @@ TEST(MoveRules, CrankshaftPartnersAreNeitherAdjacentNorTheTwoEnds) {
   // Both ends fixed: crankshaft moves only, never over the fixed domains, never 1..N.
   Script s;
   const std::vector<int> code = codes_of("44400000033300000444");
+  const std::vector<double> longer = fixture::chain(static_cast<int>(code.size()));
   for (long e = 1; e <= 500; ++e) {
-    const Move m = draw_move(code, static_cast<int>(code.size()), xyz.data(), false, e, 4182, theta, phi, std::ref(s));
+    const Move m =
+        draw_move(code, static_cast<int>(code.size()), longer.data(), false, e, 4182, theta, phi, std::ref(s));
     EXPECT_FALSE(m.pivot);
     EXPECT_GE(m.upper - m.centre, 2);
     for (int r = m.first; r <= m.last; ++r) EXPECT_NE(code[r - 1], 4);

@@ -1,0 +1,4 @@
+multidomain.log
+2
+1 40
+5,30
