@@ -127,9 +127,9 @@ const GraphicsWindow* active_graphics();
 
 // Drawing state and primitives of the active window.
 void place_window(Point text_cell);
-// Selects a font from a spec such as "h12w8f" (h height, w width, f fixed or p proportional
-// pitch); false and no change when the spec is not of that form or out of 1..255.
-bool set_font(std::string_view spec);
+// Selects a font from a font name such as "h12w8f" (h height, w width, f fixed or p proportional
+// pitch); false and no change when the name is not of that form or out of 1..255.
+bool set_font(std::string_view name);
 Font font_info();
 void set_background(int color);
 void set_color(int color);
