@@ -23,6 +23,10 @@ void prepare_shift(int LM, std::span<const int> SEL, const double* S, int NS, co
 // ALMOUT = ALM turned by the matrix M, shifted along z and turned back by (-phi, -theta, 0).
 void turn_shift_turn_back(const AmplitudeArray& ALM, int LM, std::span<const int> SEL, int NS, const double* M,
                           double theta, double phi, AmplitudeArray& ALMOUT) {
+  // An output too small for the orders and s points asked is given their shape rather than
+  // written past; an input that small cannot be moved.
+  if (ALM.lm() < LM || ALM.ns() < NS) rt::stop(" Error: amplitudes to move hold fewer orders or s points than asked");
+  if (ALMOUT.lm() < LM || ALMOUT.ns() < NS) ALMOUT.reshape(LM, NS);
   static AmplitudeArray work(0, 0);
   if (work.lm() < LM || work.ns() != NS) work.reshape(LM, NS);
   double a1, b1, g1;

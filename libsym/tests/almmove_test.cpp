@@ -141,6 +141,23 @@ TEST_F(Move, NothingToDoKeepsAmplitudes) {
   EXPECT_LT(max_difference(out, a, 10, 3), 1e-13 * max_magnitude(a, 10, 3));
 }
 
+// An output array smaller than the move asks for is reshaped, never written past; an input that
+// small stops the run.
+TEST_F(Move, ArraysTooSmallForTheMove) {
+  const int lm = 10, ns = 6;
+  const std::vector<double> s = s_grid(ns, 0.05, 0.4);
+  const AmplitudeArray a = point_amplitudes(random_points(5, 3.0, 17), lm, s);
+  const double v[3] = {1.0, -2.0, 2.5};
+  AmplitudeArray expected(lm, ns), small(4, 2);
+  MUTALM(a, lm, sel, s.data(), ns, 0.3, 0.7, 1.1, v, expected);
+  MUTALM(a, lm, sel, s.data(), ns, 0.3, 0.7, 1.1, v, small);
+  ASSERT_EQ(small.lm(), lm);
+  ASSERT_EQ(small.ns(), ns);
+  EXPECT_EQ(max_difference(small, expected, lm, ns), 0.0);
+  const AmplitudeArray short_input(lm - 2, ns);
+  EXPECT_THROW(MUTALM(short_input, lm, sel, s.data(), ns, 0.3, 0.7, 1.1, v, small), rt::Stop);
+}
+
 TEST_F(Move, OverflowingShiftTableStops) {
   const std::vector<double> s = s_grid(42, 0.01, 0.3);
   AmplitudeArray a(20, 42), out(20, 42);
