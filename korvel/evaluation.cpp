@@ -10,6 +10,7 @@
 #include "goal.hpp"
 #include "loading.hpp"
 #include "outputs.hpp"
+#include "result_names.hpp"
 #include "plots.hpp"
 #include "refatoms.hpp"
 #include "results.hpp"
@@ -86,8 +87,8 @@ void run_annealing(RunState& state) {
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   // The result files are named by the log name; they must not replace the run's own input files.
-  if (const auto [result, input] = result_file_replacing_input(state); !result.empty())
-    dialogue.fatal(" Result file " + result + " would replace input file " + input + ": change the log name");
+  if (const auto found = result_file_replacing_input(state); !found.first.empty())
+    dialogue.fatal(cmdfile::result_replacing_input_message(found));
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     const int found = select_reference_atoms(state.subunits[k - 1]);
     if (found > max_reference_atoms)

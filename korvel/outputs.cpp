@@ -2,7 +2,6 @@
 #include "outputs.hpp"
 
 #include <cmath>
-#include <filesystem>
 
 #include "conditions.hpp"
 #include "directories.hpp"
@@ -15,6 +14,7 @@
 #include "pdbfile.hpp"
 #include "plots.hpp"
 #include "refatoms.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "runresults.hpp"
 #include "symmates.hpp"
@@ -64,29 +64,18 @@ std::string fit_file_name(const RunState& state, int i) {
 }
 
 std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  const auto same_file = [&](const fs::path& a, const fs::path& b) {
-    return fs::weakly_canonical(fs::absolute(a, ignored), ignored) == fs::weakly_canonical(fs::absolute(b, ignored), ignored);
-  };
   std::vector<std::string> inputs;
   for (const Subunit& s : state.subunits) inputs.insert(inputs.end(), {s.alms_name, s.pdb_name});
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
   inputs.push_back(state.conditions_file);
-  const std::string& dir = state.data_directory.empty() ? state.start_directory : state.data_directory;
   std::vector<std::string> results = {model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
     results.push_back(plot_file_name(state, i));
   }
-  for (const std::string& result : results) {
-    const fs::path placed = dir.empty() ? fs::path(result) : fs::path(dir) / result;
-    for (const std::string& input : inputs) {
-      const std::string name(rt::trim_right(input));
-      if (!name.empty() && same_file(placed, name)) return {result, name};
-    }
-  }
-  return {};
+  return cmdfile::result_replacing_input(results,
+                                         state.data_directory.empty() ? state.start_directory : state.data_directory,
+                                         inputs);
 }
 
 std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,

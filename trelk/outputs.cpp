@@ -14,6 +14,7 @@
 #include "inttext.hpp"
 #include "model.hpp"
 #include "pdbfile.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "runresults.hpp"
 #include "symmates.hpp"
@@ -78,6 +79,18 @@ std::string model_file_name(const RunState& state) { return state.identificator 
 std::string fit_file_name(const RunState& state, int i) { return state.identificator + "-" + number(i) + ".fit"; }
 
 std::string curve_file_name(int c) { return "t-" + number(c) + ".dat"; }
+
+std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
+  std::vector<std::string> inputs = {state.structure_name, state.command_file, state.conditions_file};
+  for (const Domain& d : state.domains) inputs.insert(inputs.end(), {d.alms_name, d.pdb_name});
+  for (const Curve& c : state.curves) inputs.push_back(c.file_name);
+  std::vector<std::string> results = {model_file_name(state)};
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
+    results.push_back(fit_file_name(state, i));
+    results.push_back(curve_file_name(i));
+  }
+  return cmdfile::result_replacing_input(results, "", inputs);
+}
 
 void write_model_file(const RunState& state, double cpu) {
   const int unit = file_unit;

@@ -15,6 +15,7 @@
 #include "model.hpp"
 #include "ordinals.hpp"
 #include "outputs.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -171,6 +172,11 @@ int TRELK08(const std::vector<std::string>& arguments) {
     dialogue.angular_step();
     dialogue.schedule();
     if (!arguments.empty()) command.close();
+    // The result files are named by the log name; they must not replace the run's own input files.
+    if (const auto found = result_file_replacing_input(state); !found.first.empty()) {
+      rt::write_list(screen_unit, {cmdfile::result_replacing_input_message(found)});
+      fatal.stop(cmdfile::result_replacing_input_message(found));
+    }
     // A model in which no move can be drawn would make the drawing endless.
     if (state.schedule.nsteps > 0) {
       const std::string unmovable = movable_model(state.ca.code, state.ca.n, state.free_end);

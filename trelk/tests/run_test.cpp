@@ -82,6 +82,9 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Fewer than 10 points in the fitting range of the 1-st curve"},
       {"protein.log\n", "run.cmd", "hetatm.pdb\n\n", "Corrupted input file"},
       {"protein.log\n", "run.cmd", "unknown.pdb\n\n", "Unknown residueXYZ"},
+      // Logged as "dom1", the model file dom1.pdb would replace the first domain's PDB file.
+      {"dom1.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n20.0\n", "run.cmd", console_answers(),
+       " Result file dom1.pdb would replace input file dom1.pdb: change the log name"},
   };
   for (const Case& c : cases) {
     TestFolder folder;
@@ -102,6 +105,7 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     const std::string err = contents(error_file_name);
     EXPECT_EQ(err.rfind("  Pandor --E- Fatal error running the program\n", 0), 0u) << c.message << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << err;
+    EXPECT_EQ(contents("dom1.pdb").rfind("ATOM", 0), 0u) << c.message;  // no input file is replaced
   }
 }
 

@@ -1,0 +1,29 @@
+#include "result_names.hpp"
+
+#include <filesystem>
+
+#include "text.hpp"
+
+namespace cmdfile {
+
+std::pair<std::string, std::string> result_replacing_input(const std::vector<std::string>& results,
+                                                           const std::string& folder,
+                                                           const std::vector<std::string>& inputs) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  const auto resolved = [&](const fs::path& p) { return fs::weakly_canonical(fs::absolute(p, ignored), ignored); };
+  for (const std::string& result : results) {
+    const fs::path placed = resolved(folder.empty() ? fs::path(result) : fs::path(folder) / result);
+    for (const std::string& input : inputs) {
+      const std::string name(rt::trim_right(input));
+      if (!name.empty() && resolved(name) == placed) return {result, name};
+    }
+  }
+  return {};
+}
+
+std::string result_replacing_input_message(const std::pair<std::string, std::string>& found) {
+  return " Result file " + found.first + " would replace input file " + found.second + ": change the log name";
+}
+
+}  // namespace cmdfile

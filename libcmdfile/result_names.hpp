@@ -1,0 +1,21 @@
+// The result files of korvel6 and trelk8e are named by the log name; such a name can be one of the
+// run's own input files. The check below finds that before anything is written.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cmdfile {
+
+// The first of the result file names (written in the folder folder, the working folder when empty)
+// that names the same file as one of the inputs (names as the run opened them, blank ones skipped),
+// with that input; both empty when none does.
+std::pair<std::string, std::string> result_replacing_input(const std::vector<std::string>& results,
+                                                           const std::string& folder,
+                                                           const std::vector<std::string>& inputs);
+
+// The fatal message of such a pair.
+std::string result_replacing_input_message(const std::pair<std::string, std::string>& found);
+
+}  // namespace cmdfile
