@@ -6,6 +6,7 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "chains.hpp"
+#include "euler.hpp"
 #include "fibgrid.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
@@ -32,10 +33,6 @@ constexpr int grid_order = 18;
 void screen(std::initializer_list<rt::Arg> values) { rt::write_list(rt::output_unit, values); }
 
 double* ca(starting_model& model, int k) { return model.xyz.data() + 3 * (k - 1); }
-
-double distance(const double* a, const double* b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // A random walk of n points from the origin.
 std::vector<double> random_chain(starting_model& model, int n) {
@@ -155,7 +152,7 @@ void build_missing_chains(starting_model& model) {
   }
   for (int d = 2; d <= ndom; ++d) {
     const int e = model.iend[d - 2], s = model.istart[d - 1], gap = s - e;
-    const double D = distance(ca(model, e), ca(model, s));
+    const double D = std::sqrt(DIST2(ca(model, e), ca(model, s)));
     if (gap * ca_step <= D) {
       rt::write_formatted(rt::output_unit, "(A,I2,A)",
                           {" Too small number of residues in the loop: subunit #", d, " was moved"});
