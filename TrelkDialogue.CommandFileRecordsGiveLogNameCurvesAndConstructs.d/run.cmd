@@ -1,4 +1,0 @@
-multidomain.log
-2
-1 40
-5,30

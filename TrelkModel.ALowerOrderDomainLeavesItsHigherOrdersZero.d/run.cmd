@@ -1,8 +1,0 @@
-p.log
-1
-1 30
-protein.dat
-1
-1.0
-dom1.alm
-dom2.alm

@@ -1,9 +1,0 @@
-protein.log
-1
-1 30
-protein.dat
-1
-1.0
-dom1.alm
-dom2.alm
-20.0

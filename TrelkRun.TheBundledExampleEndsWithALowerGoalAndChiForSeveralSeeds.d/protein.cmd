@@ -1,9 +1,0 @@
-protein.log
-1
-1 67
-protein.dat
-1
-1.0
-domain1.alm
-domain2.alm
-20.0
