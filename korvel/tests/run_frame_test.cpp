@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -184,3 +185,31 @@ TEST_F(RunFrame, TooManyReferenceAtomsIsFatal) {
 }
 
 }  // namespace
+
+// A run that ends before its first question says why on standard error as well as in korvel.err:
+// an option for a command file, a file that does not exist, a name longer than the 72 characters
+// of the command-file name; an error file that cannot be written is reported there too.
+TEST_F(RunFrame, FatalMessagesReachStandardError) {
+  const std::string long_name(80, 'c');
+  std::ofstream(long_name) << contents("complex.cmd");
+  for (const std::string& argument : {std::string("--help"), std::string("missing.cmd"), long_name}) {
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
+    const std::string expected =
+        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument.substr(0, 52) + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = standard_error.text();
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+  }
+  fs::remove("korvel.err");
+  fs::create_directories("korvel.err");  // no file can take its place
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"missing.cmd"}, screen), 1);
+  const std::string said = standard_error.text();
+  EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd\n"
+                      "  Cannot write the error file korvel.err: "),
+            std::string::npos)
+      << said;
+}

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "askans.hpp"
 #include "cmdfile.hpp"
 #include "fatal.hpp"
 #include "ordinals.hpp"
@@ -104,32 +106,69 @@ TEST(FatalPath, GuardedRun) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
   FatalPath fatal(err, "KorVel");
+  const std::string step = " Error reading number of subunits in command file";
   struct Case {
     const char* what;
     std::function<void()> body;
     int status;
-    bool error_file;
+    std::string message;  // of the error file, none when empty
   };
+  // A stop with a text of its own reports that text, not the step that was running before it;
+  // the end of the answers keeps the step, which names the question.
   const Case cases[] = {
-      {"completed", [] {}, 0, false},
-      {"fatal path", [&] { fatal.stop(); }, 1, true},
-      {"library stop", [] { rt::stop(" LOAPDB -E- too many atoms", 2); }, 1, true},
-      {"stop with status 0", [] { rt::stop("", 0); }, 0, false},
-      {"other failure", [] { throw std::length_error("too long"); }, 1, true},
+      {"completed", [] {}, 0, ""},
+      {"fatal path", [&] { fatal.stop(); }, 1, step},
+      {"library stop", [] { rt::stop(" Error: recompute amplitudes with lower LM or NS"); }, 1,
+       " Error: recompute amplitudes with lower LM or NS"},
+      {"library stop with status 2", [] { rt::stop(" LOAPDB -E- too many atoms", 2); }, 1,
+       " LOAPDB -E- too many atoms"},
+      {"library stop without text", [] { rt::stop(); }, 1, step},
+      {"end of the answers", [] { throw EndOfAnswers(" ASKNAM -E- End of input while waiting for an answer."); }, 1,
+       step},
+      {"stop with status 0", [] { rt::stop("", 0); }, 0, ""},
+      {"other failure", [] { throw std::length_error("too long"); }, 1, " Run stopped: too long"},
   };
   std::ostringstream screen;
   rt::set_standard_output(&screen);
   for (const auto& c : cases) {
     fs::remove(err);
-    fatal.set_message(" Error reading number of subunits in command file ");
+    fatal.set_message(step);
+    std::ostringstream standard_error;
+    rt::set_standard_error(&standard_error);
     EXPECT_EQ(fatal.run(c.body), c.status) << c.what;
-    EXPECT_EQ(fs::exists(err), c.error_file) << c.what;
-    if (c.error_file) {
-      EXPECT_EQ(contents(err), fatal_file(" Error reading number of subunits in command file")) << c.what;
+    rt::set_standard_error(nullptr);
+    EXPECT_EQ(fs::exists(err), !c.message.empty()) << c.what;
+    if (!c.message.empty()) {
+      EXPECT_EQ(contents(err), fatal_file(c.message)) << c.what;
+      EXPECT_EQ(standard_error.str(), fatal_file(c.message)) << c.what;  // the same lines on the screen
+    } else {
+      EXPECT_EQ(standard_error.str(), "") << c.what;
     }
   }
   rt::set_standard_output(nullptr);
   EXPECT_NE(screen.str().find(" LOAPDB -E- too many atoms"), std::string::npos);
+}
+
+// An error file that cannot be written: the fatal lines still reach standard error, with the line
+// that says why the file is missing.
+TEST(FatalPath, ErrorFileThatCannotBeWritten) {
+  Folder folder;
+  for (const std::string& err : {folder.file("missing/korvel.err"), folder.write("plain", "x") + "/korvel.err"}) {
+    FatalPath fatal(err, "KorVel");
+    std::ostringstream standard_error;
+    rt::set_standard_error(&standard_error);
+    EXPECT_THROW(fatal.stop(" Error opening log file x.log"), cmdfile::FatalStop);
+    fatal.write_normal_termination();
+    rt::set_standard_error(nullptr);
+    const std::string said = standard_error.str();
+    EXPECT_EQ(said.rfind(fatal_file(" Error opening log file x.log") + "  Cannot write the error file " + err + ": ", 0),
+              0u)
+        << said;
+    // Once for the fatal path, once for the normal termination.
+    const std::string cannot = "  Cannot write the error file " + err + ": ";
+    EXPECT_NE(said.find(cannot), said.rfind(cannot)) << said;
+    EXPECT_FALSE(fs::exists(err));
+  }
 }
 
 TEST(CommandFile, OpenFailures) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "console.hpp"
 #include "hostinfo.hpp"
 #include "protein_fixture.hpp"
@@ -187,4 +189,53 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   EXPECT_NE(log.find(" Subunit was fixed"), std::string::npos);
   EXPECT_NE(log.find("Max # of annealing steps ............................... : 0"), std::string::npos);
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
+}
+
+// Every fatal stop says why on standard error as well as in pandor.err: a missing command file, a
+// log that cannot be opened, and a run whose error file cannot be written.
+TEST(TrelkRun, FatalMessagesReachStandardError) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  const std::string fatal_line = "  Pandor --E- Fatal error running the program\n";
+  {
+    ErrorOutput standard_error;
+    Console console("");
+    EXPECT_EQ(TRELK08({"--help"}), 1);
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file --help\n");
+    EXPECT_EQ(contents(error_file_name), standard_error.text());
+  }
+  {
+    std::ofstream("log.cmd") << "nosuch/x.log\n";
+    ErrorOutput standard_error;
+    Console console("");
+    EXPECT_EQ(TRELK08({"log.cmd"}), 1);
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening log file nosuch/x.log\n");
+  }
+  std::filesystem::remove(error_file_name);
+  std::filesystem::create_directories(error_file_name);  // no file can take its place
+  ErrorOutput standard_error;
+  Console console("");
+  EXPECT_EQ(TRELK08({"missing.cmd"}), 1);
+  EXPECT_EQ(standard_error.text().rfind(fatal_line + "  Error opening command file missing.cmd\n"
+                                        "  Cannot write the error file pandor.err: ", 0),
+            0u)
+      << standard_error.text();
+}
+
+// In a folder that cannot be written, the run stops at its log with the message on standard error
+// (pandor.err cannot be written there either). Root writes anywhere, so this needs a user's run.
+TEST(TrelkRun, AReadOnlyFolderStopsAtTheLogWithAMessage) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+  TestFolder folder;
+  write_run_files(make_protein());
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  const int status = TRELK08({"run.cmd"});
+  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(standard_error.text().find("  Error opening log file protein.log\n"), std::string::npos)
+      << standard_error.text();
+  EXPECT_NE(standard_error.text().find("  Cannot write the error file pandor.err: "), std::string::npos);
 }
