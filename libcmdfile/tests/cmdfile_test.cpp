@@ -13,6 +13,7 @@
 #include "cmdfile.hpp"
 #include "fatal.hpp"
 #include "ordinals.hpp"
+#include "runanswers.hpp"
 #include "units.hpp"
 
 namespace fs = std::filesystem;
@@ -169,6 +170,36 @@ TEST(FatalPath, ErrorFileThatCannotBeWritten) {
     EXPECT_NE(said.find(cannot), said.rfind(cannot)) << said;
     EXPECT_FALSE(fs::exists(err));
   }
+}
+
+// The log opens over no file or over an earlier log of the same program; any other file of that
+// name (data, an empty file, another program's log, a folder) is refused with a line naming it.
+TEST(LogName, OnlyAnEarlierLogIsReplaced) {
+  Folder folder;
+  const char* start = "  === KORVEL06  started at         ";
+  struct Case {
+    const char* name;
+    const char* text;  // the file's contents; nullptr: no file
+    bool refused;
+  };
+  const Case cases[] = {
+      {"new.log", nullptr, false},
+      {"earlier.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\n Computation mode\n", false},
+      {"earlier_crlf.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\r\n", false},
+      {"complex.dat", "Construct 1-3\n0.01 10 1\n", true},
+      {"empty.log", "", true},
+      {"trelk.log", "   === TRELK08  started at           12-Dec-2026   18:00:00\n", true},
+      {"notes.log", "notes\n   === KORVEL06  started at\n", true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.file(c.name);
+    if (c.text) folder.write(c.name, c.text);
+    const std::string refusal = cmdfile::log_name_refusal(path, start, 3);
+    EXPECT_EQ(refusal, c.refused ? " Log file " + path + " exists and is not a log: give another name" : "") << c.name;
+  }
+  fs::create_directories(folder.file("folder.log"));
+  EXPECT_NE(cmdfile::log_name_refusal(folder.file("folder.log"), start, 3), "");
+  EXPECT_FALSE(rt::unit_is_open(3));
 }
 
 TEST(CommandFile, OpenFailures) {

@@ -191,6 +191,36 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
 }
 
+// A log named as one of the run's inputs would replace it: from the command file the run stops at
+// once with the refusal in pandor.err and on standard error, every file as it was; typed on the
+// console the name is refused on the screen and asked again.
+TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
+  for (const char* log_name : {"protein.dat", "initial.pdb", "run.cmd", "dom1.alm"}) {
+    TestFolder folder;
+    write_run_files(make_protein());
+    const std::string command = std::string(log_name) + "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+    std::ofstream("run.cmd") << command;
+    const std::string kept = contents(log_name);
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << log_name;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n  Log file " + std::string(log_name) +
+                                 " exists and is not a log: give another name\n";
+    EXPECT_EQ(contents(error_file_name), expected);
+    EXPECT_EQ(standard_error.text(), expected);
+    EXPECT_EQ(contents(log_name), kept) << log_name;
+    EXPECT_EQ(contents("run.cmd").rfind(log_name, 0), 0u);
+  }
+  TestFolder folder;
+  write_run_files(make_protein());
+  const std::string data = contents("protein.dat");
+  Console console("User\nprotein.dat\nx\n");  // the end of the answers at the description
+  TRELK08({});
+  EXPECT_NE(console.take().find(" Log file protein.dat exists and is not a log: give another name"), std::string::npos);
+  EXPECT_EQ(contents("protein.dat"), data);
+  EXPECT_EQ(contents("x.log").rfind("   === TRELK08  started at", 0), 0u);
+}
+
 // Every fatal stop says why on standard error as well as in pandor.err: a missing command file, a
 // log that cannot be opened, and a run whose error file cannot be written.
 TEST(TrelkRun, FatalMessagesReachStandardError) {
