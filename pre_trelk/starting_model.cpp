@@ -90,7 +90,12 @@ bool read_domain_residues(int LU, domain_residues& domain, std::string& problem)
   int line_number = 0;
   for (;;) {
     const int status = rt::read_line(LU, raw);
-    if (status == rt::end_of_file) return true;
+    if (status == rt::end_of_file) {
+      // A domain needs at least one residue: the tails and loops are built from its end atoms.
+      if (!domain.codes.empty()) return true;
+      problem = "it holds no CA record";
+      return false;
+    }
     ++line_number;
     if (status != rt::ok) {
       problem = "line " + std::to_string(line_number) + " cannot be read";

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -212,3 +213,84 @@ TEST_F(RunFrame, TooManyReferenceAtomsIsFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every regular file of the folder with its bytes.
+std::map<std::string, std::string> folder_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = contents(entry.path().string());
+  return files;
+}
+
+// The example's command file with another log name in its first record.
+void write_command_file(const std::string& name, const std::string& log_name) {
+  const std::string text = contents("complex.cmd");
+  std::ofstream(name) << log_name << text.substr(text.find('\n'));
+}
+
+}  // namespace
+
+// A log named as one of the run's inputs (data, command, Alms or PDB file) would replace it: the
+// command-file run stops before it writes anything but its error file, and says why on standard
+// error too.
+TEST_F(RunFrame, ALogNameOfAnInputFileIsRefusedBeforeAnythingIsWritten) {
+  for (const char* log_name : {"complex.dat", "run.cmd", "b.alm", "a.pdb"}) {
+    write_command_file("run.cmd", log_name);
+    std::map<std::string, std::string> before = folder_files(folder);
+    before.erase("korvel.err");
+    ErrorOutput stderr_capture;
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << log_name;
+    std::map<std::string, std::string> after = folder_files(folder);
+    const std::string message = std::string(" Log file ") + log_name + " exists and is not a log: give another name";
+    EXPECT_EQ(after["korvel.err"], "  KorVel --E- Fatal error running the program\n " + message + "\n") << log_name;
+    const std::string said = stderr_capture.text();  // the help boxes go there too, before
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), "  KorVel --E- Fatal error running the program\n " + message + "\n");
+    after.erase("korvel.err");
+    EXPECT_EQ(after, before) << log_name;
+  }
+}
+
+// The contacts conditions file is among the inputs that the result files must not replace: named
+// like the model file, it stays as it was and the run stops before the annealing.
+TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
+  const std::string conditions = "DIST 12.0\n1 1 0 2 1 0\n";
+  std::ofstream("comple.pdb") << conditions;
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\ncomple.pdb\n"), 1) << screen;
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n"
+            "  Result file comple.pdb would replace input file comple.pdb: change the log name\n");
+  EXPECT_EQ(contents("comple.pdb"), conditions);
+  EXPECT_FALSE(fs::exists("comple-1.fit"));
+}
+
+// A run that ends before its first question says why on standard error as well as in korvel.err:
+// an option for a command file, a file that does not exist, a name longer than the 72 characters
+// of the command-file name; an error file that cannot be written is reported there too.
+TEST_F(RunFrame, FatalMessagesReachStandardError) {
+  const std::string long_name(80, 'c');
+  std::ofstream(long_name) << contents("complex.cmd");
+  for (const std::string& argument : {std::string("--help"), std::string("missing.cmd"), long_name}) {
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
+    const std::string expected =
+        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument.substr(0, 52) + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = standard_error.text();
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+  }
+  fs::remove("korvel.err");
+  fs::create_directories("korvel.err");  // no file can take its place
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"missing.cmd"}, screen), 1);
+  const std::string said = standard_error.text();
+  EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd\n"
+                      "  Cannot write the error file korvel.err: "),
+            std::string::npos)
+      << said;
+}
