@@ -2,14 +2,15 @@
 // at its end completes (every console question takes its default), writes the model, fit and plot
 // files and " Normal termination", and from its start off the true pose ends with a lower goal and
 // lower chi values, for several seeds (clock times); a later subunit of lower order than the first
-// runs to the end; a missing command file or a data file that does not load writes korvel.err and
-// exits 1 without a model file.
+// runs to the end; a missing command file, a data file that does not load and input files with
+// numbers that are not finite write korvel.err and exit 1 without a model file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -78,6 +79,19 @@ struct RunFrame : ::testing::Test {
   std::optional<std::string> saved_config;
 };
 
+// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
+void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+  std::string title(30, ' ');
+  int lm = 0, ns = 0, ierr = 0;
+  std::vector<double> s(max_s_points);
+  AmplitudeArray amplitudes(0, 1);
+  LOALMS("READ", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+  change(lm, amplitudes);
+  LOALMS("WRITE", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+}
+
 // The chi values of the " The best chi values:" line at the given occurrence.
 std::vector<double> chi_values(const std::string& screen, bool last) {
   const std::string label = " The best chi values:";
@@ -142,16 +156,10 @@ TEST_F(RunFrame, InteractiveExpertRun) {
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
 // every cross term of subunit 2 meets a higher order; the run ends normally with finite chi values.
 TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {
-  std::string title(30, ' ');
-  int lm = 0, ns = 0, ierr = 0;
-  std::vector<double> s(max_s_points);
-  AmplitudeArray amplitudes(0, 1);
-  LOALMS("READ", 4, "b.alm", title, lm, ns, s.data(), amplitudes, ierr);
-  ASSERT_EQ(ierr, 0);
-  ASSERT_EQ(lm, 14);
-  int low = 8;
-  LOALMS("WRITE", 4, "b.alm", title, low, ns, s.data(), amplitudes, ierr);
-  ASSERT_EQ(ierr, 0);
+  rewrite_alms("b.alm", [](int& lm, AmplitudeArray&) {
+    ASSERT_EQ(lm, 14);
+    lm = 8;
+  });
   clock_second = 23;
   std::string screen;
   ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err") << screen;
@@ -162,6 +170,25 @@ TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {
     ASSERT_EQ(chi.size(), 2u);
     for (const double c : chi) EXPECT_TRUE(std::isfinite(c) && c > 0.0) << c;
   }
+}
+
+// An Alms file holding a NaN amplitude, and a data file whose intensities overflow in the sums of
+// squares, end the run on the fatal path naming the file, before anything is written.
+TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
+  {
+    rewrite_alms("b.alm", [](int&, AmplitudeArray& amplitudes) { amplitudes(INDXLM(3, 2), 5) = {std::nan(""), 0.0}; });
+    std::string screen;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error reading amplitudes file b.alm\n");
+    EXPECT_NE(screen.find("  LOALMS ---E-: Value that is not a finite number in Alms file \"b.alm\"."), std::string::npos);
+    EXPECT_FALSE(fs::exists("comple.pdb"));
+  }
+  std::ofstream("pair.dat") << "pair\n0.01 1e300 1e298\n0.02 2e300 1e298\n0.03 3e300 1e298\n";
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error opening data file pair.dat\n");
+  EXPECT_NE(screen.find("  LOAINT ---E- Values out of range in data file \"pair.dat\"."), std::string::npos);
+  EXPECT_FALSE(fs::exists("comple.pdb"));
 }
 
 TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {
