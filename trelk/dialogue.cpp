@@ -12,6 +12,7 @@
 #include "freeform.hpp"
 #include "identificator.hpp"
 #include "ordinals.hpp"
+#include "realanswers.hpp"
 #include "results.hpp"
 #include "symbol.hpp"
 #include "text.hpp"
@@ -24,6 +25,9 @@ namespace trelk {
 namespace {
 
 using cmdfile::NamePart;
+
+// The form-factor multiplier: its sign chooses the mode, its square scales the loops' intensity.
+constexpr cmdfile::RealRange multiplier_range{-1.0e6, 1.0e6};
 
 rt::OpenOptions existing_for_reading() {
   rt::OpenOptions options;
@@ -111,7 +115,7 @@ std::string Dialogue::initial_structure() {
 void Dialogue::weight(const std::string& label, double& value) {
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: " + label);
-    ASKDNUM(label, value);
+    cmdfile::ask_real_in_range(label, value, cmdfile::weight_range);
   } else {
     OUTDNUM(screen_unit, label, value);
   }
@@ -122,7 +126,8 @@ double Dialogue::form_factor_multiplier() {
   double multiplier = 1.0;
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: DR formfactor multiplier");
-    ASKDNUM("DR formfactor multiplier (negative for individual ff)", multiplier);
+    cmdfile::ask_real_in_range("DR formfactor multiplier (negative for individual ff)", multiplier,
+                               multiplier_range);
   }
   return multiplier;
 }
@@ -165,7 +170,7 @@ void Dialogue::conditions_file(const std::function<bool(const std::string&)>& re
 void Dialogue::contacts_weight() {
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: Contacts penalty weight");
-    ASKDNUM("Contacts penalty weight", state_.weights.contacts);
+    cmdfile::ask_real_in_range("Contacts penalty weight", state_.weights.contacts, cmdfile::weight_range);
   }
   OUTDNUM(log_unit, "Contacts penalty weight", state_.weights.contacts);
 }
@@ -242,10 +247,11 @@ bool Dialogue::fix_domain(int) {
 void Dialogue::angular_step() {
   double degrees = default_angular_step;
   if (!interactive()) {
-    command_->read(degrees, "Error reading angular step in command file");
+    cmdfile::read_real_in_range(*command_, fatal_, "Angular step in degrees", degrees,
+                                "Error reading angular step in command file", cmdfile::angular_step_range);
   } else {
     fatal_.set_message(" End of input at the question: Angular step in degrees");
-    ASKDNUM("Angular step in degrees", degrees);
+    cmdfile::ask_real_in_range("Angular step in degrees", degrees, cmdfile::angular_step_range);
   }
   state_.angular_step = degrees * degrees_to_radians;
   OUTDNUM(log_unit, "Angular step in degrees", degrees);

@@ -2,8 +2,9 @@
 // at its end completes (every console question takes its default), writes the model, fit and plot
 // files and " Normal termination", and from its start off the true pose ends with a lower goal and
 // lower chi values, for several seeds (clock times); a later subunit of lower order than the first
-// runs to the end; a missing command file, a data file that does not load and input files with
-// numbers that are not finite write korvel.err and exit 1 without a model file.
+// runs to the end; a missing command file, a data file that does not load, input files with
+// numbers that are not finite, an answer out of its range and a first fit that is not finite
+// write korvel.err and exit 1 without a model file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -188,6 +189,36 @@ TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
   EXPECT_EQ(run({"complex.cmd"}, screen), 1);
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error opening data file pair.dat\n");
   EXPECT_NE(screen.find("  LOAINT ---E- Values out of range in data file \"pair.dat\"."), std::string::npos);
+  EXPECT_FALSE(fs::exists("comple.pdb"));
+}
+
+// A position of 1e308 in the command file is refused at its record; a curve of intensities near
+// 1e154 with errors of 0.001 loads (its sums of squares stay finite) but gives an infinite chi
+// value: the run stops there instead of annealing from it and ending as a success.
+TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
+  std::string screen;
+  {
+    std::istringstream lines(contents("complex.cmd"));
+    std::ostringstream changed;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) changed << (++number == 24 ? "1e308" : line) << "\n";
+    std::ofstream("far.cmd") << changed.str();
+  }
+  EXPECT_EQ(run({"far.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -10000.0 and 10000.0\n");
+  {
+    std::istringstream lines(contents("complex.dat"));
+    std::ostringstream changed;
+    std::string line;
+    std::getline(lines, line);
+    changed << line << "\n";
+    for (double s, i, e; lines >> s >> i >> e;) changed << s << " " << i * 1e150 << " 0.001\n";
+    std::ofstream("complex.dat") << changed.str();
+  }
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n  The chi value of the 1-st curve is not a finite number\n");
   EXPECT_FALSE(fs::exists("comple.pdb"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "almsfile.hpp"
 #include "console.hpp"
 #include "hostinfo.hpp"
 #include "protein_fixture.hpp"
@@ -79,6 +81,12 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"protein.log\n4\n", "run.cmd", console_answers(), " Number of curves should not exceed 3"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
        "Error reading angular step in command file"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n1e308\n", "run.cmd", console_answers(),
+       " Angular step in degrees must lie between 0.0 and 360.0"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n-20\n", "run.cmd", console_answers(),
+       " Angular step in degrees must lie between 0.0 and 360.0"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\nnan.alm\n", "run.cmd", console_answers(),
+       " Error reading amplitudes file nan.alm"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
        " Fewer than 10 points in the fitting range of the 1-st curve"},
@@ -95,6 +103,15 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     std::remove("run.cmd");
     if (!c.command.empty()) std::ofstream("run.cmd") << c.command;
     write_data(p, "short.dat", 9);
+    {  // the second domain's amplitudes with one NaN
+      std::string title(30, ' ');
+      int lm = 0, ns = 0, ierr = 0;
+      std::vector<double> s(max_s_points);
+      AmplitudeArray amplitudes(0, 1);
+      LOALMS("READ", 4, "dom2.alm", title, lm, ns, s.data(), amplitudes, ierr);
+      amplitudes(1, 3) = {0.0, std::nan("")};
+      LOALMS("WRITE", 4, "nan.alm", title, lm, ns, s.data(), amplitudes, ierr);
+    }
     std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
     std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
     record = contents("initial.pdb");
