@@ -15,6 +15,7 @@
 #include "loading.hpp"
 #include "refatoms.hpp"
 #include "slots.hpp"
+#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace {
@@ -147,10 +148,8 @@ TEST_F(Conditions, EchoLayout) {
 // answer gives a run without conditions and a name (extension .cnd added) is read and echoed.
 TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("korvel_conditions_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  const fs::path home = fs::current_path();
-  fs::current_path(folder);
+  const TestFolder scratch;
+  const fs::path folder = scratch.path();
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::string saved_config = config ? config : "";
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the chooser's memory stays in the folder
@@ -172,8 +171,6 @@ TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
     EXPECT_EQ(screen.str().find("Condition #  1: Distance  10.000") != std::string::npos, c.conditions == 1)
         << screen.str();
   }
-  fs::current_path(home);
-  fs::remove_all(folder);
   if (config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
   else unsetenv("XDG_CONFIG_HOME");
 }

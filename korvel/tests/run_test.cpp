@@ -75,7 +75,7 @@ const char* const core_answers =
     "c.alm\n-5\n0\n5\n16\n1\n-1\nN\n6\n25\n";
 
 struct KorvelRun {
-  explicit KorvelRun(const std::string& tag = "") : folder(tag) {
+  KorvelRun() {
     setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
     state.w0 = 1e-18;
     state.start_date = "  12-Dec-2026   18:00:00";
@@ -100,11 +100,11 @@ struct KorvelRun {
 };
 
 TEST(DialogueAndLoading, ConsoleAndCommandFileGiveTheSameState) {
-  KorvelRun file_run("_file");
+  KorvelRun file_run;
   make_complex(file_run.folder);
   ASSERT_EQ(file_run.run(core_answers, "P1\n"), 0) << contents(file_run.folder.file("korvel.err"));
 
-  KorvelRun console_run("_console");
+  KorvelRun console_run;
   make_complex(console_run.folder);
   const std::string typed =
       "e\ncomplex\nA test complex\n3\nP1\n2\n"
@@ -279,12 +279,12 @@ namespace {
 TEST(DialogueAndLoading, CommandFileWithCrLfRecords) {
   RunState with_lf;
   {
-    KorvelRun lf("_lf");  // its folder is the working directory while it lives
+    KorvelRun lf;  // its folder is the working directory while it lives
     make_complex(lf.folder);
     ASSERT_EQ(lf.run(core_answers, "P1\n"), 0);
     with_lf = lf.state;
   }
-  KorvelRun crlf("_crlf");
+  KorvelRun crlf;
   make_complex(crlf.folder);
   std::string text;
   for (const char* c = core_answers; *c; ++c) text += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
