@@ -51,7 +51,7 @@ void Dialogue::computation_mode() {
 
 void Dialogue::log_file() {
   show_help_box(HelpBox::project_identificator);
-  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_, log_start_text, log_unit);
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
 }
@@ -215,6 +215,8 @@ void Dialogue::expected_shape() {
   UPCASE(answer, answer);
   state_.shape = answer[0] == 'P' ? Shape::prolate : answer[0] == 'O' ? Shape::oblate : Shape::unknown;
   state_.direction = Direction::unknown;
+  OUTCSTR(log_unit, "Expected particle anisometry ",
+          state_.shape == Shape::prolate ? "Prolate" : state_.shape == Shape::oblate ? "Oblate" : "Unknown");
   if (state_.shape == Shape::unknown) {
     state_.weights.anisometry = 0.0;
     return;
@@ -228,6 +230,10 @@ void Dialogue::expected_shape() {
   UPCASE(answer, answer);
   if (answer[0] == 'L' || answer[1] == 'L') state_.direction = Direction::along_z;
   else if (answer[0] == 'C' || answer[1] == 'C') state_.direction = Direction::across_z;
+  OUTCSTR(log_unit, "Expected direction of anisometry",
+          state_.direction == Direction::along_z    ? "Along"
+          : state_.direction == Direction::across_z ? "Across"
+                                                    : "Unknown");
 }
 
 void Dialogue::shift_weight() {
