@@ -1,10 +1,12 @@
 // The whole run from start to end on the bundled example: a command-file run with standard input
 // at its end completes (every console question takes its default), writes the model, fit and plot
 // files and " Normal termination", and from its start off the true pose ends with a lower goal and
-// lower chi values, for several seeds (clock times); a missing command file or a data file that
-// does not load writes korvel.err and exits 1 without a model file.
+// lower chi values, for several seeds (clock times); a later subunit of lower order than the first
+// runs to the end; a missing command file or a data file that does not load writes korvel.err and
+// exits 1 without a model file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include "../../libscat/tests/console.hpp"
+#include "almsfile.hpp"
 #include "body_amplitudes.hpp"
 #include "hostinfo.hpp"
 #include "run.hpp"
@@ -134,6 +137,31 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   const std::string model = contents("comple.pdb");
   EXPECT_EQ(model.rfind("REMARK Project description:   Typed run", 0), 0u);
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
+}
+
+// The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
+// every cross term of subunit 2 meets a higher order; the run ends normally with finite chi values.
+TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {
+  std::string title(30, ' ');
+  int lm = 0, ns = 0, ierr = 0;
+  std::vector<double> s(max_s_points);
+  AmplitudeArray amplitudes(0, 1);
+  LOALMS("READ", 4, "b.alm", title, lm, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(lm, 14);
+  int low = 8;
+  LOALMS("WRITE", 4, "b.alm", title, low, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+  clock_second = 23;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err") << screen;
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+  EXPECT_NE(screen.find("  Warning:  different LMs  14 8"), std::string::npos) << screen;
+  for (const bool last : {false, true}) {
+    const std::vector<double> chi = chi_values(screen, last);
+    ASSERT_EQ(chi.size(), 2u);
+    for (const double c : chi) EXPECT_TRUE(std::isfinite(c) && c > 0.0) << c;
+  }
 }
 
 TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {
