@@ -10,6 +10,7 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "slots.hpp"
 #include "status.hpp"
@@ -77,6 +78,7 @@ void choose_conditions(Dialogue& dialogue, RunState& state) {
   while (!chosen.empty()) {
     if (read_conditions(state, chosen) == ConditionsRead::read) {
       state.conditions_file = chosen;
+      state.input_paths.push_back(cmdfile::absolute_path(chosen));
       echo_conditions(state);
       return;
     }

@@ -51,7 +51,7 @@ void Dialogue::computation_mode() {
 
 void Dialogue::log_file() {
   show_help_box(HelpBox::project_identificator);
-  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_, log_start_text, log_unit);
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
 }

@@ -23,7 +23,8 @@ class Dialogue {
 
   // Item 1: the computation mode (Expert without a question in a command-file run).
   void computation_mode();
-  // Item 2: the log file name and the project identificator (shown on the screen).
+  // Item 2: the log file name and the project identificator (shown on the screen). A name that
+  // would replace a file other than an earlier korvel6 log is asked again, or ends the run.
   void log_file();
   // Item 3: the project description (interactive only; blank otherwise).
   void project_description();

@@ -77,6 +77,11 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
   return 0;
 }
 
+void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state) {
+  if (const auto found = result_file_replacing_input(state); !found.first.empty())
+    dialogue.fatal(cmdfile::result_replacing_input_message(found));
+}
+
 void run_annealing(RunState& state) {
   Annealing annealing(state);
   annealing.run([&](const StepReport& report) {
@@ -86,9 +91,7 @@ void run_annealing(RunState& state) {
 }
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
-  // The result files are named by the log name; they must not replace the run's own input files.
-  if (const auto found = result_file_replacing_input(state); !found.first.empty())
-    dialogue.fatal(cmdfile::result_replacing_input_message(found));
+  refuse_results_replacing_inputs(dialogue, state);
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     const int found = select_reference_atoms(state.subunits[k - 1]);
     if (found > max_reference_atoms)
@@ -99,6 +102,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();
   choose_conditions(dialogue, state);
+  refuse_results_replacing_inputs(dialogue, state);  // the conditions file is an input now
   evaluate_contacts(state);
   if (!state.conditions.empty()) dialogue.contacts_weight();
   dialogue.expected_shape();

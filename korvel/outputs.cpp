@@ -67,8 +67,9 @@ std::pair<std::string, std::string> result_file_replacing_input(const RunState& 
   std::vector<std::string> inputs;
   for (const Subunit& s : state.subunits) inputs.insert(inputs.end(), {s.alms_name, s.pdb_name});
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
-  inputs.push_back(state.conditions_file);
-  std::vector<std::string> results = {model_file_name(state)};
+  inputs.insert(inputs.end(), {state.conditions_file, state.command_file});
+  inputs.insert(inputs.end(), state.input_paths.begin(), state.input_paths.end());
+  std::vector<std::string> results = {state.log_name, model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
     results.push_back(plot_file_name(state, i));

@@ -22,6 +22,12 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
   return {};
 }
 
+std::string absolute_path(const std::string& name) {
+  std::error_code ignored;
+  const std::filesystem::path path = std::filesystem::absolute(std::string(rt::trim_right(name)), ignored);
+  return path.empty() ? name : path.string();
+}
+
 std::string result_replacing_input_message(const std::pair<std::string, std::string>& found) {
   return " Result file " + found.first + " would replace input file " + found.second + ": change the log name";
 }

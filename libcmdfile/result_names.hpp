@@ -15,6 +15,10 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
                                                            const std::string& folder,
                                                            const std::vector<std::string>& inputs);
 
+// The file name as an absolute path from the working folder, so that it still names the same file
+// after the folder changes.
+std::string absolute_path(const std::string& name);
+
 // The fatal message of such a pair.
 std::string result_replacing_input_message(const std::pair<std::string, std::string>& found);
 

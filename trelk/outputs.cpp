@@ -84,7 +84,7 @@ std::pair<std::string, std::string> result_file_replacing_input(const RunState& 
   std::vector<std::string> inputs = {state.structure_name, state.command_file, state.conditions_file};
   for (const Domain& d : state.domains) inputs.insert(inputs.end(), {d.alms_name, d.pdb_name});
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
-  std::vector<std::string> results = {model_file_name(state)};
+  std::vector<std::string> results = {state.log_name, model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
     results.push_back(curve_file_name(i));

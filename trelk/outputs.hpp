@@ -19,7 +19,7 @@ inline constexpr int curve_file_unit = 55;
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
 std::string curve_file_name(int c);
-// The first result file (model, fit or theoretical curve file) that names one of the run's input
+// The first result file (log, model, fit or theoretical curve file) that names one of the run's input
 // files (initial structure, command file, Alms, PDB, data or conditions file), with that input;
 // both empty when none does.
 std::pair<std::string, std::string> result_file_replacing_input(const RunState& state);

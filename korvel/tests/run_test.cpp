@@ -314,3 +314,41 @@ TEST(DialogueAndLoading, EndOfInputAtAFileQuestionIsFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed on the console, a log name of a file that is not a log is refused on the screen and asked
+// again; the file stays as it was. When the file dialog has moved to another folder where the log
+// name is such a file, the name is asked again there, before the log is opened.
+TEST(DialogueAndLoading, ALogNameOfAnotherFileIsAskedAgain) {
+  KorvelRun r;
+  make_complex(r.folder);
+  const std::string data = contents(r.folder.file("curve1.dat"));
+  const std::string typed =
+      "u\ncurve1.dat\ncomplex\n\n3\nP1\n2\n"
+      "1 1\ncurve1.dat\n1\n\n"
+      "1,3\ncurve2.dat\n2\n0.8\n"
+      "a.alm\n10\n20\n30\n-14\n0\n0\nn\n"
+      "\nb\n\n\n\n0\n0\n0\ny\n"
+      "c.alm\n-5\n0\n5\n16\n1\n-1\nn\n";
+  ASSERT_EQ(r.run("", typed), 0) << contents("korvel.err") << r.screen;
+  EXPECT_NE(r.screen.find(" Log file curve1.dat exists and is not a log: give another name"), std::string::npos);
+  EXPECT_EQ(contents(r.folder.file("curve1.dat")), data);
+  EXPECT_EQ(r.state.log_name, "complex.log");
+  EXPECT_EQ(contents(r.folder.file("complex.log")).rfind("   === KORVEL06  started at", 0), 0u);
+
+  KorvelRun moved("_moved");
+  make_complex(moved.folder);
+  std::filesystem::create_directories("sub");
+  std::filesystem::copy_file("curve1.dat", "sub/curve1.dat");
+  moved.folder.write("sub/complex.log", "my own notes\n");
+  // The end of the answers after the log is opened ends the run.
+  EXPECT_EQ(moved.run("", "u\ncomplex\n\n3\nP1\n1\n1 1\nsub/curve1.dat\nother\n"), 1);
+  EXPECT_NE(moved.screen.find(" Log file complex.log exists and is not a log: give another name"), std::string::npos)
+      << moved.screen;
+  EXPECT_EQ(contents(moved.folder.file("sub/complex.log")), "my own notes\n");
+  EXPECT_EQ(moved.state.log_name, "other.log");
+  EXPECT_EQ(contents(moved.folder.file("sub/other.log")).rfind("   === KORVEL06  started at", 0), 0u);
+}
+
+}  // namespace
