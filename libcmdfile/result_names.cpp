@@ -28,8 +28,9 @@ std::string absolute_path(const std::string& name) {
   return path.empty() ? name : path.string();
 }
 
-std::string result_replacing_input_message(const std::pair<std::string, std::string>& found) {
-  return " Result file " + found.first + " would replace input file " + found.second + ": change the log name";
+std::string result_replacing_input_message(const std::pair<std::string, std::string>& found,
+                                           const std::string& remedy) {
+  return " Result file " + found.first + " would replace input file " + found.second + ": " + remedy;
 }
 
 }  // namespace cmdfile

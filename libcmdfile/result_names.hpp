@@ -1,5 +1,6 @@
-// The result files of korvel6 and trelk8e are named by the log name; such a name can be one of the
-// run's own input files. The check below finds that before anything is written.
+// The result files of korvel6 and trelk8e are named by the log name, pre_trelk's by its answer;
+// such a name can be one of the run's own input files. The check below finds that before anything
+// is written.
 #pragma once
 
 #include <string>
@@ -19,7 +20,8 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
 // after the folder changes.
 std::string absolute_path(const std::string& name);
 
-// The fatal message of such a pair.
-std::string result_replacing_input_message(const std::pair<std::string, std::string>& found);
+// The message of such a pair, ending with what the user should do.
+std::string result_replacing_input_message(const std::pair<std::string, std::string>& found,
+                                           const std::string& remedy = "change the log name");
 
 }  // namespace cmdfile

@@ -294,3 +294,24 @@ TEST_F(RunFrame, FatalMessagesReachStandardError) {
             std::string::npos)
       << said;
 }
+
+// Amplitudes of order 14 on 200 s points overflow the shift table that every move uses: the run
+// stops as the Alms file is loaded, and korvel.err says so (not the message of an earlier step).
+TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
+  std::vector<body::Atom> atoms;
+  for (int i = 0; i < 8; ++i) atoms.push_back({3.8 * i, 0.5 * i, 0.0});
+  std::vector<double> grid;
+  for (int k = 0; k < 200; ++k) grid.push_back(0.3 * k / 199);
+  ASSERT_EQ(body::write_pdb_file("big.pdb", atoms), 0);
+  ASSERT_EQ(body::write_alms_file("big.alm", "big.pdb", 14, grid, body::amplitudes(atoms, 1.0, 14, grid)), 0);
+  std::ofstream("big.cmd") << "run.log\n1\n1\n1 1\ncomplex.dat\n1\n1.0\nbig.alm\n0\n0\n0\n0\n0\n0\nY\n";
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"big.cmd"}, screen, "P1\n"), 1);
+  const std::string expected = "  KorVel --E- Fatal error running the program\n"
+                               "  Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
+  EXPECT_EQ(contents("korvel.err"), expected);
+  const std::string said = standard_error.text();
+  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+  EXPECT_EQ(screen.find("Initial rotation"), std::string::npos);  // stopped before its placement
+}
