@@ -110,7 +110,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   dialogue.set_message(" Error evaluating the overlap of the subunits");
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();
-  choose_conditions(state);
+  choose_conditions(dialogue, state);
   refuse_results_replacing_inputs(dialogue, state);  // the conditions file is an input now
   evaluate_contacts(state);
   if (!state.conditions.empty()) dialogue.contacts_weight();
