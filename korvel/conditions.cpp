@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "askans.hpp"
-#include "conditions_file.hpp"
 #include "asknam.hpp"
-#include "filedialog.hpp"
+#include "conditions_file.hpp"
+#include "dialogue.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "slots.hpp"
 #include "status.hpp"
@@ -71,18 +72,17 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
   return ConditionsRead::read;
 }
 
-void choose_conditions(RunState& state) {
-  std::string dir = rt::blank_text(255), name = rt::blank_text(255);
-  ASKNAMQW(conditions_unit, "korvel6", dialog_title, dialog_filter, dir, name);
-  std::string chosen(rt::trim_right(name));
+void choose_conditions(Dialogue& dialogue, RunState& state) {
+  std::string chosen(rt::trim_right(dialogue.dialog_file_name(dialog_title, dialog_filter, conditions_name_length)));
   state.conditions.clear();
   while (!chosen.empty()) {
     if (read_conditions(state, chosen) == ConditionsRead::read) {
       state.conditions_file = chosen;
+      state.input_paths.push_back(cmdfile::absolute_path(chosen));
       echo_conditions(state);
       return;
     }
-    std::string answer = rt::blank_text(255);
+    std::string answer = rt::blank_text(conditions_name_length);
     ASKNAM(console_question, "cnd", answer);
     chosen = std::string(rt::trim_right(answer));
   }

@@ -51,7 +51,7 @@ void Dialogue::computation_mode() {
 
 void Dialogue::log_file() {
   show_help_box(HelpBox::project_identificator);
-  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_, log_start_text, log_unit);
   state_.identificator = project_identificator(state_.log_name);
   OUTCSTR(screen, "Project identificator", state_.identificator);
 }
@@ -215,6 +215,8 @@ void Dialogue::expected_shape() {
   UPCASE(answer, answer);
   state_.shape = answer[0] == 'P' ? Shape::prolate : answer[0] == 'O' ? Shape::oblate : Shape::unknown;
   state_.direction = Direction::unknown;
+  OUTCSTR(log_unit, "Expected particle anisometry ",
+          state_.shape == Shape::prolate ? "Prolate" : state_.shape == Shape::oblate ? "Oblate" : "Unknown");
   if (state_.shape == Shape::unknown) {
     state_.weights.anisometry = 0.0;
     return;
@@ -228,6 +230,10 @@ void Dialogue::expected_shape() {
   UPCASE(answer, answer);
   if (answer[0] == 'L' || answer[1] == 'L') state_.direction = Direction::along_z;
   else if (answer[0] == 'C' || answer[1] == 'C') state_.direction = Direction::across_z;
+  OUTCSTR(log_unit, "Expected direction of anisometry",
+          state_.direction == Direction::along_z    ? "Along"
+          : state_.direction == Direction::across_z ? "Across"
+                                                    : "Unknown");
 }
 
 void Dialogue::shift_weight() {
@@ -235,9 +241,14 @@ void Dialogue::shift_weight() {
   weight("Shift penalty weight", state_.weights.shift);
 }
 
-std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
+std::string Dialogue::dialog_file_name(const std::string& title, const char* filter, int length) {
   std::string name = rt::blank_text(length);
-  ASKNAMQW(file_dialog_unit, "korvel", "          ***  " + what + "  ***", filter, directory_, name);
+  ASKNAMQW(file_dialog_unit, "korvel", title, filter, directory_, name);
+  return name;
+}
+
+std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
+  std::string name = dialog_file_name("          ***  " + what + "  ***", filter, length);
   if (R02LEN(name) == 0) {
     fatal_.set_message(" End of input at the question: " + what);
     ASKNAM(what, extension, name);

@@ -77,6 +77,20 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
   return 0;
 }
 
+void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state) {
+  if (const auto found = result_file_replacing_input(state); !found.first.empty())
+    dialogue.fatal(cmdfile::result_replacing_input_message(found));
+}
+
+void refuse_unwritable_results(Dialogue& dialogue, const RunState& state) {
+  enter_output_directory(state);  // where every step writes
+  const std::string blocked = cmdfile::result_file_not_writable(result_file_names(state), "", file_unit);
+  if (blocked.empty()) return;
+  const std::string message = cmdfile::result_file_not_writable_message(blocked, "");
+  rt::write_list(screen_unit, {message});
+  dialogue.fatal(message);
+}
+
 void run_annealing(RunState& state) {
   Annealing annealing(state);
   annealing.run([&](const StepReport& report) {
@@ -86,9 +100,7 @@ void run_annealing(RunState& state) {
 }
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
-  // The result files are named by the log name; they must not replace the run's own input files.
-  if (const auto found = result_file_replacing_input(state); !found.first.empty())
-    dialogue.fatal(cmdfile::result_replacing_input_message(found));
+  refuse_results_replacing_inputs(dialogue, state);
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     const int found = select_reference_atoms(state.subunits[k - 1]);
     if (found > max_reference_atoms)
@@ -98,7 +110,8 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   dialogue.set_message(" Error evaluating the overlap of the subunits");
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();
-  choose_conditions(state);
+  choose_conditions(dialogue, state);
+  refuse_results_replacing_inputs(dialogue, state);  // the conditions file is an input now
   evaluate_contacts(state);
   if (!state.conditions.empty()) dialogue.contacts_weight();
   dialogue.expected_shape();
@@ -115,6 +128,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   annealing_schedule(
       state, ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
       ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
+  refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);
 }

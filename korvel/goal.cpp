@@ -1,6 +1,7 @@
 // Goal function and penalties of korvel6.
 #include "goal.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "amplitudes.hpp"
@@ -29,7 +30,9 @@ void both_int(const char* label, int value) {
 
 void cross_term(const RunState& state, const AmplitudeArray& a1, const AmplitudeArray& a2, std::vector<double>& ct) {
   ct.assign(state.ns, 0.0);
-  CROSS(a1, a2, 0, lm_of(state), state.ns, ct.data());
+  // A subunit of lower order than subunit 1 holds no entries above its own order: they count as
+  // zero, so the sum stops at the lower of the two orders.
+  CROSS(a1, a2, 0, std::min({lm_of(state), a1.lm(), a2.lm()}), state.ns, ct.data());
 }
 
 const std::vector<double>& stored_cross_term(const RunState& state, int k1, int k2) {

@@ -15,7 +15,8 @@ namespace korvel {
 
 // Every cross term CT(k1, k2) of the subunits' present amplitudes (orders 0..LM of subunit 1).
 void compute_cross_terms(RunState& state);
-// The cross term of two amplitude arrays on the grid.
+// The cross term of two amplitude arrays on the grid over the orders of subunit 1; the entries
+// above an array's own order count as zero.
 void cross_term(const RunState& state, const AmplitudeArray& a1, const AmplitudeArray& a2, std::vector<double>& ct);
 // The stored cross term of subunits k1 != k2 (1-based).
 const std::vector<double>& stored_cross_term(const RunState& state, int k1, int k2);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almsfile.hpp"
+#include "amplitude_limits.hpp"
 #include "curves.hpp"
 #include "datafile.hpp"
 #include "dialogue.hpp"
@@ -12,6 +13,8 @@
 #include "guinier.hpp"
 #include "pdbfile.hpp"
 #include "placement.hpp"
+#include "result_names.hpp"
+#include "runanswers.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
 #include "status.hpp"
@@ -22,12 +25,18 @@
 
 namespace korvel {
 
-void open_log(const RunState& state) {
+void open_log(Dialogue& dialogue, RunState& state) {
+  for (std::string refusal; !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit)).empty();) {
+    if (!dialogue.interactive()) dialogue.fatal(refusal);
+    rt::write_list(screen_unit, {refusal});
+    dialogue.log_file();
+  }
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
-  rt::open_unit(log_unit, state.log_name, options);
-  rt::write_list(log_unit, {"  === KORVEL06  started at         ", state.start_date});
+  if (rt::open_unit(log_unit, state.log_name, options) != rt::ok)
+    dialogue.fatal(" Error opening log file " + state.log_name);
+  rt::write_list(log_unit, {log_start_text, state.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state.mode);
   OUTCSTR(log_unit, "Project identificator", state.identificator);
   OUTCSTR(log_unit, "Project decsription", state.description);
@@ -67,6 +76,7 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
       curve.s.resize(npts);
       curve.intensity.resize(npts);
       curve.sigma.resize(npts);
+      state.input_paths.push_back(cmdfile::absolute_path(curve.file_name));
       break;
     }
     const std::string refusal =
@@ -77,7 +87,7 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
   }
   if (i == 1) {
     state.data_directory = std::string(rt::trim_right(dialogue.dialog_directory()));
-    open_log(state);
+    open_log(dialogue, state);
   }
   echo_curve(state, i, dialogue.ordinals()[i - 1]);
   prepare_curve(dialogue, state, i);
@@ -176,12 +186,23 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }
+    // Every move shifts the amplitudes: an order and points the shift table cannot hold are
+    // refused now, not after the dialogue.
+    const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);
+    if (!too_large.empty()) {
+      rt::write_list(screen_unit, {too_large});
+      if (!dialogue.interactive()) dialogue.fatal(too_large);
+      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      continue;
+    }
     const PdbLoad pdb = load_subunit_atoms(dialogue, subunit);
     if (pdb == PdbLoad::loaded) break;
     if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
     // The console gives another Alms file, also in a command-file run.
     name = dialogue.ask_name_again(" Error reading pdb file " + subunit.pdb_name, "alm", alms_name_length);
   }
+  state.input_paths.insert(state.input_paths.end(),
+                           {cmdfile::absolute_path(subunit.alms_name), cmdfile::absolute_path(subunit.pdb_name)});
   finish_subunit(dialogue, state, k);
 }
 

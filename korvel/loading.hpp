@@ -14,9 +14,15 @@ inline constexpr int log_unit = 3;
 inline constexpr int file_unit = 4;
 inline constexpr int screen_unit = 6;
 
+// The log's first record is this text and the start date; it tells an earlier log of korvel6.
+inline constexpr const char* log_start_text = "  === KORVEL06  started at         ";
+
 // Opens the log anew at the first curve and writes its head: the start line and the echo of the
-// answers so far (mode, identificator, description, seed, subunits, symmetry, curves).
-void open_log(const RunState& state);
+// answers so far (mode, identificator, description, seed, subunits, symmetry, curves). The file
+// dialog may have moved the working folder since the log name was given: a file there that is
+// not an earlier log gets the log name asked again (interactive) or ends the run; a log that
+// cannot be opened ends the run.
+void open_log(Dialogue& dialogue, RunState& state);
 // The log's echo of curve i's construct and data file name.
 void echo_curve(const RunState& state, int i, const std::string& ordinal);
 

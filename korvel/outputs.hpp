@@ -26,9 +26,11 @@ std::string step_record(const std::string& prefix, const StepReport& report, dou
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
 
-// The name of the first result file (model, fit or plot file, in the output directory) that is one
-// of the run's input files (Alms, PDB, data or conditions file), with that input file's name; both
-// empty when none is. Such a run would destroy its own input at the first step.
+// The names of the files a temperature step writes: the log, the model file, the fit and plot files.
+std::vector<std::string> result_file_names(const RunState& state);
+// The name of the first result file (log, model, fit or plot file, in the output directory) that is
+// one of the run's input files (command, Alms, PDB, data or conditions file, by name and as opened),
+// with that input file's name; both empty when none is. Such a run would destroy its own input.
 std::pair<std::string, std::string> result_file_replacing_input(const RunState& state);
 
 // Writes the model file of the best state (the state's placement is restored afterwards).

@@ -15,6 +15,7 @@
 #include "loading.hpp"
 #include "machine.hpp"
 #include "phases.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "state.hpp"
 #include "text.hpp"
@@ -50,6 +51,7 @@ int KORVEL06() {
     if (!state.interactive) {
       command.open(S_GETARG(1, cmdfile::argument_length));
       state.command_file = command.name();
+      state.input_paths.push_back(cmdfile::absolute_path(state.command_file));
     }
     STAPRO();
     state.start_date = rt::blank_text(24);

@@ -181,6 +181,7 @@ struct RunState {
   std::string conditions_file;      // contacts conditions file name, empty for none
   std::string data_directory;       // directory the file dialog held when the first curve was loaded
   std::string start_directory;      // working directory at start: a command-file run's outputs go there
+  std::vector<std::string> input_paths;  // every input file as opened, absolute (the file dialog moves the working folder)
 
   // Direction grid of the moves.
   int ndirections = 0;

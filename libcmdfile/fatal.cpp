@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "askans.hpp"
 #include "freeform.hpp"
 #include "status.hpp"
 #include "strings.hpp"
@@ -24,13 +25,28 @@ void FatalPath::set_message(std::string_view text, std::string_view name) {
   rt::assign(buffer_, joined);
 }
 
-void FatalPath::write_fatal_file() const {
+namespace {
+
+// Opens the error file anew; false (with a line on standard error) when it cannot be written.
+bool open_error_file(const std::string& name) {
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
-  if (rt::open_unit(error_unit, error_file_, options) != rt::ok) return;
-  rt::write_list(error_unit, {" " + program_ + " --E- Fatal error running the program"});
-  rt::write_list(error_unit, {std::string_view(buffer_).substr(0, R02LEN(buffer_))});
+  const int status = rt::open_unit(error_unit, name, options);
+  if (status == rt::ok) return true;
+  rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::status_text(status)}));
+  return false;
+}
+
+}  // namespace
+
+void FatalPath::write_fatal_file() const {
+  const std::vector<std::string> lines = {
+      rt::list_record({" " + program_ + " --E- Fatal error running the program"}),
+      rt::list_record({std::string_view(buffer_).substr(0, R02LEN(buffer_))})};
+  for (const std::string& line : lines) rt::write_error_line(line);
+  if (!open_error_file(error_file_)) return;
+  for (const std::string& line : lines) rt::write_line(error_unit, line);
   rt::close_unit(error_unit);
 }
 
@@ -40,10 +56,7 @@ void FatalPath::stop() const {
 }
 
 void FatalPath::write_normal_termination() const {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  if (rt::open_unit(error_unit, error_file_, options) != rt::ok) return;
+  if (!open_error_file(error_file_)) return;
   rt::write_list(error_unit, {" Normal termination"});
   rt::write_line(error_unit, "");
   rt::close_unit(error_unit);
@@ -54,18 +67,26 @@ void FatalPath::remove_error_file() const {
   std::filesystem::remove(error_file_, ignored);
 }
 
-int FatalPath::run(const std::function<void()>& body) const {
+int FatalPath::run(const std::function<void()>& body) {
   try {
     body();
   } catch (const FatalStop& s) {
     return rt::finish_stop(s);
+  } catch (const EndOfAnswers& s) {
+    write_fatal_file();  // the buffer names the question that waited
+    rt::finish_stop(s);
+    return 1;
   } catch (const rt::Stop& s) {
-    if (s.status != 0) write_fatal_file();
-    const int status = rt::finish_stop(s);
-    return status == 0 ? 0 : 1;
-  } catch (const std::exception& e) {
+    if (s.status == 0) return rt::finish_stop(s);
+    if (R02LEN(s.text()) > 0) set_message(s.text());
     write_fatal_file();
-    return rt::finish_stop(rt::Stop(std::string(" Run stopped: ") + e.what(), 1));
+    rt::finish_stop(s);
+    return 1;
+  } catch (const std::exception& e) {
+    const std::string text = std::string(" Run stopped: ") + e.what();
+    set_message(text);
+    write_fatal_file();
+    return rt::finish_stop(rt::Stop(text, 1));
   }
   rt::close_all_units();
   rt::flush_all_units();

@@ -1,7 +1,9 @@
 // The fatal path of a run and its error file. Before every step that can end the run the
 // program puts that step's text into the 80-character message buffer; when the step fails, the
-// error file is written anew with the program's fatal line and the buffer, and the run stops with
-// status 1. A completed run writes " Normal termination" and an empty record there instead.
+// error file is written anew with the program's fatal line and the buffer, the same two lines go
+// to standard error, and the run stops with status 1. A completed run writes " Normal
+// termination" and an empty record there instead. An error file that cannot be written is
+// reported on standard error.
 // korvel6 (korvel.err, "KorVel") and trelk8e (pandor.err, "Pandor") share it.
 #pragma once
 
@@ -33,7 +35,8 @@ class FatalPath {
   // The buffer as it stands (80 characters).
   const std::string& message() const { return buffer_; }
 
-  // Writes the error file with the fatal line and the buffer, then throws FatalStop.
+  // Writes the error file with the fatal line and the buffer (and both on standard error), then
+  // throws FatalStop.
   [[noreturn]] void stop() const;
   // Sets the buffer and takes the fatal path.
   [[noreturn]] void stop(std::string_view text) {
@@ -47,9 +50,11 @@ class FatalPath {
   void remove_error_file() const;
 
   // Runs body and gives the exit status: 0 when it returns or stops with status 0; 1 after the
-  // fatal path; 1 after any other stop or failure, which takes the fatal path first (the buffer
-  // holds the step that was running). The units are closed in every case.
-  int run(const std::function<void()>& body) const;
+  // fatal path; 1 after any other stop or failure, which takes the fatal path first: the buffer
+  // gets the stop's own text when it has one (a library routine's message), and otherwise keeps
+  // the step that was running (also at the end of the answers, where it names the question).
+  // The units are closed in every case.
+  int run(const std::function<void()>& body);
 
   const std::string& error_file() const { return error_file_; }
 

@@ -4,6 +4,7 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "freeform.hpp"
+#include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -18,14 +19,38 @@ bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
   return answer[0] == 'E';
 }
 
-std::string log_name_answer(CommandFile* command, FatalPath& fatal) {
-  if (command)
-    return command->read_name(log_name_length, " Error reading output file name in command file ",
-                              NamePart::command_file);
-  std::string name = rt::blank_text(log_name_length);
-  fatal.set_message(" End of input at the question: Log file name");
-  ask_required_name("Log file name", "log", name);
-  return std::string(rt::trim_right(name));
+std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit) {
+  if (!rt::file_exists(name)) return "";
+  const std::string refusal = " Log file " + name + " exists and is not a log: give another name";
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::read;
+  if (rt::open_unit(unit, name, options) != rt::ok) return refusal;  // a folder, or a file that does not read
+  std::string first;
+  const int status = rt::read_line(unit, first);
+  rt::close_unit(unit);
+  const std::string_view start = rt::trim(start_text);
+  const bool earlier_log = status == rt::ok && rt::trim(first).substr(0, start.size()) == start;
+  return earlier_log ? "" : refusal;
+}
+
+std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit) {
+  for (;;) {
+    std::string name;
+    if (command) {
+      name = command->read_name(log_name_length, " Error reading output file name in command file ",
+                                NamePart::command_file);
+    } else {
+      name = rt::blank_text(log_name_length);
+      fatal.set_message(" End of input at the question: Log file name");
+      ask_required_name("Log file name", "log", name);
+      name = std::string(rt::trim_right(name));
+    }
+    const std::string refusal = log_name_refusal(name, start_text, unit);
+    if (refusal.empty()) return name;
+    if (command) fatal.stop(refusal);
+    rt::write_list(rt::output_unit, {refusal});
+  }
 }
 
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
@@ -15,8 +16,16 @@ inline constexpr int log_name_length = 20;
 
 // True for the Expert mode.
 bool computation_mode_answer(CommandFile* command, FatalPath& fatal);
-// The log file name (at most 20 characters); the end of input at the question ends the run.
-std::string log_name_answer(CommandFile* command, FatalPath& fatal);
+
+// Why the log may not be opened under name, "" when it may: the log replaces no file but an
+// earlier log of its program, known by its first record, the start line (start_text, leading
+// blanks aside). unit is a free unit for reading that record.
+std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit);
+
+// The log file name (at most 20 characters); the end of input at the question ends the run. A
+// name that log_name_refusal refuses is asked again with its refusal on the screen, or takes the
+// fatal path from the command file.
+std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit);
 
 // A count of 1..max of what (subunits, curves) for the question: a count outside is refused with
 // the free-form line "Number of <what> should not exceed" max (or "... should be at least" 1),

@@ -58,7 +58,7 @@ void note_answer_status(int IERR) { last_answer_status = IERR; }
 
 void stop_at_end_of_answers(std::string_view NAME) {
   if (!answer_input_ended()) return;
-  rt::stop(" " + std::string(NAME.substr(0, R02LEN(NAME))) + " -E- End of input while waiting for an answer.", 2);
+  throw EndOfAnswers(" " + std::string(NAME.substr(0, R02LEN(NAME))) + " -E- End of input while waiting for an answer.");
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "stop.hpp"
+
 // ANSWER = the answer to QUESTION, or DEFAULT (cut or blank-filled) when the answer is empty.
 void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
 // True when the last answer read by ASKANS (or the file-name question) met the end of standard
@@ -17,8 +19,13 @@ bool answer_input_ended();
 // Records the answer reader's status of a question that reads its answer itself (the file-name
 // question), for answer_input_ended.
 void note_answer_status(int IERR);
-// Stops the run with " NAME -E- End of input while waiting for an answer." (status 2) when
-// standard input has ended; for callers that would otherwise ask again for ever.
+// The stop at the end of standard input while a question waits for its answer (status 2): its
+// own type, so that a run frame can tell it from the stop of a failing routine.
+struct EndOfAnswers : rt::Stop {
+  explicit EndOfAnswers(const std::string& text) : rt::Stop(text, 2) {}
+};
+// Throws EndOfAnswers with " NAME -E- End of input while waiting for an answer." when standard
+// input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
 
 // Asks for an integer with I as the default; I is kept when the answer is empty or repeats the

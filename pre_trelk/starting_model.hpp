@@ -32,10 +32,11 @@ struct domain_residues {
 void starting_model_init(starting_model& model, const std::vector<int>& seq, int seed);
 
 // Reads the CA records ("ATOM" in columns 1-4, "CA" in 14-15) of the PDB file on the open unit LU.
-// An unknown residue name stops the run; false when a line or a position cannot be read.
+// An unknown residue name stops the run; false, with PROBLEM saying why, when a line or a position
+// cannot be read or when the file holds no CA record.
 bool read_domain_residues(int LU, domain_residues& domain, std::string& problem);
 
-// Places the next domain at the first stretch of the sequence after the previous domain whose codes
+// Places the next domain (at least one residue) at the first stretch of the sequence after the previous domain whose codes
 // equal its own; the run stops when there is none.
 void place_domain(starting_model& model, const domain_residues& domain);
 

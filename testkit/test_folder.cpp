@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -13,13 +14,14 @@ namespace fs = std::filesystem;
 
 namespace testkit {
 
-fs::path make_folder() {
+fs::path make_folder(const std::string& tag) {
   const char* tmpdir = std::getenv("TMPDIR");
   const fs::path root = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
   std::string name = "test";
   if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info()) {
     name = std::string(test->test_suite_name()) + "." + test->name();
   }
+  name += tag;
   for (char& c : name) {
     if (c == '/') c = '_';  // parameterised tests are named Prefix/Suite.Test/Index
   }
@@ -42,7 +44,8 @@ void release_folder(const fs::path& path, bool failed) {
 
 }  // namespace testkit
 
-TestFolder::TestFolder() : previous_(fs::current_path()), path_(testkit::make_folder()) { fs::current_path(path_); }
+TestFolder::TestFolder(const std::string& tag)
+    : previous_(fs::current_path()), path_(testkit::make_folder(tag)) { fs::current_path(path_); }
 
 TestFolder::~TestFolder() {
   std::error_code ec;

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace testkit {
 
-// A new empty folder under $TMPDIR (else /tmp), named after the running test.
-std::filesystem::path make_folder();
+// A new empty folder under $TMPDIR (else /tmp), named after the running test and tag.
+std::filesystem::path make_folder(const std::string& tag = "");
 
 // Removes the folder when failed is false; otherwise keeps it and prints where it is.
 void release_folder(const std::filesystem::path& path, bool failed);
@@ -18,7 +19,8 @@ void release_folder(const std::filesystem::path& path, bool failed);
 
 class TestFolder {
  public:
-  TestFolder();
+  // tag tells apart two folders of one test in their names.
+  explicit TestFolder(const std::string& tag = "");
   ~TestFolder();
   TestFolder(const TestFolder&) = delete;
   TestFolder& operator=(const TestFolder&) = delete;

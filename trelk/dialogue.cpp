@@ -59,14 +59,14 @@ void Dialogue::computation_mode() {
 }
 
 void Dialogue::log_file() {
-  state_.log_name = cmdfile::log_name_answer(command_, fatal_);
+  state_.log_name = cmdfile::log_name_answer(command_, fatal_, log_start_text, log_unit);
   state_.identificator = cmdfile::project_identificator(state_.log_name);
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
   fatal_.set_message(" Error opening log file " + state_.log_name);
   if (rt::open_unit(log_unit, state_.log_name, options) != rt::ok) fatal_.stop();
-  rt::write_list(log_unit, {"  === TRELK08  started at         ", state_.start_date});
+  rt::write_list(log_unit, {log_start_text, state_.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state_.mode);
   OUTCSTR(screen_unit, "Project identificator", state_.identificator);
   OUTCSTR(log_unit, "Project identificator", state_.identificator);

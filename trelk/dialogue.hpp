@@ -20,6 +20,9 @@ inline constexpr int log_unit = 3;
 inline constexpr int file_unit = 4;
 inline constexpr int screen_unit = 6;
 
+// The log's first record is this text and the start date; it tells an earlier log of trelk8e.
+inline constexpr const char* log_start_text = "  === TRELK08  started at         ";
+
 // The most curves a protein of nsub domains may be fitted against: n(n - 1)/2 + n, at most the
 // curve slots.
 int max_curves_of(int nsub);
@@ -34,7 +37,8 @@ class Dialogue {
   // Item 1: the computation mode (Expert without a question in a command-file run).
   void computation_mode();
   // Item 2: the log file name and the project identificator (shown on the screen); the log is
-  // opened anew with its start line and the mode and identificator.
+  // opened anew with its start line and the mode and identificator. A name that would replace a
+  // file other than an earlier trelk8e log is asked again, or ends the run.
   void log_file();
   // Item 3: the project description (interactive only), echoed in the log.
   void project_description();

@@ -7,6 +7,8 @@
 #include "../../libscat/tests/console.hpp"
 #include "answers.hpp"
 #include "dialogue.hpp"
+#include "loading.hpp"
+#include "status.hpp"
 #include "run_files.hpp"
 
 using namespace korvel;
@@ -335,6 +337,41 @@ TEST(ConsoleDialogue, WeightsShapeAndDirection) {
     EXPECT_EQ(r.screen.find(" Cross penalty weight ....") != std::string::npos, true) << r.screen;
     EXPECT_EQ(r.screen.find("Cross penalty weight ....") < r.screen.find(" Expected particle shape: <P>rolate, <O>blate,\n"),
               true);
+  }
+}
+
+// The expected shape in the log, then its weight; with the symmetry P2 the direction after it.
+TEST(ConsoleDialogue, ExpectedShapeAndDirectionInTheLog) {
+  const std::string shape = " Expected particle anisometry ........................... : ";
+  const std::string weight = " Anisometry penalty weight .............................. : 1.000\n";
+  const std::string direction = " Expected direction of anisometry ....................... : ";
+  struct Case {
+    const char* input;
+    const char* symmetry;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"\n", "P2", shape + "Unknown\n"},
+      {"prolate\nxl\n", "P2", shape + "Prolate\n" + weight + direction + "Along\n"},
+      {"o\nc\n", "P2", shape + "Oblate\n" + weight + direction + "Across\n"},
+      {"p\n\n", "P2", shape + "Prolate\n" + weight + direction + "Unknown\n"},
+      {"o\n", "P3", shape + "Oblate\n" + weight},
+  };
+  for (const Case& c : cases) {
+    ConsoleRun r;
+    r.state.symmetry = symmetry_of_answer(c.symmetry).value();
+    ASSERT_EQ(r.run(c.input,
+                    [&](Dialogue& d) {
+                      rt::OpenOptions options;
+                      options.status = rt::FileStatus::replace;
+                      options.action = rt::Action::write;
+                      ASSERT_EQ(rt::open_unit(log_unit, r.folder.file("x.log"), options), rt::ok);
+                      d.expected_shape();
+                      rt::close_unit(log_unit);
+                    }),
+              0)
+        << c.input;
+    EXPECT_EQ(contents(r.folder.file("x.log")), c.log) << c.input;
   }
 }
 

@@ -1,10 +1,12 @@
 // Goal function: the model curve of a construct equals the Debye sum of its atoms, the scale and
-// chi^2 of exact and empty models, the matching of a curve to the grid (cut above, dropped below),
-// the shift penalty's axes, and the chi records ten to a line.
+// chi^2 of exact and empty models, the cross terms of a subunit of lower order than subunit 1, the
+// matching of a curve to the grid (cut above, dropped below), the shift penalty's axes, and the
+// chi records ten to a line.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "answers.hpp"
 #include "bodies.hpp"
@@ -72,6 +74,30 @@ TEST(Goal, ModelCurveOfAConstructIsTheDebyeSumOfItsAtoms) {
     curve.last_subunit = 1;  // one subunit: its intensity alone
     korvel::model_curve(state, curve, icalc);
     EXPECT_EQ(icalc, state.subunits[0].intensity);
+  }
+}
+
+// A subunit of order 8 beside subunits of order 14: its cross terms, with it as the first or the
+// second array, are those of its amplitudes padded with zeros to order 14. Its array held order
+// 14 before, so a sum that ran past its order 8 would meet those old values.
+TEST(Goal, CrossTermsOfALowerOrderSubunitAreThoseOfItsZeroPaddedAmplitudes) {
+  std::vector<Point> atoms;
+  korvel::RunState state = complex_of({{5.0, 1.0, -1.0}, {-4.0, 0.0, 2.0}, {1.0, 6.0, 3.0}}, "P1", atoms);
+  korvel::Subunit& low = state.subunits[1];
+  low.lm = 8;
+  korvel::place_subunit(state, low);
+  ASSERT_EQ(low.amplitudes.lm(), 8);
+  korvel::compute_cross_terms(state);
+
+  korvel::RunState padded = state;
+  AmplitudeArray zero_padded(lm, state.ns);
+  COPALM(low.amplitudes, 8, state.ns, zero_padded);
+  padded.subunits[1].amplitudes = zero_padded;
+  korvel::compute_cross_terms(padded);
+  for (auto [k1, k2] : {std::pair{1, 2}, std::pair{2, 3}, std::pair{1, 3}}) {
+    const std::vector<double>& ct = korvel::stored_cross_term(state, k1, k2);
+    EXPECT_EQ(ct, korvel::stored_cross_term(padded, k1, k2)) << k1 << " " << k2;
+    EXPECT_NE(ct[0], 0.0);
   }
 }
 

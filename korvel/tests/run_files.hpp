@@ -14,8 +14,10 @@ namespace korvel_testing {
 
 // A fresh temporary folder of the test's own, the working directory while the object lives (the run
 // works in the folder, as korvel6 in its own); removed when the test passed, kept when it failed.
+// tag tells apart two folders of one test in their names.
 class Folder {
  public:
+  explicit Folder(const std::string& tag = "") : folder_(tag) {}
   std::string file(const std::string& name) const { return (path() / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;

@@ -1,19 +1,23 @@
 // The whole run from start to end on the bundled example: a command-file run with standard input
 // at its end completes (every console question takes its default), writes the model, fit and plot
 // files and " Normal termination", and from its start off the true pose ends with a lower goal and
-// lower chi values, for several seeds (clock times); a missing command file or a data file that
-// does not load writes korvel.err and exits 1 without a model file.
+// lower chi values, for several seeds (clock times); a later subunit of lower order than the first
+// runs to the end; a missing command file or a data file that does not load writes korvel.err and
+// exits 1 without a model file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "../../libscat/tests/console.hpp"
+#include "almsfile.hpp"
 #include "body_amplitudes.hpp"
 #include "hostinfo.hpp"
 #include "run.hpp"
@@ -129,6 +133,31 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
 }
 
+// The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
+// every cross term of subunit 2 meets a higher order; the run ends normally with finite chi values.
+TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {
+  std::string title(30, ' ');
+  int lm = 0, ns = 0, ierr = 0;
+  std::vector<double> s(max_s_points);
+  AmplitudeArray amplitudes(0, 1);
+  LOALMS("READ", 4, "b.alm", title, lm, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(lm, 14);
+  int low = 8;
+  LOALMS("WRITE", 4, "b.alm", title, low, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+  clock_second = 23;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err") << screen;
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+  EXPECT_NE(screen.find("  Warning:  different LMs  14 8"), std::string::npos) << screen;
+  for (const bool last : {false, true}) {
+    const std::vector<double> chi = chi_values(screen, last);
+    ASSERT_EQ(chi.size(), 2u);
+    for (const double c : chi) EXPECT_TRUE(std::isfinite(c) && c > 0.0) << c;
+  }
+}
+
 TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {
   fs::path empty = folder / "empty";
   fs::create_directories(empty);
@@ -178,3 +207,135 @@ TEST_F(RunFrame, TooManyReferenceAtomsIsFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every regular file of the folder with its bytes.
+std::map<std::string, std::string> folder_files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = contents(entry.path().string());
+  return files;
+}
+
+// The example's command file with another log name in its first record.
+void write_command_file(const std::string& name, const std::string& log_name) {
+  const std::string text = contents("complex.cmd");
+  std::ofstream(name) << log_name << text.substr(text.find('\n'));
+}
+
+}  // namespace
+
+// A log named as one of the run's inputs (data, command, Alms or PDB file) would replace it: the
+// command-file run stops before it writes anything but its error file, and says why on standard
+// error too.
+TEST_F(RunFrame, ALogNameOfAnInputFileIsRefusedBeforeAnythingIsWritten) {
+  for (const char* log_name : {"complex.dat", "run.cmd", "b.alm", "a.pdb"}) {
+    write_command_file("run.cmd", log_name);
+    std::map<std::string, std::string> before = folder_files(folder);
+    before.erase("korvel.err");
+    ErrorOutput stderr_capture;
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << log_name;
+    std::map<std::string, std::string> after = folder_files(folder);
+    const std::string message = std::string(" Log file ") + log_name + " exists and is not a log: give another name";
+    EXPECT_EQ(after["korvel.err"], "  KorVel --E- Fatal error running the program\n " + message + "\n") << log_name;
+    const std::string said = stderr_capture.text();  // the help boxes go there too, before
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), "  KorVel --E- Fatal error running the program\n " + message + "\n");
+    after.erase("korvel.err");
+    EXPECT_EQ(after, before) << log_name;
+  }
+}
+
+// The contacts conditions file is among the inputs that the result files must not replace: named
+// like the model file, it stays as it was and the run stops before the annealing.
+TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
+  const std::string conditions = "DIST 12.0\n1 1 0 2 1 0\n";
+  std::ofstream("comple.pdb") << conditions;
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\ncomple.pdb\n"), 1) << screen;
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n"
+            "  Result file comple.pdb would replace input file comple.pdb: change the log name\n");
+  EXPECT_EQ(contents("comple.pdb"), conditions);
+  EXPECT_FALSE(fs::exists("comple-1.fit"));
+}
+
+// A run that ends before its first question says why on standard error as well as in korvel.err:
+// an option for a command file, a file that does not exist, a name longer than the 72 characters
+// of the command-file name; an error file that cannot be written is reported there too.
+TEST_F(RunFrame, FatalMessagesReachStandardError) {
+  const std::string long_name(80, 'c');
+  std::ofstream(long_name) << contents("complex.cmd");
+  for (const std::string& argument : {std::string("--help"), std::string("missing.cmd"), long_name}) {
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
+    const std::string expected =
+        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument.substr(0, 52) + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = standard_error.text();
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+  }
+  fs::remove("korvel.err");
+  fs::create_directories("korvel.err");  // no file can take its place
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"missing.cmd"}, screen), 1);
+  const std::string said = standard_error.text();
+  EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd\n"
+                      "  Cannot write the error file korvel.err: "),
+            std::string::npos)
+      << said;
+}
+
+// Amplitudes of order 14 on 200 s points overflow the shift table that every move uses: the run
+// stops as the Alms file is loaded, and korvel.err says so (not the message of an earlier step).
+TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
+  std::vector<body::Atom> atoms;
+  for (int i = 0; i < 8; ++i) atoms.push_back({3.8 * i, 0.5 * i, 0.0});
+  std::vector<double> grid;
+  for (int k = 0; k < 200; ++k) grid.push_back(0.3 * k / 199);
+  ASSERT_EQ(body::write_pdb_file("big.pdb", atoms), 0);
+  ASSERT_EQ(body::write_alms_file("big.alm", "big.pdb", 14, grid, body::amplitudes(atoms, 1.0, 14, grid)), 0);
+  std::ofstream("big.cmd") << "run.log\n1\n1\n1 1\ncomplex.dat\n1\n1.0\nbig.alm\n0\n0\n0\n0\n0\n0\nY\n";
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"big.cmd"}, screen, "P1\n"), 1);
+  const std::string expected = "  KorVel --E- Fatal error running the program\n"
+                               "  Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
+  EXPECT_EQ(contents("korvel.err"), expected);
+  const std::string said = standard_error.text();
+  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+  EXPECT_EQ(screen.find("Initial rotation"), std::string::npos);  // stopped before its placement
+}
+
+// A result file that cannot be created in the output folder (here a folder of its name) ends the
+// run before the annealing, naming the file and the folder, with nothing else written.
+TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  fs::create_directories("comple-2.fit");
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+  for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
+    EXPECT_FALSE(fs::exists(file)) << file;
+}
+
+// In a folder that cannot be written the run stops at its log, before the annealing, and says so
+// on standard error. Root writes anywhere, so this needs a user's run.
+TEST_F(RunFrame, AReadOnlyFolderStopsBeforeTheAnnealing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  ErrorOutput standard_error;
+  std::string screen;
+  const int status = run({"complex.cmd"}, screen);
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+  EXPECT_NE(standard_error.text().find("  Error opening log file complex.log\n"), std::string::npos)
+      << standard_error.text();
+}

@@ -75,7 +75,7 @@ const char* const core_answers =
     "c.alm\n-5\n0\n5\n16\n1\n-1\nN\n6\n25\n";
 
 struct KorvelRun {
-  KorvelRun() {
+  explicit KorvelRun(const std::string& tag = "") : folder(tag) {
     setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
     state.w0 = 1e-18;
     state.start_date = "  12-Dec-2026   18:00:00";
@@ -100,11 +100,11 @@ struct KorvelRun {
 };
 
 TEST(DialogueAndLoading, ConsoleAndCommandFileGiveTheSameState) {
-  KorvelRun file_run;
+  KorvelRun file_run("_file");
   make_complex(file_run.folder);
   ASSERT_EQ(file_run.run(core_answers, "P1\n"), 0) << contents(file_run.folder.file("korvel.err"));
 
-  KorvelRun console_run;
+  KorvelRun console_run("_console");
   make_complex(console_run.folder);
   const std::string typed =
       "e\ncomplex\nA test complex\n3\nP1\n2\n"
@@ -279,12 +279,12 @@ namespace {
 TEST(DialogueAndLoading, CommandFileWithCrLfRecords) {
   RunState with_lf;
   {
-    KorvelRun lf;  // its folder is the working directory while it lives
+    KorvelRun lf("_lf");  // its folder is the working directory while it lives
     make_complex(lf.folder);
     ASSERT_EQ(lf.run(core_answers, "P1\n"), 0);
     with_lf = lf.state;
   }
-  KorvelRun crlf;
+  KorvelRun crlf("_crlf");
   make_complex(crlf.folder);
   std::string text;
   for (const char* c = core_answers; *c; ++c) text += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
@@ -311,6 +311,44 @@ TEST(DialogueAndLoading, EndOfInputAtAFileQuestionIsFatal) {
     EXPECT_EQ(r.run("", typed), 1) << typed;
     EXPECT_EQ(contents("korvel.err"), fatal_file(message)) << typed;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Typed on the console, a log name of a file that is not a log is refused on the screen and asked
+// again; the file stays as it was. When the file dialog has moved to another folder where the log
+// name is such a file, the name is asked again there, before the log is opened.
+TEST(DialogueAndLoading, ALogNameOfAnotherFileIsAskedAgain) {
+  KorvelRun r;
+  make_complex(r.folder);
+  const std::string data = contents(r.folder.file("curve1.dat"));
+  const std::string typed =
+      "u\ncurve1.dat\ncomplex\n\n3\nP1\n2\n"
+      "1 1\ncurve1.dat\n1\n\n"
+      "1,3\ncurve2.dat\n2\n0.8\n"
+      "a.alm\n10\n20\n30\n-14\n0\n0\nn\n"
+      "\nb\n\n\n\n0\n0\n0\ny\n"
+      "c.alm\n-5\n0\n5\n16\n1\n-1\nn\n";
+  ASSERT_EQ(r.run("", typed), 0) << contents("korvel.err") << r.screen;
+  EXPECT_NE(r.screen.find(" Log file curve1.dat exists and is not a log: give another name"), std::string::npos);
+  EXPECT_EQ(contents(r.folder.file("curve1.dat")), data);
+  EXPECT_EQ(r.state.log_name, "complex.log");
+  EXPECT_EQ(contents(r.folder.file("complex.log")).rfind("   === KORVEL06  started at", 0), 0u);
+
+  KorvelRun moved("_moved");
+  make_complex(moved.folder);
+  std::filesystem::create_directories("sub");
+  std::filesystem::copy_file("curve1.dat", "sub/curve1.dat");
+  moved.folder.write("sub/complex.log", "my own notes\n");
+  // The end of the answers after the log is opened ends the run.
+  EXPECT_EQ(moved.run("", "u\ncomplex\n\n3\nP1\n1\n1 1\nsub/curve1.dat\nother\n"), 1);
+  EXPECT_NE(moved.screen.find(" Log file complex.log exists and is not a log: give another name"), std::string::npos)
+      << moved.screen;
+  EXPECT_EQ(contents(moved.folder.file("sub/complex.log")), "my own notes\n");
+  EXPECT_EQ(moved.state.log_name, "other.log");
+  EXPECT_EQ(contents(moved.folder.file("sub/other.log")).rfind("   === KORVEL06  started at", 0), 0u);
 }
 
 }  // namespace

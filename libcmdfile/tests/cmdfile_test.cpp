@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "askans.hpp"
 #include "cmdfile.hpp"
 #include "fatal.hpp"
 #include "ordinals.hpp"
+#include "result_names.hpp"
+#include "runanswers.hpp"
 #include "test_folder.hpp"
 #include "units.hpp"
 
@@ -98,32 +102,99 @@ TEST(FatalPath, GuardedRun) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
   FatalPath fatal(err, "KorVel");
+  const std::string step = " Error reading number of subunits in command file";
   struct Case {
     const char* what;
     std::function<void()> body;
     int status;
-    bool error_file;
+    std::string message;  // of the error file, none when empty
   };
+  // A stop with a text of its own reports that text, not the step that was running before it;
+  // the end of the answers keeps the step, which names the question.
   const Case cases[] = {
-      {"completed", [] {}, 0, false},
-      {"fatal path", [&] { fatal.stop(); }, 1, true},
-      {"library stop", [] { rt::stop(" LOAPDB -E- too many atoms", 2); }, 1, true},
-      {"stop with status 0", [] { rt::stop("", 0); }, 0, false},
-      {"other failure", [] { throw std::length_error("too long"); }, 1, true},
+      {"completed", [] {}, 0, ""},
+      {"fatal path", [&] { fatal.stop(); }, 1, step},
+      {"library stop", [] { rt::stop(" Error: recompute amplitudes with lower LM or NS"); }, 1,
+       " Error: recompute amplitudes with lower LM or NS"},
+      {"library stop with status 2", [] { rt::stop(" LOAPDB -E- too many atoms", 2); }, 1,
+       " LOAPDB -E- too many atoms"},
+      {"library stop without text", [] { rt::stop(); }, 1, step},
+      {"end of the answers", [] { throw EndOfAnswers(" ASKNAM -E- End of input while waiting for an answer."); }, 1,
+       step},
+      {"stop with status 0", [] { rt::stop("", 0); }, 0, ""},
+      {"other failure", [] { throw std::length_error("too long"); }, 1, " Run stopped: too long"},
   };
   std::ostringstream screen;
   rt::set_standard_output(&screen);
   for (const auto& c : cases) {
     fs::remove(err);
-    fatal.set_message(" Error reading number of subunits in command file ");
+    fatal.set_message(step);
+    std::ostringstream standard_error;
+    rt::set_standard_error(&standard_error);
     EXPECT_EQ(fatal.run(c.body), c.status) << c.what;
-    EXPECT_EQ(fs::exists(err), c.error_file) << c.what;
-    if (c.error_file) {
-      EXPECT_EQ(contents(err), fatal_file(" Error reading number of subunits in command file")) << c.what;
+    rt::set_standard_error(nullptr);
+    EXPECT_EQ(fs::exists(err), !c.message.empty()) << c.what;
+    if (!c.message.empty()) {
+      EXPECT_EQ(contents(err), fatal_file(c.message)) << c.what;
+      EXPECT_EQ(standard_error.str(), fatal_file(c.message)) << c.what;  // the same lines on the screen
+    } else {
+      EXPECT_EQ(standard_error.str(), "") << c.what;
     }
   }
   rt::set_standard_output(nullptr);
   EXPECT_NE(screen.str().find(" LOAPDB -E- too many atoms"), std::string::npos);
+}
+
+// An error file that cannot be written: the fatal lines still reach standard error, with the line
+// that says why the file is missing.
+TEST(FatalPath, ErrorFileThatCannotBeWritten) {
+  Folder folder;
+  for (const std::string& err : {folder.file("missing/korvel.err"), folder.write("plain", "x") + "/korvel.err"}) {
+    FatalPath fatal(err, "KorVel");
+    std::ostringstream standard_error;
+    rt::set_standard_error(&standard_error);
+    EXPECT_THROW(fatal.stop(" Error opening log file x.log"), cmdfile::FatalStop);
+    fatal.write_normal_termination();
+    rt::set_standard_error(nullptr);
+    const std::string said = standard_error.str();
+    EXPECT_EQ(said.rfind(fatal_file(" Error opening log file x.log") + "  Cannot write the error file " + err + ": ", 0),
+              0u)
+        << said;
+    // Once for the fatal path, once for the normal termination.
+    const std::string cannot = "  Cannot write the error file " + err + ": ";
+    EXPECT_NE(said.find(cannot), said.rfind(cannot)) << said;
+    EXPECT_FALSE(fs::exists(err));
+  }
+}
+
+// The log opens over no file or over an earlier log of the same program; any other file of that
+// name (data, an empty file, another program's log, a folder) is refused with a line naming it.
+TEST(LogName, OnlyAnEarlierLogIsReplaced) {
+  Folder folder;
+  const char* start = "  === KORVEL06  started at         ";
+  struct Case {
+    const char* name;
+    const char* text;  // the file's contents; nullptr: no file
+    bool refused;
+  };
+  const Case cases[] = {
+      {"new.log", nullptr, false},
+      {"earlier.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\n Computation mode\n", false},
+      {"earlier_crlf.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\r\n", false},
+      {"complex.dat", "Construct 1-3\n0.01 10 1\n", true},
+      {"empty.log", "", true},
+      {"trelk.log", "   === TRELK08  started at           12-Dec-2026   18:00:00\n", true},
+      {"notes.log", "notes\n   === KORVEL06  started at\n", true},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.file(c.name);
+    if (c.text) folder.write(c.name, c.text);
+    const std::string refusal = cmdfile::log_name_refusal(path, start, 3);
+    EXPECT_EQ(refusal, c.refused ? " Log file " + path + " exists and is not a log: give another name" : "") << c.name;
+  }
+  fs::create_directories(folder.file("folder.log"));
+  EXPECT_NE(cmdfile::log_name_refusal(folder.file("folder.log"), start, 3), "");
+  EXPECT_FALSE(rt::unit_is_open(3));
 }
 
 TEST(CommandFile, OpenFailures) {
@@ -214,4 +285,24 @@ TEST(CommandFile, FailedReadsAreFatal) {
     file.close();
     EXPECT_EQ(contents(err), fatal_file(c.message)) << c.records;
   }
+}
+
+// Whether the result files can be written: an existing file keeps its bytes, a missing one is not
+// left behind; a folder that does not exist, a folder path through a regular file and a folder of
+// the result's name are each found.
+TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
+  Folder folder;
+  const std::string here = folder.file("");
+  folder.write("run.pdb", "REMARK an earlier model\n");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit"}, here, 4), "");
+  EXPECT_EQ(contents(folder.file("run.pdb")), "REMARK an earlier model\n");
+  EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing"), 4), "run.pdb");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb"), 4), "run.pdb");
+  fs::create_directories(folder.file("run-2.fit"));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here, 4), "run-2.fit");
+  EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  EXPECT_FALSE(rt::unit_is_open(4));
+  EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
+            " Cannot create result file run.pdb in folder /data/run");
 }

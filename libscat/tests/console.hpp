@@ -33,6 +33,16 @@ struct Console {
   }
 };
 
+// Standard error captured for the lifetime of the object.
+struct ErrorOutput {
+  std::ostringstream err;
+  ErrorOutput() { rt::set_standard_error(&err); }
+  ~ErrorOutput() { rt::set_standard_error(nullptr); }
+  ErrorOutput(const ErrorOutput&) = delete;
+  ErrorOutput& operator=(const ErrorOutput&) = delete;
+  std::string text() const { return err.str(); }
+};
+
 // The exit status of the stop that f throws, -1 when it returns.
 inline int stop_status(const std::function<void()>& f) {
   try {

@@ -104,3 +104,46 @@ TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
   EXPECT_EQ(long_name.status, -1);
   EXPECT_NE(long_name.screen.find("File name too long"), std::string::npos);
 }
+
+TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
+  const TestFolder folder;
+  write_fixture();
+  std::ofstream("empty.pdb");
+  std::ofstream("binary.pdb", std::ios::binary) << std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe\n\x01", 14);
+  std::ofstream("hetatm.pdb") << "HETATM    1  CA  LYS A   1       0.000   0.000   0.000\n"
+                              << "ATOM      2  CB  LYS A   1       1.000   0.000   0.000\n";
+  const Session plain("run\n1\nrun1.pdb\nn\nplain.out\n");
+  ASSERT_EQ(plain.status, -1) << plain.screen;
+  const Session refused("run\n1\nempty.pdb\nbinary.pdb\nhetatm.pdb\nrun1.pdb\nn\nrun.out\n");
+  EXPECT_EQ(refused.status, -1) << refused.screen;
+  for (const char* name : {"empty.pdb", "binary.pdb", "hetatm.pdb"})
+    EXPECT_NE(refused.screen.find(std::string(" Error reading ") + name + ", it holds no CA record\n"),
+              std::string::npos)
+        << name << "\n"
+        << refused.screen;
+  // The model is the one the good file alone gives (the clock, hence the seed, is the same).
+  EXPECT_EQ(lines_of("run.out"), lines_of("plain.out"));
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+}
+
+// An output name that names the sequence file or a domain file is refused on the screen and asked
+// again; those files stay byte for byte as they were.
+TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
+  const TestFolder folder;
+  write_fixture();
+  const auto contents = [](const char* path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  const std::string seq = contents("run.seq"), domain = contents("run1.pdb");
+  const Session run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  for (const char* line : {" Result file run1.pdb would replace input file run1.pdb: give another name",
+                           " Result file run.seq would replace input file run.seq: give another name",
+                           " Result file ./run2.pdb would replace input file run2.pdb: give another name"})
+    EXPECT_NE(run.screen.find(line), std::string::npos) << line;
+  EXPECT_EQ(contents("run.seq"), seq);
+  EXPECT_EQ(contents("run1.pdb"), domain);
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+}

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "console.hpp"
 #include "hostinfo.hpp"
 #include "protein_fixture.hpp"
@@ -187,4 +189,120 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   EXPECT_NE(log.find(" Subunit was fixed"), std::string::npos);
   EXPECT_NE(log.find("Max # of annealing steps ............................... : 0"), std::string::npos);
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
+}
+
+// A log named as one of the run's inputs would replace it: from the command file the run stops at
+// once with the refusal in pandor.err and on standard error, every file as it was; typed on the
+// console the name is refused on the screen and asked again.
+TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
+  for (const char* log_name : {"protein.dat", "initial.pdb", "run.cmd", "dom1.alm"}) {
+    TestFolder folder;
+    write_run_files(make_protein());
+    const std::string command = std::string(log_name) + "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+    std::ofstream("run.cmd") << command;
+    const std::string kept = contents(log_name);
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << log_name;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n  Log file " + std::string(log_name) +
+                                 " exists and is not a log: give another name\n";
+    EXPECT_EQ(contents(error_file_name), expected);
+    EXPECT_EQ(standard_error.text(), expected);
+    EXPECT_EQ(contents(log_name), kept) << log_name;
+    EXPECT_EQ(contents("run.cmd").rfind(log_name, 0), 0u);
+  }
+  TestFolder folder;
+  write_run_files(make_protein());
+  const std::string data = contents("protein.dat");
+  Console console("User\nprotein.dat\nx\n");  // the end of the answers at the description
+  TRELK08({});
+  EXPECT_NE(console.take().find(" Log file protein.dat exists and is not a log: give another name"), std::string::npos);
+  EXPECT_EQ(contents("protein.dat"), data);
+  EXPECT_EQ(contents("x.log").rfind("   === TRELK08  started at", 0), 0u);
+}
+
+// Every fatal stop says why on standard error as well as in pandor.err: a missing command file, a
+// log that cannot be opened, and a run whose error file cannot be written.
+TEST(TrelkRun, FatalMessagesReachStandardError) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  const std::string fatal_line = "  Pandor --E- Fatal error running the program\n";
+  {
+    ErrorOutput standard_error;
+    Console console("");
+    EXPECT_EQ(TRELK08({"--help"}), 1);
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file --help\n");
+    EXPECT_EQ(contents(error_file_name), standard_error.text());
+  }
+  {
+    std::ofstream("log.cmd") << "nosuch/x.log\n";
+    ErrorOutput standard_error;
+    Console console("");
+    EXPECT_EQ(TRELK08({"log.cmd"}), 1);
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening log file nosuch/x.log\n");
+  }
+  std::filesystem::remove(error_file_name);
+  std::filesystem::create_directories(error_file_name);  // no file can take its place
+  ErrorOutput standard_error;
+  Console console("");
+  EXPECT_EQ(TRELK08({"missing.cmd"}), 1);
+  EXPECT_EQ(standard_error.text().rfind(fatal_line + "  Error opening command file missing.cmd\n"
+                                        "  Cannot write the error file pandor.err: ", 0),
+            0u)
+      << standard_error.text();
+}
+
+// In a folder that cannot be written, the run stops at its log with the message on standard error
+// (pandor.err cannot be written there either). Root writes anywhere, so this needs a user's run.
+TEST(TrelkRun, AReadOnlyFolderStopsAtTheLogWithAMessage) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+  TestFolder folder;
+  write_run_files(make_protein());
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  const int status = TRELK08({"run.cmd"});
+  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(standard_error.text().find("  Error opening log file protein.log\n"), std::string::npos)
+      << standard_error.text();
+  EXPECT_NE(standard_error.text().find("  Cannot write the error file pandor.err: "), std::string::npos);
+}
+
+// Amplitudes of order 20 on 60 s points overflow the shift table that every move uses: the run
+// stops as the first domain's Alms file is loaded, with the file, its order and points.
+TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
+  TestFolder folder;
+  const Protein p = make_protein();
+  write_run_files(p);
+  const std::vector<body::Atom> atoms = residues(p, 4, 13);
+  body::write_alms_file("big.alm", "dom1.pdb", 20, grid(60, 0.4), body::amplitudes(atoms, 10.0, 20, grid(60, 0.4)));
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\nbig.alm\ndom2.alm\n20.0\n";
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n"
+                               "  Error: recompute amplitudes with lower LM or NS: LM 20, NS 60, file big.alm\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(standard_error.text(), expected);
+}
+
+// A result file that cannot be created (here a folder of the theoretical curve's name) ends the
+// run before the annealing, naming the file and the folder.
+TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  std::filesystem::create_directories("t-1.dat");
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string message =
+      " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
+  EXPECT_NE(console.take().find(message), std::string::npos);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(standard_error.text(), expected);
+  EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
+  EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
 }
