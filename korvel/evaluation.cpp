@@ -82,6 +82,15 @@ void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state) 
     dialogue.fatal(cmdfile::result_replacing_input_message(found));
 }
 
+void refuse_unwritable_results(Dialogue& dialogue, const RunState& state) {
+  enter_output_directory(state);  // where every step writes
+  const std::string blocked = cmdfile::result_file_not_writable(result_file_names(state), "", file_unit);
+  if (blocked.empty()) return;
+  const std::string message = cmdfile::result_file_not_writable_message(blocked, "");
+  rt::write_list(screen_unit, {message});
+  dialogue.fatal(message);
+}
+
 void run_annealing(RunState& state) {
   Annealing annealing(state);
   annealing.run([&](const StepReport& report) {
@@ -119,6 +128,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   annealing_schedule(
       state, ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
       ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
+  refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);
 }

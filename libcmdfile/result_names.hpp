@@ -16,6 +16,13 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
                                                            const std::string& folder,
                                                            const std::vector<std::string>& inputs);
 
+// The first of the result file names that cannot be created or written in folder (the working
+// folder when empty), "" when every one can, tried on unit: an existing file is opened for
+// appending and closed as it was, a missing one is created and removed again.
+std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder, int unit);
+// The fatal message of such a file, naming the folder (the working folder when empty).
+std::string result_file_not_writable_message(const std::string& result, const std::string& folder);
+
 // The file name as an absolute path from the working folder, so that it still names the same file
 // after the folder changes.
 std::string absolute_path(const std::string& name);

@@ -315,3 +315,33 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
   EXPECT_EQ(screen.find("Initial rotation"), std::string::npos);  // stopped before its placement
 }
+
+// A result file that cannot be created in the output folder (here a folder of its name) ends the
+// run before the annealing, naming the file and the folder, with nothing else written.
+TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  fs::create_directories("comple-2.fit");
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+  for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
+    EXPECT_FALSE(fs::exists(file)) << file;
+}
+
+// In a folder that cannot be written the run stops at its log, before the annealing, and says so
+// on standard error. Root writes anywhere, so this needs a user's run.
+TEST_F(RunFrame, AReadOnlyFolderStopsBeforeTheAnnealing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  ErrorOutput standard_error;
+  std::string screen;
+  const int status = run({"complex.cmd"}, screen);
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+  EXPECT_NE(standard_error.text().find("  Error opening log file complex.log\n"), std::string::npos)
+      << standard_error.text();
+}

@@ -13,6 +13,7 @@
 #include "cmdfile.hpp"
 #include "fatal.hpp"
 #include "ordinals.hpp"
+#include "result_names.hpp"
 #include "runanswers.hpp"
 #include "units.hpp"
 
@@ -290,4 +291,24 @@ TEST(CommandFile, FailedReadsAreFatal) {
     file.close();
     EXPECT_EQ(contents(err), fatal_file(c.message)) << c.records;
   }
+}
+
+// Whether the result files can be written: an existing file keeps its bytes, a missing one is not
+// left behind; a folder that does not exist, a folder path through a regular file and a folder of
+// the result's name are each found.
+TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
+  Folder folder;
+  const std::string here = folder.file("");
+  folder.write("run.pdb", "REMARK an earlier model\n");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit"}, here, 4), "");
+  EXPECT_EQ(contents(folder.file("run.pdb")), "REMARK an earlier model\n");
+  EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing"), 4), "run.pdb");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb"), 4), "run.pdb");
+  fs::create_directories(folder.file("run-2.fit"));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here, 4), "run-2.fit");
+  EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  EXPECT_FALSE(rt::unit_is_open(4));
+  EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
+            " Cannot create result file run.pdb in folder /data/run");
 }

@@ -228,6 +228,41 @@ TEST(PraxFile, RefusesBadFilesAndLeavesTheDocumentAlone) {
   cdoc_document_free(doc);
 }
 
+TEST(PraxFile, ARefusalAtALineNamesThatLine) {
+  struct Case {
+    const char* what;
+    std::string content;
+    int32_t status;
+    int32_t line;
+  };
+  // The header is lines 1 and 2; the curve rows start at line 3.
+  const Case cases[] = {
+      {"stray text inside the curve rows", header + " 0.1 1\n 0.2 1\n not a row\n 0.3 1\n 0.4 1\n", CDOC_BROKEN_BLOCK, 5},
+      {"blank line inside the curve rows", header + " 0.1 1\n\n 0.2 1\n", CDOC_BROKEN_BLOCK, 4},
+      {"stray text inside the p(r) rows", header + " 0.1 1\n\n R P(R) ERROR\n 0 0 0\n ?\n 1 1 0\n", CDOC_BROKEN_BLOCK, 7},
+      {"number then word", header + " 0.1 1\n 0.2 abc\n 0.3 1\n", CDOC_BAD_ROW, 4},
+      {"s falling", header + " 0.2 1 1 1 1\n 0.1 1 1 1 1\n", CDOC_NOT_INCREASING, 4},
+      {"two curve blocks", header + " 0.1 1\n\n" + header + " 0.2 1\n", CDOC_ORDER, 6},
+      {"no curve block", "  Run title: t\n 0.1 1\n", CDOC_NO_CURVE, 0},
+      {"binary file", std::string("\0", 1) + header, CDOC_BINARY, 0},
+  };
+  int32_t doc = cdoc_document_create();
+  for (const Case& c : cases) {
+    std::string path = write_file("line", c.content);
+    EXPECT_EQ(cdoc_document_read(doc, path.c_str(), ""), c.status) << c.what;
+    EXPECT_EQ(cdoc_document_error_line(doc), c.line) << c.what;
+  }
+  // Text and blank lines after the last row of a block end it without refusal; a good read
+  // clears the line.
+  std::string good =
+      write_file("line_good", header + " 0.1 1\n 0.2 1\n end of rows\n\n R P(R) ERROR\n 0 0 0\n\n footer\n");
+  EXPECT_EQ(cdoc_document_read(doc, good.c_str(), ""), CDOC_OK);
+  EXPECT_EQ(cdoc_document_error_line(doc), 0);
+  EXPECT_EQ(curve_values(doc, CDOC_REGULARISED).x, (std::vector<double>{0.1, 0.2}));
+  EXPECT_EQ(cdoc_document_error_line(0), 0);
+  cdoc_document_free(doc);
+}
+
 TEST(PraxFile, LinesOfAnyLengthAndFilesWithoutDistances) {
   std::string long_title(200000, 'x');
   std::string long_blank_row = " 0.2" + std::string(100000, ' ') + "2.5\n";

@@ -287,3 +287,22 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   EXPECT_EQ(contents(error_file_name), expected);
   EXPECT_EQ(standard_error.text(), expected);
 }
+
+// A result file that cannot be created (here a folder of the theoretical curve's name) ends the
+// run before the annealing, naming the file and the folder.
+TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  std::filesystem::create_directories("t-1.dat");
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string message =
+      " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
+  EXPECT_NE(console.take().find(message), std::string::npos);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(standard_error.text(), expected);
+  EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
+  EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
+}
