@@ -11,7 +11,6 @@
 #include "freeform.hpp"
 #include "loading.hpp"
 #include "result_names.hpp"
-#include "results.hpp"
 #include "slots.hpp"
 #include "status.hpp"
 #include "text.hpp"
@@ -50,6 +49,7 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
   limits.max_conditions = max_conditions;
   limits.max_alternatives = max_alternatives;
   limits.screen = screen_unit;
+  limits.log = log_unit;
   // A copy is a subunit copy (node); its items are the node's reference atoms.
   const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
     if (copy < 1 || copy > state.nnodes) return false;
@@ -68,7 +68,6 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
     condition.alternatives = r.alternatives;
     state.conditions.push_back(condition);
   }
-  OUTCSTR(log_unit, "Contacts conditions file name", name);
   return ConditionsRead::read;
 }
 
