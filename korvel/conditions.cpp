@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "askans.hpp"
-#include "conditions_file.hpp"
 #include "asknam.hpp"
-#include "filedialog.hpp"
+#include "conditions_file.hpp"
+#include "dialogue.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "loading.hpp"
 #include "result_names.hpp"
-#include "results.hpp"
 #include "slots.hpp"
 #include "status.hpp"
 #include "text.hpp"
@@ -50,6 +49,7 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
   limits.max_conditions = max_conditions;
   limits.max_alternatives = max_alternatives;
   limits.screen = screen_unit;
+  limits.log = log_unit;
   // A copy is a subunit copy (node); its items are the node's reference atoms.
   const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
     if (copy < 1 || copy > state.nnodes) return false;
@@ -68,14 +68,11 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
     condition.alternatives = r.alternatives;
     state.conditions.push_back(condition);
   }
-  OUTCSTR(log_unit, "Contacts conditions file name", name);
   return ConditionsRead::read;
 }
 
-void choose_conditions(RunState& state) {
-  std::string dir = rt::blank_text(255), name = rt::blank_text(255);
-  ASKNAMQW(conditions_unit, "korvel6", dialog_title, dialog_filter, dir, name);
-  std::string chosen(rt::trim_right(name));
+void choose_conditions(Dialogue& dialogue, RunState& state) {
+  std::string chosen(rt::trim_right(dialogue.dialog_file_name(dialog_title, dialog_filter, conditions_name_length)));
   state.conditions.clear();
   while (!chosen.empty()) {
     if (read_conditions(state, chosen) == ConditionsRead::read) {
@@ -84,7 +81,7 @@ void choose_conditions(RunState& state) {
       echo_conditions(state);
       return;
     }
-    std::string answer = rt::blank_text(255);
+    std::string answer = rt::blank_text(conditions_name_length);
     ASKNAM(console_question, "cnd", answer);
     chosen = std::string(rt::trim_right(answer));
   }

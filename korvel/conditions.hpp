@@ -13,8 +13,11 @@
 
 namespace korvel {
 
+class Dialogue;
+
 inline constexpr int conditions_unit = 30;
 inline constexpr int conditions_line_length = 78;
+inline constexpr int conditions_name_length = 255;
 
 enum class ConditionsRead { read, not_opened, format_error };
 
@@ -25,9 +28,9 @@ enum class ConditionsRead { read, not_opened, format_error };
 // reading; an 11th alternative is reported and skipped. A file read logs its name.
 ConditionsRead read_conditions(RunState& state, const std::string& name);
 
-// The conditions file in the file dialog, then on the console after a file that does not open or
-// read; a cancel or a blank name gives no conditions. Reads, echoes and logs them.
-void choose_conditions(RunState& state);
+// The conditions file in the run's file dialog, then on the console after a file that does not
+// open or read; a cancel or a blank name gives no conditions. Reads, echoes and logs them.
+void choose_conditions(Dialogue& dialogue, RunState& state);
 
 // Echo of the conditions to the screen and the log: each condition's distance and each
 // alternative's copies with the name blocks of its first and last reference atoms.

@@ -246,9 +246,14 @@ void Dialogue::shift_weight() {
   weight("Shift penalty weight", state_.weights.shift);
 }
 
-std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
+std::string Dialogue::dialog_file_name(const std::string& title, const char* filter, int length) {
   std::string name = rt::blank_text(length);
-  ASKNAMQW(file_dialog_unit, "korvel", "          ***  " + what + "  ***", filter, directory_, name);
+  ASKNAMQW(file_dialog_unit, "korvel", title, filter, directory_, name);
+  return name;
+}
+
+std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
+  std::string name = dialog_file_name("          ***  " + what + "  ***", filter, length);
   if (R02LEN(name) == 0) {
     fatal_.set_message(" End of input at the question: " + what);
     ASKNAM(what, extension, name);

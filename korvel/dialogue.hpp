@@ -58,6 +58,10 @@ class Dialogue {
   std::string ask_name_again(const std::string& question, const char* extension, int length);
   // Item 8: the data file name of curve i, as item 11.
   std::string data_file_name(int i);
+  // The file dialog with its title and filter, started from the run's one dialog directory and
+  // remembering the directory in the program's last-directory file; the chosen name (at most
+  // length characters), blank after a cancel.
+  std::string dialog_file_name(const std::string& title, const char* filter, int length);
 
   // Item 17: the cross and disconnectivity penalty weights.
   void cross_and_disconnectivity_weights();

@@ -93,6 +93,15 @@ void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state) 
     dialogue.fatal(cmdfile::result_replacing_input_message(found));
 }
 
+void refuse_unwritable_results(Dialogue& dialogue, const RunState& state) {
+  enter_output_directory(state);  // where every step writes
+  const std::string blocked = cmdfile::result_file_not_writable(result_file_names(state), "", file_unit);
+  if (blocked.empty()) return;
+  const std::string message = cmdfile::result_file_not_writable_message(blocked, "");
+  rt::write_list(screen_unit, {message});
+  dialogue.fatal(message);
+}
+
 void run_annealing(RunState& state) {
   Annealing annealing(state);
   annealing.run([&](const StepReport& report) {
@@ -113,7 +122,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   dialogue.set_message(" Error evaluating the overlap of the subunits");
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();
-  choose_conditions(state);
+  choose_conditions(dialogue, state);
   refuse_results_replacing_inputs(dialogue, state);  // the conditions file is an input now
   evaluate_contacts(state);
   if (!state.conditions.empty()) dialogue.contacts_weight();
@@ -134,6 +143,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   annealing_schedule(
       state, ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
       ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
+  refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);
 }

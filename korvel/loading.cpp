@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almsfile.hpp"
+#include "amplitude_limits.hpp"
 #include "curves.hpp"
 #include "datafile.hpp"
 #include "dialogue.hpp"
@@ -182,6 +183,15 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
         dialogue.fatal(alms == AlmsLoad::different_count  ? "Different number of angular points"
                        : alms == AlmsLoad::different_axes ? "Different angular axes"
                                                           : unreadable);
+      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      continue;
+    }
+    // Every move shifts the amplitudes: an order and points the shift table cannot hold are
+    // refused now, not after the dialogue.
+    const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);
+    if (!too_large.empty()) {
+      rt::write_list(screen_unit, {too_large});
+      if (!dialogue.interactive()) dialogue.fatal(too_large);
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }

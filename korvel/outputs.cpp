@@ -63,18 +63,22 @@ std::string fit_file_name(const RunState& state, int i) {
   return state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit";
 }
 
+std::vector<std::string> result_file_names(const RunState& state) {
+  std::vector<std::string> results = {state.log_name, model_file_name(state)};
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
+    results.push_back(fit_file_name(state, i));
+    results.push_back(plot_file_name(state, i));
+  }
+  return results;
+}
+
 std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
   std::vector<std::string> inputs;
   for (const Subunit& s : state.subunits) inputs.insert(inputs.end(), {s.alms_name, s.pdb_name});
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
   inputs.insert(inputs.end(), {state.conditions_file, state.command_file});
   inputs.insert(inputs.end(), state.input_paths.begin(), state.input_paths.end());
-  std::vector<std::string> results = {state.log_name, model_file_name(state)};
-  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
-    results.push_back(fit_file_name(state, i));
-    results.push_back(plot_file_name(state, i));
-  }
-  return cmdfile::result_replacing_input(results,
+  return cmdfile::result_replacing_input(result_file_names(state),
                                          state.data_directory.empty() ? state.start_directory : state.data_directory,
                                          inputs);
 }

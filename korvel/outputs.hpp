@@ -26,6 +26,8 @@ std::string step_record(const std::string& prefix, const StepReport& report, dou
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
 
+// The names of the files a temperature step writes: the log, the model file, the fit and plot files.
+std::vector<std::string> result_file_names(const RunState& state);
 // The name of the first result file (log, model, fit or plot file, in the output directory) that is
 // one of the run's input files (command, Alms, PDB, data or conditions file, by name and as opened),
 // with that input file's name; both empty when none is. Such a run would destroy its own input.

@@ -6,6 +6,7 @@
 
 #include "askans.hpp"
 #include "freeform.hpp"
+#include "results.hpp"
 #include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -107,6 +108,7 @@ ConditionsRead read_conditions_file(const std::string& name, const ConditionsLim
     return ConditionsRead::format_error;
   }
   out = std::move(conditions);
+  OUTCSTR(limits.log, "Contacts conditions file name", name);
   return ConditionsRead::read;
 }
 

@@ -24,6 +24,7 @@ struct ConditionsLimits {
   int max_conditions = 20;
   int max_alternatives = 10;
   int screen = 6;
+  int log = 3;  // gets the name of a file read
 };
 
 // Checks one side of an alternative: the copy and its bounds, replacing a bound of 0 by the
@@ -35,6 +36,7 @@ using SideCheck = std::function<bool(int copy, int& first, int& last)>;
 // its distance, a file without any DIST line and a DIST line without alternatives give
 // format_error (with the line on the screen) and no conditions. The condition after the last
 // allowed one ends the reading; an alternative beyond the allowed ones is reported and skipped.
+// A file read gives the log the labelled line "Contacts conditions file name" with its name.
 ConditionsRead read_conditions_file(const std::string& name, const ConditionsLimits& limits, const SideCheck& side,
                                     std::vector<ConditionRecord>& conditions);
 

@@ -24,7 +24,8 @@ enum cdoc_status {
   CDOC_ORDER = 8,           /* an s, I REG row after the first full row; a block given twice */
   CDOC_CANNOT_LAY_OUT = 9,  /* the document holds what the file layout cannot carry */
   CDOC_NO_FILENAME = 10,    /* the document was neither read nor written */
-  CDOC_TOO_LARGE = 11       /* more curves, points and properties than a document can hold */
+  CDOC_TOO_LARGE = 11,      /* more curves, points and properties than a document can hold */
+  CDOC_BROKEN_BLOCK = 12    /* a line that is no row inside a curve or p(r) block, with rows after it */
 };
 
 /* Curve types of a prax result document. */
@@ -41,6 +42,9 @@ int32_t cdoc_document_create(void);
 void cdoc_document_free(int32_t document);
 /* Reads the file into the document ("ombra-out" or ""); on failure the document is unchanged. */
 int32_t cdoc_document_read(int32_t document, const char* file_name, const char* format_name);
+/* The line of the file (from 1) at which the document's last read failed; 0 after a read that
+   succeeded or that failed for the file as a whole (cannot be opened, binary, no curve, ...). */
+int32_t cdoc_document_error_line(int32_t document);
 /* Writes the document to the file ("ombra-out"); refuses a document the layout cannot carry. */
 int32_t cdoc_document_write(int32_t document, const char* file_name, const char* format_name);
 /* Points *file_name at the name of the file last read or written (NULL and a status if none). */

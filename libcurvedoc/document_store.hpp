@@ -40,6 +40,7 @@ struct Document {
   std::deque<Property> properties;
   std::string file_name;
   bool has_file_name = false;
+  int32_t error_line = 0;  // where the last read failed, 0 when it did not fail at a line
   std::vector<ObjectRef> objects;  // object number n is objects[n - 1]
   int32_t slot = 0;
 };

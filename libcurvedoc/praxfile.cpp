@@ -134,20 +134,32 @@ struct Parsed {
   std::vector<std::pair<std::string, std::string>> properties;  // in file order, later wins
 };
 
-int parse(const std::string& content, Parsed& out) {
+// Parses the file; on a refusal at a line, error_line is that line (from 1), else 0.
+int parse(const std::string& content, Parsed& out, int32_t& error_line) {
+  error_line = 0;
   if (content.find('\0') != std::string::npos) return CDOC_BINARY;
   bool seen_curve = false;
   Block block = Block::none;
+  int32_t line_number = 0;
+  int32_t block_end = 0;  // the line that ended the last block, 0 before any block ended
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
     if (end == std::string::npos) end = content.size();
     std::string_view line(content.data() + start, end - start);
     start = end + 1;
+    if (line_number < INT32_MAX) ++line_number;
+    error_line = line_number;
     std::vector<std::string_view> words = split_words(line);
+    // Rows after the line that ended a block: that line broke the block off.
+    if (block == Block::none && block_end != 0 && !words.empty() && is_number(words.front())) {
+      error_line = block_end;
+      return CDOC_BROKEN_BLOCK;
+    }
     if (block != Block::none) {
       if (words.empty()) {
         block = Block::none;
+        block_end = line_number;
         continue;
       }
       if (is_number(words.front())) {
@@ -176,6 +188,7 @@ int parse(const std::string& content, Parsed& out) {
         continue;
       }
       block = Block::none;
+      block_end = line_number;
     }
     if (words_are(words, {"s", "j", "exp", "error", "j", "reg", "i", "reg"})) {
       if (seen_curve) return CDOC_ORDER;
@@ -195,6 +208,7 @@ int parse(const std::string& content, Parsed& out) {
       }
     }
   }
+  error_line = 0;
   if (!seen_curve || out.regularised.empty()) return CDOC_NO_CURVE;
   return CDOC_OK;
 }
@@ -339,13 +353,18 @@ int32_t cdoc_document_read(int32_t document, const char* file_name, const char* 
   if (!doc) return CDOC_BAD_HANDLE;
   std::string_view format = format_name ? format_name : "";
   if (!format.empty() && format != format_name_ombra) return CDOC_UNKNOWN_FORMAT;
+  doc->error_line = 0;
   if (!file_name) return CDOC_CANNOT_OPEN;
   // A file too large for the memory is refused like one too large for the handles.
   try {
     Parsed parsed;
     std::string content;
     if (int status = read_whole_file(file_name, content); status != CDOC_OK) return status;
-    if (int status = parse(content, parsed); status != CDOC_OK) return status;
+    int32_t error_line = 0;
+    if (int status = parse(content, parsed, error_line); status != CDOC_OK) {
+      doc->error_line = error_line;
+      return status;
+    }
     // Every curve, point and property needs an object number of its own.
     const std::size_t objects = 4 + parsed.experimental.size() + parsed.regularised.size() +
                                 parsed.data_scale.size() + parsed.distances.size() + parsed.properties.size();
@@ -363,6 +382,11 @@ int32_t cdoc_document_read(int32_t document, const char* file_name, const char* 
     return CDOC_TOO_LARGE;
   }
   return CDOC_OK;
+}
+
+int32_t cdoc_document_error_line(int32_t document) {
+  const Document* doc = find_document(document);
+  return doc ? doc->error_line : 0;
 }
 
 int32_t cdoc_document_write(int32_t document, const char* file_name, const char* format_name) {

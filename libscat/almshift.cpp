@@ -143,15 +143,19 @@ double real_sum[max_s_points];
 
 }  // namespace
 
+bool shift_table_holds(int LM1, std::span<const int> SEL, int NS, int LM2) {
+  return shift_plan(LM1, SEL, LM2).per_point * NS + 1 <= coeshz_size;
+}
+
 void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double D, int LM2, int& IOVER) {
   using C = std::complex<double>;
   IOVER = 0;
-  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
-  const long total = plan.per_point * NS;
-  if (total + 1 > coeshz_size) {
+  if (!shift_table_holds(LM1, SEL, NS, LM2)) {
     IOVER = 1;
     return;
   }
+  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
+  const long total = plan.per_point * NS;
   fill_bessel_table(S, NS, D, std::min(LM1 + LM2, max_shift_order));
   C* out = COESHZ;
   const std::size_t entries = plan.zeros.size();

@@ -17,6 +17,9 @@ extern std::complex<double> COESHZ[coeshz_size];
 // table would hold 200000 coefficients or more (the fill then stops), else 0. The first complete
 // fill of the run reports the number of coefficients.
 void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double D, int LM2, int& IOVER);
+// True when the table holds the coefficients of these orders, flags and points, so that ALMGRZD
+// gives IOVER = 0: a program checks its amplitudes with it once they are loaded.
+bool shift_table_holds(int LM1, std::span<const int> SEL, int NS, int LM2);
 // ALMOUT (orders 0..LM2) = ALM (orders 0..LM1) shifted with the table of the last ALMGRZD call,
 // which took the same LM1, SEL, NS and LM2.
 void ALMSHZ(const AmplitudeArray& ALM, int LM1, std::span<const int> SEL, int NS, AmplitudeArray& ALMOUT, int LM2);

@@ -13,6 +13,7 @@
 #include "initial_structure.hpp"
 #include "random.hpp"
 #include "residue_codes.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "sequence.hpp"
 #include "status.hpp"
@@ -221,6 +222,7 @@ void DAMCHA01() {
     ask_required_name("Input sequence file name", "seq", name);
     if (INVSEQ(trimmed(name), nres, seq, max_residues)) break;
   }
+  std::vector<std::string> inputs = {trimmed(name)};  // the output file must replace none of them
   starting_model_init(model, seq, seed);
   OUTINUM(rt::output_unit, "Number of residues read", model.nres);
   int ndom = 0;
@@ -239,7 +241,10 @@ void DAMCHA01() {
       std::string problem;
       const bool read = read_domain_residues(file_unit, domain, problem);
       rt::close_unit(file_unit);
-      if (read) break;
+      if (read) {
+        inputs.push_back(trimmed(name));
+        break;
+      }
       screen({" Error reading " + trimmed(name) + ", " + problem});
     }
     place_domain(model, domain);
@@ -253,6 +258,11 @@ void DAMCHA01() {
   const std::vector<std::string> records = initial_structure_records(model);
   for (;;) {
     ask_required_name("Output pdb file name", "pdb", name);
+    const auto found = cmdfile::result_replacing_input({trimmed(name)}, "", inputs);
+    if (!found.first.empty()) {
+      screen({cmdfile::result_replacing_input_message(found, "give another name")});
+      continue;
+    }
     if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::replace, rt::Action::write}) == rt::ok) break;
   }
   int status = rt::ok;

@@ -15,6 +15,7 @@ bool read_conditions(RunState& state, const std::string& name) {
   limits.unit = conditions_unit;
   limits.line_length = conditions_line_length;
   limits.screen = screen_unit;
+  limits.log = log_unit;
   const int n = state.ca.n;
   const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
     if (copy < 1 || copy > state.nsym) return false;

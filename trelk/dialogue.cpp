@@ -12,6 +12,7 @@
 #include "freeform.hpp"
 #include "identificator.hpp"
 #include "ordinals.hpp"
+#include "random.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
 #include "symbol.hpp"
@@ -90,6 +91,7 @@ void Dialogue::project_description() {
 void Dialogue::start_random_and_tables() {
   state_.seed_hhmmss = cmdfile::time_of_day_seed();
   state_.idum = -state_.seed_hhmmss;
+  RAN1(state_.idum);  // starts the sequence; the annealing draws from where this first deviate leaves it
   OUTINUM(screen_unit, "Random sequence initialized from", state_.seed_hhmmss);
   OUTINUM(log_unit, "Random sequence initialized from", state_.seed_hhmmss);
   CFACT();
@@ -123,11 +125,13 @@ void Dialogue::weight(const std::string& label, double& value) {
 }
 
 double Dialogue::form_factor_multiplier() {
+  const char* question = "DR formfactor multiplier (negative for individual ff)";
   double multiplier = 1.0;
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: DR formfactor multiplier");
-    cmdfile::ask_real_in_range("DR formfactor multiplier (negative for individual ff)", multiplier,
-                               multiplier_range);
+    cmdfile::ask_real_in_range(question, multiplier, multiplier_range);
+  } else {
+    OUTDNUM(screen_unit, question, multiplier);
   }
   return multiplier;
 }

@@ -42,13 +42,13 @@ class Dialogue {
   void log_file();
   // Item 3: the project description (interactive only), echoed in the log.
   void project_description();
-  // Phase 2: the random sequence seeded from the time of day, the factorial table and the
-  // direction grid of order 18.
+  // Phase 2: the random sequence seeded from the time of day (RAN1 called once with minus the
+  // seed), the factorial table and the direction grid of order 18.
   void start_random_and_tables();
   // Item 4: the initial structure file, asked until it opens as an existing file (in both modes).
   std::string initial_structure();
-  // Item 5: the dummy-residue form-factor multiplier as answered (sign included), at most 10^6
-  // in magnitude.
+  // Item 5: the dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
+  // magnitude); in a User run its default is shown on the screen instead.
   double form_factor_multiplier();
   // Items 6 and 7: the target Rg and the Rg penalty weight of loop j (1-based).
   void loop_target(int j);

@@ -7,6 +7,7 @@
 
 #include "almmove.hpp"
 #include "almsfile.hpp"
+#include "amplitude_limits.hpp"
 #include "almsym.hpp"
 #include "besseltable.hpp"
 #include "datafile.hpp"
@@ -296,6 +297,16 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
         dialogue.fatal(alms == AlmsLoad::different_count  ? "Different number of angular points"
                        : alms == AlmsLoad::different_axes ? "Different angular axes"
                                                           : unreadable);
+      dialogue.end_of_input_guard(question);
+      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      continue;
+    }
+    // Every move shifts the amplitudes: an order and points the shift table cannot hold are
+    // refused now, not at the first move.
+    const std::string too_large = cmdfile::shift_table_refusal(name, state.lm, state.selection, state.ns);
+    if (!too_large.empty()) {
+      rt::write_list(screen_unit, {too_large});
+      if (!dialogue.interactive()) dialogue.fatal(too_large);
       dialogue.end_of_input_guard(question);
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;

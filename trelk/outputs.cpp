@@ -80,16 +80,20 @@ std::string fit_file_name(const RunState& state, int i) { return state.identific
 
 std::string curve_file_name(int c) { return "t-" + number(c) + ".dat"; }
 
-std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
-  std::vector<std::string> inputs = {state.structure_name, state.command_file, state.conditions_file};
-  for (const Domain& d : state.domains) inputs.insert(inputs.end(), {d.alms_name, d.pdb_name});
-  for (const Curve& c : state.curves) inputs.push_back(c.file_name);
+std::vector<std::string> result_file_names(const RunState& state) {
   std::vector<std::string> results = {state.log_name, model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
     results.push_back(curve_file_name(i));
   }
-  return cmdfile::result_replacing_input(results, "", inputs);
+  return results;
+}
+
+std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
+  std::vector<std::string> inputs = {state.structure_name, state.command_file, state.conditions_file};
+  for (const Domain& d : state.domains) inputs.insert(inputs.end(), {d.alms_name, d.pdb_name});
+  for (const Curve& c : state.curves) inputs.push_back(c.file_name);
+  return cmdfile::result_replacing_input(result_file_names(state), "", inputs);
 }
 
 void write_model_file(const RunState& state, double cpu) {

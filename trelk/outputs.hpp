@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "state.hpp"
 
@@ -19,6 +20,8 @@ inline constexpr int curve_file_unit = 55;
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
 std::string curve_file_name(int c);
+// The files the run writes: the log, the model file, the fit and theoretical curve files.
+std::vector<std::string> result_file_names(const RunState& state);
 // The first result file (log, model, fit or theoretical curve file) that names one of the run's input
 // files (initial structure, command file, Alms, PDB, data or conditions file), with that input;
 // both empty when none does.

@@ -181,6 +181,13 @@ int TRELK08(const std::vector<std::string>& arguments) {
       rt::write_list(screen_unit, {cmdfile::result_replacing_input_message(found)});
       fatal.stop(cmdfile::result_replacing_input_message(found));
     }
+    // A result file that cannot be written would lose the whole annealing.
+    if (const std::string blocked = cmdfile::result_file_not_writable(result_file_names(state), "", file_unit);
+        !blocked.empty()) {
+      const std::string message = cmdfile::result_file_not_writable_message(blocked, "");
+      rt::write_list(screen_unit, {message});
+      fatal.stop(message);
+    }
     // A model in which no move can be drawn would make the drawing endless.
     if (state.schedule.nsteps > 0) {
       const std::string unmovable = movable_model(state.ca.code, state.ca.n, state.free_end);

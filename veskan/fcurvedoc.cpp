@@ -36,6 +36,8 @@ void fcurvedoc_read(std::int32_t document, std::string_view file_name, std::stri
   if (status) *status = result;
 }
 
+std::int32_t fcurvedoc_error_line(std::int32_t document) { return cdoc_document_error_line(document); }
+
 void fcurvedoc_read_curve(std::int32_t document, std::vector<double>& x, std::vector<double>& y,
                           std::vector<double>& y_error, std::optional<std::int32_t> curve_type,
                           std::optional<std::int32_t> curve_number) {

@@ -20,6 +20,8 @@ void fcurvedoc_create(std::int32_t& document);
 // Reads the file into the document; status 0 on success (an absent format name is "").
 void fcurvedoc_read(std::int32_t document, std::string_view file_name, std::string_view format_name = "",
                     std::int32_t* status = nullptr);
+// The line of the file at which the document's last read failed; 0 when it did not fail at a line.
+std::int32_t fcurvedoc_error_line(std::int32_t document);
 // The points of the first curve (of the type, when given), or of the curve_number-th from it.
 void fcurvedoc_read_curve(std::int32_t document, std::vector<double>& x, std::vector<double>& y,
                           std::vector<double>& y_error, std::optional<std::int32_t> curve_type = std::nullopt,

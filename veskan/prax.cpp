@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "fcurvedoc.hpp"
 #include "freeform.hpp"
@@ -44,7 +45,12 @@ void prax_read(prax_data& prax, std::string_view file_name, angular_unit request
   document_guard document;
   std::int32_t status = 0;
   fcurvedoc_read(document.handle, file_name, "ombra-out", &status);
-  if (status != 0) die_detail(trim_right(file_name), "error reading file");
+  if (status != 0) {
+    // A file refused at a line (a bad row, rows broken off by a stray line) is named with that line.
+    const std::int32_t line = fcurvedoc_error_line(document.handle);
+    if (line > 0) die_detail(trim_right(file_name), "malformed input file at line " + std::to_string(line));
+    die_detail(trim_right(file_name), "error reading file");
+  }
   prax_read_document(prax, document.handle, file_name, requested_unit);
 }
 

@@ -41,7 +41,8 @@ struct prax_data {
 };
 
 // Reads the file (unit 0: guess it); a file that cannot be read or lacks a curve ends the run
-// with the file name and "error reading file" or "malformed input file".
+// with the file name and "error reading file" or "malformed input file", one refused at a line
+// (a bad row, curve rows broken off by a stray line) with "malformed input file at line N".
 void prax_read(prax_data& prax, std::string_view file_name, angular_unit requested_unit);
 // prax_read from a document already read (file_name only names it in messages).
 void prax_read_document(prax_data& prax, std::int32_t document, std::string_view file_name,

@@ -7,14 +7,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "conditions.hpp"
+#include "dialogue.hpp"
+#include "fatal.hpp"
 #include "loading.hpp"
 #include "refatoms.hpp"
 #include "slots.hpp"
+#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace {
@@ -143,17 +147,28 @@ TEST_F(Conditions, EchoLayout) {
   std::filesystem::remove("conditions_test.log");
 }
 
+// A fresh working folder whose last-directory files stay inside it (config/ombra), for the
+// lifetime of the object.
+struct ChooserFolder {
+  ChooserFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME")) saved_config = config;
+    setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
+  }
+  ~ChooserFolder() {
+    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+  }
+  const TestFolder folder;
+  const std::filesystem::path path = folder.path();
+  std::optional<std::string> saved_config;
+};
+
 // The file chooser first; after a file with a format error the console question, where a blank
 // answer gives a run without conditions and a name (extension .cnd added) is read and echoed.
 TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("korvel_conditions_" + std::to_string(getpid()));
-  fs::create_directories(folder);
-  const fs::path home = fs::current_path();
-  fs::current_path(folder);
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved_config = config ? config : "";
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the chooser's memory stays in the folder
+  const ChooserFolder folder;
+  cmdfile::FatalPath fatal{(folder.path / "korvel.err").string(), "KorVel"};
+  korvel::Dialogue dialogue(state, fatal, nullptr);
   std::ofstream("bad.cnd") << "DIST 10\n5 1 1 2 1 1\n";
   std::ofstream("good.cnd") << "DIST 10\n1 1 0 2 1 0\n";
   struct Case {
@@ -164,7 +179,7 @@ TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
     std::istringstream in(c.typed);
     rt::set_standard_input(&in);
     screen.str("");
-    korvel::choose_conditions(state);
+    korvel::choose_conditions(dialogue, state);
     rt::set_standard_input(nullptr);
     EXPECT_EQ(state.conditions.size(), c.conditions) << c.typed;
     EXPECT_EQ(screen.str().find("Wrong format") != std::string::npos, std::string(c.typed).rfind("bad", 0) == 0)
@@ -172,10 +187,32 @@ TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
     EXPECT_EQ(screen.str().find("Condition #  1: Distance  10.000") != std::string::npos, c.conditions == 1)
         << screen.str();
   }
-  fs::current_path(home);
-  fs::remove_all(folder);
-  if (config) setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
+}
+
+// The conditions dialog is the run's one dialog: after a data file chosen in another folder it
+// starts there, from the same last-directory file, with no warning and no second such file.
+TEST_F(Conditions, TheDialogStartsWhereTheDataFileWasChosen) {
+  const ChooserFolder folder;
+  std::filesystem::create_directories("data");
+  std::ofstream("data/run.dat") << "title\n";
+  std::ofstream("data/good.cnd") << "DIST 10\n1 1 0 2 1 0\n";
+  cmdfile::FatalPath fatal{(folder.path / "korvel.err").string(), "KorVel"};
+  korvel::Dialogue dialogue(state, fatal, nullptr);
+  std::istringstream in("data/run.dat\ngood.cnd\n");
+  rt::set_standard_input(&in);
+  EXPECT_EQ(dialogue.data_file_name(1), "run.dat");
+  screen.str("");
+  korvel::choose_conditions(dialogue, state);
+  rt::set_standard_input(nullptr);
+  EXPECT_EQ(state.conditions.size(), 1u);
+  EXPECT_EQ(screen.str().find(" ASKNAMQW --W- Cannot change to last work directory"), std::string::npos)
+      << screen.str();
+  EXPECT_NE(screen.str().find(" Directory: " + (folder.path / "data").string() + "/\n"), std::string::npos)
+      << screen.str();
+  std::vector<std::string> remembered;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path / "config" / "ombra"))
+    remembered.push_back(entry.path().filename().string());
+  EXPECT_EQ(remembered, std::vector<std::string>{"korvel.ini"});
 }
 
 TEST_F(Conditions, PenaltyOfConditionsMetAndMissed) {

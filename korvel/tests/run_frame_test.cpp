@@ -47,14 +47,9 @@ std::tm test_clock() {
 // A folder of its own holding the example, made the working directory for the run.
 struct RunFrame : ::testing::Test {
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / ("korvel_run_frame_" + std::to_string(getpid()) + "_" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = scratch.path();
     for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
       fs::copy_file(entry.path(), folder / entry.path().filename());
-    home = fs::current_path();
-    fs::current_path(folder);
     const char* config = std::getenv("XDG_CONFIG_HOME");
     saved_config = config ? std::optional<std::string>(config) : std::nullopt;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
@@ -65,8 +60,6 @@ struct RunFrame : ::testing::Test {
     set_local_clock(nullptr);
     if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
-    fs::current_path(home);
-    fs::remove_all(folder);
   }
   int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "") {
     args.insert(args.begin(), "korvel6");
@@ -76,7 +69,8 @@ struct RunFrame : ::testing::Test {
     screen = console.take();
     return status;
   }
-  fs::path folder, home;
+  TestFolder scratch;
+  fs::path folder;
   std::optional<std::string> saved_config;
 };
 
@@ -351,4 +345,55 @@ TEST_F(RunFrame, FatalMessagesReachStandardError) {
                       "  Cannot write the error file korvel.err: "),
             std::string::npos)
       << said;
+}
+
+// Amplitudes of order 14 on 200 s points overflow the shift table that every move uses: the run
+// stops as the Alms file is loaded, and korvel.err says so (not the message of an earlier step).
+TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
+  std::vector<body::Atom> atoms;
+  for (int i = 0; i < 8; ++i) atoms.push_back({3.8 * i, 0.5 * i, 0.0});
+  std::vector<double> grid;
+  for (int k = 0; k < 200; ++k) grid.push_back(0.3 * k / 199);
+  ASSERT_EQ(body::write_pdb_file("big.pdb", atoms), 0);
+  ASSERT_EQ(body::write_alms_file("big.alm", "big.pdb", 14, grid, body::amplitudes(atoms, 1.0, 14, grid)), 0);
+  std::ofstream("big.cmd") << "run.log\n1\n1\n1 1\ncomplex.dat\n1\n1.0\nbig.alm\n0\n0\n0\n0\n0\n0\nY\n";
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"big.cmd"}, screen, "P1\n"), 1);
+  const std::string expected = "  KorVel --E- Fatal error running the program\n"
+                               "  Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
+  EXPECT_EQ(contents("korvel.err"), expected);
+  const std::string said = standard_error.text();
+  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+  EXPECT_EQ(screen.find("Initial rotation"), std::string::npos);  // stopped before its placement
+}
+
+// A result file that cannot be created in the output folder (here a folder of its name) ends the
+// run before the annealing, naming the file and the folder, with nothing else written.
+TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  fs::create_directories("comple-2.fit");
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+  for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
+    EXPECT_FALSE(fs::exists(file)) << file;
+}
+
+// In a folder that cannot be written the run stops at its log, before the annealing, and says so
+// on standard error. Root writes anywhere, so this needs a user's run.
+TEST_F(RunFrame, AReadOnlyFolderStopsBeforeTheAnnealing) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+  ErrorOutput standard_error;
+  std::string screen;
+  const int status = run({"complex.cmd"}, screen);
+  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+  EXPECT_NE(standard_error.text().find("  Error opening log file complex.log\n"), std::string::npos)
+      << standard_error.text();
 }

@@ -18,8 +18,10 @@
 #include "fatal.hpp"
 #include "ordinals.hpp"
 #include "realanswers.hpp"
+#include "result_names.hpp"
 #include "runresults.hpp"
 #include "runanswers.hpp"
+#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace fs = std::filesystem;
@@ -29,25 +31,18 @@ using cmdfile::NamePart;
 
 namespace {
 
-// A scratch folder of its own for each test, removed afterwards.
+// A fresh folder of its own for each test, the working folder while it lives: files go by plain names,
+// short enough for the command file's limits wherever the temporary folders are.
 class Folder {
  public:
-  Folder() {
-    path_ = fs::temp_directory_path() /
-            ("cmdfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string file(const std::string& name) const { return name; }
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
     return file(name);
   }
 
  private:
-  fs::path path_;
+  TestFolder folder_;
 };
 
 std::string contents(const std::string& path) {
@@ -296,6 +291,26 @@ TEST(CommandFile, FailedReadsAreFatal) {
     file.close();
     EXPECT_EQ(contents(err), fatal_file(c.message)) << c.records;
   }
+}
+
+// Whether the result files can be written: an existing file keeps its bytes, a missing one is not
+// left behind; a folder that does not exist, a folder path through a regular file and a folder of
+// the result's name are each found.
+TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
+  Folder folder;
+  const std::string here = folder.file("");
+  folder.write("run.pdb", "REMARK an earlier model\n");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit"}, here, 4), "");
+  EXPECT_EQ(contents(folder.file("run.pdb")), "REMARK an earlier model\n");
+  EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing"), 4), "run.pdb");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb"), 4), "run.pdb");
+  fs::create_directories(folder.file("run-2.fit"));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here, 4), "run-2.fit");
+  EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  EXPECT_FALSE(rt::unit_is_open(4));
+  EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
+            " Cannot create result file run.pdb in folder /data/run");
 }
 
 namespace {

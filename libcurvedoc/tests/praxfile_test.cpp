@@ -14,8 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes a file into the test's own fresh folder and gives its full name.
 std::string write_file(const std::string& name, const std::string& content) {
-  fs::path path = fs::temp_directory_path() / ("curvedoc_test_" + name);
+  const fs::path path = fs::current_path() / name;
   std::ofstream(path, std::ios::binary) << content;
   return path.string();
 }
@@ -119,7 +120,7 @@ TEST(PraxFile, WrittenDocumentReadsBackTheSame) {
   cdoc_document_add_property(doc, "real-space-range", "50.0");
   cdoc_document_add_property(doc, "parent", "");
 
-  std::string path = (fs::temp_directory_path() / "curvedoc_test_roundtrip").string();
+  std::string path = (fs::current_path() / "roundtrip").string();
   ASSERT_EQ(cdoc_document_write(doc, path.c_str(), "ombra-out"), CDOC_OK);
   int32_t back = cdoc_document_create();
   ASSERT_EQ(cdoc_document_read(back, path.c_str(), "ombra-out"), CDOC_OK);
@@ -152,7 +153,7 @@ TEST(PraxFile, WriterRefusesWhatWouldNotReadBack) {
       {"numeric value with a tail", {2}, "real-space-rg", "19.4 +- 0.1"},
       {"value with a line break", {2}, "parent", "a\nb"},
   };
-  std::string path = (fs::temp_directory_path() / "curvedoc_test_refused").string();
+  std::string path = (fs::current_path() / "refused").string();
   for (const Case& c : cases) {
     int32_t doc = cdoc_document_create();
     for (int32_t type : c.types) {
@@ -217,7 +218,7 @@ TEST(PraxFile, RefusesBadFilesAndLeavesTheDocumentAlone) {
   int32_t doc = cdoc_document_create();
   std::string good = write_file("good", header + " 0.1 1\n");
   EXPECT_EQ(cdoc_document_read(doc, "/nonexistent-dir/missing.out", ""), CDOC_CANNOT_OPEN);
-  EXPECT_EQ(cdoc_document_read(doc, fs::temp_directory_path().c_str(), ""), CDOC_CANNOT_OPEN);
+  EXPECT_EQ(cdoc_document_read(doc, fs::current_path().c_str(), ""), CDOC_CANNOT_OPEN);
   // An endless device of NUL bytes is refused at its first block, not read until memory runs out.
   if (fs::exists("/dev/zero")) {
     EXPECT_EQ(cdoc_document_read(doc, "/dev/zero", ""), CDOC_BINARY);
@@ -225,6 +226,41 @@ TEST(PraxFile, RefusesBadFilesAndLeavesTheDocumentAlone) {
   EXPECT_EQ(cdoc_document_read(doc, good.c_str(), "prax"), CDOC_UNKNOWN_FORMAT);
   EXPECT_EQ(cdoc_document_read(0, good.c_str(), ""), CDOC_BAD_HANDLE);
   EXPECT_EQ(cdoc_document_read(doc, good.c_str(), nullptr), CDOC_OK);
+  cdoc_document_free(doc);
+}
+
+TEST(PraxFile, ARefusalAtALineNamesThatLine) {
+  struct Case {
+    const char* what;
+    std::string content;
+    int32_t status;
+    int32_t line;
+  };
+  // The header is lines 1 and 2; the curve rows start at line 3.
+  const Case cases[] = {
+      {"stray text inside the curve rows", header + " 0.1 1\n 0.2 1\n not a row\n 0.3 1\n 0.4 1\n", CDOC_BROKEN_BLOCK, 5},
+      {"blank line inside the curve rows", header + " 0.1 1\n\n 0.2 1\n", CDOC_BROKEN_BLOCK, 4},
+      {"stray text inside the p(r) rows", header + " 0.1 1\n\n R P(R) ERROR\n 0 0 0\n ?\n 1 1 0\n", CDOC_BROKEN_BLOCK, 7},
+      {"number then word", header + " 0.1 1\n 0.2 abc\n 0.3 1\n", CDOC_BAD_ROW, 4},
+      {"s falling", header + " 0.2 1 1 1 1\n 0.1 1 1 1 1\n", CDOC_NOT_INCREASING, 4},
+      {"two curve blocks", header + " 0.1 1\n\n" + header + " 0.2 1\n", CDOC_ORDER, 6},
+      {"no curve block", "  Run title: t\n 0.1 1\n", CDOC_NO_CURVE, 0},
+      {"binary file", std::string("\0", 1) + header, CDOC_BINARY, 0},
+  };
+  int32_t doc = cdoc_document_create();
+  for (const Case& c : cases) {
+    std::string path = write_file("line", c.content);
+    EXPECT_EQ(cdoc_document_read(doc, path.c_str(), ""), c.status) << c.what;
+    EXPECT_EQ(cdoc_document_error_line(doc), c.line) << c.what;
+  }
+  // Text and blank lines after the last row of a block end it without refusal; a good read
+  // clears the line.
+  std::string good =
+      write_file("line_good", header + " 0.1 1\n 0.2 1\n end of rows\n\n R P(R) ERROR\n 0 0 0\n\n footer\n");
+  EXPECT_EQ(cdoc_document_read(doc, good.c_str(), ""), CDOC_OK);
+  EXPECT_EQ(cdoc_document_error_line(doc), 0);
+  EXPECT_EQ(curve_values(doc, CDOC_REGULARISED).x, (std::vector<double>{0.1, 0.2}));
+  EXPECT_EQ(cdoc_document_error_line(0), 0);
   cdoc_document_free(doc);
 }
 

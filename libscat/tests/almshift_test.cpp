@@ -81,6 +81,8 @@ TEST_F(Shift, TableSizeAndLimit) {
     std::vector<int> sel(max_amplitude_entries, 0);
     std::fill(sel.begin(), sel.begin() + c.selected, 1);
     EXPECT_EQ(fill_count(c.lm1, sel, c.ns, c.lm2), c.expected) << c.lm1 << " " << c.lm2 << " " << c.ns;
+    // The check a program makes at loading agrees with the fill.
+    EXPECT_EQ(shift_table_holds(c.lm1, sel, c.ns, c.lm2), c.expected >= 0) << c.lm1 << " " << c.lm2 << " " << c.ns;
   }
 }
 

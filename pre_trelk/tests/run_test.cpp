@@ -125,3 +125,25 @@ TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
   EXPECT_EQ(lines_of("run.out"), lines_of("plain.out"));
   EXPECT_EQ(lines_of("run.out").size(), 11u);
 }
+
+// An output name that names the sequence file or a domain file is refused on the screen and asked
+// again; those files stay byte for byte as they were.
+TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
+  const TestFolder folder;
+  write_fixture();
+  const auto contents = [](const char* path) {
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+  };
+  const std::string seq = contents("run.seq"), domain = contents("run1.pdb");
+  const Session run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  for (const char* line : {" Result file run1.pdb would replace input file run1.pdb: give another name",
+                           " Result file run.seq would replace input file run.seq: give another name",
+                           " Result file ./run2.pdb would replace input file run2.pdb: give another name"})
+    EXPECT_NE(run.screen.find(line), std::string::npos) << line;
+  EXPECT_EQ(contents("run.seq"), seq);
+  EXPECT_EQ(contents("run1.pdb"), domain);
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+}

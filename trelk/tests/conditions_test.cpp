@@ -3,13 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "conditions.hpp"
 #include "console.hpp"
+#include "dialogue.hpp"
+#include "status.hpp"
+#include "units.hpp"
 
 using namespace trelk;
 
 namespace {
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 RunState chain_of(int n, int nsym) {
   RunState state;
@@ -27,17 +38,24 @@ TEST(TrelkConditions, ResidueRangesOfCopiesAreReadAndEchoed) {
   std::ofstream("c.cnd") << "dist 6.5\n1 1 0 2 3 4\n1 2 2 1 5 0\n";
   RunState state = chain_of(8, 2);
   Console console("");
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  ASSERT_EQ(rt::open_unit(log_unit, "c.log", options), rt::ok);
   ASSERT_TRUE(read_conditions(state, "c.cnd"));
+  rt::close_unit(log_unit);
   ASSERT_EQ(state.conditions.size(), 1u);
   const std::array<int, 6> first{1, 1, 8, 2, 3, 4}, second{1, 2, 2, 1, 5, 8};
   EXPECT_EQ(state.conditions[0].alternatives[0], first);
   EXPECT_EQ(state.conditions[0].alternatives[1], second);
-  EXPECT_EQ(console.take(),
-            "Condition #  1: Distance   6.500\n"
-            "   Between chain #  1, Residues from MET     1 to GLY     8\n"
-            "       and chain #  2, Residues from GLY     3 to GLY     4\n"
-            "or Between chain #  1, Residues from GLY     2 to GLY     2\n"
-            "       and chain #  1, Residues from GLY     5 to GLY     8\n");
+  const std::string echo =
+      "Condition #  1: Distance   6.500\n"
+      "   Between chain #  1, Residues from MET     1 to GLY     8\n"
+      "       and chain #  2, Residues from GLY     3 to GLY     4\n"
+      "or Between chain #  1, Residues from GLY     2 to GLY     2\n"
+      "       and chain #  1, Residues from GLY     5 to GLY     8\n";
+  EXPECT_EQ(console.take(), echo);
+  EXPECT_EQ(contents("c.log"), " Contacts conditions file name .......................... : c.cnd\n" + echo);
 }
 
 TEST(TrelkConditions, FilesThatCannotBeUsedLeaveNoConditions) {

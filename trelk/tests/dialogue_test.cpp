@@ -3,11 +3,14 @@
 // questions that stop at the end of input instead of asking for ever.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include "console.hpp"
 #include "dialogue.hpp"
+#include "hostinfo.hpp"
+#include "random.hpp"
 
 using namespace trelk;
 
@@ -108,4 +111,48 @@ TEST(TrelkDialogue, AnInvalidSymmetryBecomesP1AndTheRunGoesOn) {
   d.symmetry();
   EXPECT_EQ(state.symmetry, "P1");
   EXPECT_EQ(state.nsym, 1);
+}
+
+// The sequence is started at once with minus the time of day: the annealing's first deviate is
+// the sequence's second.
+TEST(TrelkDialogue, TheRandomSequenceStartsWithOneDeviateDrawn) {
+  TestFolder folder;
+  RunState state;
+  cmdfile::FatalPath fatal{error_file_name, fatal_word};
+  Console c("");
+  set_local_clock([] {
+    std::tm t{};
+    t.tm_hour = 9, t.tm_min = 10, t.tm_sec = 11;  // the seed is read from the time of day alone
+    return t;
+  });
+  Dialogue(state, fatal, nullptr).start_random_and_tables();
+  set_local_clock(nullptr);
+  EXPECT_EQ(state.seed_hhmmss, 91011);
+  const double first_drawn = RAN1(state.idum);
+  int idum = -91011;
+  RAN1(idum);
+  EXPECT_EQ(first_drawn, RAN1(idum));
+}
+
+// Asked in an Expert run; in a User run its default is shown as a labelled line instead.
+TEST(TrelkDialogue, FormFactorMultiplierIsAskedOrShown) {
+  struct Case {
+    bool expert;
+    const char* input;
+    double multiplier;
+    const char* screen;
+  };
+  const Case cases[] = {
+      {false, "", 1.0, " DR formfactor multiplier (negative for individual ff) .. : 1.000\n"},
+      {true, "-2\n", -2.0, " DR formfactor multiplier (negative for individual ff) <        1.000 >: "},
+  };
+  for (const Case& c : cases) {
+    TestFolder folder;
+    RunState state;
+    state.expert = c.expert;
+    cmdfile::FatalPath fatal{error_file_name, fatal_word};
+    Console console(c.input);
+    EXPECT_EQ(Dialogue(state, fatal, nullptr).form_factor_multiplier(), c.multiplier) << c.expert;
+    EXPECT_EQ(console.take(), c.screen) << c.expert;
+  }
 }

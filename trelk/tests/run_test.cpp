@@ -286,3 +286,40 @@ TEST(TrelkRun, AReadOnlyFolderStopsAtTheLogWithAMessage) {
       << standard_error.text();
   EXPECT_NE(standard_error.text().find("  Cannot write the error file pandor.err: "), std::string::npos);
 }
+
+// Amplitudes of order 20 on 60 s points overflow the shift table that every move uses: the run
+// stops as the first domain's Alms file is loaded, with the file, its order and points.
+TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
+  TestFolder folder;
+  const Protein p = make_protein();
+  write_run_files(p);
+  const std::vector<body::Atom> atoms = residues(p, 4, 13);
+  body::write_alms_file("big.alm", "dom1.pdb", 20, grid(60, 0.4), body::amplitudes(atoms, 10.0, 20, grid(60, 0.4)));
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\nbig.alm\ndom2.alm\n20.0\n";
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n"
+                               "  Error: recompute amplitudes with lower LM or NS: LM 20, NS 60, file big.alm\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(standard_error.text(), expected);
+}
+
+// A result file that cannot be created (here a folder of the theoretical curve's name) ends the
+// run before the annealing, naming the file and the folder.
+TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  std::filesystem::create_directories("t-1.dat");
+  ErrorOutput standard_error;
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string message =
+      " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
+  EXPECT_NE(console.take().find(message), std::string::npos);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(standard_error.text(), expected);
+  EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
+  EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
+}

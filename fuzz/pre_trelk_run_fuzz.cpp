@@ -1,0 +1,89 @@
+// The whole pre_trelk run from hostile files: the input is split at lines "%%" into the sequence
+// file and up to three domain files, which the run is asked for in order before the shift question
+// and the output file. The run goes on in a scratch folder of this process (names are short
+// answers), on a fixed clock so that an input always gives the same seed; the working directory
+// the fuzzer started in is put back after every run (its corpus paths are relative to it).
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "directories.hpp"
+#include "fuzz_support.hpp"
+#include "hostinfo.hpp"
+#include "starting_model.hpp"
+#include "stop.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t max_domain_files = 3;
+
+const fs::path& scratch_root() {
+  static const fs::path root = [] {
+    const fs::path r = fs::temp_directory_path() / ("pre-trelk-fuzz-" + std::to_string(::getpid()));
+    fs::create_directories(r);
+    return r;
+  }();
+  return root;
+}
+
+std::tm fixed_time() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_hour = 10;
+  t.tm_min = 20;
+  t.tm_sec = 30;
+  return t;
+}
+
+// The parts of the input between lines "%%".
+std::vector<std::string_view> parts_of(std::string_view input) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = input.find("\n%%\n");
+    if (at == std::string_view::npos || parts.size() == max_domain_files) break;
+    parts.push_back(input.substr(0, at + 1));
+    input.remove_prefix(at + 4);
+  }
+  parts.push_back(input);
+  return parts;
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string start = rt::current_directory();
+  const fs::path& root = scratch_root();
+  const std::vector<std::string_view> parts = parts_of(fuzz::text(data, size));
+  for (const fs::directory_entry& entry : fs::directory_iterator(root)) fs::remove(entry.path());
+  write_file(root / "s.seq", parts[0]);
+  std::string answers = "s\n" + std::to_string(parts.size() - 1) + "\n";
+  for (std::size_t d = 1; d < parts.size(); ++d) {
+    const std::string name = "d" + std::to_string(d) + ".pdb";
+    write_file(root / name, parts[d]);
+    answers += name + "\n";
+  }
+  // A refused domain file takes the next answer as the next name; the input then ends on a question.
+  answers += size % 2 == 0 ? "y\no.pdb\n" : "n\no.pdb\n";
+  set_local_clock(fixed_time);
+  rt::change_directory(root.string());
+  {
+    fuzz::Console console(answers);
+    try {
+      DAMCHA01();
+    } catch (const rt::Stop&) {
+    }
+  }
+  rt::change_directory(start);
+  set_local_clock(nullptr);
+  return 0;
+}
