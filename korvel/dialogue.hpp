@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdfile.hpp"
@@ -71,6 +72,8 @@ class Dialogue {
   void shift_weight();
   // A weight or parameter: asked in an Expert run, shown on the screen otherwise; then in the log.
   void weight(const char* label, double& value);
+  // The starting temperature of the annealing on the console, asked again while negative.
+  void starting_temperature(std::string_view question, double& T);
 
   // Sets the message buffer.
   void set_message(const std::string& text) { fatal_.set_message(text); }
