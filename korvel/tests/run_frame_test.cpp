@@ -45,14 +45,9 @@ std::tm test_clock() {
 // A folder of its own holding the example, made the working directory for the run.
 struct RunFrame : ::testing::Test {
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / ("korvel_run_frame_" + std::to_string(getpid()) + "_" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    folder = scratch.path();
     for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
       fs::copy_file(entry.path(), folder / entry.path().filename());
-    home = fs::current_path();
-    fs::current_path(folder);
     const char* config = std::getenv("XDG_CONFIG_HOME");
     saved_config = config ? std::optional<std::string>(config) : std::nullopt;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
@@ -63,8 +58,6 @@ struct RunFrame : ::testing::Test {
     set_local_clock(nullptr);
     if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
-    fs::current_path(home);
-    fs::remove_all(folder);
   }
   int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "") {
     args.insert(args.begin(), "korvel6");
@@ -74,7 +67,8 @@ struct RunFrame : ::testing::Test {
     screen = console.take();
     return status;
   }
-  fs::path folder, home;
+  TestFolder scratch;
+  fs::path folder;
   std::optional<std::string> saved_config;
 };
 

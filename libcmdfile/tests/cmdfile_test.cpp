@@ -15,6 +15,7 @@
 #include "ordinals.hpp"
 #include "result_names.hpp"
 #include "runanswers.hpp"
+#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace fs = std::filesystem;
@@ -24,25 +25,18 @@ using cmdfile::NamePart;
 
 namespace {
 
-// A scratch folder of its own for each test, removed afterwards.
+// A fresh folder of its own for each test, the working folder while it lives: files go by plain names,
+// short enough for the command file's limits wherever the temporary folders are.
 class Folder {
  public:
-  Folder() {
-    path_ = fs::temp_directory_path() /
-            ("cmdfile_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string file(const std::string& name) const { return name; }
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
     return file(name);
   }
 
  private:
-  fs::path path_;
+  TestFolder folder_;
 };
 
 std::string contents(const std::string& path) {
