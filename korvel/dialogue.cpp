@@ -205,6 +205,10 @@ void Dialogue::weight(const char* label, double& value) {
   OUTDNUM(log_unit, label, value);
 }
 
+void Dialogue::starting_temperature(std::string_view question, double& T) {
+  cmdfile::temperature_answer(fatal_, std::string(question), T);
+}
+
 void Dialogue::cross_and_disconnectivity_weights() {
   weight("Cross penalty weight", state_.weights.cross);
   weight("Disconnectivity penalty weight", state_.weights.disconnectivity);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdfile.hpp"
@@ -75,6 +76,8 @@ class Dialogue {
   // A weight or parameter: asked in an Expert run (within the weight range), shown on the screen
   // otherwise; then in the log.
   void weight(const char* label, double& value);
+  // The starting temperature of the annealing on the console, asked again while negative.
+  void starting_temperature(std::string_view question, double& T);
 
   // Sets the message buffer.
   void set_message(const std::string& text) { fatal_.set_message(text); }

@@ -141,7 +141,10 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   dialogue.refuse_non_finite_goal(chi2, state.goal);
   const bool ask = state.interactive && state.expert;
   annealing_schedule(
-      state, ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
+      state,
+      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.starting_temperature(label, v); })
+          : RealQuestion(),
+      ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
       ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
   refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");

@@ -281,7 +281,9 @@ void Dialogue::schedule() {
   }
   const bool ask = interactive() && state_.expert;
   auto real = [&](const char* label, double& value) {
-    if (ask) {
+    if (ask && &value == &s.t0) {
+      cmdfile::temperature_answer(fatal_, label, value);  // asked again while negative
+    } else if (ask) {
       fatal_.set_message(std::string(" End of input at the question: ") + label);
       ASKDNUM(label, value);
     } else {

@@ -124,21 +124,24 @@ TEST_F(RunFrame, CommandFileRunAtEndOfInputCompletesAndDescends) {
   }
 }
 
+// The example typed on the console in Expert mode up to the annealing schedule.
+const std::string typed_before_the_schedule =
+    "e\ncomplex\nTyped run\n3\nP1\n2\n"
+    "1 3\ncomplex.dat\n1\n\n"
+    "1 2\npair.dat\n1\n\n"
+    "a.alm\n\n\n\n\n\n\ny\n"
+    "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
+    "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
+    "\n\n"   // cross and disconnectivity weights
+    "\n"      // no contacts conditions
+    "\n\n";  // unknown shape; shift weight
+
 // The same complex typed on the console in Expert mode, with a schedule of two short steps.
 TEST_F(RunFrame, InteractiveExpertRun) {
   clock_second = 9;
-  const std::string typed =
-      "e\ncomplex\nTyped run\n3\nP1\n2\n"
-      "1 3\ncomplex.dat\n1\n\n"
-      "1 2\npair.dat\n1\n\n"
-      "a.alm\n\n\n\n\n\n\ny\n"
-      "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
-      "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
-      "\n\n"                    // cross and disconnectivity weights
-      "\n"                       // no contacts conditions
-      "\n\n"                    // unknown shape; shift weight
-      "1\n0.5\n100\n20\n0\n2\n"  // T0, factor, trials, successes, fewest successes, steps
-      "\n";                      // the key at the end
+  const std::string typed = typed_before_the_schedule +
+                            "1\n0.5\n100\n20\n0\n2\n"  // T0, factor, trials, successes, fewest successes, steps
+                            "\n";                      // the key at the end
   std::string screen;
   ASSERT_EQ(run({}, screen, typed), 0) << contents("korvel.err") << screen;
   EXPECT_NE(screen.find(" j:   1 T: 0.100E+01"), std::string::npos) << screen;
@@ -146,6 +149,27 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   const std::string model = contents("comple.pdb");
   EXPECT_EQ(model.rfind("REMARK Project description:   Typed run", 0), 0u);
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
+}
+
+// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
+// input at the question asked again ends the run.
+TEST_F(RunFrame, NegativeStartingTemperatureIsAskedAgain) {
+  const std::string refused =
+      " Initial annealing temperature .......... <        10.00 >:  Annealing temperature should not be negative\n"
+      " Initial annealing temperature .......... <       -1.000 >: ";
+  clock_second = 31;
+  std::string screen;
+  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "-1\n0\n\n100\n20\n0\n1\n\n"), 0)
+      << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+  EXPECT_NE(contents("complex.log").find(" Initial annealing temperature .......................... : 0.0\n"),
+            std::string::npos)
+      << contents("complex.log");
+  EXPECT_EQ(run({}, screen, typed_before_the_schedule + "-1\n"), 1);
+  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  End of input at the question: Initial annealing temperature\n");
 }
 
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so

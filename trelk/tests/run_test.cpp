@@ -190,11 +190,17 @@ TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
   }
 }
 
+namespace {
+// An Expert run typed on the console up to the annealing schedule (the angular step included).
+const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') +
+                                              "\n" + std::string(5, '\n') +
+                                              "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n";
+}  // namespace
+
 TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   TestFolder folder;
   write_run_files(make_protein());
-  Console console("Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
-                  "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n\n\n\n\n\n0\n");
+  Console console(typed_before_the_schedule + "\n\n\n\n\n0\n");
   EXPECT_EQ(TRELK08({}), 0);
   EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
   // No step ran: no model or fit file, but the theoretical curve and the finish line.
@@ -322,4 +328,33 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   EXPECT_EQ(standard_error.text(), expected);
   EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
   EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
+}
+
+// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
+// input at the question asked again ends the run.
+TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
+  const std::string refused =
+      " Initial annealing temperature .......... <        1.000 >:  Annealing temperature should not be negative\n"
+      " Initial annealing temperature .......... <       -1.000 >: ";
+  {
+    TestFolder folder;
+    write_run_files(make_protein());
+    Console console(typed_before_the_schedule + "-1\n0\n\n50\n\n\n1\n");
+    EXPECT_EQ(TRELK08({}), 0);
+    const std::string screen = console.take();
+    EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+    EXPECT_NE(contents("x.log").find(" Initial annealing temperature .......................... : 0.0\n"),
+              std::string::npos)
+        << contents("x.log");
+  }
+  {
+    TestFolder folder;
+    write_run_files(make_protein());
+    Console console(typed_before_the_schedule + "-1\n");
+    EXPECT_EQ(TRELK08({}), 1);
+    EXPECT_NE(console.take().find(refused), std::string::npos);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                         "  End of input at the question: Initial annealing temperature\n");
+  }
 }
