@@ -23,7 +23,8 @@ function(ombra_library name)
 endfunction()
 
 # ombra_tests(name [DEPS ...]): one test program of every .cpp in tests/, registered with CTest.
-# The test binaries run in their build folder; OMBRA_SOURCE_DIR names the source tree.
+# The test binaries start in their build folder and run each test in a fresh temporary folder
+# (testkit's main); OMBRA_SOURCE_DIR names the source tree.
 function(ombra_tests name)
   if(OMBRA_FUZZ)
     return()  # a fuzzing build makes the fuzz targets only
@@ -34,7 +35,7 @@ function(ombra_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} testkit)
   target_compile_definitions(${name}_tests PRIVATE OMBRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES TIMEOUT 300)

@@ -78,4 +78,15 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
   }
 }
 
+void temperature_answer(FatalPath& fatal, const std::string& question, double& T) {
+  const std::string asked(rt::trim_right(question));
+  for (;;) {
+    fatal.set_message(" End of input at the question: " + asked);
+    ASKDNUM(question, T);
+    if (T >= 0.0) return;
+    rt::write_list(rt::output_unit, {"Annealing temperature should not be negative"});
+    if (answer_input_ended()) fatal.stop(" End of input at the question: " + asked);
+  }
+}
+
 }  // namespace cmdfile

@@ -77,15 +77,13 @@ void LOADAM(std::string_view ACTION, int LU, int& NAT, int MAXAT, double* CENTER
       double* xyz = XYZ + 3 * NAT;
       if (rt::read_fields(columns(line, 31, 54), "(3F8.3)", {&xyz[0], &xyz[1], &xyz[2]}) != rt::ok)
         unreadable(" LOADAM: Error reading (X,Y,Z) in string :", line);
-      const std::string_view codes = columns(line, 67, 78);
-      int code = 0, second = 0, count = 0;
-      if (rt::read_fields(codes, "(I2,1X,I1,1X,I1)", {&code, &second, &count}) != rt::ok)
+      // The whole code field is read by its format, so a non-digit in any of its number columns
+      // stops the reading, also in the neighbour codes beyond the count.
+      int code = 0, second = 0, count = 0, read[neighbour_codes_max] = {};
+      if (rt::read_fields(columns(line, 67, 78), "(I2,1X,I1,1X,6I1)",
+                          {&code, &second, &count, &read[0], &read[1], &read[2], &read[3], &read[4]}) != rt::ok)
         unreadable(" LOADAM: Error reading string :", line);
-      int* neighbours = INB + neighbour_codes_max * NAT;
-      const int listed = std::clamp(count, 0, neighbour_codes_max);
-      for (int i = 0; i < listed; ++i)
-        if (rt::read_fields(columns(codes, 7 + i, 7 + i), "(I1)", {&neighbours[i]}) != rt::ok)
-          unreadable(" LOADAM: Error reading string :", line);
+      std::copy_n(read, std::clamp(count, 0, neighbour_codes_max), INB + neighbour_codes_max * NAT);
       ICODE[NAT] = code;
       ITYPE2[NAT] = second;
       NNB[NAT] = count;

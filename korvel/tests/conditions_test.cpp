@@ -18,6 +18,7 @@
 #include "loading.hpp"
 #include "refatoms.hpp"
 #include "slots.hpp"
+#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace {
@@ -150,21 +151,15 @@ TEST_F(Conditions, EchoLayout) {
 // lifetime of the object.
 struct ChooserFolder {
   ChooserFolder() {
-    std::filesystem::create_directories(path);
-    std::filesystem::current_path(path);
     if (const char* config = std::getenv("XDG_CONFIG_HOME")) saved_config = config;
     setenv("XDG_CONFIG_HOME", (path / "config").c_str(), 1);
   }
   ~ChooserFolder() {
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(path);
     if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
   }
-  const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("korvel_conditions_" + std::to_string(getpid()) + "_" +
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const TestFolder folder;
+  const std::filesystem::path path = folder.path();
   std::optional<std::string> saved_config;
 };
 

@@ -8,39 +8,25 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include "test_folder.hpp"
 
 namespace korvel_testing {
 
+// A fresh temporary folder of the test's own, the working directory while the object lives (the run
+// works in the folder, as korvel6 in its own); removed when the test passed, kept when it failed.
+// tag tells apart two folders of one test in their names.
 class Folder {
  public:
-  // tag tells apart two folders of one test.
-  explicit Folder(const std::string& tag = "") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("korvel_test_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" +
-             info->name() + tag);  // the process id keeps checkouts that test at once apart
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);  // the run works in the folder, as korvel6 in its own
-  }
-  ~Folder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  explicit Folder(const std::string& tag = "") : folder_(tag) {}
+  std::string file(const std::string& name) const { return (path() / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
     return file(name);
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
+  TestFolder folder_;
 };
 
 inline std::string contents(const std::string& path) {

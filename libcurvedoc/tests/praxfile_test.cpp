@@ -14,8 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes a file into the test's own fresh folder and gives its full name.
 std::string write_file(const std::string& name, const std::string& content) {
-  fs::path path = fs::temp_directory_path() / ("curvedoc_test_" + name);
+  const fs::path path = fs::current_path() / name;
   std::ofstream(path, std::ios::binary) << content;
   return path.string();
 }
@@ -119,7 +120,7 @@ TEST(PraxFile, WrittenDocumentReadsBackTheSame) {
   cdoc_document_add_property(doc, "real-space-range", "50.0");
   cdoc_document_add_property(doc, "parent", "");
 
-  std::string path = (fs::temp_directory_path() / "curvedoc_test_roundtrip").string();
+  std::string path = (fs::current_path() / "roundtrip").string();
   ASSERT_EQ(cdoc_document_write(doc, path.c_str(), "ombra-out"), CDOC_OK);
   int32_t back = cdoc_document_create();
   ASSERT_EQ(cdoc_document_read(back, path.c_str(), "ombra-out"), CDOC_OK);
@@ -152,7 +153,7 @@ TEST(PraxFile, WriterRefusesWhatWouldNotReadBack) {
       {"numeric value with a tail", {2}, "real-space-rg", "19.4 +- 0.1"},
       {"value with a line break", {2}, "parent", "a\nb"},
   };
-  std::string path = (fs::temp_directory_path() / "curvedoc_test_refused").string();
+  std::string path = (fs::current_path() / "refused").string();
   for (const Case& c : cases) {
     int32_t doc = cdoc_document_create();
     for (int32_t type : c.types) {
@@ -217,7 +218,7 @@ TEST(PraxFile, RefusesBadFilesAndLeavesTheDocumentAlone) {
   int32_t doc = cdoc_document_create();
   std::string good = write_file("good", header + " 0.1 1\n");
   EXPECT_EQ(cdoc_document_read(doc, "/nonexistent-dir/missing.out", ""), CDOC_CANNOT_OPEN);
-  EXPECT_EQ(cdoc_document_read(doc, fs::temp_directory_path().c_str(), ""), CDOC_CANNOT_OPEN);
+  EXPECT_EQ(cdoc_document_read(doc, fs::current_path().c_str(), ""), CDOC_CANNOT_OPEN);
   // An endless device of NUL bytes is refused at its first block, not read until memory runs out.
   if (fs::exists("/dev/zero")) {
     EXPECT_EQ(cdoc_document_read(doc, "/dev/zero", ""), CDOC_BINARY);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "directories.hpp"
+#include "test_folder.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -32,8 +33,7 @@ class Chooser : public ::testing::Test {
       saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     home_ = rt::current_directory();
-    root_ = fs::temp_directory_path() / ("chooser-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
+    root_ = scratch_.path();
     fs::create_directories(root_ / "data" / "sub");
     fs::create_directories(root_ / "other");
     for (const char* name : {"b.dat", "a.dat", "notes.txt", "C.DAT"}) touch(root_ / "data" / name);
@@ -47,7 +47,6 @@ class Chooser : public ::testing::Test {
     rt::set_standard_input(nullptr);
     rt::set_standard_output(nullptr);
     rt::change_directory(home_);
-    fs::remove_all(root_);
     for (const auto& [name, value] : saved_env_) {
       if (value)
         ::setenv(name.c_str(), value->c_str(), 1);
@@ -80,6 +79,7 @@ class Chooser : public ::testing::Test {
   }
 
   std::string home_;
+  TestFolder scratch_;
   fs::path root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };

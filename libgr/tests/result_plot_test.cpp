@@ -79,9 +79,7 @@ int draw_result_plot(int curve, double floor) {
 int run(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
 
 TEST_F(Plotting, ResultPlotRendersAsSvg) {
-  const fs::path dir = fs::temp_directory_path() / ("result-plot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = fs::current_path();  // the test's own fresh folder
   set_local_clock(test_clock);
   const int unit = draw_result_plot(1, 1e-18);
   set_local_clock(nullptr);
@@ -112,13 +110,10 @@ TEST_F(Plotting, ResultPlotRendersAsSvg) {
   ASSERT_EQ(run("rsvg-convert -o '" + blank_png + "' '" + blank_svg + "'"), 0);
   ASSERT_TRUE(fs::exists(png));
   EXPECT_GT(fs::file_size(png), 5 * fs::file_size(blank_png));
-  fs::remove_all(dir);
 }
 
 TEST_F(Plotting, FlatDataAndAZeroInsetStillRender) {
-  const fs::path dir = fs::temp_directory_path() / ("flat-plot-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = fs::current_path();  // the test's own fresh folder
   // Every intensity below the floor: lg I is the same everywhere; the inset has Rg = 0.
   std::string pos(10, ' ');
   OPENGR1("QUART", pos, 16);
@@ -138,7 +133,6 @@ TEST_F(Plotting, FlatDataAndAZeroInsetStillRender) {
   }
   EXPECT_EQ(run("xmllint --noout '" + svg + "'"), 0);
   EXPECT_EQ(run("rsvg-convert -o '" + (dir / "flat-2.png").string() + "' '" + svg + "'"), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // captured, for the lifetime of the object.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "stop.hpp"
+#include "test_folder.hpp"
 #include "units.hpp"
 
 struct Console {
@@ -52,22 +52,3 @@ inline int stop_status(const std::function<void()>& f) {
   }
   return -1;
 }
-
-// For its lifetime the working folder is a fresh folder of the running test's own, so that tests
-// that write files by fixed names do not meet when ctest runs them in parallel.
-class TestFolder {
- public:
-  TestFolder() : previous_(std::filesystem::current_path()) {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path path = previous_ / (std::string(test->test_suite_name()) + "." + test->name() + ".d");
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    std::filesystem::current_path(path);
-  }
-  ~TestFolder() { std::filesystem::current_path(previous_); }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};

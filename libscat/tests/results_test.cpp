@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -46,7 +45,7 @@ TEST(LabelledResults, RealsWithFourSignificantDigits) {
 }
 
 TEST(LabelledResults, OtherUnitsAreWrittenAsGiven) {
-  const std::string path = testing::TempDir() + "results_test.log";
+  const std::string path = "results.log";  // in the test's own fresh folder
   ASSERT_EQ(rt::open_unit(7, path, {rt::FileStatus::replace, rt::Action::write}), 0);
   Console console("");
   OUTINUM(7, "Number of subunits", 10);
@@ -57,7 +56,6 @@ TEST(LabelledResults, OtherUnitsAreWrittenAsGiven) {
   std::stringstream text;
   text << log.rdbuf();
   EXPECT_EQ(text.str(), " Number of subunits " + dots(37) + " : 10\n Symmetry " + dots(47) + " : P1\n");
-  std::remove(path.c_str());
 }
 
 std::tm fixed_moment() {

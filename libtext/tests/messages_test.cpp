@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -89,7 +88,7 @@ TEST(Messages, SingleLineWriterOnStandardOutput) {
 }
 
 TEST(Messages, SingleLineWriterOnAFileUnit) {
-  const auto path = (std::filesystem::temp_directory_path() / "libtext_i05wsl_test.txt").string();
+  const std::string path = "unit7.txt";  // in the test's own fresh folder
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
@@ -104,7 +103,6 @@ TEST(Messages, SingleLineWriterOnAFileUnit) {
   std::stringstream file;
   file << in.rdbuf();
   EXPECT_EQ(file.str(), " on unit seven\n");
-  std::filesystem::remove(path);
 
   I05WSL(7, "nowhere", ios);  // the unit is closed now: the status tells, no message
   EXPECT_EQ(ios, rt::not_connected);

@@ -3,7 +3,6 @@
 #include "directories.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Directories, MakeListChangeAndRename) {
-  const fs::path root = fs::temp_directory_path() / ("rt-dirs-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const fs::path root = fs::current_path() / "root";  // in the test's own fresh folder
   ASSERT_TRUE(rt::make_directories((root / "a" / "b").string()));
   EXPECT_TRUE(rt::is_directory((root / "a").string()));
   for (const char* name : {"b.dat", "A.dat", "a.dat"}) std::ofstream(root / "a" / name) << "x\n";
@@ -42,7 +40,6 @@ TEST(Directories, MakeListChangeAndRename) {
   EXPECT_TRUE(rt::rename_file((root / "a" / "a.dat").string(), (root / "a" / "b.dat").string()));
   EXPECT_FALSE(fs::exists(root / "a" / "a.dat"));
   EXPECT_FALSE(rt::rename_file((root / "a" / "a.dat").string(), (root / "a" / "c.dat").string()));
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -238,10 +238,8 @@ TEST(ReadFields, RefusesBadValuesFormatsAndMissingRecords) {
   EXPECT_EQ(x, 7);
 }
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "format_" + name; }
-
 TEST(FormattedUnits, WritesAndReadsRecordsOfAUnit) {
-  const std::string path = temp_path("records.txt");
+  const std::string path = "records.txt";
   ASSERT_EQ(rt::open_unit(41, path, {rt::FileStatus::replace, rt::Action::readwrite}), rt::ok);
   EXPECT_EQ(rt::write_formatted(41, "(I3/F5.1)", {7, 2.5}), rt::ok);
   EXPECT_EQ(rt::write_formatted(41, "(2I3)", {1, 2, 3}), rt::ok);

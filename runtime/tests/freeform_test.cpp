@@ -79,10 +79,8 @@ TEST(ReadList, RealsAndTexts) {
   EXPECT_EQ(rt::read_list_text("'unclosed", {&s1}), rt::end_of_file);
 }
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "freeform_" + name; }
-
 TEST(ReadList, ReadsFurtherRecordsOfAUnitAndDropsTheRestOfTheLast) {
-  const std::string path = temp_path("records.txt");
+  const std::string path = "records.txt";
   std::ofstream(path) << "1 2\n\n  3, 'two\nlines' 9\n4\n";
   ASSERT_EQ(rt::open_unit(42, path, {rt::FileStatus::old, rt::Action::read}), rt::ok);
   int a = 0, b = 0, c = 0;

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "units_" + name; }
-
 void write_raw(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -25,7 +23,7 @@ std::string read_raw(const std::string& path) {
 }
 
 TEST(Units, LinesStripLfAndOneCrAndReadALastLineWithoutLf) {
-  const auto path = temp_path("crlf.txt");
+  const std::string path = "crlf.txt";
   write_raw(path, "one\r\ntwo\r\r\n\nlast");
   ASSERT_EQ(rt::open_unit(11, path, {rt::FileStatus::old, rt::Action::read}), rt::ok);
   std::string line;
@@ -39,7 +37,7 @@ TEST(Units, LinesStripLfAndOneCrAndReadALastLineWithoutLf) {
 }
 
 TEST(Units, BackspaceRereadsAndRewindStartsOver) {
-  const auto path = temp_path("back.txt");
+  const std::string path = "back.txt";
   write_raw(path, "a\nb\nc\n");
   ASSERT_EQ(rt::open_unit(12, path, {rt::FileStatus::old, rt::Action::read}), rt::ok);
   std::string line;
@@ -55,7 +53,7 @@ TEST(Units, BackspaceRereadsAndRewindStartsOver) {
 }
 
 TEST(Units, WritingAfterBackspaceEndsTheFileThere) {
-  const auto path = temp_path("trunc.txt");
+  const std::string path = "trunc.txt";
   ASSERT_EQ(rt::open_unit(13, path, {rt::FileStatus::replace, rt::Action::readwrite}), rt::ok);
   rt::write_line(13, "first");
   rt::write_line(13, "second");
@@ -66,7 +64,7 @@ TEST(Units, WritingAfterBackspaceEndsTheFileThere) {
 }
 
 TEST(Units, OpenStatusesAndClosedUnits) {
-  const auto path = temp_path("status.txt");
+  const std::string path = "status.txt";
   std::remove(path.c_str());
   EXPECT_EQ(rt::open_unit(14, path, {rt::FileStatus::old}), rt::file_missing);
   ASSERT_EQ(rt::open_unit(14, path, {rt::FileStatus::new_file, rt::Action::write}), rt::ok);
@@ -113,7 +111,7 @@ TEST(Units, StandardStreamsAreRedirectableAndPromptsStayOnTheLine) {
 }
 
 TEST(RecordFiles, RoundTripFramesEachRecordByItsLength) {
-  const auto path = temp_path("rec.bin");
+  const std::string path = "rec.bin";
   ASSERT_EQ(rt::open_unit(15, path, {rt::FileStatus::replace, rt::Action::write, rt::Form::unformatted}),
             rt::ok);
   const int values[2] = {7, -1};
@@ -154,7 +152,7 @@ TEST(RecordFiles, TruncatedOrInconsistentRecordsAreRefused) {
       {"hostile length", std::string("\xff\xff\xff\x7f" "ab", 6)},
   };
   for (const Case& c : cases) {
-    const auto path = temp_path("bad.bin");
+    const std::string path = "bad.bin";
     write_raw(path, c.bytes);
     ASSERT_EQ(rt::open_unit(16, path, {rt::FileStatus::old, rt::Action::read, rt::Form::unformatted}),
               rt::ok);

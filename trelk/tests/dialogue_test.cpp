@@ -113,19 +113,6 @@ TEST(TrelkDialogue, AnInvalidSymmetryBecomesP1AndTheRunGoesOn) {
   EXPECT_EQ(state.nsym, 1);
 }
 
-namespace {
-std::tm ten_past_nine() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 12;
-  t.tm_hour = 9;
-  t.tm_min = 10;
-  t.tm_sec = 11;
-  return t;
-}
-}  // namespace
-
 // The sequence is started at once with minus the time of day: the annealing's first deviate is
 // the sequence's second.
 TEST(TrelkDialogue, TheRandomSequenceStartsWithOneDeviateDrawn) {
@@ -133,7 +120,11 @@ TEST(TrelkDialogue, TheRandomSequenceStartsWithOneDeviateDrawn) {
   RunState state;
   cmdfile::FatalPath fatal{error_file_name, fatal_word};
   Console c("");
-  set_local_clock(ten_past_nine);
+  set_local_clock([] {
+    std::tm t{};
+    t.tm_hour = 9, t.tm_min = 10, t.tm_sec = 11;  // the seed is read from the time of day alone
+    return t;
+  });
   Dialogue(state, fatal, nullptr).start_random_and_tables();
   set_local_clock(nullptr);
   EXPECT_EQ(state.seed_hhmmss, 91011);

@@ -95,11 +95,16 @@ TEST(InitialStructure, FailuresStopWithTheirScreenLines) {
   };
   const std::string bad_codes = "ATOM      1  CA  ALA     1       1.000   2.000   3.000  1.00 20.00 X 2 201";
   const std::string bad_xyz = "ATOM      1  CA  ALA     1       1.0x0   2.000   3.000";
+  // Non-digits among the neighbour codes that the count (2) does not take, and at the end.
+  const std::string bad_unused = "ATOM      1  CA  ALA     1       1.000   2.000   3.000  1.00 20.00 0 2 201x";
+  const std::string bad_last = "ATOM      1  CA  ALA     1       1.000   2.000   3.000  1.00 20.00 0 2 201  a";
   const Case cases[] = {
       {"", "  LOADAM --E- : Wrong file, no atoms read \n"},
       {"REMARK nothing\nPacking radius 2\n", "  LOADAM --E- : Wrong file, no atoms read \n"},
       {bad_codes + "\n", " \n  LOADAM: Error reading string :\n \n  " + bad_codes.substr(0, 54) + "\n \n \n"},
       {bad_xyz + "\n", " \n  LOADAM: Error reading (X,Y,Z) in string :\n \n  " + bad_xyz.substr(0, 54) + "\n \n \n"},
+      {bad_unused + "\n", " \n  LOADAM: Error reading string :\n \n  " + bad_unused.substr(0, 54) + "\n \n \n"},
+      {bad_last + "\n", " \n  LOADAM: Error reading string :\n \n  " + bad_last.substr(0, 54) + "\n \n \n"},
   };
   for (const Case& c : cases) {
     const Model m(c.text);

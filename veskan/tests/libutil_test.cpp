@@ -69,8 +69,7 @@ TEST(Pause, AnswersDecideBetweenReturnAndStop) {
 }
 
 TEST(Getunit, SkipsConnectedUnits) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "veskan_getunit";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = std::filesystem::current_path();  // the test's own fresh folder
   int first = getunit();
   EXPECT_GE(first, 11);
   ASSERT_EQ(rt::open_unit(11, (dir / "a").string()), 0);
@@ -79,13 +78,10 @@ TEST(Getunit, SkipsConnectedUnits) {
   rt::close_unit(11, true);
   rt::close_unit(12, true);
   EXPECT_EQ(getunit(), 11);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(FilePredicates, ReadableAndWriteableNames) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "veskan_predicates";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = std::filesystem::current_path();  // the test's own fresh folder
   std::string existing = (dir / "existing.dat").string();
   std::ofstream(existing) << "1\n";
   std::string fresh = (dir / "fresh.dat").string();
@@ -104,7 +100,6 @@ TEST(FilePredicates, ReadableAndWriteableNames) {
   EXPECT_FALSE(util_is_writeable(nowhere));
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   EXPECT_FALSE(rt::unit_is_open(123));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

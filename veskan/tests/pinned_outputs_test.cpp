@@ -18,6 +18,7 @@
 
 #include "clock_text.hpp"
 #include "run_veskan.hpp"
+#include "test_folder.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -70,22 +71,15 @@ std::string first_difference(const std::string& expected, const std::string& act
 
 class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
  protected:
-  fs::path dir, old;
+  TestFolder scratch;  // the run's working folder
   void SetUp() override {
     setenv("TZ", "UTC0", 1);
     tzset();
     cpu_readings = 0;
     set_clock_source(&fixed_clock);
-    old = fs::current_path();
-    dir = fs::temp_directory_path() / ("veskan_pinned_" + std::to_string(::getpid()) + "_" + GetParam().name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
   }
   void TearDown() override {
     set_clock_source(nullptr);
-    fs::current_path(old);
-    fs::remove_all(dir);
   }
 };
 

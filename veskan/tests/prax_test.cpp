@@ -36,7 +36,7 @@ std::string small_file(const std::string& name, const std::string& properties, i
       text << s << " " << value * 1.01 << " " << value * 0.01 << " " << value * 0.99 << " " << value << "\n";
   }
   if (with_pr) text << "\n R P(R) ERROR\n 0 0 0\n 10 5 0.1\n 25 0 0\n";
-  fs::path path = fs::temp_directory_path() / ("prax_test_" + name);
+  const fs::path path = fs::current_path() / name;  // in the test's own fresh folder
   std::ofstream(path) << text.str();
   return path.string();
 }
@@ -160,7 +160,7 @@ TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
     std::string output;
     int status;
   };
-  const std::string missing = (fs::temp_directory_path() / "prax_test_missing.out").string();
+  const std::string missing = (fs::current_path() / "missing.out").string();
   const std::string no_data = small_file("no_data", "", 5, 0, 0.1);
   const std::string bad_dmax = small_file("bad_dmax", "Maximum characteristic size: huge", 5, 3, 0.1);
   // A stray text line after the 30th of 100 curve rows (lines 3 to 102), and a row of one number.
@@ -228,7 +228,7 @@ TEST(Fcurvedoc, BindingRoundTripsThroughTheLibrary) {
   fcurvedoc_add_property_int(doc, "parent", 200000);
   fcurvedoc_add_property_real(doc, "real-space-range", 0.95);
   fcurvedoc_add_property(doc, "title", "padded title   ");
-  const std::string path = (fs::temp_directory_path() / "prax_test_binding.out").string();
+  const std::string path = (fs::current_path() / "binding.out").string();
   std::int32_t status = -1;
   fcurvedoc_write(doc, path + "  ", "ombra-out  ", &status);
   EXPECT_EQ(status, 0);

@@ -17,6 +17,7 @@
 
 #include "inertia.hpp"
 #include "run_veskan.hpp"
+#include "test_folder.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -120,20 +121,8 @@ std::vector<double> rfactors(const std::vector<std::string>& log) {
 
 class VeskanRun : public ::testing::Test {
  protected:
-  fs::path dir;
-  fs::path old;
-  void SetUp() override {
-    old = fs::current_path();
-    dir = fs::temp_directory_path() / ("veskan_run_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(old);
-    fs::remove_all(dir);
-  }
+  TestFolder scratch;  // the run's working folder
+  const fs::path dir = scratch.path();
 };
 
 }  // namespace

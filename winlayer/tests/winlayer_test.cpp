@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <cmath>
 
 #include "directories.hpp"
@@ -186,9 +185,7 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 TEST_F(WindowLayer, SvgFileIsWrittenWholeOrNotAtAll) {
-  const auto dir = std::filesystem::temp_directory_path() / ("winlayer-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = std::filesystem::current_path();  // the test's own fresh folder
   const std::string path = (dir / "proj-1.svg").string();
   EXPECT_EQ(win::write_svg(15, path), rt::not_connected);
   win::open_graphics(15, {640, 512}, "Graphics Window");
@@ -207,7 +204,6 @@ TEST_F(WindowLayer, SvgFileIsWrittenWholeOrNotAtAll) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.svg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "taken.svg.part"));
   EXPECT_NE(win::write_svg(15, (dir / "missing" / "p.svg").string()), rt::ok);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

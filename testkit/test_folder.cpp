@@ -1,0 +1,54 @@
+#include "test_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace testkit {
+
+fs::path make_folder(const std::string& tag) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const fs::path root = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+  std::string name = "test";
+  if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info()) {
+    name = std::string(test->test_suite_name()) + "." + test->name();
+  }
+  name += tag;
+  for (char& c : name) {
+    if (c == '/') c = '_';  // parameterised tests are named Prefix/Suite.Test/Index
+  }
+  std::string pattern = (root / (name + ".XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "cannot make a test folder " + pattern);
+  }
+  return pattern;
+}
+
+void release_folder(const fs::path& path, bool failed) {
+  if (failed) {
+    std::cerr << "test files kept in " << path.string() << "\n";
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  if (ec) std::cerr << "cannot remove test folder " << path.string() << ": " << ec.message() << "\n";
+}
+
+}  // namespace testkit
+
+TestFolder::TestFolder(const std::string& tag)
+    : previous_(fs::current_path()), path_(testkit::make_folder(tag)) { fs::current_path(path_); }
+
+TestFolder::~TestFolder() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  testkit::release_folder(path_, testing::Test::HasFailure());
+}
