@@ -1,5 +1,8 @@
 // The experimental data file reader LOAINT on arbitrary file contents, at a capacity of 300 points
-// (beyond the smoothing windows' largest half width), then the curve written back.
+// (beyond the smoothing windows' largest half width), then the curve written back. A curve that
+// loads must be finite throughout: s, intensities, errors and the relative error level.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double relerr = 0;
   try {
     LOAINT("READ", 4, file, title, s.data(), i.data(), e.data(), capacity, n, relerr, ierr);
+    const auto finite = [n](const std::vector<double>& v) {
+      return std::all_of(v.begin(), v.begin() + n, [](double x) { return std::isfinite(x); });
+    };
+    if (ierr == 0 && n > 0 && !(finite(s) && finite(i) && finite(e) && std::isfinite(relerr))) __builtin_trap();
     if (ierr == 0) LOAINT("WRITE", 4, file + ".out", title, s.data(), i.data(), e.data(), capacity, n, relerr, ierr);
   } catch (const rt::Stop&) {
   }

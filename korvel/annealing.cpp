@@ -53,25 +53,28 @@ Schedule default_schedule(bool interactive, int nfree) {
   return s;
 }
 
-void annealing_schedule(RunState& state, const RealQuestion& ask_real, const IntegerQuestion& ask_integer) {
+void annealing_schedule(RunState& state, const RealQuestion& ask_temperature, const RealQuestion& ask_real,
+                        const IntegerQuestion& ask_integer) {
   Schedule& s = state.schedule;
   s = default_schedule(state.interactive, free_subunits(state));
-  const bool ask = ask_real && ask_integer;
+  const bool ask = ask_temperature && ask_real && ask_integer;
   struct Real {
     const char* label;
     double* value;
+    const RealQuestion& question;
   };
   struct Integer {
     const char* label;
     int* value;
   };
-  const Real reals[] = {{"Initial annealing temperature   ", &s.t0}, {"Annealing schedule factor       ", &s.factor}};
+  const Real reals[] = {{"Initial annealing temperature   ", &s.t0, ask_temperature},
+                         {"Annealing schedule factor       ", &s.factor, ask_real}};
   const Integer integers[] = {{"Max # of iterations at each T   ", &s.maxiter},
                               {"Max # of successes at each T    ", &s.maxsucc},
                               {"Min # of successes to continue  ", &s.minsucc},
                               {"Max # of annealing steps        ", &s.nsteps}};
   for (const Real& r : reals) {
-    if (ask) ask_real(r.label, *r.value);
+    if (ask) r.question(r.label, *r.value);
     else OUTDNUM(screen_unit, r.label, *r.value);
     OUTDNUM(log_unit, r.label, *r.value);
   }

@@ -21,9 +21,11 @@ Schedule default_schedule(bool interactive, int nfree);
 // Questions of the schedule in an interactive Expert run (label, value to change in place).
 using RealQuestion = std::function<void(std::string_view, double&)>;
 using IntegerQuestion = std::function<void(std::string_view, int&)>;
-// The schedule of the run: the defaults, asked when ask_real and ask_integer are given, otherwise
-// shown on the screen; written to the log with the same labels in every run.
-void annealing_schedule(RunState& state, const RealQuestion& ask_real, const IntegerQuestion& ask_integer);
+// The schedule of the run: the defaults, asked when the questions are given (ask_temperature for
+// the starting temperature, which refuses a negative one), otherwise shown on the screen; written
+// to the log with the same labels in every run.
+void annealing_schedule(RunState& state, const RealQuestion& ask_temperature, const RealQuestion& ask_real,
+                        const IntegerQuestion& ask_integer);
 
 using cmdfile::metropolis;
 

@@ -14,6 +14,7 @@
 #include "helpbox.hpp"
 #include "loading.hpp"
 #include "ordinals.hpp"
+#include "realanswers.hpp"
 #include "results.hpp"
 #include "runanswers.hpp"
 #include "status.hpp"
@@ -136,17 +137,19 @@ void Dialogue::initial_placement(int k) {
     command_->read(angles[0], " Error reading Alpha in command file");
     command_->read(angles[1], " Error reading Beta in command file");
     command_->read(angles[2], " Error reading Gamma in command file");
-    command_->read(shift[0], " Error reading X in command file");
-    command_->read(shift[1], " Error reading Y in command file");
-    command_->read(shift[2], " Error reading Z in command file");
+    const char* axes[3] = {"X", "Y", "Z"};
+    for (int c = 0; c < 3; ++c)
+      cmdfile::read_real_in_range(*command_, fatal_, std::string("Initial shift along ") + axes[c], shift[c],
+                                  std::string(" Error reading ") + axes[c] + " in command file",
+                                  cmdfile::position_range);
   } else {
     fatal_.set_message(" Initial rotation and shift of the " + ordinals_[k - 1] + " subunit");
     ASKDNUM("Initial rotation by alpha", angles[0]);
     ASKDNUM("Initial rotation by beta", angles[1]);
     ASKDNUM("Initial rotation by gamma", angles[2]);
-    ASKDNUM("Initial shift along X", shift[0]);
-    ASKDNUM("Initial shift along Y", shift[1]);
-    ASKDNUM("Initial shift along Z", shift[2]);
+    cmdfile::ask_real_in_range("Initial shift along X", shift[0], cmdfile::position_range);
+    cmdfile::ask_real_in_range("Initial shift along Y", shift[1], cmdfile::position_range);
+    cmdfile::ask_real_in_range("Initial shift along Z", shift[2], cmdfile::position_range);
   }
   for (int c = 0; c < 3; ++c) {
     subunit.orientation[c] = angles[c] * degrees_to_radians;
@@ -177,12 +180,14 @@ void Dialogue::fixed_and_steps(int k) {
   }
   double spatial = 5.0, angular = 20.0;
   if (!interactive()) {
-    command_->read(spatial, "Error reading spatial step in command file");
-    command_->read(angular, "Error reading angular step in command file");
+    cmdfile::read_real_in_range(*command_, fatal_, "Spatial step in angstroems", spatial,
+                                "Error reading spatial step in command file", cmdfile::spatial_step_range);
+    cmdfile::read_real_in_range(*command_, fatal_, "Angular step in degrees", angular,
+                                "Error reading angular step in command file", cmdfile::angular_step_range);
   } else if (state_.expert) {
     fatal_.set_message(" Steps of the " + ordinals_[k - 1] + " subunit");
-    ASKDNUM("Spatial step in angstroems", spatial);
-    ASKDNUM("Angular step in degrees", angular);
+    cmdfile::ask_real_in_range("Spatial step in angstroems", spatial, cmdfile::spatial_step_range);
+    cmdfile::ask_real_in_range("Angular step in degrees", angular, cmdfile::angular_step_range);
   }
   subunit.spatial_step = spatial;
   subunit.angular_step = angular * degrees_to_radians;
@@ -193,11 +198,15 @@ void Dialogue::fixed_and_steps(int k) {
 void Dialogue::weight(const char* label, double& value) {
   if (state_.expert) {
     fatal_.set_message(std::string(" ") + label);
-    ASKDNUM(label, value);
+    cmdfile::ask_real_in_range(label, value, cmdfile::weight_range);
   } else {
     OUTDNUM(screen, label, value);
   }
   OUTDNUM(log_unit, label, value);
+}
+
+void Dialogue::starting_temperature(std::string_view question, double& T) {
+  cmdfile::temperature_answer(fatal_, std::string(question), T);
 }
 
 void Dialogue::cross_and_disconnectivity_weights() {

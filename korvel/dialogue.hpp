@@ -6,10 +6,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "runresults.hpp"
 #include "state.hpp"
 
 namespace korvel {
@@ -43,9 +45,11 @@ class Dialogue {
   int angular_units(int i);
   // Item 10: the fitting range of curve i (as answered; checked by the caller).
   double fitting_range(int i, double current);
-  // Item 12 and 13: the initial rotation (degrees) and shift of subunit k.
+  // Item 12 and 13: the initial rotation (degrees) and shift of subunit k (each coordinate within
+  // the position range).
   void initial_placement(int k);
-  // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps (echoed in the log).
+  // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps within their
+  // ranges (echoed in the log).
   void fixed_and_steps(int k);
   // Item 11: the Alms file name of subunit k (the name alone; the caller loads it): from the
   // command file, or from the file dialog with the console question when it gives none.
@@ -69,8 +73,11 @@ class Dialogue {
   void expected_shape();
   // Item 23: the shift penalty weight, 0 by default for a dihedral group or any fixed subunit.
   void shift_weight();
-  // A weight or parameter: asked in an Expert run, shown on the screen otherwise; then in the log.
+  // A weight or parameter: asked in an Expert run (within the weight range), shown on the screen
+  // otherwise; then in the log.
   void weight(const char* label, double& value);
+  // The starting temperature of the annealing on the console, asked again while negative.
+  void starting_temperature(std::string_view question, double& T);
 
   // Sets the message buffer.
   void set_message(const std::string& text) { fatal_.set_message(text); }
@@ -79,6 +86,10 @@ class Dialogue {
 
   // Sets the buffer to text and takes the fatal path.
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
+  // Takes the fatal path naming the first chi^2 of the curves, or else the goal, that is not finite.
+  void refuse_non_finite_goal(const std::vector<double>& chi2, double goal) {
+    cmdfile::refuse_non_finite_goal(fatal_, chi2, goal, ordinals_);
+  }
   // An interactive question asked again: at the end of input it would ask for ever, so the run
   // ends on the fatal path instead, naming the question.
   void end_of_input_guard(const std::string& question);

@@ -8,6 +8,7 @@
 #include "crossca.hpp"
 #include "freeform.hpp"
 #include "goal.hpp"
+#include "loaders.hpp"
 #include "loading.hpp"
 #include "outputs.hpp"
 #include "result_names.hpp"
@@ -23,6 +24,16 @@ namespace {
 void both(const char* label, double value) {
   OUTDNUM(screen_unit, label, value);
   OUTDNUM(log_unit, label, value);
+}
+
+// A subunit whose intensity, position or orientation is not finite would make every goal NaN.
+void refuse_non_finite_placement(Dialogue& dialogue, const RunState& state) {
+  for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
+    const Subunit& s = state.subunits[k - 1];
+    if (!all_finite(s.intensity.data(), s.intensity.size()) || !all_finite(s.position.data(), 3) ||
+        !all_finite(s.orientation.data(), 3))
+      dialogue.fatal(" The placement of the " + dialogue.ordinals()[k - 1] + " subunit is not a finite number");
+  }
 }
 }  // namespace
 
@@ -107,6 +118,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
       dialogue.fatal(std::string(too_many_reference_atoms) + " " + std::to_string(max_reference_atoms) + ": " +
                      std::to_string(found) + " in " + state.subunits[k - 1].pdb_name);
   }
+  refuse_non_finite_placement(dialogue, state);
   dialogue.set_message(" Error evaluating the overlap of the subunits");
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();
@@ -124,9 +136,15 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   if (short_curve > 0)
     dialogue.fatal(" Fewer than 2 points of the " + dialogue.ordinals()[short_curve - 1] +
                    " curve on the amplitude grid");
+  std::vector<double> chi2;
+  for (const Curve& c : state.curves) chi2.push_back(c.chi2);
+  dialogue.refuse_non_finite_goal(chi2, state.goal);
   const bool ask = state.interactive && state.expert;
   annealing_schedule(
-      state, ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
+      state,
+      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.starting_temperature(label, v); })
+          : RealQuestion(),
+      ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
       ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
   refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");

@@ -17,7 +17,9 @@ class Dialogue;
 // (more than 5000 in one ends the run), overlap and disconnectivity with
 // their weights, the contacts conditions, the expected shape, the shift and total penalties, the
 // initial goal, the schedule (asked in an interactive Expert run), the check that the result
-// files can be written, and the annealing with its outputs. A curve left with fewer than 2 points on the amplitude grid ends the run.
+// files can be written, and the annealing with its outputs. A curve left with fewer than 2 points
+// on the amplitude grid ends the run, and so do a subunit placed with numbers that are not finite
+// and a first chi value or goal that is not.
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state);
 
 // Reference atoms of every subunit and their mates placed; overlap and disconnectivity, with

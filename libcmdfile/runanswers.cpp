@@ -3,6 +3,7 @@
 
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "directories.hpp"
 #include "freeform.hpp"
 #include "status.hpp"
 #include "text.hpp"
@@ -22,10 +23,12 @@ bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit) {
   if (!rt::file_exists(name)) return "";
   const std::string refusal = " Log file " + name + " exists and is not a log: give another name";
+  // A folder, a device or a pipe is no log, and reading one could wait for ever.
+  if (!rt::is_regular_file(name)) return refusal;
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
-  if (rt::open_unit(unit, name, options) != rt::ok) return refusal;  // a folder, or a file that does not read
+  if (rt::open_unit(unit, name, options) != rt::ok) return refusal;
   std::string first;
   const int status = rt::read_line(unit, first);
   rt::close_unit(unit);
@@ -72,6 +75,17 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
     if (count >= 1 && count <= max) return count;
     rt::write_list(rt::output_unit, count > max ? too_many : too_few);
     if (answer_input_ended()) fatal.stop(" End of input at the question: " + question);
+  }
+}
+
+void temperature_answer(FatalPath& fatal, const std::string& question, double& T) {
+  const std::string asked(rt::trim_right(question));
+  for (;;) {
+    fatal.set_message(" End of input at the question: " + asked);
+    ASKDNUM(question, T);
+    if (T >= 0.0) return;
+    rt::write_list(rt::output_unit, {"Annealing temperature should not be negative"});
+    if (answer_input_ended()) fatal.stop(" End of input at the question: " + asked);
   }
 }
 

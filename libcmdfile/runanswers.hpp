@@ -34,4 +34,10 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
                  int max);
 
+// The starting temperature of the annealing asked on the console, T its default and the answer:
+// a negative one is refused with the free-form line "Annealing temperature should not be
+// negative" and the question asked again; the end of input there ends the run. 0 is taken: the
+// annealing then accepts only a lower goal.
+void temperature_answer(FatalPath& fatal, const std::string& question, double& T);
+
 }  // namespace cmdfile

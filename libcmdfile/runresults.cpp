@@ -62,4 +62,12 @@ void write_fit_file(int unit, const std::string& name, double chi2, int n, const
   rt::close_unit(unit);
 }
 
+void refuse_non_finite_goal(FatalPath& fatal, const std::vector<double>& chi2, double goal,
+                            const std::vector<std::string>& ordinals) {
+  for (std::size_t i = 0; i < chi2.size(); ++i)
+    if (!std::isfinite(chi2[i]))
+      fatal.stop(" The chi value of the " + ordinals[i] + " curve is not a finite number");
+  if (!std::isfinite(goal)) fatal.stop(" The initial goal value is not a finite number");
+}
+
 }  // namespace cmdfile

@@ -1,10 +1,12 @@
 // What the annealing of korvel6 and trelk8e share: the Metropolis rule, the least-squares scale
 // and chi^2 of a model curve against a measured one, the step line, the records of the best chi
-// values and the fit file of a curve.
+// values and the fit file of a curve, and the check that the first evaluation is finite.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "fatal.hpp"
 
 namespace cmdfile {
 
@@ -25,6 +27,13 @@ std::string step_record(const std::string& prefix, int step, double temperature,
 
 // The records of the chi values sqrt(chi2) of the curves, ten to a record, each starting with text.
 std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2);
+
+// The first evaluation of a run must be finite before the annealing starts from it (a trial from a
+// NaN goal is never accepted, and the run would report NaN as its result): the fatal path names the
+// first curve whose chi^2 is not (" The chi value of the 2-nd curve is not a finite number"), or
+// else the goal (" The initial goal value is not a finite number"). ordinals: 1-st, 2-nd, ...
+void refuse_non_finite_goal(FatalPath& fatal, const std::vector<double>& chi2, double goal,
+                            const std::vector<std::string>& ordinals);
 
 // Writes the fit file name on unit (replaced): the record of sqrt(chi2), then per point s, the
 // measured intensity, 1/sqrt(w) and the fitted curve.

@@ -1,6 +1,7 @@
 // Reading and writing Alms files. Every record is checked against what it must hold before it is
-// taken apart: a record shorter than its content, a broken frame, a negative order or an empty s
-// grid is a malformed file, refused with status -2 and the file closed.
+// taken apart: a record shorter than its content, a broken frame, a negative order, an empty s
+// grid or a value that is not a finite number is a malformed file, refused with status -2 and the
+// file closed.
 #include "almsfile.hpp"
 
 #include <algorithm>
@@ -51,6 +52,17 @@ void bad_record(int IUNIT, int& IERR) {
   IERR = loader_bad_record;
 }
 
+// An s value or amplitude that is not a finite number (NaN or infinity) would make every
+// intensity and fit of the run NaN: the file is refused as malformed, named in its own line.
+bool finite_values(int IUNIT, std::string_view FNAME, const double* values, int count, int& IERR) {
+  if (all_finite(values, static_cast<std::size_t>(count))) return true;
+  rt::write_list(rt::output_unit,
+                 {" LOALMS ---E-: Value that is not a finite number in Alms file \"" +
+                  std::string(rt::trim_right(FNAME)) + "\"."});
+  bad_record(IUNIT, IERR);
+  return false;
+}
+
 // Reads the next record, which must hold at least `need` bytes. False after a refusal (IERR set,
 // file closed); a file that ends here stops the run.
 bool next_record(int IUNIT, std::string_view FNAME, std::vector<unsigned char>& bytes, std::int64_t need,
@@ -92,6 +104,7 @@ void read_alms(int IUNIT, std::string_view FNAME, std::string& TITLE, int& LM, i
 
   if (!next_record(IUNIT, FNAME, bytes, 4 * std::int64_t(NS), IERR)) return;
   for (int j = 0; j < NS; ++j) S[j] = get_real32(bytes.data() + 4 * j);
+  if (!finite_values(IUNIT, FNAME, S, NS, IERR)) return;
 
   if (LM > max_amplitude_order) {
     rt::write_list(rt::output_unit, {" LOALMS ---W-: Max. order of harmonics reduced to", max_amplitude_order});
@@ -104,6 +117,7 @@ void read_alms(int IUNIT, std::string_view FNAME, std::string& TITLE, int& LM, i
     std::complex<double>* row = ALM.row(k);
     for (int j = 0; j < NS; ++j)
       row[j] = {get_real32(bytes.data() + 8 * j), get_real32(bytes.data() + 8 * j + 4)};
+    if (!finite_values(IUNIT, FNAME, reinterpret_cast<const double*>(row), 2 * NS, IERR)) return;
   }
   rt::close_unit(IUNIT);
 }

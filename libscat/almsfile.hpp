@@ -14,8 +14,9 @@
 // S(1..NS) (S holds max_s_points values) and ALM (reshaped to LM, NS); orders above 20 and more
 // than 256 points are reduced with a warning line. Writing takes them as input and stores the
 // title's significant part (a single blank for a blank title).
-// IERR: 0 success, -1 the file does not open, -2 a record that is malformed or fails (file
-// closed, line " LOALMS ---E-: Fatal error in Alms file."), -3 a wrong action word. A file that
-// ends before its last record stops the run (status 2).
+// IERR: 0 success, -1 the file does not open, -2 a record that is malformed or fails, or an s
+// value or amplitude read that is not a finite number (file closed, line " LOALMS ---E-: Fatal
+// error in Alms file.", after a line naming the file for a value not finite), -3 a wrong action
+// word. A file that ends before its last record stops the run (status 2).
 void LOALMS(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::string& TITLE, int& LM, int& NS,
             double* S, AmplitudeArray& ALM, int& IERR);

@@ -26,7 +26,7 @@ constexpr std::size_t data_columns = 80;
 }
 
 void read_curve(int IUNIT, std::string_view FNAME, std::string& TITLE, double* S, double* AI, double* ERR, int NMAX,
-                int& NPTS, double& RELERR) {
+                int& NPTS, double& RELERR, int& IERR) {
   NPTS = 0;
   std::string record;
   if (const int status = rt::read_line(IUNIT, record); status != rt::ok)
@@ -78,6 +78,14 @@ void read_curve(int IUNIT, std::string_view FNAME, std::string& TITLE, double* S
     const double v = ERREST(NPTS, S, AI, ERR);
     RELERR = std::copysign(std::sqrt(std::fabs(v)), v);
   }
+  // Every number read is finite, but values near the largest double overflow in the sums of
+  // squares and the error estimate: such a curve would make every fit NaN, so it is refused.
+  const auto n = static_cast<std::size_t>(NPTS);
+  if (!all_finite(S, n) || !all_finite(AI, n) || !all_finite(ERR, n) || !std::isfinite(RELERR)) {
+    rt::write_list(rt::output_unit,
+                   {" LOAINT ---E- Values out of range in data file \"" + std::string(rt::trim_right(FNAME)) + "\"."});
+    IERR = loader_bad_record;
+  }
 }
 
 void write_curve(int IUNIT, std::string_view FNAME, const std::string& TITLE, const double* S, const double* AI,
@@ -115,7 +123,7 @@ void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::str
     return;
   }
   if (action == LoaderAction::read)
-    read_curve(IUNIT, FNAME, TITLE, S, AI, ERR, NMAX, NPTS, RELERR);
+    read_curve(IUNIT, FNAME, TITLE, S, AI, ERR, NMAX, NPTS, RELERR, IERR);
   else
     write_curve(IUNIT, FNAME, TITLE, S, AI, ERR, NPTS, RELERR);
 }

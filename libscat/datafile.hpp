@@ -15,7 +15,9 @@
 // (NMAX values each) and NPTS are filled and RELERR is the relative error level (negative when the
 // errors are the 3 % fallback); RELERR is left alone when no point was read.
 // Writing: TITLE, then s, I and the error (RELERR > 0) or s and I for each of the NPTS points.
-// IERR: 0, -1 the file does not open (line " LOAINT ---E- Error opening data file "name"."), -3 a
-// wrong action word. A file without its title line, or a failing write, stops the run.
+// IERR: 0, -1 the file does not open (line " LOAINT ---E- Error opening data file "name"."), -2 a
+// curve read whose values or errors are not all finite, overflowing in the sums of squares or the
+// error estimate (line " LOAINT ---E- Values out of range in data file "name"."), -3 a wrong
+// action word. A file without its title line, or a failing write, stops the run.
 void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::string& TITLE, double* S, double* AI,
             double* ERR, int NMAX, int& NPTS, double& RELERR, int& IERR);

@@ -13,6 +13,7 @@
 #include "identificator.hpp"
 #include "ordinals.hpp"
 #include "random.hpp"
+#include "realanswers.hpp"
 #include "results.hpp"
 #include "symbol.hpp"
 #include "text.hpp"
@@ -25,6 +26,9 @@ namespace trelk {
 namespace {
 
 using cmdfile::NamePart;
+
+// The form-factor multiplier: its sign chooses the mode, its square scales the loops' intensity.
+constexpr cmdfile::RealRange multiplier_range{-1.0e6, 1.0e6};
 
 rt::OpenOptions existing_for_reading() {
   rt::OpenOptions options;
@@ -113,7 +117,7 @@ std::string Dialogue::initial_structure() {
 void Dialogue::weight(const std::string& label, double& value) {
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: " + label);
-    ASKDNUM(label, value);
+    cmdfile::ask_real_in_range(label, value, cmdfile::weight_range);
   } else {
     OUTDNUM(screen_unit, label, value);
   }
@@ -125,7 +129,7 @@ double Dialogue::form_factor_multiplier() {
   double multiplier = 1.0;
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: DR formfactor multiplier");
-    ASKDNUM(question, multiplier);
+    cmdfile::ask_real_in_range(question, multiplier, multiplier_range);
   } else {
     OUTDNUM(screen_unit, question, multiplier);
   }
@@ -170,7 +174,7 @@ void Dialogue::conditions_file(const std::function<bool(const std::string&)>& re
 void Dialogue::contacts_weight() {
   if (state_.expert) {
     fatal_.set_message(" End of input at the question: Contacts penalty weight");
-    ASKDNUM("Contacts penalty weight", state_.weights.contacts);
+    cmdfile::ask_real_in_range("Contacts penalty weight", state_.weights.contacts, cmdfile::weight_range);
   }
   OUTDNUM(log_unit, "Contacts penalty weight", state_.weights.contacts);
 }
@@ -247,10 +251,11 @@ bool Dialogue::fix_domain(int) {
 void Dialogue::angular_step() {
   double degrees = default_angular_step;
   if (!interactive()) {
-    command_->read(degrees, "Error reading angular step in command file");
+    cmdfile::read_real_in_range(*command_, fatal_, "Angular step in degrees", degrees,
+                                "Error reading angular step in command file", cmdfile::angular_step_range);
   } else {
     fatal_.set_message(" End of input at the question: Angular step in degrees");
-    ASKDNUM("Angular step in degrees", degrees);
+    cmdfile::ask_real_in_range("Angular step in degrees", degrees, cmdfile::angular_step_range);
   }
   state_.angular_step = degrees * degrees_to_radians;
   OUTDNUM(log_unit, "Angular step in degrees", degrees);
@@ -276,7 +281,9 @@ void Dialogue::schedule() {
   }
   const bool ask = interactive() && state_.expert;
   auto real = [&](const char* label, double& value) {
-    if (ask) {
+    if (ask && &value == &s.t0) {
+      cmdfile::temperature_answer(fatal_, label, value);  // asked again while negative
+    } else if (ask) {
       fatal_.set_message(std::string(" End of input at the question: ") + label);
       ASKDNUM(label, value);
     } else {

@@ -47,8 +47,8 @@ class Dialogue {
   void start_random_and_tables();
   // Item 4: the initial structure file, asked until it opens as an existing file (in both modes).
   std::string initial_structure();
-  // Item 5: the dummy-residue form-factor multiplier as answered (sign included); in a User run
-  // its default is shown on the screen instead.
+  // Item 5: the dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
+  // magnitude); in a User run its default is shown on the screen instead.
   double form_factor_multiplier();
   // Items 6 and 7: the target Rg and the Rg penalty weight of loop j (1-based).
   void loop_target(int j);
@@ -59,7 +59,7 @@ class Dialogue {
   // Item 14: the contacts conditions file, asked until read accepts it or the answer is blank
   // (no conditions). read is given the name and tells whether the file could be used.
   void conditions_file(const std::function<bool(const std::string&)>& read);
-  // Item 15: the contacts penalty weight (when conditions were read).
+  // Item 15: the contacts penalty weight (when conditions were read), within the weight range.
   void contacts_weight();
   // Item 16: the number of curves (1..max_curves_of the domains found).
   void number_of_curves();
@@ -77,12 +77,13 @@ class Dialogue {
   std::string ask_name_again(const std::string& question, const char* extension, int length);
   // Item 22: whether domain k is fixed at its place.
   bool fix_domain(int k);
-  // Item 23: the angular step of the moves (degrees answered, kept in radians).
+  // Item 23: the angular step of the moves (0 to 360 degrees answered, kept in radians).
   void angular_step();
   // Item 24: the annealing schedule: asked in an interactive Expert run, shown otherwise; logged.
   void schedule();
 
-  // A weight or parameter: asked in an Expert run, shown on the screen otherwise; then in the log.
+  // A weight or parameter: asked in an Expert run (within the weight range), shown on the screen
+  // otherwise; then in the log.
   void weight(const std::string& label, double& value);
 
   void set_message(const std::string& text) { fatal_.set_message(text); }

@@ -17,6 +17,7 @@
 #include "outputs.hpp"
 #include "result_names.hpp"
 #include "results.hpp"
+#include "runresults.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -169,6 +170,9 @@ int TRELK08(const std::vector<std::string>& arguments) {
 
     Dialogue dialogue(state, fatal, arguments.empty() ? nullptr : &command);
     build_model(dialogue, state);
+    std::vector<double> chi2;
+    for (const Curve& curve : state.curves) chi2.push_back(curve.chi2);
+    cmdfile::refuse_non_finite_goal(fatal, chi2, state.goal, state.ordinals);
     dialogue.angular_step();
     dialogue.schedule();
     if (!arguments.empty()) command.close();

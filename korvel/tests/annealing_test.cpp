@@ -53,6 +53,7 @@ TEST(Schedule, AnAnsweredTrialCountLeavesTheSuccessDefaults) {
   std::vector<std::string> asked;
   korvel::annealing_schedule(
       state, [&](std::string_view label, double&) { asked.emplace_back(label); },
+      [&](std::string_view label, double&) { asked.emplace_back(label); },
       [&](std::string_view label, int& v) {
         asked.emplace_back(label);
         if (label == "Max # of iterations at each T   ") v = 20000;

@@ -2,14 +2,16 @@
 // at its end completes (every console question takes its default), writes the model, fit and plot
 // files and " Normal termination", and from its start off the true pose ends with a lower goal and
 // lower chi values, for several seeds (clock times); a later subunit of lower order than the first
-// runs to the end; a missing command file or a data file that does not load writes korvel.err and
-// exits 1 without a model file.
+// runs to the end; a missing command file, a data file that does not load, input files with
+// numbers that are not finite, an answer out of its range and a first fit that is not finite
+// write korvel.err and exit 1 without a model file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -72,6 +74,19 @@ struct RunFrame : ::testing::Test {
   std::optional<std::string> saved_config;
 };
 
+// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
+void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+  std::string title(30, ' ');
+  int lm = 0, ns = 0, ierr = 0;
+  std::vector<double> s(max_s_points);
+  AmplitudeArray amplitudes(0, 1);
+  LOALMS("READ", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+  change(lm, amplitudes);
+  LOALMS("WRITE", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  ASSERT_EQ(ierr, 0);
+}
+
 // The chi values of the " The best chi values:" line at the given occurrence.
 std::vector<double> chi_values(const std::string& screen, bool last) {
   const std::string label = " The best chi values:";
@@ -109,21 +124,24 @@ TEST_F(RunFrame, CommandFileRunAtEndOfInputCompletesAndDescends) {
   }
 }
 
+// The example typed on the console in Expert mode up to the annealing schedule.
+const std::string typed_before_the_schedule =
+    "e\ncomplex\nTyped run\n3\nP1\n2\n"
+    "1 3\ncomplex.dat\n1\n\n"
+    "1 2\npair.dat\n1\n\n"
+    "a.alm\n\n\n\n\n\n\ny\n"
+    "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
+    "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
+    "\n\n"   // cross and disconnectivity weights
+    "\n"      // no contacts conditions
+    "\n\n";  // unknown shape; shift weight
+
 // The same complex typed on the console in Expert mode, with a schedule of two short steps.
 TEST_F(RunFrame, InteractiveExpertRun) {
   clock_second = 9;
-  const std::string typed =
-      "e\ncomplex\nTyped run\n3\nP1\n2\n"
-      "1 3\ncomplex.dat\n1\n\n"
-      "1 2\npair.dat\n1\n\n"
-      "a.alm\n\n\n\n\n\n\ny\n"
-      "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
-      "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
-      "\n\n"                    // cross and disconnectivity weights
-      "\n"                       // no contacts conditions
-      "\n\n"                    // unknown shape; shift weight
-      "1\n0.5\n100\n20\n0\n2\n"  // T0, factor, trials, successes, fewest successes, steps
-      "\n";                      // the key at the end
+  const std::string typed = typed_before_the_schedule +
+                            "1\n0.5\n100\n20\n0\n2\n"  // T0, factor, trials, successes, fewest successes, steps
+                            "\n";                      // the key at the end
   std::string screen;
   ASSERT_EQ(run({}, screen, typed), 0) << contents("korvel.err") << screen;
   EXPECT_NE(screen.find(" j:   1 T: 0.100E+01"), std::string::npos) << screen;
@@ -133,19 +151,34 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
 }
 
+// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
+// input at the question asked again ends the run.
+TEST_F(RunFrame, NegativeStartingTemperatureIsAskedAgain) {
+  const std::string refused =
+      " Initial annealing temperature .......... <        10.00 >:  Annealing temperature should not be negative\n"
+      " Initial annealing temperature .......... <       -1.000 >: ";
+  clock_second = 31;
+  std::string screen;
+  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "-1\n0\n\n100\n20\n0\n1\n\n"), 0)
+      << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+  EXPECT_NE(contents("complex.log").find(" Initial annealing temperature .......................... : 0.0\n"),
+            std::string::npos)
+      << contents("complex.log");
+  EXPECT_EQ(run({}, screen, typed_before_the_schedule + "-1\n"), 1);
+  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  End of input at the question: Initial annealing temperature\n");
+}
+
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
 // every cross term of subunit 2 meets a higher order; the run ends normally with finite chi values.
 TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {
-  std::string title(30, ' ');
-  int lm = 0, ns = 0, ierr = 0;
-  std::vector<double> s(max_s_points);
-  AmplitudeArray amplitudes(0, 1);
-  LOALMS("READ", 4, "b.alm", title, lm, ns, s.data(), amplitudes, ierr);
-  ASSERT_EQ(ierr, 0);
-  ASSERT_EQ(lm, 14);
-  int low = 8;
-  LOALMS("WRITE", 4, "b.alm", title, low, ns, s.data(), amplitudes, ierr);
-  ASSERT_EQ(ierr, 0);
+  rewrite_alms("b.alm", [](int& lm, AmplitudeArray&) {
+    ASSERT_EQ(lm, 14);
+    lm = 8;
+  });
   clock_second = 23;
   std::string screen;
   ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err") << screen;
@@ -156,6 +189,55 @@ TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {
     ASSERT_EQ(chi.size(), 2u);
     for (const double c : chi) EXPECT_TRUE(std::isfinite(c) && c > 0.0) << c;
   }
+}
+
+// An Alms file holding a NaN amplitude, and a data file whose intensities overflow in the sums of
+// squares, end the run on the fatal path naming the file, before anything is written.
+TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
+  {
+    rewrite_alms("b.alm", [](int&, AmplitudeArray& amplitudes) { amplitudes(INDXLM(3, 2), 5) = {std::nan(""), 0.0}; });
+    std::string screen;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error reading amplitudes file b.alm\n");
+    EXPECT_NE(screen.find("  LOALMS ---E-: Value that is not a finite number in Alms file \"b.alm\"."), std::string::npos);
+    EXPECT_FALSE(fs::exists("comple.pdb"));
+  }
+  std::ofstream("pair.dat") << "pair\n0.01 1e300 1e298\n0.02 2e300 1e298\n0.03 3e300 1e298\n";
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error opening data file pair.dat\n");
+  EXPECT_NE(screen.find("  LOAINT ---E- Values out of range in data file \"pair.dat\"."), std::string::npos);
+  EXPECT_FALSE(fs::exists("comple.pdb"));
+}
+
+// A position of 1e308 in the command file is refused at its record; a curve of intensities near
+// 1e154 with errors of 0.001 loads (its sums of squares stay finite) but gives an infinite chi
+// value: the run stops there instead of annealing from it and ending as a success.
+TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
+  std::string screen;
+  {
+    std::istringstream lines(contents("complex.cmd"));
+    std::ostringstream changed;
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) changed << (++number == 24 ? "1e308" : line) << "\n";
+    std::ofstream("far.cmd") << changed.str();
+  }
+  EXPECT_EQ(run({"far.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -10000.0 and 10000.0\n");
+  {
+    std::istringstream lines(contents("complex.dat"));
+    std::ostringstream changed;
+    std::string line;
+    std::getline(lines, line);
+    changed << line << "\n";
+    for (double s, i, e; lines >> s >> i >> e;) changed << s << " " << i * 1e150 << " 0.001\n";
+    std::ofstream("complex.dat") << changed.str();
+  }
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n  The chi value of the 1-st curve is not a finite number\n");
+  EXPECT_FALSE(fs::exists("comple.pdb"));
 }
 
 TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {

@@ -1,19 +1,25 @@
 // The command-file module: ordinal words, the message buffer, the error file of both endings,
-// the guarded run and the record-by-record reading of the command file.
+// the guarded run, the record-by-record reading of the command file, real answers held to their
+// ranges, and the first evaluation refused when it is not finite.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "../../libscat/tests/console.hpp"
 #include "askans.hpp"
 #include "cmdfile.hpp"
 #include "fatal.hpp"
 #include "ordinals.hpp"
+#include "realanswers.hpp"
 #include "result_names.hpp"
+#include "runresults.hpp"
 #include "runanswers.hpp"
 #include "test_folder.hpp"
 #include "units.hpp"
@@ -194,6 +200,7 @@ TEST(LogName, OnlyAnEarlierLogIsReplaced) {
   }
   fs::create_directories(folder.file("folder.log"));
   EXPECT_NE(cmdfile::log_name_refusal(folder.file("folder.log"), start, 3), "");
+  EXPECT_NE(cmdfile::log_name_refusal("/dev/zero", start, 3), "");  // refused without reading it
   EXPECT_FALSE(rt::unit_is_open(3));
 }
 
@@ -306,3 +313,102 @@ TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
   EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
             " Cannot create result file run.pdb in folder /data/run");
 }
+
+namespace {
+
+// Answers of 0, below 0 and near the largest double against each range: on the console a refused
+// answer is followed by the refusal line and the question again (the earlier value the default);
+// from the command file it ends the run with the refusal line.
+TEST(RealAnswers, HeldToTheirRanges) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  FatalPath fatal(err, "KorVel");
+  struct Case {
+    const char* question;
+    cmdfile::RealRange range;
+    const char* answer;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Initial shift along X", cmdfile::position_range, "0", false},
+      {"Initial shift along X", cmdfile::position_range, "-250.5", false},
+      {"Initial shift along X", cmdfile::position_range, "1e308", true},
+      {"Initial shift along X", cmdfile::position_range, "-10000.5", true},
+      {"Spatial step in angstroems", cmdfile::spatial_step_range, "0", false},
+      {"Spatial step in angstroems", cmdfile::spatial_step_range, "-5", true},
+      {"Angular step in degrees", cmdfile::angular_step_range, "360", false},
+      {"Angular step in degrees", cmdfile::angular_step_range, "1e308", true},
+      {"Angular step in degrees", cmdfile::angular_step_range, "-20", true},
+      {"Cross penalty weight", cmdfile::weight_range, "0", false},
+      {"Cross penalty weight", cmdfile::weight_range, "-1", true},
+      {"Cross penalty weight", cmdfile::weight_range, "1e308", true},
+  };
+  for (const Case& c : cases) {
+    const std::string refusal = cmdfile::range_refusal(c.question, c.range);
+    double value = c.range.low;
+    Console console(std::string(c.answer) + "\n7\n");
+    cmdfile::ask_real_in_range(c.question, value, c.range);
+    const std::string shown = console.take();
+    EXPECT_EQ(value, c.refused ? 7.0 : std::stod(c.answer)) << c.question << " " << c.answer;
+    EXPECT_EQ(shown.find(refusal) != std::string::npos, c.refused) << shown;
+
+    folder.write("run.cmd", std::string(c.answer) + "\n");
+    CommandFile file(fatal);
+    file.open(folder.file("run.cmd"));
+    double read = 0.0;
+    if (c.refused) {
+      EXPECT_THROW(cmdfile::read_real_in_range(file, fatal, c.question, read, " Error reading", c.range),
+                   cmdfile::FatalStop);
+      EXPECT_EQ(contents(err), fatal_file(refusal)) << c.answer;
+    } else {
+      cmdfile::read_real_in_range(file, fatal, c.question, read, " Error reading", c.range);
+      EXPECT_EQ(read, std::stod(c.answer));
+    }
+    file.close();
+  }
+  EXPECT_EQ(cmdfile::range_refusal("Initial shift along X", cmdfile::position_range),
+            " Initial shift along X must lie between -10000.0 and 10000.0");
+}
+
+// The end of the input after a refusal keeps the earlier value, as an empty answer does; a default
+// outside the range cannot be kept, and the run stops instead of asking for ever.
+TEST(RealAnswers, EndOfInputAfterARefusal) {
+  Console console("-3\n");
+  double value = 5.0;
+  cmdfile::ask_real_in_range("Spatial step in angstroems", value, cmdfile::spatial_step_range);
+  EXPECT_EQ(value, 5.0);
+  value = -1.0;
+  EXPECT_EQ(stop_status([&] { cmdfile::ask_real_in_range("Spatial step in angstroems", value, cmdfile::spatial_step_range); }),
+            2);
+}
+
+TEST(FirstGoal, NotFiniteIsFatal) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  FatalPath fatal(err, "KorVel");
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::string> ordinals = cmdfile::ordinal_words();
+  struct Case {
+    std::vector<double> chi2;
+    double goal;
+    std::string message;  // empty: no stop
+  };
+  const Case cases[] = {
+      {{1.5, 2.5}, 2.0, ""},
+      {{1.5, nan}, nan, " The chi value of the 2-nd curve is not a finite number"},
+      {{inf, nan}, inf, " The chi value of the 1-st curve is not a finite number"},
+      {{1.5, 2.5}, inf, " The initial goal value is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(err);
+    if (c.message.empty()) {
+      cmdfile::refuse_non_finite_goal(fatal, c.chi2, c.goal, ordinals);
+      EXPECT_FALSE(std::filesystem::exists(err));
+    } else {
+      EXPECT_THROW(cmdfile::refuse_non_finite_goal(fatal, c.chi2, c.goal, ordinals), cmdfile::FatalStop);
+      EXPECT_EQ(contents(err), fatal_file(c.message)) << c.message;
+    }
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Alms files: written files read back, the record layout, the reductions of LM and NS with their
 // warning lines, and malformed files (truncated or broken records, wrong markers, impossible
-// orders, titles longer than their record) refused with status -2 and the file closed.
+// orders, titles longer than their record, values that are not finite numbers) refused with status
+// -2 and the file closed.
 #include "almsfile.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,45 @@ TEST(LOALMS, MalformedFilesAreRefusedAndClosed) {
     EXPECT_EQ(r.ierr, -2) << c.what;
     EXPECT_EQ(r.shown, "  LOALMS ---E-: Fatal error in Alms file.\n") << c.what;
     EXPECT_FALSE(rt::unit_is_open(unit)) << c.what;
+  }
+}
+
+// An s value or an amplitude that is NaN or infinite is refused as a malformed file, after a line
+// naming the file; the same value in the part of a record that is not read is not looked at.
+TEST(LOALMS, ValuesThatAreNotFiniteAreRefused) {
+  TestFolder folder;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::size_t record, value;  // record index (0-based) and float within its data
+    float bad;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"NaN s value", 2, 3, nan, true},
+      {"infinite s value", 2, 0, -inf, true},
+      {"NaN real part of the first amplitude", 3, 0, nan, true},
+      {"infinite imaginary part of the last amplitude", 8, 7, inf, true},
+      {"NaN beyond the points announced", 8, 8, nan, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Bytes> records = alms_records("t.pdb", 2, 4, 5);
+    Bytes& record = records[c.record];
+    record.resize(std::max(record.size(), 4 * (c.value + 1)));
+    std::memcpy(record.data() + 4 * c.value, &c.bad, 4);
+    write_file("values.alm", records);
+    const Loaded r = load("values.alm");
+    EXPECT_FALSE(rt::unit_is_open(unit)) << c.what;
+    if (c.refused) {
+      EXPECT_EQ(r.ierr, -2) << c.what;
+      EXPECT_EQ(r.shown,
+                "  LOALMS ---E-: Value that is not a finite number in Alms file \"values.alm\".\n"
+                "  LOALMS ---E-: Fatal error in Alms file.\n")
+          << c.what;
+    } else {
+      EXPECT_EQ(r.ierr, 0) << c.what;
+      EXPECT_EQ(r.shown, "") << c.what;
+    }
   }
 }
 

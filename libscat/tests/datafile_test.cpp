@@ -1,5 +1,6 @@
 // Experimental data files: headers passed over, two- and three-column lines, dropped points, the
-// end of the data, CRLF lines, sorting, the relative error level, and files written back.
+// end of the data, CRLF lines, sorting, the relative error level, curves too large to be finite
+// refused, and files written back.
 #include "datafile.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "freeform.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -155,6 +157,48 @@ TEST(LOAINT, WrittenFileHasThreeColumnsOnlyWithPositiveErrorLevel) {
   EXPECT_EQ(c.s, s);
   EXPECT_EQ(c.i, i);
   EXPECT_EQ(c.e, e);
+}
+
+// Numbers near the largest double read as finite values but overflow in the sums of squares or
+// the error estimate: such a curve is refused (status -2, a line naming the file); values a
+// little smaller load.
+TEST(LOAINT, CurvesThatAreNotFiniteAreRefused) {
+  TestFolder folder;
+  // Two-column lines of a smooth curve of the given height with 1 % noise: errors by smoothing.
+  const auto noisy_lines = [](double height) {
+    std::string lines;
+    unsigned noise = 12345;
+    for (int k = 1; k <= 60; ++k) {
+      noise = noise * 1103515245u + 12345u;
+      const int percent = static_cast<int>((noise >> 16) % 200) - 100;
+      const double s = 0.005 * k, i = height * std::exp(-100 * s * s) * (1 + 0.0001 * percent);
+      lines += rt::list_record({s, i}) + "\n";
+    }
+    return lines;
+  };
+  struct Case {
+    std::string lines;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"0.01 1e300 1e298\n0.02 2e300 1e298\n", true},                          // sums of squares overflow
+      {"0.01 1e200 1e198\n0.02 1e200 1e198\n0.03 1e200 2e198\n", true},        // the same, three points
+      {noisy_lines(1e300), true},                                               // smoothed errors
+      {"0.01 1e300\n0.02 2e300\n0.03 3e300\n0.04 2e300\n0.05 1e300\n", false},  // 3 % errors
+      {noisy_lines(1e100), false},
+      {"0.01 1e150 1e148\n0.02 2e150 1e148\n", false},
+      {"0.01 5 1\n0.02 4 1\n1e300 3 1\n", false},                             // s is not squared
+  };
+  for (const Case& c : cases) {
+    write_text("big.dat", std::string("title\n") + c.lines);
+    const Curve r = load("big.dat");
+    EXPECT_FALSE(rt::unit_is_open(unit)) << c.lines;
+    const std::string refusal = "  LOAINT ---E- Values out of range in data file \"big.dat\".\n";
+    const bool refusal_shown = r.shown.size() >= refusal.size() && r.shown.rfind(refusal) == r.shown.size() - refusal.size();
+    EXPECT_EQ(r.ierr, c.refused ? -2 : 0) << c.lines;
+    EXPECT_EQ(refusal_shown, c.refused) << r.shown << c.lines;
+    EXPECT_TRUE(c.refused || std::isfinite(r.relerr)) << c.lines;
+  }
 }
 
 TEST(LOAINT, OpenFailuresAndWrongActions) {

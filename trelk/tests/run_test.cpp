@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "almsfile.hpp"
 #include "console.hpp"
 #include "hostinfo.hpp"
 #include "protein_fixture.hpp"
@@ -79,6 +81,12 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"protein.log\n4\n", "run.cmd", console_answers(), " Number of curves should not exceed 3"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
        "Error reading angular step in command file"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n1e308\n", "run.cmd", console_answers(),
+       " Angular step in degrees must lie between 0.0 and 360.0"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n-20\n", "run.cmd", console_answers(),
+       " Angular step in degrees must lie between 0.0 and 360.0"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\nnan.alm\n", "run.cmd", console_answers(),
+       " Error reading amplitudes file nan.alm"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
        " Fewer than 10 points in the fitting range of the 1-st curve"},
@@ -95,6 +103,15 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     std::remove("run.cmd");
     if (!c.command.empty()) std::ofstream("run.cmd") << c.command;
     write_data(p, "short.dat", 9);
+    {  // the second domain's amplitudes with one NaN
+      std::string title(30, ' ');
+      int lm = 0, ns = 0, ierr = 0;
+      std::vector<double> s(max_s_points);
+      AmplitudeArray amplitudes(0, 1);
+      LOALMS("READ", 4, "dom2.alm", title, lm, ns, s.data(), amplitudes, ierr);
+      amplitudes(1, 3) = {0.0, std::nan("")};
+      LOALMS("WRITE", 4, "nan.alm", title, lm, ns, s.data(), amplitudes, ierr);
+    }
     std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
     std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
     record = contents("initial.pdb");
@@ -173,11 +190,17 @@ TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
   }
 }
 
+namespace {
+// An Expert run typed on the console up to the annealing schedule (the angular step included).
+const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') +
+                                              "\n" + std::string(5, '\n') +
+                                              "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n";
+}  // namespace
+
 TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   TestFolder folder;
   write_run_files(make_protein());
-  Console console("Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
-                  "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n\n\n\n\n\n0\n");
+  Console console(typed_before_the_schedule + "\n\n\n\n\n0\n");
   EXPECT_EQ(TRELK08({}), 0);
   EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
   // No step ran: no model or fit file, but the theoretical curve and the finish line.
@@ -305,4 +328,33 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   EXPECT_EQ(standard_error.text(), expected);
   EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
   EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
+}
+
+// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
+// input at the question asked again ends the run.
+TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
+  const std::string refused =
+      " Initial annealing temperature .......... <        1.000 >:  Annealing temperature should not be negative\n"
+      " Initial annealing temperature .......... <       -1.000 >: ";
+  {
+    TestFolder folder;
+    write_run_files(make_protein());
+    Console console(typed_before_the_schedule + "-1\n0\n\n50\n\n\n1\n");
+    EXPECT_EQ(TRELK08({}), 0);
+    const std::string screen = console.take();
+    EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+    EXPECT_NE(contents("x.log").find(" Initial annealing temperature .......................... : 0.0\n"),
+              std::string::npos)
+        << contents("x.log");
+  }
+  {
+    TestFolder folder;
+    write_run_files(make_protein());
+    Console console(typed_before_the_schedule + "-1\n");
+    EXPECT_EQ(TRELK08({}), 1);
+    EXPECT_NE(console.take().find(refused), std::string::npos);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                         "  End of input at the question: Initial annealing temperature\n");
+  }
 }
