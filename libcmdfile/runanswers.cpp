@@ -3,6 +3,7 @@
 
 #include "askans.hpp"
 #include "asknam.hpp"
+#include "directories.hpp"
 #include "freeform.hpp"
 #include "status.hpp"
 #include "text.hpp"
@@ -22,10 +23,12 @@ bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit) {
   if (!rt::file_exists(name)) return "";
   const std::string refusal = " Log file " + name + " exists and is not a log: give another name";
+  // A folder, a device or a pipe is no log, and reading one could wait for ever.
+  if (!rt::is_regular_file(name)) return refusal;
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
-  if (rt::open_unit(unit, name, options) != rt::ok) return refusal;  // a folder, or a file that does not read
+  if (rt::open_unit(unit, name, options) != rt::ok) return refusal;
   std::string first;
   const int status = rt::read_line(unit, first);
   rt::close_unit(unit);

@@ -28,6 +28,12 @@ bool is_directory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+bool is_regular_file(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
 bool make_directories(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
   std::error_code ec;

@@ -14,6 +14,8 @@ std::string current_directory();
 bool change_directory(const std::string& path);
 // True when path names a directory.
 bool is_directory(const std::string& path);
+// True when path names a regular file (or a link to one): not a folder, device or pipe.
+bool is_regular_file(const std::string& path);
 // Creates the folder and the folders above it that are missing; true when it exists afterwards.
 bool make_directories(const std::string& path);
 // The names of the regular files (or links to them) in the folder, sorted by byte value; false

@@ -200,6 +200,7 @@ TEST(LogName, OnlyAnEarlierLogIsReplaced) {
   }
   fs::create_directories(folder.file("folder.log"));
   EXPECT_NE(cmdfile::log_name_refusal(folder.file("folder.log"), start, 3), "");
+  EXPECT_NE(cmdfile::log_name_refusal("/dev/zero", start, 3), "");  // refused without reading it
   EXPECT_FALSE(rt::unit_is_open(3));
 }
 

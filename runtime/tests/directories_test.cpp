@@ -16,6 +16,10 @@ TEST(Directories, MakeListChangeAndRename) {
   ASSERT_TRUE(rt::make_directories((root / "a" / "b").string()));
   EXPECT_TRUE(rt::is_directory((root / "a").string()));
   for (const char* name : {"b.dat", "A.dat", "a.dat"}) std::ofstream(root / "a" / name) << "x\n";
+  EXPECT_TRUE(rt::is_regular_file((root / "a" / "a.dat").string()));
+  EXPECT_FALSE(rt::is_regular_file((root / "a").string()));
+  EXPECT_FALSE(rt::is_regular_file("/dev/null"));
+  EXPECT_FALSE(rt::is_regular_file((root / "a" / "none.dat").string()));
   std::vector<std::string> names;
   ASSERT_TRUE(rt::list_files((root / "a").string(), names));
   EXPECT_EQ(names, (std::vector<std::string>{"A.dat", "a.dat", "b.dat"}));  // folder b is not a file

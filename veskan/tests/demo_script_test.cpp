@@ -8,7 +8,8 @@
 #include <string>
 
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "test_folder.hpp"
 
 namespace {
 
@@ -27,8 +28,8 @@ int run_shell(const std::string& command, std::string& output) {
 }  // namespace
 
 TEST(DemoScript, TakesTheFileFromTheCallersFolder) {
-  const fs::path folder = fs::temp_directory_path() / ("demo_script_test_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
+  const TestFolder scratch;
+  const fs::path folder = scratch.path();
   fs::create_directories(folder / "folder.out");
   const std::string demo = std::string(OMBRA_SOURCE_DIR) + "/scripts/demo";
   for (const char* name : {"mine.out", "folder.out"}) {
@@ -36,5 +37,4 @@ TEST(DemoScript, TakesTheFileFromTheCallersFolder) {
     EXPECT_EQ(run_shell("cd '" + folder.string() + "' && '" + demo + "' " + name, output), 1) << name;
     EXPECT_EQ(output, "demo: cannot read " + (folder / name).string() + "\n") << name;
   }
-  fs::remove_all(folder);
 }
