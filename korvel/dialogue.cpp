@@ -209,6 +209,11 @@ void Dialogue::starting_temperature(std::string_view question, double& T) {
   cmdfile::temperature_answer(fatal_, std::string(question), T);
 }
 
+void Dialogue::schedule_factor(std::string_view question, double& factor) {
+  fatal_.set_message(" End of input at the question: " + std::string(rt::trim_right(question)));
+  cmdfile::ask_real_in_range(question, factor, cmdfile::schedule_factor_range);
+}
+
 void Dialogue::cross_and_disconnectivity_weights() {
   weight("Cross penalty weight", state_.weights.cross);
   weight("Disconnectivity penalty weight", state_.weights.disconnectivity);

@@ -78,6 +78,8 @@ class Dialogue {
   void weight(const char* label, double& value);
   // The starting temperature of the annealing on the console, asked again while negative.
   void starting_temperature(std::string_view question, double& T);
+  // The schedule factor on the console, asked again outside 0..1.
+  void schedule_factor(std::string_view question, double& factor);
 
   // Sets the message buffer.
   void set_message(const std::string& text) { fatal_.set_message(text); }

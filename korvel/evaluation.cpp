@@ -144,7 +144,8 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
       state,
       ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.starting_temperature(label, v); })
           : RealQuestion(),
-      ask ? RealQuestion([](std::string_view label, double& v) { ASKDNUM(label, v); }) : RealQuestion(),
+      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.schedule_factor(label, v); })
+          : RealQuestion(),
       ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
   refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");

@@ -3,12 +3,13 @@
 
 #include "askans.hpp"
 #include "freeform.hpp"
+#include "text.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
 
 std::string range_refusal(std::string_view question, RealRange range) {
-  const std::string text = std::string(question) + " must lie between";
+  const std::string text = std::string(rt::trim_right(question)) + " must lie between";
   return rt::list_record({text, range.low, "and", range.high});
 }
 

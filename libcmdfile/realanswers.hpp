@@ -28,6 +28,9 @@ inline constexpr RealRange spatial_step_range{0.0, max_length};
 inline constexpr RealRange angular_step_range{0.0, 360.0};  // degrees: larger rotations repeat
 // Penalty weights and targets: no meaning below 0; 10^6 times a penalty is far from overflow.
 inline constexpr RealRange weight_range{0.0, 1.0e6};
+// The schedule factor multiplies the temperature after each step: a negative one would make the
+// temperature negative from the second step on, a factor above 1 would heat instead of cool.
+inline constexpr RealRange schedule_factor_range{0.0, 1.0};
 
 // The refusal line of an answer to question outside range.
 std::string range_refusal(std::string_view question, RealRange range);

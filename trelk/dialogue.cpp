@@ -283,6 +283,9 @@ void Dialogue::schedule() {
   auto real = [&](const char* label, double& value) {
     if (ask && &value == &s.t0) {
       cmdfile::temperature_answer(fatal_, label, value);  // asked again while negative
+    } else if (ask && &value == &s.factor) {
+      fatal_.set_message(" End of input at the question: " + std::string(rt::trim_right(label)));
+      cmdfile::ask_real_in_range(label, value, cmdfile::schedule_factor_range);
     } else if (ask) {
       fatal_.set_message(std::string(" End of input at the question: ") + label);
       ASKDNUM(label, value);

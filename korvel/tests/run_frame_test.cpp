@@ -172,6 +172,23 @@ TEST_F(RunFrame, NegativeStartingTemperatureIsAskedAgain) {
                                     "  End of input at the question: Initial annealing temperature\n");
 }
 
+// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
+// first step) is refused and asked again with the earlier factor as its default.
+TEST_F(RunFrame, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
+  clock_second = 33;
+  std::string screen;
+  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n100\n20\n0\n2\n\n"), 0)
+      << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
+                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
+                        " Annealing schedule factor .............. <       0.9000 >:  "
+                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
+                        " Annealing schedule factor .............. <       0.9000 >: "),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(" j:   2 T: 0.500E+00"), std::string::npos) << screen;
+}
+
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
 // every cross term of subunit 2 meets a higher order; the run ends normally with finite chi values.
 TEST_F(RunFrame, LaterSubunitOfLowerOrderRunsToTheEnd) {

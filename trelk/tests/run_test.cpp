@@ -330,6 +330,25 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
 }
 
+// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
+// first step) is refused and asked again with the earlier factor as its default.
+TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
+  TestFolder folder;
+  write_run_files(make_protein());
+  Console console(typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n50\n\n\n2\n");
+  EXPECT_EQ(TRELK08({}), 0);
+  const std::string screen = console.take();
+  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
+                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
+                        " Annealing schedule factor .............. <       0.9000 >:  "
+                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
+                        " Annealing schedule factor .............. <       0.9000 >: "),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5"), std::string::npos)
+      << contents("x.log");
+}
+
 // A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
 // input at the question asked again ends the run.
 TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
