@@ -34,6 +34,9 @@ std::string result_file_not_writable(const std::vector<std::string>& results, co
   for (const std::string& result : results) {
     const std::string path = folder.empty() ? result : folder + "/" + result;
     const bool existed = rt::file_exists(path);
+    // A pipe would block the open until a reader comes, a device would take the results: only a
+    // regular file may stand under a result's name.
+    if (existed && !rt::is_regular_file(path)) return result;
     if (rt::open_unit(unit, path, options) != rt::ok) return result;
     rt::close_unit(unit, !existed);
   }

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "../../libscat/tests/console.hpp"
 #include "askans.hpp"
 #include "cmdfile.hpp"
@@ -309,6 +311,9 @@ TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
   fs::create_directories(folder.file("run-2.fit"));
   EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here, 4), "run-2.fit");
   EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
+  fs::remove(folder.file("run-2.fit"));
+  ASSERT_EQ(mkfifo(folder.file("run-2.fit").c_str(), 0600), 0);  // opened, it would wait for a reader
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-2.fit"}, here, 4), "run-2.fit");
   EXPECT_FALSE(rt::unit_is_open(4));
   EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
             " Cannot create result file run.pdb in folder /data/run");
