@@ -206,12 +206,11 @@ void Dialogue::weight(const char* label, double& value) {
 }
 
 void Dialogue::starting_temperature(std::string_view question, double& T) {
-  cmdfile::temperature_answer(fatal_, std::string(question), T);
+  cmdfile::temperature_answer(fatal_, question, T);
 }
 
 void Dialogue::schedule_factor(std::string_view question, double& factor) {
-  fatal_.set_message(" End of input at the question: " + std::string(rt::trim_right(question)));
-  cmdfile::ask_real_in_range(question, factor, cmdfile::schedule_factor_range);
+  cmdfile::schedule_factor_answer(fatal_, question, factor);
 }
 
 void Dialogue::cross_and_disconnectivity_weights() {

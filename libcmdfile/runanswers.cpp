@@ -5,6 +5,7 @@
 #include "asknam.hpp"
 #include "directories.hpp"
 #include "freeform.hpp"
+#include "realanswers.hpp"
 #include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -78,7 +79,7 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
   }
 }
 
-void temperature_answer(FatalPath& fatal, const std::string& question, double& T) {
+void temperature_answer(FatalPath& fatal, std::string_view question, double& T) {
   const std::string asked(rt::trim_right(question));
   for (;;) {
     fatal.set_message(" End of input at the question: " + asked);
@@ -87,6 +88,11 @@ void temperature_answer(FatalPath& fatal, const std::string& question, double& T
     rt::write_list(rt::output_unit, {"Annealing temperature should not be negative"});
     if (answer_input_ended()) fatal.stop(" End of input at the question: " + asked);
   }
+}
+
+void schedule_factor_answer(FatalPath& fatal, std::string_view question, double& factor) {
+  fatal.set_message(" End of input at the question: " + std::string(rt::trim_right(question)));
+  ask_real_in_range(question, factor, schedule_factor_range);
 }
 
 }  // namespace cmdfile

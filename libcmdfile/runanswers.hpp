@@ -38,6 +38,10 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
 // a negative one is refused with the free-form line "Annealing temperature should not be
 // negative" and the question asked again; the end of input there ends the run. 0 is taken: the
 // annealing then accepts only a lower goal.
-void temperature_answer(FatalPath& fatal, const std::string& question, double& T);
+void temperature_answer(FatalPath& fatal, std::string_view question, double& T);
+
+// The schedule factor asked on the console, factor its default and the answer: held to 0..1 as
+// ask_real_in_range holds it; the end of input there ends the run naming the question.
+void schedule_factor_answer(FatalPath& fatal, std::string_view question, double& factor);
 
 }  // namespace cmdfile

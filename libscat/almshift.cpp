@@ -141,20 +141,23 @@ void fill_bessel_table(const double* S, int NS, double D, int lmax) {
 
 double real_sum[max_s_points];
 
+// True when the table holds the plan's coefficients for NS points.
+bool table_holds(const ShiftPlan& plan, int NS) { return plan.per_point * NS + 1 <= coeshz_size; }
+
 }  // namespace
 
 bool shift_table_holds(int LM1, std::span<const int> SEL, int NS, int LM2) {
-  return shift_plan(LM1, SEL, LM2).per_point * NS + 1 <= coeshz_size;
+  return table_holds(shift_plan(LM1, SEL, LM2), NS);
 }
 
 void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double D, int LM2, int& IOVER) {
   using C = std::complex<double>;
   IOVER = 0;
-  if (!shift_table_holds(LM1, SEL, NS, LM2)) {
+  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
+  if (!table_holds(plan, NS)) {
     IOVER = 1;
     return;
   }
-  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
   const long total = plan.per_point * NS;
   fill_bessel_table(S, NS, D, std::min(LM1 + LM2, max_shift_order));
   C* out = COESHZ;

@@ -280,18 +280,10 @@ void Dialogue::schedule() {
     s.nsteps = 1;
   }
   const bool ask = interactive() && state_.expert;
-  auto real = [&](const char* label, double& value) {
-    if (ask && &value == &s.t0) {
-      cmdfile::temperature_answer(fatal_, label, value);  // asked again while negative
-    } else if (ask && &value == &s.factor) {
-      fatal_.set_message(" End of input at the question: " + std::string(rt::trim_right(label)));
-      cmdfile::ask_real_in_range(label, value, cmdfile::schedule_factor_range);
-    } else if (ask) {
-      fatal_.set_message(std::string(" End of input at the question: ") + label);
-      ASKDNUM(label, value);
-    } else {
-      OUTDNUM(screen_unit, label, value);
-    }
+  // The temperature is asked again while negative, the factor while outside 0..1.
+  auto real = [&](const char* label, double& value, void (*answer)(cmdfile::FatalPath&, std::string_view, double&)) {
+    if (ask) answer(fatal_, label, value);
+    else OUTDNUM(screen_unit, label, value);
     OUTDNUM(log_unit, label, value);
   };
   auto integer = [&](const char* label, int& value) {
@@ -303,8 +295,8 @@ void Dialogue::schedule() {
     }
     OUTINUM(log_unit, label, value);
   };
-  real("Initial annealing temperature   ", s.t0);
-  real("Annealing schedule factor       ", s.factor);
+  real("Initial annealing temperature   ", s.t0, cmdfile::temperature_answer);
+  real("Annealing schedule factor       ", s.factor, cmdfile::schedule_factor_answer);
   integer("Max # of iterations at each T   ", s.niter);
   integer("Max # of successes at each T    ", s.maxsucc);
   integer("Min # of successes to continue  ", s.minsucc);

@@ -30,13 +30,6 @@ void write_alms(const std::string& file, const std::string& title, int lm, std::
   ASSERT_EQ(ierr, 0);
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 struct AlmsLoading : ::testing::Test {
   void SetUp() override {
     grid = testing_points::s_grid(61, 0.0, 0.3);
@@ -53,7 +46,7 @@ struct AlmsLoading : ::testing::Test {
   }
   std::string log() {
     rt::flush_unit(log_unit);
-    return read_file("alms_loading.log");
+    return contents("alms_loading.log");
   }
   Folder folder;  // the test's own files
   std::vector<double> grid;

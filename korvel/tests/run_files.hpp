@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "file_contents.hpp"
 #include "test_folder.hpp"
 
 namespace korvel_testing {
@@ -28,13 +29,6 @@ class Folder {
  private:
   TestFolder folder_;
 };
-
-inline std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The error file of the fatal path with the message buffer at its significant length.
 inline std::string fatal_file(const std::string& message) {

@@ -21,6 +21,7 @@
 #include "../../libscat/tests/console.hpp"
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
+#include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "run.hpp"
 #include "winlayer.hpp"
@@ -28,13 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int clock_second = 0;
 std::tm test_clock() {

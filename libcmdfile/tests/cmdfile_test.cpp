@@ -18,6 +18,7 @@
 #include "askans.hpp"
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "file_contents.hpp"
 #include "ordinals.hpp"
 #include "realanswers.hpp"
 #include "result_names.hpp"
@@ -46,13 +47,6 @@ class Folder {
  private:
   TestFolder folder_;
 };
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string fatal_file(const std::string& message) {
   return "  KorVel --E- Fatal error running the program\n " + message + "\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "starting_model.hpp"
 
@@ -131,11 +132,6 @@ TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
 TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
   const TestFolder folder;
   write_fixture();
-  const auto contents = [](const char* path) {
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-  };
   const std::string seq = contents("run.seq"), domain = contents("run1.pdb");
   const Session run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;

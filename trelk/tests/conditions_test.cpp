@@ -8,19 +8,13 @@
 #include "conditions.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
+#include "file_contents.hpp"
 #include "status.hpp"
 #include "units.hpp"
 
 using namespace trelk;
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 RunState chain_of(int n, int nsym) {
   RunState state;

@@ -9,19 +9,13 @@
 
 #include "console.hpp"
 #include "dialogue.hpp"
+#include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "random.hpp"
 
 using namespace trelk;
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A run of the curve questions for a model of n residues and nsub domains, from a command file
 // (text non-empty) or the console.

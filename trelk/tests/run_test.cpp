@@ -13,6 +13,7 @@
 
 #include "almsfile.hpp"
 #include "console.hpp"
+#include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "protein_fixture.hpp"
 #include "run.hpp"
@@ -22,13 +23,6 @@ using namespace trelk;
 using namespace trelk_testing;
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Run log: entry layout, value forms, quiet mode and the log file's contents.
 #include "clock_text.hpp"
+#include "file_contents.hpp"
 #include "log_file.hpp"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
 }
 
 // "dd-Mon-yyyy, hh:mm:ss": digits where digits belong, a known month, the fixed separators.
@@ -113,7 +107,7 @@ TEST(LogFile, QuietRunWritesEveryLineToTheFileOnly) {
   EXPECT_EQ(log.unit, -1);
   EXPECT_EQ(capture.out.str(), "");
 
-  const auto lines = lines_of(read_file(path));
+  const auto lines = lines_of(contents(path));
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "veskan " + std::string(43, '.') + " : r3709");
   EXPECT_EQ(lines[1].substr(0, 53), "Log opened " + std::string(39, '.') + " : ");
