@@ -2,8 +2,6 @@
 // content, the second the filter text, the rest the answer on standard input. The chooser runs in
 // a scratch folder of this process with a few files in it; the working directory the fuzzer
 // started in is put back after every run (its corpus paths are relative to it).
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +17,7 @@ namespace fs = std::filesystem;
 
 const fs::path& scratch_root() {
   static const fs::path root = [] {
-    const fs::path r = fs::temp_directory_path() / ("chooser-fuzz-" + std::to_string(::getpid()));
+    const fs::path r = fuzz::scratch_folder("chooser-fuzz");
     fs::create_directories(r / "data" / "sub");
     fs::create_directories(r / "config" / "ombra");
     for (const char* name : {"a.dat", "b.DAT", "c.txt", "sub/d.dat"}) std::ofstream(r / "data" / name) << "x\n";

@@ -23,9 +23,19 @@ Console::~Console() {
 
 std::string scratch_file(std::string_view bytes, std::string_view suffix) {
   std::string name = "/tmp/ombra-fuzz-" + std::to_string(::getpid()) + std::string(suffix);
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  write_bytes(name, bytes);
   return name;
+}
+
+std::filesystem::path scratch_folder(std::string_view tag) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (std::string(tag) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace fuzz

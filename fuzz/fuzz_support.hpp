@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -30,5 +31,11 @@ class Console {
 
 // Writes the bytes to a file of this process's own in the temporary folder and gives its name.
 std::string scratch_file(std::string_view bytes, std::string_view suffix = ".dat");
+
+// A folder of this process's own in the temporary folder, "<tag>-<process id>", made if missing.
+std::filesystem::path scratch_folder(std::string_view tag);
+
+// Writes the bytes to the file at path, replacing it.
+void write_bytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace fuzz

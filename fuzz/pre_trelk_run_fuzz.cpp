@@ -3,11 +3,8 @@
 // and the output file. The run goes on in a scratch folder of this process (names are short
 // answers), on a fixed clock so that an input always gives the same seed; the working directory
 // the fuzzer started in is put back after every run (its corpus paths are relative to it).
-#include <unistd.h>
-
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,15 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t max_domain_files = 3;
-
-const fs::path& scratch_root() {
-  static const fs::path root = [] {
-    const fs::path r = fs::temp_directory_path() / ("pre-trelk-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(r);
-    return r;
-  }();
-  return root;
-}
 
 std::tm fixed_time() {
   std::tm t{};
@@ -54,22 +42,18 @@ std::vector<std::string_view> parts_of(std::string_view input) {
   return parts;
 }
 
-void write_file(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string start = rt::current_directory();
-  const fs::path& root = scratch_root();
+  static const fs::path root = fuzz::scratch_folder("pre-trelk-fuzz");
   const std::vector<std::string_view> parts = parts_of(fuzz::text(data, size));
   for (const fs::directory_entry& entry : fs::directory_iterator(root)) fs::remove(entry.path());
-  write_file(root / "s.seq", parts[0]);
+  fuzz::write_bytes(root / "s.seq", parts[0]);
   std::string answers = "s\n" + std::to_string(parts.size() - 1) + "\n";
   for (std::size_t d = 1; d < parts.size(); ++d) {
     const std::string name = "d" + std::to_string(d) + ".pdb";
-    write_file(root / name, parts[d]);
+    fuzz::write_bytes(root / name, parts[d]);
     answers += name + "\n";
   }
   // A refused domain file takes the next answer as the next name; the input then ends on a question.
