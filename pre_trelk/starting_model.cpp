@@ -45,6 +45,21 @@ std::vector<double> random_chain(starting_model& model, int n) {
 
 std::string trimmed(const std::string& name) { return std::string(rt::trim_right(name)); }
 
+// The stop at the end of standard input while QUESTION waits for its answer: every question of the
+// run needs its answer, none takes its default from an ended input.
+void stop_if_input_ended(std::string_view question) {
+  if (answer_input_ended()) throw EndOfAnswers(" End of input at the question: " + std::string(question));
+}
+
+// A file name for QUESTION, asked again while the answer is blank.
+void ask_file_name(std::string_view question, std::string_view extension, std::string& name) {
+  for (;;) {
+    ASKNAM(question, extension, name);
+    stop_if_input_ended(question);
+    if (R02LEN(name) > 0) return;
+  }
+}
+
 const char* const banner[] = {
     " *** The program generates the initial approximation    *** ",
     " *** for the further use in TRELK. Given the one letter *** ",
@@ -219,7 +234,7 @@ void DAMCHA01() {
   std::vector<int> seq;
   int nres = 0;
   for (;;) {
-    ask_required_name("Input sequence file name", "seq", name);
+    ask_file_name("Input sequence file name", "seq", name);
     if (INVSEQ(trimmed(name), nres, seq, max_residues)) break;
   }
   std::vector<std::string> inputs = {trimmed(name)};  // the output file must replace none of them
@@ -227,6 +242,7 @@ void DAMCHA01() {
   OUTINUM(rt::output_unit, "Number of residues read", model.nres);
   int ndom = 0;
   ASKINUM("Number of domains", ndom);
+  stop_if_input_ended("Number of domains");
   ndom = std::max(ndom, 0);
   if (ndom > max_domains) {
     screen({" Number of domains", ndom, "exceeds the", max_domains, "this program holds"});
@@ -236,7 +252,7 @@ void DAMCHA01() {
   for (int d = 1; d <= ndom; ++d) {
     domain_residues domain;
     for (;;) {
-      ask_required_name("Input pdb file name", "pdb", name);
+      ask_file_name("Input pdb file name", "pdb", name);
       if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::old, rt::Action::read}) != rt::ok) continue;
       std::string problem;
       const bool read = read_domain_residues(file_unit, domain, problem);
@@ -253,11 +269,12 @@ void DAMCHA01() {
 
   std::string answer(1, ' ');
   ASKYON("Shift the structure to the origin ?", "Y", answer);
+  stop_if_input_ended("Shift the structure to the origin ?");
   if (answer[0] != 'N') shift_to_origin(model);
 
   const std::vector<std::string> records = initial_structure_records(model);
   for (;;) {
-    ask_required_name("Output pdb file name", "pdb", name);
+    ask_file_name("Output pdb file name", "pdb", name);
     const auto found = cmdfile::result_replacing_input({trimmed(name)}, "", inputs);
     if (!found.first.empty()) {
       screen({cmdfile::result_replacing_input_message(found, "give another name")});

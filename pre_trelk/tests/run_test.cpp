@@ -43,14 +43,21 @@ std::vector<std::string> lines_of(const std::string& path) {
   return lines;
 }
 
-// The run on the answers, with its screen and exit status (-1 for a completed run).
+// The run on the answers, with its screen, the text of its stop and its exit status (-1 for a
+// completed run).
 struct Session {
   std::string screen;
-  int status;
+  std::string stop_text;
+  int status = -1;
   explicit Session(const std::string& answers) {
     const FixedClock clock;
     Console console(answers);
-    status = stop_status([] { DAMCHA01(); });
+    try {
+      DAMCHA01();
+    } catch (const rt::Stop& stop) {
+      status = stop.status;
+      stop_text = stop.text();
+    }
     screen = console.take();
   }
 };
@@ -142,4 +149,30 @@ TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
   EXPECT_EQ(contents("run.seq"), seq);
   EXPECT_EQ(contents("run1.pdb"), domain);
   EXPECT_EQ(lines_of("run.out").size(), 11u);
+}
+
+// The input ended at each question in turn: the run stops there with status 2 and names that
+// question, instead of taking a default it was never given and stopping later (or not at all).
+TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
+  write_fixture();
+  const struct {
+    const char* answers;
+    const char* question;
+  } cases[] = {
+      {"", "Input sequence file name"},
+      {"missing\n", "Input sequence file name"},
+      {"run\n", "Number of domains"},
+      {"run\nthree\n", "Number of domains"},
+      {"run\n2\n", "Input pdb file name"},
+      {"run\n2\nrun1\n", "Input pdb file name"},
+      {"run\n2\nrun1\nrun2.pdb\n", "Shift the structure to the origin ?"},
+      {"run\n2\nrun1\nrun2.pdb\nmaybe\n", "Shift the structure to the origin ?"},
+      {"run\n0\nn\n", "Output pdb file name"},
+      {"run\n2\nrun1\nrun2.pdb\nn\n\n", "Output pdb file name"},
+  };
+  for (const auto& c : cases) {
+    const Session run(c.answers);
+    EXPECT_EQ(run.status, 2) << c.answers << run.screen;
+    EXPECT_EQ(run.stop_text, std::string(" End of input at the question: ") + c.question) << c.answers;
+  }
 }
