@@ -11,9 +11,9 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "initial_structure.hpp"
+#include "output_file.hpp"
 #include "random.hpp"
 #include "residue_codes.hpp"
-#include "result_names.hpp"
 #include "results.hpp"
 #include "sequence.hpp"
 #include "status.hpp"
@@ -275,19 +275,9 @@ void DAMCHA01() {
   const std::vector<std::string> records = initial_structure_records(model);
   for (;;) {
     ask_file_name("Output pdb file name", "pdb", name);
-    const auto found = cmdfile::result_replacing_input({trimmed(name)}, "", inputs);
-    if (!found.first.empty()) {
-      screen({cmdfile::result_replacing_input_message(found, "give another name")});
-      continue;
-    }
-    if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::replace, rt::Action::write}) == rt::ok) break;
+    const std::string refusal = open_initial_structure(file_unit, trimmed(name), inputs);
+    if (refusal.empty()) break;
+    screen({refusal});
   }
-  int status = rt::ok;
-  for (const std::string& record : records)
-    if (status == rt::ok) status = rt::write_line(file_unit, record);
-  if (const int closed = rt::close_unit(file_unit); status == rt::ok) status = closed;
-  if (status != rt::ok) {
-    screen({" Error writing " + trimmed(name) + ": the model is incomplete"});
-    rt::stop();
-  }
+  write_initial_structure(file_unit, trimmed(name), records);
 }
