@@ -70,6 +70,12 @@ struct Session {
   }
 };
 
+// Answers and the text they should give.
+struct AnswerCase {
+  const char* answers;
+  const char* expected;
+};
+
 // The names in the working folder, sorted.
 std::vector<std::string> folder_names() {
   std::vector<std::string> names;
@@ -209,10 +215,7 @@ TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
 // question, instead of taking a default it was never given and stopping later (or not at all).
 TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
   write_fixture();
-  const struct {
-    const char* answers;
-    const char* question;
-  } cases[] = {
+  const AnswerCase cases[] = {
       {"", "Input sequence file name"},
       {"missing\n", "Input sequence file name"},
       {"run\n", "Number of domains"},
@@ -227,7 +230,7 @@ TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
   for (const auto& c : cases) {
     const Session run(c.answers);
     EXPECT_EQ(run.status, 2) << c.answers << run.screen;
-    EXPECT_EQ(run.stop_text, std::string(" End of input at the question: ") + c.question) << c.answers;
+    EXPECT_EQ(run.stop_text, std::string(" End of input at the question: ") + c.expected) << c.answers;
   }
 }
 
@@ -257,10 +260,7 @@ TEST(PreTrelkRun, AnOutputNameItMayNotWriteIsAskedAgainWithTheReason) {
   std::ofstream("notes.pdb") << "my notes\n";
   std::ofstream("model.pdb") << "REMARK a model of my own\n" << domain_record(1, "LYS", 0, 0, 0) << "\n";
   std::filesystem::create_directory("sub.pdb");
-  const struct {
-    const char* answer;
-    const char* line;
-  } cases[] = {
+  const AnswerCase cases[] = {
       {"nowhere/x.pdb", " Result file nowhere/x.pdb lies in folder nowhere, which does not exist: give another name"},
       {"run.seq/x.pdb", " Result file run.seq/x.pdb lies in run.seq, which is not a folder: give another name"},
       {"notes", " Result file notes.pdb exists and was not written by pre_trelk: give another name"},
@@ -269,10 +269,11 @@ TEST(PreTrelkRun, AnOutputNameItMayNotWriteIsAskedAgainWithTheReason) {
   };
   const std::string notes = contents("notes.pdb"), model = contents("model.pdb");
   std::string answers = "run\n0\nn\n";
-  for (const auto& c : cases) answers += c.answer + std::string("\n");
+  for (const auto& c : cases) answers += c.answers + std::string("\n");
   const Session run(answers + "run.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;
-  for (const auto& c : cases) EXPECT_NE(run.screen.find(c.line + std::string("\n")), std::string::npos) << c.line;
+  for (const auto& c : cases)
+    EXPECT_NE(run.screen.find(c.expected + std::string("\n")), std::string::npos) << c.expected;
   EXPECT_EQ(contents("notes.pdb"), notes);
   EXPECT_EQ(contents("model.pdb"), model);
   EXPECT_FALSE(std::filesystem::exists("nowhere"));
