@@ -1,10 +1,8 @@
 #include "output_file.hpp"
 
-#include <algorithm>
 #include <string_view>
 
 #include "directories.hpp"
-#include "format.hpp"
 #include "initial_structure.hpp"
 #include "residue_codes.hpp"
 #include "result_names.hpp"
