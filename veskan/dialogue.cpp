@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "amplitudes.hpp"
 #include "clock_text.hpp"
 #include "format.hpp"
 #include "libutil.hpp"
@@ -276,9 +277,15 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
   constexpr int int_max = std::numeric_limits<int>::max();
   const double real_max = std::numeric_limits<double>::max();
 
+  // The largest radius the Bessel tables serve for the data's s range; at least 1.0, so that the
+  // question has an answer (a run whose tables cannot serve even that is refused before it starts).
+  const double largest_radius = std::max(largest_dummy_atom_radius(settings.s_min, settings.s_max), 1.0);
+  const std::string radius_range =
+      largest_radius < real_max ? "[1.0-" + rt::field_f(largest_radius, 0, 1) + "]" : std::string("[1.0-?]");
   do {
-    ask_real(answer, "Dummy atom radius? [1.0-?] [Angstrom]", default_radius(settings.max_diameter, 10000));
-  } while (!parse_real(answer, settings.radius, 1.0, real_max));
+    ask_real(answer, "Dummy atom radius? " + radius_range + " [Angstrom]",
+             std::min(default_radius(settings.max_diameter, 10000), largest_radius));
+  } while (!parse_real(answer, settings.radius, 1.0, largest_radius));
   do {
     ask_integer(answer, "Maximum number of spherical harmonics to take into account? [1-50]", 20);
   } while (!parse_integer(answer, settings.max_order, 1, 50));

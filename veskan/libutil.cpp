@@ -1,4 +1,4 @@
-// Process utilities of veskan: fatal stops, the pause prompt, free units and file predicates.
+// Process utilities of veskan: fatal stops, free units and file predicates.
 #include "libutil.hpp"
 
 #include <string>
@@ -16,19 +16,7 @@ namespace veskan {
 
 namespace {
 
-
 bool is_blank(std::string_view text) { return rt::trim_right(text).empty(); }
-
-// Both pause forms after their first line.
-void pause_answer() {
-  rt::write_list(rt::output_unit, {"To resume execution, type go. Other input will terminate the job."});
-  std::string answer = rt::blank_text(2);
-  int status = rt::read_list(rt::input_unit, {&answer});
-  if (status != rt::ok) rt::stop("", 2);
-  answer = rt::fixed_text(2, answer);
-  if (is_blank(answer) || answer == "go") return;
-  rt::stop("", 1);
-}
 
 }  // namespace
 
@@ -45,17 +33,9 @@ void die_detail(std::string_view message, std::string_view detail) {
   rt::stop("", 1);
 }
 
-void pause() {
-  rt::write_list(rt::output_unit, {"PAUSE"});
-  pause_answer();
-}
+void pause() { die("internal error"); }
 
-void pause(std::string_view text) {
-  std::string line = "PAUSE ";
-  line += rt::trim_right(text);
-  rt::write_list(rt::output_unit, {line});
-  pause_answer();
-}
+void pause(std::string_view text) { die_detail("internal error", text); }
 
 int getunit() {
   int unit = 11;
