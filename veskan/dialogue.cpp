@@ -176,6 +176,13 @@ bool parse_weighting(std::string_view text, weighting_function& code) {
   return weighting_string_is_valid(text);
 }
 
+bool parse_prefix(std::string_view text, std::string& prefix) {
+  const std::string_view name = trim_right(text);
+  if (name.empty() || name.back() == '/') return false;
+  rt::assign(prefix, name);
+  return true;
+}
+
 double default_radius(double max_diameter, int atom_count) {
   const double half = max_diameter / 2.0;
   const double volume_per_atom = 4.1887902047863905 * half * half * half / atom_count;
@@ -199,8 +206,9 @@ void veskan_application_ask_general(application_settings& application, annealing
   do {
     ask_choice(answer, "Angular unit?", "inverse [a]ngstrom, inverse [n]anometer, [u]nknown", "unknown");
   } while (!parse_unit(answer, application.requested_unit));
-  ask_with_default(answer, "Output file prefix?", "veskan");
-  rt::assign(application.prefix, trim_right(answer));
+  do {
+    ask_with_default(answer, "Output file prefix?", "veskan");
+  } while (!parse_prefix(answer, application.prefix));
   do {
     ask_choice(answer, "Omit output of solvent in PREFIX-0.pdb?", "[n]o, [y]es", "yes");
   } while (!parse_logical(answer, application.omit_solvent));
