@@ -33,6 +33,20 @@ void die_detail(std::string_view message, std::string_view detail) {
   rt::stop("", 1);
 }
 
+void die_refused_output(std::string_view message, std::string_view detail) {
+  std::string line(rt::trim_right(message));
+  line += ": ";
+  line += rt::trim_right(detail);
+  rt::write_error_line(rt::list_record({line}));
+  rt::stop("", 1);
+}
+
+void die_output(std::string_view file_name) {
+  const std::string reason = rt::last_failure_reason();
+  die_refused_output("error: cannot write " + std::string(rt::trim_right(file_name)),
+                     reason.empty() ? "write failed" : reason);
+}
+
 void pause() { die("internal error"); }
 
 void pause(std::string_view text) { die_detail("internal error", text); }

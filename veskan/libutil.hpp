@@ -11,6 +11,13 @@ namespace veskan {
 [[noreturn]] void die(std::string_view message);
 // Writes " message: detail" (trailing blanks of both dropped) and stops with status 1.
 [[noreturn]] void die_detail(std::string_view message, std::string_view detail);
+// An output file that cannot be written whole: writes " error: cannot write NAME: REASON" (the
+// system's reason of the failed open, write or close) on standard error, also in quiet mode, and
+// stops with status 1.
+[[noreturn]] void die_output(std::string_view file_name);
+// Writes " message: detail" on standard error and stops with status 1: the refusals of output
+// names, which must show also in quiet mode and apart from the log on standard output.
+[[noreturn]] void die_refused_output(std::string_view message, std::string_view detail);
 // A numerical routine that met a case it cannot go on from: writes " internal error" (the form
 // with a text: " internal error: text") and stops with status 1. No run waits for an answer here.
 [[noreturn]] void pause();
