@@ -26,8 +26,8 @@ namespace veskan {
 int getunit();
 // True when the named file exists and may be read.
 bool util_is_readable(std::string_view name);
-// True for a blank name, an existing file with write access, or a new file that can be created
-// (the probe file is removed again).
+// True for a blank name, an existing file with write access in a folder that takes new files,
+// or a new file that can be created (the probe file is removed again).
 bool util_is_writeable(std::string_view name);
 // Always false.
 bool util_false_predicate(std::string_view name);

@@ -60,9 +60,10 @@ void check_model_size(const annealing_settings& s) {
   const double largest_radius = largest_dummy_atom_radius(s.s_min, s.s_max);
   if (s.radius > largest_radius)
     die("error: a dummy atom radius of " + std::string(rt::trim(rt::field_g(s.radius, 12, 4))) +
-        " Angstrom exceeds " + rt::field_f(largest_radius, 0, 1) +
+        " Angstrom exceeds " + std::string(rt::trim(rt::field_g(largest_radius, 12, 4))) +
         " Angstrom, the largest whose Bessel tables can be computed for s up to " +
-        rt::field_f(s.s_max - std::min(s.s_min, 0.0), 0, 3) + " 1/Angstrom; give a smaller dummy atom radius");
+        std::string(rt::trim(rt::field_g(s.s_max - std::min(s.s_min, 0.0), 12, 4))) +
+        " 1/Angstrom; give a smaller dummy atom radius");
   const double outer_radius = std::sqrt(5.0 / 3.0) * s.expected_rg;
   const double atoms = 0.74 * std::pow(outer_radius / s.radius, 3);
   if (!(s.radius > 0.0) || !(atoms <= max_particle_atoms))

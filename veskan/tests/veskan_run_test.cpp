@@ -26,24 +26,6 @@ namespace {
 
 const std::string data_dir = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data/";
 
-// Answers of the interactive annealing questions for a short run.
-std::string short_schedule(const std::string& radius, int harmonics, int steps, int iterations, bool anisometry = false,
-                           int seed = 7) {
-  std::ostringstream a;
-  a << radius << "\n" << harmonics << "\n"
-    << "\n"        // proportion
-    << "\n"        // knots
-    << "\n"        // weighting
-    << seed << "\n"  // seed
-    << steps << "\n" << iterations << "\n"
-    << iterations / 10 << "\n"
-    << "1\n"       // minimum successes
-    << "0.8\n"     // temperature factor
-    << "\n\n\n";   // Rg, centre, looseness weights
-  if (anisometry) a << "\n";
-  return a.str();
-}
-
 struct Atom {
   double x, y, z;
   int phase;  // column 70: 1 solvent, 2 particle
