@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,7 @@ struct FileUnit {
   std::string path;
   std::string new_path;  // the new file written whole, renamed to target at close ("" when in place)
   std::string target;    // the name new_path takes (path, or the file a link at path points to)
+  int pending_slot = -1;  // where the signal handler finds new_path
   Form form = Form::formatted;
   bool scratch = false;
   bool failed = false;  // a write failed: the file is not whole
@@ -82,6 +85,58 @@ std::string rename_target(const std::string& path) {
   std::string resolved(real);
   std::free(real);
   return resolved;
+}
+
+// The new files being written whole, by absolute path, in storage that a signal handler can read:
+// a run stopped by SIGINT, SIGTERM or SIGHUP removes them before it ends, so that it leaves only
+// the earlier whole files behind.
+constexpr int pending_slots = 64;
+char pending_paths[pending_slots][PATH_MAX];
+volatile std::sig_atomic_t pending_used[pending_slots];
+
+extern "C" void remove_pending_and_end(int signal_number) {
+  for (int i = 0; i < pending_slots; ++i)
+    if (pending_used[i]) ::unlink(pending_paths[i]);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Installs the handler for the signals that end a run, where the program left their default.
+void remove_pending_on_signals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (::sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+// The slot that holds path for the handler, -1 when none is free or the path does not fit.
+int hold_pending(const std::string& path) {
+  std::string absolute = path;
+  if (path.empty() || path[0] != '/') {
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) return -1;
+    absolute = std::string(here) + "/" + path;
+  }
+  if (absolute.size() >= PATH_MAX) return -1;
+  remove_pending_on_signals();
+  for (int i = 0; i < pending_slots; ++i) {
+    if (pending_used[i]) continue;
+    std::memcpy(pending_paths[i], absolute.c_str(), absolute.size() + 1);
+    pending_used[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void release_pending(int slot) {
+  if (slot >= 0) pending_used[slot] = 0;
 }
 
 // Creates a new file beside target, named ".<name>.<6 random letters>", for writing; nullptr (with
@@ -189,6 +244,7 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   if (whole) {
     f.target = rename_target(path);
     f.fp = create_beside(f.target, f.new_path);
+    if (f.fp) f.pending_slot = hold_pending(f.new_path);
   } else {
     f.fp = std::fopen(path.c_str(), mode);
   }
@@ -214,6 +270,7 @@ int close_unit(int unit, bool delete_file) {
       rc = failure(write_failed);
       ::unlink(f->new_path.c_str());
     }
+    release_pending(f->pending_slot);
   } else if (delete_file || f->scratch) {
     std::remove(f->path.c_str());
   }

@@ -110,6 +110,32 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheEarlierFileAndTheReason) {
   EXPECT_EQ(folder_names(), std::vector<std::string>{"big.fit"});
 }
 
+// A run stopped by a signal while it writes a result leaves the earlier whole file and nothing
+// beside it; the signal still ends the process.
+TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    fs::create_directory("sub");
+    write_raw("sub/model.pdb", "earlier run\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (rt::open_unit(unit, "sub/model.pdb", result_options()) != rt::ok) ::_exit(10);
+      rt::write_line(unit, "ATOM      1  CA");
+      rt::flush_unit(unit);
+      ::chdir("sub");  // the new file is still found after the folder changes
+      ::kill(::getpid(), signal_number);
+      ::_exit(11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(contents("sub/model.pdb"), "earlier run\n");
+    EXPECT_EQ(folder_names("sub"), std::vector<std::string>{"model.pdb"});
+  }
+}
+
 // Guards against a result that cannot be created being reported as written.
 TEST(WholeFiles, AFolderThatCannotTakeTheNewFileFailsTheOpenWithItsReason) {
   write_raw("plain", "a regular file\n");
