@@ -139,10 +139,11 @@ bool is_pdb_ter_line(std::string_view line) {
 bool written_by_veskan(const std::string& path, result_kind kind) {
   switch (kind) {
     case result_kind::log: {
-      bool first = false;
+      // The first line tells; an empty log is one whose run ended before it wrote it.
+      bool first = true;
       every_line(path, [&](const std::string& line, std::size_t) {
         first = line == log_entry_line("veskan", "r3709");
-        return false;  // the first line tells
+        return false;
       });
       return first;
     }

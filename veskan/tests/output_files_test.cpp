@@ -265,6 +265,7 @@ TEST(ResultFiles, KnownByTheirExactLayout) {
       {"model without its closing TER", result_kind::pdb, atom + "\n", false},
       {"log", result_kind::log, log_entry_line("veskan", "r3709") + "\nanything\n", true},
       {"other log", result_kind::log, "veskan r3709\n", false},
+      {"empty log", result_kind::log, "", true},
       {"answers", result_kind::answers, answers, true},
       {"answers short of a line", result_kind::answers, answers.substr(0, answers.rfind('\n', answers.size() - 2) + 1),
        false},
