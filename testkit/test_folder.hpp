@@ -15,6 +15,9 @@ std::filesystem::path make_folder(const std::string& tag = "");
 // Removes the folder when failed is false; otherwise keeps it and prints where it is.
 void release_folder(const std::filesystem::path& path, bool failed);
 
+// The folder made last and not yet released: the running test's own (empty between tests).
+const std::filesystem::path& test_folder();
+
 }  // namespace testkit
 
 class TestFolder {
