@@ -51,12 +51,3 @@ void release_folder(const fs::path& path, bool failed) {
 const fs::path& test_folder() { return current_folder; }
 
 }  // namespace testkit
-
-TestFolder::TestFolder(const std::string& tag)
-    : previous_(fs::current_path()), path_(testkit::make_folder(tag)) { fs::current_path(path_); }
-
-TestFolder::~TestFolder() {
-  std::error_code ec;
-  fs::current_path(previous_, ec);
-  testkit::release_folder(path_, testing::Test::HasFailure());
-}

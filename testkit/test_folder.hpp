@@ -1,7 +1,6 @@
 // Fresh temporary folders for tests. Every test runs in one of its own: the test programs' main
-// makes it under $TMPDIR (else /tmp) and enters it before the test, and leaves it afterwards. A
-// TestFolder makes a further one, the working folder for the object's lifetime. A folder is removed
-// when its test has passed; when the test failed it is kept and its path printed.
+// makes it under $TMPDIR (else /tmp) and enters it before the test, and leaves it afterwards. The
+// folder is removed when its test has passed; when the test failed it is kept and its path printed.
 #pragma once
 
 #include <filesystem>
@@ -19,17 +18,3 @@ void release_folder(const std::filesystem::path& path, bool failed);
 const std::filesystem::path& test_folder();
 
 }  // namespace testkit
-
-class TestFolder {
- public:
-  // tag tells apart two folders of one test in their names.
-  explicit TestFolder(const std::string& tag = "");
-  ~TestFolder();
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
