@@ -220,7 +220,7 @@ TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
 
 // A position of 1e308 in the command file is refused at its record; a curve of intensities near
 // 1e154 with errors of 0.001 loads (its sums of squares stay finite) but gives an infinite chi
-// value: the run stops there instead of annealing from it and ending as a success.
+// value: the run stops there on the fatal path, before any annealing from it.
 TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
   std::string screen;
   {
