@@ -16,8 +16,6 @@
 #include <optional>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "../../libscat/tests/console.hpp"
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
@@ -38,10 +36,10 @@ std::tm test_clock() {
   return t;
 }
 
-// A folder of its own holding the example, made the working directory for the run.
+// The test's folder holding the example, the working directory for the run.
 struct RunFrame : ::testing::Test {
   void SetUp() override {
-    folder = scratch.path();
+    folder = fs::current_path();
     for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
       fs::copy_file(entry.path(), folder / entry.path().filename());
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -63,7 +61,6 @@ struct RunFrame : ::testing::Test {
     screen = console.take();
     return status;
   }
-  TestFolder scratch;
   fs::path folder;
   std::optional<std::string> saved_config;
 };
@@ -223,7 +220,7 @@ TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
 
 // A position of 1e308 in the command file is refused at its record; a curve of intensities near
 // 1e154 with errors of 0.001 loads (its sums of squares stay finite) but gives an infinite chi
-// value: the run stops there instead of annealing from it and ending as a success.
+// value: the run stops there on the fatal path, before any annealing from it.
 TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
   std::string screen;
   {
@@ -400,35 +397,47 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   EXPECT_EQ(contents("korvel.err"), expected);
   const std::string said = standard_error.text();
   EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
-  EXPECT_EQ(screen.find("Initial rotation"), std::string::npos);  // stopped before its placement
+  // Refused as it is loaded: the refusal follows the file's order and points, and nothing of the
+  // rest of the dialogue (the subunit's atoms, the penalty weights) or of a move comes after it.
+  const std::string loaded = " Number of points in partial ampliudes .................. : 200\n"
+                             "  Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
+  ASSERT_GE(screen.size(), loaded.size()) << screen;
+  EXPECT_EQ(screen.substr(screen.size() - loaded.size()), loaded) << screen;
 }
 
-// A result file that cannot be created in the output folder (here a folder of its name) ends the
-// run before the annealing, naming the file and the folder, with nothing else written.
+// A result file that cannot be created in the output folder while the log can (a folder of its
+// name, or a link of its name to a path through a regular file) ends the run before the
+// annealing, naming the file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  fs::create_directories("comple-2.fit");
-  std::string screen;
-  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
-  const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
-  EXPECT_NE(screen.find(message), std::string::npos) << screen;
-  EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
-  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
-  for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
-    EXPECT_FALSE(fs::exists(file)) << file;
+  std::ofstream("plain") << "a regular file\n";
+  for (const bool link : {false, true}) {
+    fs::remove_all("comple-2.fit");
+    if (link) fs::create_symlink("plain/comple-2.fit", "comple-2.fit");
+    else fs::create_directories("comple-2.fit");
+    std::string screen;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << link;
+    const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
+    EXPECT_NE(screen.find(message), std::string::npos) << screen;
+    EXPECT_EQ(contents("korvel.err"),
+              "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+    EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << link;
+    EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+    for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
+      EXPECT_FALSE(fs::exists(file)) << file;
+  }
 }
 
-// In a folder that cannot be written the run stops at its log, before the annealing, and says so
-// on standard error. Root writes anywhere, so this needs a user's run.
-TEST_F(RunFrame, AReadOnlyFolderStopsBeforeTheAnnealing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
-  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+// A log that cannot be opened (its folder is a regular file) stops the run before the annealing,
+// and the run says so on standard error.
+TEST_F(RunFrame, ALogThatCannotBeOpenedStopsBeforeTheAnnealing) {
+  std::ofstream("plain") << "a regular file\n";
+  write_command_file("run.cmd", "plain/cx.log");
   ErrorOutput standard_error;
   std::string screen;
-  const int status = run({"complex.cmd"}, screen);
-  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(run({"run.cmd"}, screen), 1);
   EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
-  EXPECT_NE(standard_error.text().find("  Error opening log file complex.log\n"), std::string::npos)
-      << standard_error.text();
+  const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening log file plain/cx.log\n";
+  const std::string said = standard_error.text();
+  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected) << said;
+  EXPECT_EQ(contents("korvel.err"), expected);
 }

@@ -24,7 +24,6 @@
 #include "result_names.hpp"
 #include "runresults.hpp"
 #include "runanswers.hpp"
-#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace fs = std::filesystem;
@@ -34,8 +33,8 @@ using cmdfile::NamePart;
 
 namespace {
 
-// A fresh folder of its own for each test, the working folder while it lives: files go by plain names,
-// short enough for the command file's limits wherever the temporary folders are.
+// The test's own folder, the working folder: files go by plain names, short enough for the command
+// file's limits wherever the temporary folders are.
 class Folder {
  public:
   std::string file(const std::string& name) const { return name; }
@@ -43,9 +42,6 @@ class Folder {
     std::ofstream(file(name), std::ios::binary) << text;
     return file(name);
   }
-
- private:
-  TestFolder folder_;
 };
 
 std::string fatal_file(const std::string& message) {

@@ -15,7 +15,6 @@
 #include <sstream>
 
 #include "directories.hpp"
-#include "test_folder.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -33,7 +32,7 @@ class Chooser : public ::testing::Test {
       saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     home_ = rt::current_directory();
-    root_ = scratch_.path();
+    root_ = fs::current_path();
     fs::create_directories(root_ / "data" / "sub");
     fs::create_directories(root_ / "other");
     for (const char* name : {"b.dat", "a.dat", "notes.txt", "C.DAT"}) touch(root_ / "data" / name);
@@ -79,7 +78,6 @@ class Chooser : public ::testing::Test {
   }
 
   std::string home_;
-  TestFolder scratch_;
   fs::path root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };

@@ -131,7 +131,6 @@ void write_fixture() {
 }  // namespace
 
 TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
-  const TestFolder folder;
   write_fixture();
   const Session run("missing\nrun\n2\nrun1\nrun2.pdb\nn\nrun.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;
@@ -147,7 +146,6 @@ TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
 }
 
 TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
-  const TestFolder folder;
   write_fixture();
   // "!" for the number of domains gives 0 domains; "!" for the shift question gives Y.
   const Session run("run\n!\n!\nrun.out\n");
@@ -161,7 +159,6 @@ TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
 }
 
 TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
-  const TestFolder folder;
   write_fixture();
   const Session too_many("run\n11\n");
   EXPECT_EQ(too_many.status, 1);
@@ -174,7 +171,6 @@ TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
 }
 
 TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
-  const TestFolder folder;
   write_fixture();
   std::ofstream("empty.pdb");
   std::ofstream("binary.pdb", std::ios::binary) << std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe\n\x01", 14);
@@ -197,7 +193,6 @@ TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
 // An output name that names the sequence file or a domain file is refused on the screen and asked
 // again; those files stay byte for byte as they were.
 TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
-  const TestFolder folder;
   write_fixture();
   const std::string seq = contents("run.seq"), domain = contents("run1.pdb");
   const Session run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");

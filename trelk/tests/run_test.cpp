@@ -9,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "almsfile.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
@@ -37,7 +35,6 @@ TEST(TrelkRun, BannerLinesAreSixtyCharactersInTheirFrame) {
 }
 
 TEST(TrelkRun, CommandFileRunEndsWithNormalTermination) {
-  TestFolder folder;
   const Protein p = make_protein();
   write_run_files(p);
   Console console(console_answers());
@@ -91,7 +88,6 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Result file dom1.pdb would replace input file dom1.pdb: change the log name"},
   };
   for (const Case& c : cases) {
-    TestFolder folder;
     const Protein p = make_protein();
     write_run_files(p);
     std::remove("run.cmd");
@@ -123,7 +119,6 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
 }
 
 TEST(TrelkRun, AModelWithoutDummyResiduesEndsBeforeTheAnnealing) {
-  TestFolder folder;
   Protein p = make_protein();
   for (int& code : p.code) code = 3;  // one domain, no loop: no move can be drawn
   write_structure(p, "initial.pdb");
@@ -162,10 +157,12 @@ double value_after(const std::string& text, const std::string& label, bool last)
 
 TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
   for (const int second : {1, 17, 42}) {
-    TestFolder folder;
+    const std::filesystem::path run = "seed-" + std::to_string(second);  // each seed's run on a fresh copy
+    std::filesystem::create_directory(run);
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(OMBRA_SOURCE_DIR) / "examples" / "trelk8e"))
-      std::filesystem::copy_file(entry.path(), entry.path().filename());
+      std::filesystem::copy_file(entry.path(), run / entry.path().filename());
+    std::filesystem::current_path(run);
     clock_second = second;
     set_local_clock(seed_clock);
     Console console(contents("answers.txt"));
@@ -181,6 +178,7 @@ TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
     const double f1 = value_after(log, " F:", true);
     EXPECT_LT(chi1, chi0) << second;
     EXPECT_LT(f1, f0) << second;
+    std::filesystem::current_path("..");
   }
 }
 
@@ -192,7 +190,6 @@ const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitia
 }  // namespace
 
 TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
-  TestFolder folder;
   write_run_files(make_protein());
   Console console(typed_before_the_schedule + "\n\n\n\n\n0\n");
   EXPECT_EQ(TRELK08({}), 0);
@@ -213,7 +210,6 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
 // console the name is refused on the screen and asked again.
 TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
   for (const char* log_name : {"protein.dat", "initial.pdb", "run.cmd", "dom1.alm"}) {
-    TestFolder folder;
     write_run_files(make_protein());
     const std::string command = std::string(log_name) + "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
     std::ofstream("run.cmd") << command;
@@ -228,11 +224,10 @@ TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
     EXPECT_EQ(contents(log_name), kept) << log_name;
     EXPECT_EQ(contents("run.cmd").rfind(log_name, 0), 0u);
   }
-  TestFolder folder;
   write_run_files(make_protein());
   const std::string data = contents("protein.dat");
   Console console("User\nprotein.dat\nx\n");  // the end of the answers at the description
-  TRELK08({});
+  EXPECT_EQ(TRELK08({}), 1);
   EXPECT_NE(console.take().find(" Log file protein.dat exists and is not a log: give another name"), std::string::npos);
   EXPECT_EQ(contents("protein.dat"), data);
   EXPECT_EQ(contents("x.log").rfind("   === TRELK08  started at", 0), 0u);
@@ -241,7 +236,6 @@ TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
 // Every fatal stop says why on standard error as well as in pandor.err: a missing command file, a
 // log that cannot be opened, and a run whose error file cannot be written.
 TEST(TrelkRun, FatalMessagesReachStandardError) {
-  TestFolder folder;
   write_run_files(make_protein());
   const std::string fatal_line = "  Pandor --E- Fatal error running the program\n";
   {
@@ -269,28 +263,27 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
       << standard_error.text();
 }
 
-// In a folder that cannot be written, the run stops at its log with the message on standard error
-// (pandor.err cannot be written there either). Root writes anywhere, so this needs a user's run.
-TEST(TrelkRun, AReadOnlyFolderStopsAtTheLogWithAMessage) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
-  TestFolder folder;
+// A log and an error file that cannot be written (the log's folder is a regular file, a folder
+// stands under the error file's name) stop the run at its log with both messages on standard error.
+TEST(TrelkRun, ALogThatCannotBeOpenedStopsTheRunWithAMessage) {
   write_run_files(make_protein());
-  const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::ofstream("plain") << "a regular file\n";
+  std::ofstream("run.cmd") << "plain/protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  std::filesystem::create_directories(error_file_name);
   ErrorOutput standard_error;
   Console console(console_answers());
-  const int status = TRELK08({"run.cmd"});
-  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(standard_error.text().find("  Error opening log file protein.log\n"), std::string::npos)
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  EXPECT_EQ(standard_error.text().rfind("  Pandor --E- Fatal error running the program\n"
+                                        "  Error opening log file plain/protein.log\n"
+                                        "  Cannot write the error file pandor.err: ", 0),
+            0u)
       << standard_error.text();
-  EXPECT_NE(standard_error.text().find("  Cannot write the error file pandor.err: "), std::string::npos);
+  EXPECT_EQ(console.take().find(" j:   1 T:"), std::string::npos);
 }
 
 // Amplitudes of order 20 on 60 s points overflow the shift table that every move uses: the run
 // stops as the first domain's Alms file is loaded, with the file, its order and points.
 TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
-  TestFolder folder;
   const Protein p = make_protein();
   write_run_files(p);
   const std::vector<body::Atom> atoms = residues(p, 4, 13);
@@ -305,29 +298,37 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   EXPECT_EQ(standard_error.text(), expected);
 }
 
-// A result file that cannot be created (here a folder of the theoretical curve's name) ends the
-// run before the annealing, naming the file and the folder.
+// A result file that cannot be created while the log can (a folder of the theoretical curve's
+// name, or a link of that name to a path through a regular file) ends the run before the
+// annealing, naming the file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  TestFolder folder;
-  write_run_files(make_protein());
-  std::filesystem::create_directories("t-1.dat");
-  ErrorOutput standard_error;
-  Console console(console_answers());
-  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  const std::string message =
-      " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
-  EXPECT_NE(console.take().find(message), std::string::npos);
-  const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
-  EXPECT_EQ(contents(error_file_name), expected);
-  EXPECT_EQ(standard_error.text(), expected);
-  EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
-  EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
+  for (const bool link : {false, true}) {
+    write_run_files(make_protein());
+    std::filesystem::remove_all("t-1.dat");
+    if (link) {
+      std::ofstream("plain") << "a regular file\n";
+      std::filesystem::create_symlink("plain/t-1.dat", "t-1.dat");
+    } else {
+      std::filesystem::create_directories("t-1.dat");
+    }
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << link;
+    const std::string message =
+        " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
+    EXPECT_NE(console.take().find(message), std::string::npos) << link;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+    EXPECT_EQ(contents(error_file_name), expected) << link;
+    EXPECT_EQ(standard_error.text(), expected) << link;
+    EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << link;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << link;
+    EXPECT_FALSE(std::filesystem::exists("protei-1.fit")) << link;
+  }
 }
 
 // A schedule factor outside 0..1 (a negative one would make the temperature negative after the
 // first step) is refused and asked again with the earlier factor as its default.
 TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
-  TestFolder folder;
   write_run_files(make_protein());
   Console console(typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n50\n\n\n2\n");
   EXPECT_EQ(TRELK08({}), 0);
@@ -350,7 +351,6 @@ TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
       " Initial annealing temperature .......... <        1.000 >:  Annealing temperature should not be negative\n"
       " Initial annealing temperature .......... <       -1.000 >: ";
   {
-    TestFolder folder;
     write_run_files(make_protein());
     Console console(typed_before_the_schedule + "-1\n0\n\n50\n\n\n1\n");
     EXPECT_EQ(TRELK08({}), 0);
@@ -362,7 +362,6 @@ TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
         << contents("x.log");
   }
   {
-    TestFolder folder;
     write_run_files(make_protein());
     Console console(typed_before_the_schedule + "-1\n");
     EXPECT_EQ(TRELK08({}), 1);

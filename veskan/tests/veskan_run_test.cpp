@@ -17,7 +17,6 @@
 
 #include "inertia.hpp"
 #include "run_veskan.hpp"
-#include "test_folder.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -103,8 +102,7 @@ std::vector<double> rfactors(const std::vector<std::string>& log) {
 
 class VeskanRun : public ::testing::Test {
  protected:
-  TestFolder scratch;  // the run's working folder
-  const fs::path dir = scratch.path();
+  const fs::path dir = fs::current_path();  // the run's working folder, the test's own
 };
 
 }  // namespace
