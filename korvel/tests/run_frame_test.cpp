@@ -145,42 +145,30 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
 }
 
-// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
-// input at the question asked again ends the run.
-TEST_F(RunFrame, NegativeStartingTemperatureIsAskedAgain) {
-  const std::string refused =
-      " Initial annealing temperature .......... <        10.00 >:  Annealing temperature should not be negative\n"
-      " Initial annealing temperature .......... <       -1.000 >: ";
+// The schedule's reals refused in a whole run: a negative starting temperature and a factor
+// outside 0..1 are asked again with the earlier value as the default (10.00, not the refused -1);
+// 0 and 0.5 are taken.
+TEST_F(RunFrame, ScheduleRefusalsKeepTheEarlierDefault) {
   clock_second = 31;
   std::string screen;
-  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "-1\n0\n\n100\n20\n0\n1\n\n"), 0)
+  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "-1\n0\n-0.5\n1.5\n0.5\n100\n20\n0\n1\n\n"), 0)
       << contents("korvel.err") << screen;
-  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
-  EXPECT_NE(contents("complex.log").find(" Initial annealing temperature .......................... : 0.0\n"),
-            std::string::npos)
-      << contents("complex.log");
-  EXPECT_EQ(run({}, screen, typed_before_the_schedule + "-1\n"), 1);
-  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
-                                    "  End of input at the question: Initial annealing temperature\n");
-}
-
-// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
-// first step) is refused and asked again with the earlier factor as its default.
-TEST_F(RunFrame, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
-  clock_second = 33;
-  std::string screen;
-  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n100\n20\n0\n2\n\n"), 0)
-      << contents("korvel.err") << screen;
-  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
+  EXPECT_NE(screen.find(" Initial annealing temperature .......... <        10.00 >:  "
+                        "Annealing temperature should not be negative\n"
+                        " Initial annealing temperature .......... <        10.00 >: "
+                        " Annealing schedule factor .............. <       0.9000 >:  "
                         "Annealing schedule factor must lie between 0.0 and 1.0\n"
                         " Annealing schedule factor .............. <       0.9000 >:  "
                         "Annealing schedule factor must lie between 0.0 and 1.0\n"
                         " Annealing schedule factor .............. <       0.9000 >: "),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find(" j:   2 T: 0.500E+00"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+  const std::string log = contents("complex.log");
+  EXPECT_NE(log.find(" Initial annealing temperature .......................... : 0.0\n"
+                     " Annealing schedule factor .............................. : 0.5000\n"),
+            std::string::npos)
+      << log;
 }
 
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
@@ -235,7 +223,7 @@ TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
   }
   EXPECT_EQ(run({"far.cmd"}, screen), 1);
   EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -10000.0 and 10000.0\n");
+            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -999.999 and 9999.999\n");
   {
     std::istringstream lines(contents("complex.dat"));
     std::ostringstream changed;

@@ -332,15 +332,18 @@ TEST(RealAnswers, HeldToTheirRanges) {
       {"Initial shift along X", cmdfile::position_range, "0", false},
       {"Initial shift along X", cmdfile::position_range, "-250.5", false},
       {"Initial shift along X", cmdfile::position_range, "1e308", true},
-      {"Initial shift along X", cmdfile::position_range, "-10000.5", true},
+      {"Initial shift along X", cmdfile::position_range, "-999.999", false},
+      {"Initial shift along X", cmdfile::position_range, "9999.999", false},
+      {"Initial shift along X", cmdfile::position_range, "-1000", true},  // "-1000.000" fills no 8 columns
+      {"Initial shift along X", cmdfile::position_range, "10000", true},
       {"Spatial step in angstroems", cmdfile::spatial_step_range, "0", false},
       {"Spatial step in angstroems", cmdfile::spatial_step_range, "-5", true},
       {"Angular step in degrees", cmdfile::angular_step_range, "360", false},
       {"Angular step in degrees", cmdfile::angular_step_range, "1e308", true},
       {"Angular step in degrees", cmdfile::angular_step_range, "-20", true},
-      {"Cross penalty weight", cmdfile::weight_range, "0", false},
-      {"Cross penalty weight", cmdfile::weight_range, "-1", true},
-      {"Cross penalty weight", cmdfile::weight_range, "1e308", true},
+      {"Cross penalty weight", cmdfile::parameter_range, "0", false},
+      {"Cross penalty weight", cmdfile::parameter_range, "-1", true},
+      {"Cross penalty weight", cmdfile::parameter_range, "1e308", true},
   };
   for (const Case& c : cases) {
     const std::string refusal = cmdfile::range_refusal(c.question, c.range);
@@ -366,7 +369,7 @@ TEST(RealAnswers, HeldToTheirRanges) {
     file.close();
   }
   EXPECT_EQ(cmdfile::range_refusal("Initial shift along X", cmdfile::position_range),
-            " Initial shift along X must lie between -10000.0 and 10000.0");
+            " Initial shift along X must lie between -999.999 and 9999.999");
 }
 
 // The end of the input after a refusal keeps the earlier value, as an empty answer does; a default

@@ -324,50 +324,28 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
 }
 
-// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
-// first step) is refused and asked again with the earlier factor as its default.
-TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
-  TestFolder folder;
+// The schedule's reals refused in a whole run: a negative starting temperature and a factor
+// outside 0..1 are asked again with the earlier value as the default (1.000, not the refused -1);
+// 0 and 0.5 are taken.
+TEST(TrelkRun, ScheduleRefusalsKeepTheEarlierDefault) {
   write_run_files(make_protein());
-  Console console(typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n50\n\n\n2\n");
+  Console console(typed_before_the_schedule + "-1\n0\n-0.5\n1.5\n0.5\n50\n\n\n1\n");
   EXPECT_EQ(TRELK08({}), 0);
   const std::string screen = console.take();
-  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
+  EXPECT_NE(screen.find(" Initial annealing temperature .......... <        1.000 >:  "
+                        "Annealing temperature should not be negative\n"
+                        " Initial annealing temperature .......... <        1.000 >: "
+                        " Annealing schedule factor .............. <       0.9000 >:  "
                         "Annealing schedule factor must lie between 0.0 and 1.0\n"
                         " Annealing schedule factor .............. <       0.9000 >:  "
                         "Annealing schedule factor must lie between 0.0 and 1.0\n"
                         " Annealing schedule factor .............. <       0.9000 >: "),
             std::string::npos)
       << screen;
-  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5"), std::string::npos)
-      << contents("x.log");
-}
-
-// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
-// input at the question asked again ends the run.
-TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
-  const std::string refused =
-      " Initial annealing temperature .......... <        1.000 >:  Annealing temperature should not be negative\n"
-      " Initial annealing temperature .......... <       -1.000 >: ";
-  {
-    TestFolder folder;
-    write_run_files(make_protein());
-    Console console(typed_before_the_schedule + "-1\n0\n\n50\n\n\n1\n");
-    EXPECT_EQ(TRELK08({}), 0);
-    const std::string screen = console.take();
-    EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-    EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
-    EXPECT_NE(contents("x.log").find(" Initial annealing temperature .......................... : 0.0\n"),
-              std::string::npos)
-        << contents("x.log");
-  }
-  {
-    TestFolder folder;
-    write_run_files(make_protein());
-    Console console(typed_before_the_schedule + "-1\n");
-    EXPECT_EQ(TRELK08({}), 1);
-    EXPECT_NE(console.take().find(refused), std::string::npos);
-    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
-                                         "  End of input at the question: Initial annealing temperature\n");
-  }
+  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+  const std::string log = contents("x.log");
+  EXPECT_NE(log.find(" Initial annealing temperature .......................... : 0.0\n"
+                     " Annealing schedule factor .............................. : 0.5000\n"),
+            std::string::npos)
+      << log;
 }
