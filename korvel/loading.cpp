@@ -34,6 +34,7 @@ void open_log(Dialogue& dialogue, RunState& state) {
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
+  options.live = true;
   if (rt::open_unit(log_unit, state.log_name, options) != rt::ok)
     dialogue.fatal(" Error opening log file " + state.log_name);
   rt::write_list(log_unit, {log_start_text, state.start_date});

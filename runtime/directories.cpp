@@ -1,8 +1,15 @@
 // Directory services over std::filesystem, every call in its non-throwing form.
 #include "directories.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -60,6 +67,60 @@ bool rename_file(const std::string& source, const std::string& target) {
   std::error_code ec;
   fs::rename(source, target, ec);
   return !ec;
+}
+
+bool remove_file(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  if (a.find('\0') != std::string::npos || b.find('\0') != std::string::npos) return false;
+  struct stat sa {}, sb {};
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// The descriptors that hold this process's locks, by the path they were taken for.
+std::map<std::string, int>& held_locks() {
+  static std::map<std::string, int> locks;
+  return locks;
+}
+
+}  // namespace
+
+LockResult lock_file(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return LockResult::failed;
+  auto& locks = held_locks();
+  const auto held = locks.find(path);
+  struct stat now {}, mine {};
+  if (held != locks.end() && ::stat(path.c_str(), &now) == 0 && ::fstat(held->second, &mine) == 0 &&
+      now.st_dev == mine.st_dev && now.st_ino == mine.st_ino)
+    return LockResult::taken;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LockResult::failed;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? LockResult::held_elsewhere : LockResult::failed;
+  }
+  if (held != locks.end()) {
+    ::close(held->second);
+    held->second = fd;
+  } else {
+    locks.emplace(path, fd);
+  }
+  return LockResult::taken;
+}
+
+void unlock_file(const std::string& path) {
+  auto& locks = held_locks();
+  const auto held = locks.find(path);
+  if (held == locks.end()) return;
+  ::close(held->second);
+  locks.erase(held);
 }
 
 }  // namespace rt

@@ -23,5 +23,17 @@ bool make_directories(const std::string& path);
 bool list_files(const std::string& folder, std::vector<std::string>& names);
 // Replaces target by source in one step (a reader sees the old or the new file, never a part).
 bool rename_file(const std::string& source, const std::string& target);
+// Unlinks the file (not a folder); true when nothing is left under the name.
+bool remove_file(const std::string& path);
+// True when both names exist and are one file (the same device and inode: hard links, links and
+// other spellings of one path included).
+bool same_file(const std::string& a, const std::string& b);
+
+// Advisory locks (flock) that tell two processes writing one file apart. lock_file takes an
+// exclusive lock on the file now under path and holds it until unlock_file or the process ends;
+// called again for the same path after the file was replaced, it moves the lock to the new file.
+enum class LockResult { taken, held_elsewhere, failed };
+LockResult lock_file(const std::string& path);
+void unlock_file(const std::string& path);
 
 }  // namespace rt

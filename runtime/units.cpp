@@ -1,16 +1,25 @@
 // Units: the numbered channels of the run-time layer. Units 5 and 6 are the standard streams
 // (redirectable for tests); every other unit is a C stream on a file. Formatted records end in LF;
 // unformatted records are framed by their byte count (4-byte little-endian) before and after.
+// A file written from its start goes to a new file in the same folder, renamed over its name at a
+// successful close.
 #include "units.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "status.hpp"
 
@@ -22,8 +31,12 @@ enum class LastOp { none, read, write };
 struct FileUnit {
   std::FILE* fp = nullptr;
   std::string path;
+  std::string new_path;  // the new file written whole, renamed to target at close ("" when in place)
+  std::string target;    // the name new_path takes (path, or the file a link at path points to)
+  int pending_slot = -1;  // where the signal handler finds new_path
   Form form = Form::formatted;
   bool scratch = false;
+  bool failed = false;  // a write failed: the file is not whole
   LastOp last = LastOp::none;
   bool truncate_on_write = false;   // the next write ends the file there (after open, rewind, backspace)
   std::vector<long> record_starts;  // offsets of the records read or written, for backspace
@@ -36,6 +49,7 @@ struct Units {
   std::ostream* err = nullptr;
   std::optional<std::string> pushed_back;  // standard input after a backspace
   std::optional<std::string> last_input;
+  int failure_errno = 0;  // errno of the last failed file operation
 };
 
 Units& units() {
@@ -49,6 +63,114 @@ std::ostream& standard_err() { return units().err ? *units().err : std::cerr; }
 
 bool is_screen(int unit) { return unit == output_unit || unit <= 0; }
 
+// Records the system's reason of a failed file operation and passes the status on.
+int failure(int status) {
+  units().failure_errno = errno != 0 ? errno : EIO;
+  return status;
+}
+
+// A failed write leaves the unit failed, so its file is never taken as whole.
+int write_failure(FileUnit& f) {
+  f.failed = true;
+  return failure(write_failed);
+}
+
+// The name a whole file is renamed to: a link under path is followed, so the file it points to
+// is the one replaced and the link stays.
+std::string rename_target(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+// The new files being written whole, by absolute path, in storage that a signal handler can read:
+// a run stopped by SIGINT, SIGTERM or SIGHUP removes them before it ends, so that it leaves only
+// the earlier whole files behind.
+constexpr int pending_slots = 64;
+char pending_paths[pending_slots][PATH_MAX];
+volatile std::sig_atomic_t pending_used[pending_slots];
+
+extern "C" void remove_pending_and_end(int signal_number) {
+  for (int i = 0; i < pending_slots; ++i)
+    if (pending_used[i]) ::unlink(pending_paths[i]);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Installs the handler for the signals that end a run, where the program left their default.
+void remove_pending_on_signals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction current {};
+    if (::sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+// The slot that holds path for the handler, -1 when none is free or the path does not fit.
+int hold_pending(const std::string& path) {
+  std::string absolute = path;
+  if (path.empty() || path[0] != '/') {
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) return -1;
+    absolute = std::string(here) + "/" + path;
+  }
+  if (absolute.size() >= PATH_MAX) return -1;
+  remove_pending_on_signals();
+  for (int i = 0; i < pending_slots; ++i) {
+    if (pending_used[i]) continue;
+    std::memcpy(pending_paths[i], absolute.c_str(), absolute.size() + 1);
+    pending_used[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void release_pending(int slot) {
+  if (slot >= 0) pending_used[slot] = 0;
+}
+
+// Creates a new file beside target, named ".<name>.<6 random letters>", for writing; nullptr (with
+// errno set) when the folder does not take it.
+std::FILE* create_beside(const std::string& target, std::string& created) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  static std::mt19937_64 draw(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                              static_cast<std::uint64_t>(::getpid()));
+  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "." + name + ".";
+    for (int i = 0; i < 6; ++i) candidate += letters[draw() % (sizeof(letters) - 1)];
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return nullptr;
+    }
+    std::FILE* fp = ::fdopen(fd, "wb");
+    if (!fp) {
+      const int saved = errno;
+      ::close(fd);
+      ::unlink(candidate.c_str());
+      errno = saved;
+      return nullptr;
+    }
+    created = std::move(candidate);
+    return fp;
+  }
+  errno = EEXIST;
+  return nullptr;
+}
+
 FileUnit* find(int unit) {
   auto it = units().files.find(unit);
   return it == units().files.end() ? nullptr : &it->second;
@@ -61,11 +183,12 @@ void switch_to(FileUnit& f, LastOp op) {
 }
 
 int prepare_write(FileUnit& f) {
+  if (f.failed) return write_failed;
   switch_to(f, LastOp::write);
   if (f.truncate_on_write) {
     f.truncate_on_write = false;
     const long pos = std::ftell(f.fp);
-    if (pos < 0 || std::fflush(f.fp) != 0 || ::ftruncate(::fileno(f.fp), pos) != 0) return write_failed;
+    if (pos < 0 || std::fflush(f.fp) != 0 || ::ftruncate(::fileno(f.fp), pos) != 0) return write_failure(f);
   }
   f.record_starts.push_back(std::ftell(f.fp));
   return ok;
@@ -83,14 +206,27 @@ long remaining_bytes(FileUnit& f) {
 int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   if (unit == input_unit || unit == output_unit || unit <= 0) return bad_unit;
   close_unit(unit);
-  const bool exists = file_exists(path);
+  errno = 0;
+  bool exists = file_exists(path);
   if (options.status == FileStatus::old && !exists) return file_missing;
+  struct stat st {};
+  const bool regular = exists && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   // A directory opens for reading as a C stream on this system and only fails at the first read;
   // refusing it here gives the caller its open error.
-  if (struct stat st {}; exists && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return open_failed;
+  if (exists && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return failure(open_failed);
+  }
   if (options.status == FileStatus::new_file && exists) return already_exists;
+  if (options.live && options.action != Action::read && regular) {
+    if (::unlink(path.c_str()) != 0) return failure(open_failed);
+    exists = false;
+  }
   const bool keep = exists && (options.status == FileStatus::old || options.status == FileStatus::unknown ||
                                options.status == FileStatus::new_file);
+  const bool whole = options.action == Action::write && options.position == Position::rewind && !options.live &&
+                     options.status != FileStatus::old && options.status != FileStatus::scratch &&
+                     (regular || !exists);
   const char* mode = nullptr;
   switch (options.action) {
     case Action::read:
@@ -104,15 +240,20 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
     case Action::readwrite: mode = keep ? "r+b" : "w+b"; break;
   }
   if (options.status == FileStatus::scratch) mode = "w+b";
-  std::FILE* fp = std::fopen(path.c_str(), mode);
-  if (!fp) return open_failed;
   FileUnit f;
-  f.fp = fp;
+  if (whole) {
+    f.target = rename_target(path);
+    f.fp = create_beside(f.target, f.new_path);
+    if (f.fp) f.pending_slot = hold_pending(f.new_path);
+  } else {
+    f.fp = std::fopen(path.c_str(), mode);
+  }
+  if (!f.fp) return failure(open_failed);
   f.path = path;
   f.form = options.form;
   f.scratch = options.status == FileStatus::scratch;
-  if (options.position == Position::append) std::fseek(fp, 0, SEEK_END);
-  else f.truncate_on_write = true;
+  if (options.position == Position::append) std::fseek(f.fp, 0, SEEK_END);
+  else f.truncate_on_write = regular || !exists;  // a device or pipe cannot be cut
   units().files[unit] = std::move(f);
   return ok;
 }
@@ -120,10 +261,26 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
 int close_unit(int unit, bool delete_file) {
   FileUnit* f = find(unit);
   if (!f) return unit_is_open(unit) ? ok : not_connected;
-  const int rc = std::fclose(f->fp) == 0 ? ok : write_failed;
-  if (delete_file || f->scratch) std::remove(f->path.c_str());
+  int rc = f->failed ? write_failed : ok;
+  if (std::fclose(f->fp) != 0 && rc == ok) rc = failure(write_failed);
+  if (!f->new_path.empty()) {
+    if (rc != ok || delete_file || f->scratch) {
+      ::unlink(f->new_path.c_str());
+    } else if (::rename(f->new_path.c_str(), f->target.c_str()) != 0) {
+      rc = failure(write_failed);
+      ::unlink(f->new_path.c_str());
+    }
+    release_pending(f->pending_slot);
+  } else if (delete_file || f->scratch) {
+    std::remove(f->path.c_str());
+  }
   units().files.erase(unit);
   return rc;
+}
+
+std::string last_failure_reason() {
+  const int e = units().failure_errno;
+  return e == 0 ? std::string() : std::string(std::strerror(e));
 }
 
 bool unit_is_open(int unit) { return unit == input_unit || is_screen(unit) || find(unit) != nullptr; }
@@ -219,7 +376,7 @@ int write_line(int unit, std::string_view text) {
   if (f->form != Form::formatted) return wrong_access;
   if (int rc = prepare_write(*f); rc != ok) return rc;
   if (std::fwrite(text.data(), 1, text.size(), f->fp) != text.size() || std::fputc('\n', f->fp) == EOF)
-    return write_failed;
+    return write_failure(*f);
   return ok;
 }
 
@@ -227,8 +384,9 @@ int write_prompt(int unit, std::string_view text) {
   if (!is_screen(unit)) {
     FileUnit* f = find(unit);
     if (!f) return unit == input_unit ? bad_unit : not_connected;
+    if (f->failed) return write_failed;
     switch_to(*f, LastOp::write);
-    if (std::fwrite(text.data(), 1, text.size(), f->fp) != text.size()) return write_failed;
+    if (std::fwrite(text.data(), 1, text.size(), f->fp) != text.size()) return write_failure(*f);
     return flush_unit(unit);
   }
   std::ostream& out = standard_out();
@@ -244,13 +402,15 @@ int flush_unit(int unit) {
   }
   FileUnit* f = find(unit);
   if (!f) return unit == input_unit ? ok : not_connected;
-  return std::fflush(f->fp) == 0 ? ok : write_failed;
+  if (std::fflush(f->fp) == 0) return f->failed ? write_failed : ok;
+  return f->last == LastOp::read ? failure(read_failed) : write_failure(*f);
 }
 
 void flush_all_units() {
   standard_out().flush();
   standard_err().flush();
-  for (auto& [n, f] : units().files) std::fflush(f.fp);
+  for (auto& [n, f] : units().files)
+    if (std::fflush(f.fp) != 0) f.failed = true;
 }
 
 void close_all_units() {
@@ -268,7 +428,7 @@ int write_record(int unit, const void* data, std::size_t bytes) {
                                   static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
   if (std::fwrite(frame, 1, 4, f->fp) != 4 || (bytes && std::fwrite(data, 1, bytes, f->fp) != bytes) ||
       std::fwrite(frame, 1, 4, f->fp) != 4)
-    return write_failed;
+    return write_failure(*f);
   return ok;
 }
 

@@ -3,6 +3,12 @@
 // is connected to a file by open_unit, either formatted (text records ended by LF) or
 // unformatted (records framed by their byte count as a 4-byte little-endian integer before and
 // after). All calls return an rt::Status (0 success, end_of_file, or a positive error code).
+//
+// A file written from its start (action write, position rewind, status other than old or scratch)
+// is written whole or not at all: the unit writes a new file beside it, and close_unit renames that
+// over the name only when every write and the close succeeded. The earlier file under the name (and
+// every hard link to it) is never truncated, and a run killed while writing leaves it as it was.
+// A write that fails leaves the unit failed: later writes fail too and close_unit reports it.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +32,24 @@ struct OpenOptions {
   Action action = Action::readwrite;
   Form form = Form::formatted;
   Position position = Position::rewind;
+  // A file written as the run goes (a log): the earlier file under the name is unlinked and a new
+  // one written in place, so that it can be read while the run writes it.
+  bool live = false;
 };
 
 // Connects unit to the file at path (closing whatever the unit held). Status "old" needs the file,
-// "new" refuses an existing one, "replace" and "unknown" with a write action truncate it,
-// "unknown" with readwrite keeps its contents (creating it if missing); "scratch" deletes it at close.
+// "new" refuses an existing one, "replace" and "unknown" with a write action write a new file that
+// takes the name at close (a device or pipe under the name is written in place), "unknown" with
+// readwrite keeps its contents (creating it if missing); "scratch" deletes it at close.
 int open_unit(int unit, const std::string& path, const OpenOptions& options = {});
 // Disconnects the unit (flushing it); deletes the file when asked or when it was a scratch file.
+// A file written whole takes its name here; when a write or the close failed, or when delete_file
+// is set, the new file is removed and the earlier one under the name stays. write_failed when any
+// write on the unit, its close or the renaming failed.
 int close_unit(int unit, bool delete_file = false);
+// The system's reason for the last open, write, close or rename of a file unit that failed
+// ("No space left on device"), "" when none has.
+std::string last_failure_reason();
 // True when the unit is connected (5 and 6 always are).
 bool unit_is_open(int unit);
 // The path the unit is connected to ("" for the standard streams and closed units).

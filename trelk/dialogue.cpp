@@ -63,6 +63,7 @@ void Dialogue::log_file() {
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
+  options.live = true;
   fatal_.set_message(" Error opening log file " + state_.log_name);
   if (rt::open_unit(log_unit, state_.log_name, options) != rt::ok) fatal_.stop();
   rt::write_list(log_unit, {log_start_text, state_.start_date});

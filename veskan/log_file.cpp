@@ -51,6 +51,7 @@ void log_open(log_file& log, std::string_view file_name, bool quiet) {
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
+  options.live = true;
   if (rt::open_unit(log.unit, std::string(trim_right(log.file_name)), options) != rt::ok)
     log.unit = -1;
   log_opened_stamp(log);

@@ -36,6 +36,7 @@ struct AlmsLoading : ::testing::Test {
     rt::OpenOptions o;
     o.status = rt::FileStatus::replace;
     o.action = rt::Action::write;
+    o.live = true;  // read back while it is written, as the run's log
     ASSERT_EQ(rt::open_unit(log_unit, "alms_loading.log", o), 0);
     state.subunits.resize(3);
   }
