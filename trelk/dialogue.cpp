@@ -113,6 +113,7 @@ double Dialogue::form_factor_multiplier() {
   double multiplier = 1.0;
   if (state_.expert) {
     fatal_.set_message(" DR formfactor multiplier");
+    const QuestionName name("DR formfactor multiplier");
     cmdfile::ask_real_in_range(question, multiplier, cmdfile::multiplier_range);
   } else {
     OUTDNUM(screen_unit, question, multiplier);
