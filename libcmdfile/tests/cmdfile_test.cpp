@@ -24,6 +24,8 @@
 #include "result_names.hpp"
 #include "runresults.hpp"
 #include "runanswers.hpp"
+#include "schedule.hpp"
+#include "status.hpp"
 #include "test_folder.hpp"
 #include "units.hpp"
 
@@ -382,6 +384,46 @@ TEST(RealAnswers, EndOfInputAfterARefusal) {
   value = -1.0;
   EXPECT_EQ(stop_status([&] { cmdfile::ask_real_in_range("Spatial step in angstroems", value, cmdfile::spatial_step_range); }),
             2);
+}
+
+// The schedule questions of both programs (korvel6 starts at 10, trelk8e at 1): a negative
+// temperature and a factor outside 0..1 are refused with their lines and asked again with the
+// earlier value as the default, not the refused one; every value goes to the log.
+TEST(ScheduleAnswers, RefusedRealsKeepTheEarlierDefault) {
+  struct Case {
+    double t0;
+    std::string typed;
+    std::string shown;
+    double taken_t0, taken_factor;
+  };
+  const std::string temperature = " Initial annealing temperature .......... <        ";
+  const std::string factor = " Annealing schedule factor .............. <       0.9000 >: ";
+  const std::string factor_refused = factor + " Annealing schedule factor must lie between 0.0 and 1.0\n";
+  const Case cases[] = {
+      {10.0, "-1\n\n\n\n\n\n\n",
+       temperature + "10.00 >:  Annealing temperature should not be negative\n" + temperature + "10.00 >: " + factor,
+       10.0, 0.9},
+      {1.0, "-1\n0\n\n\n\n\n\n",
+       temperature + "1.000 >:  Annealing temperature should not be negative\n" + temperature + "1.000 >: " + factor,
+       0.0, 0.9},
+      {1.0, "\n-0.5\n1.5\n0.5\n\n\n\n\n", factor_refused + factor_refused + factor, 1.0, 0.5},
+  };
+  for (const Case& c : cases) {
+    Console console(c.typed);
+    rt::OpenOptions options;
+    options.status = rt::FileStatus::replace;
+    options.action = rt::Action::write;
+    ASSERT_EQ(rt::open_unit(3, "run.log", options), rt::ok);
+    cmdfile::AnnealingSchedule s = cmdfile::default_schedule(true, 2, c.t0);
+    cmdfile::schedule_answers(s, true, 6, 3);
+    rt::close_unit(3);
+    EXPECT_NE(console.take().find(c.shown), std::string::npos) << c.typed;
+    EXPECT_EQ(s.t0, c.taken_t0);
+    EXPECT_EQ(s.factor, c.taken_factor);
+    EXPECT_EQ(s.maxiter, 10000);
+    EXPECT_NE(contents("run.log").find(" Max # of annealing steps ............................... : 100\n"),
+              std::string::npos);
+  }
 }
 
 TEST(FirstGoal, NotFiniteIsFatal) {

@@ -324,30 +324,17 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
 }
 
-// The schedule's reals refused in a whole run: a negative starting temperature and a factor
-// outside 0..1 are asked again with the earlier value as the default (1.000, not the refused -1);
-// 0 and 0.5 are taken.
-TEST(TrelkRun, ScheduleRefusalsKeepTheEarlierDefault) {
+// A schedule factor outside 0..1 typed in a whole run is refused and asked again with the earlier
+// factor as the default; 0.5 is then taken.
+TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
   write_run_files(make_protein());
-  Console console(typed_before_the_schedule + "-1\n0\n-0.5\n1.5\n0.5\n50\n\n\n1\n");
+  Console console(typed_before_the_schedule + "\n-0.5\n0.5\n50\n\n\n1\n");
   EXPECT_EQ(TRELK08({}), 0);
-  const std::string screen = console.take();
-  EXPECT_NE(screen.find(" Initial annealing temperature .......... <        1.000 >:  "
-                        "Annealing temperature should not be negative\n"
-                        " Initial annealing temperature .......... <        1.000 >: "
-                        " Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >: "),
-            std::string::npos)
-      << screen;
-  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
-  const std::string log = contents("x.log");
-  EXPECT_NE(log.find(" Initial annealing temperature .......................... : 0.0\n"
-                     " Annealing schedule factor .............................. : 0.5000\n"),
-            std::string::npos)
-      << log;
+  EXPECT_NE(console.take().find(" Annealing schedule factor must lie between 0.0 and 1.0\n"
+                                " Annealing schedule factor .............. <       0.9000 >: "),
+            std::string::npos);
+  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5000\n"),
+            std::string::npos);
 }
 
 // A run without a command file ended after each of its answers in turn: every question, the mode,
