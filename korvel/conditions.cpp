@@ -43,13 +43,9 @@ std::string name_block(const RunState& state, int copy, int atom) {
 
 ConditionsRead read_conditions(RunState& state, const std::string& name) {
   state.conditions.clear();
-  cmdfile::ConditionsLimits limits;
-  limits.unit = conditions_unit;
-  limits.line_length = conditions_line_length;
-  limits.max_conditions = max_conditions;
-  limits.max_alternatives = max_alternatives;
-  limits.screen = screen_unit;
-  limits.log = log_unit;
+  const cmdfile::ConditionsLimits limits{.unit = conditions_unit, .line_length = conditions_line_length,
+                                         .max_conditions = max_conditions, .max_alternatives = max_alternatives,
+                                         .screen = screen_unit, .log = log_unit};
   // A copy is a subunit copy (node); its items are the node's reference atoms.
   const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
     if (copy < 1 || copy > state.nnodes) return false;
