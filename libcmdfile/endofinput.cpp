@@ -12,7 +12,6 @@ std::string end_of_input_message(std::string_view question) {
 
 EndOfInput::EndOfInput(FatalPath& fatal, bool command_file_run, int log)
     : fatal_(fatal), command_file_run_(command_file_run), log_(log) {
-  forget_ended_question();
   replaced_ = set_end_of_input_handler([this](std::string_view question) { handle(question); });
 }
 

@@ -29,8 +29,7 @@ constexpr std::size_t pair_field_width = 12;
 int last_answer_status = 0;
 bool earlier_dialogue_on = false;
 EndOfInputHandler end_of_input_handler;
-std::string question_name;      // the QuestionName in force, "" when none
-std::string first_ended_question;
+std::string question_name;  // the QuestionName in force, "" when none
 
 bool status_ended(int IERR) { return IERR == 1 || IERR == -1; }
 
@@ -78,14 +77,8 @@ EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler) {
 
 void report_end_of_input(std::string_view question) {
   last_answer_status = 1;
-  const std::string name = question_name.empty() ? std::string(rt::trim(question)) : question_name;
-  if (first_ended_question.empty()) first_ended_question = name;
-  if (end_of_input_handler) end_of_input_handler(name);
+  if (end_of_input_handler) end_of_input_handler(question_name.empty() ? rt::trim(question) : question_name);
 }
-
-const std::string& ended_question() { return first_ended_question; }
-
-void forget_ended_question() { first_ended_question.clear(); }
 
 QuestionName::QuestionName(std::string_view name) {
   if (!question_name.empty()) return;

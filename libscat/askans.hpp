@@ -37,13 +37,8 @@ using EndOfInputHandler = std::function<void(std::string_view question)>;
 // Sets the handler of the questions asked from now on; gives the one it replaces.
 EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler);
 // Reports the end of standard input at question (its significant part, or the QuestionName in
-// force) to the handler; for questions that read their answer themselves. The first question so
-// reported is kept for ended_question.
+// force) to the handler; for questions that read their answer themselves.
 void report_end_of_input(std::string_view question);
-// The name of the first question at which standard input ended ("" while it has not).
-const std::string& ended_question();
-// Forgets the question at which standard input ended, for a new run with a new input.
-void forget_ended_question();
 // While it lives, the questions asked are reported under name: for a question whose prompt is not
 // its name (a prompt that continues lines written before it, a yes/no question's "[ Y / N ]", a
 // file chooser's title). An outer name holds over an inner one.
