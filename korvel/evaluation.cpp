@@ -139,14 +139,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   std::vector<double> chi2;
   for (const Curve& c : state.curves) chi2.push_back(c.chi2);
   dialogue.refuse_non_finite_goal(chi2, state.goal);
-  const bool ask = state.interactive && state.expert;
-  annealing_schedule(
-      state,
-      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.starting_temperature(label, v); })
-          : RealQuestion(),
-      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.schedule_factor(label, v); })
-          : RealQuestion(),
-      ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
+  annealing_schedule(state, state.interactive && state.expert);
   refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);

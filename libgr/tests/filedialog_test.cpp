@@ -82,12 +82,12 @@ class Chooser : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
+// Before the first choice there is no last-directory file: no warning that it cannot be entered.
 TEST_F(Chooser, FirstRunPicksByNumberAndRemembersTheDirectory) {
   std::string DIR = rt::fixed_text(512, dir("data"));
   std::string NAME(30, 'x');
   const std::string shown = choose("2\n", DIR, NAME);
-  const std::string want = "\n  ASKNAMQW --W- Cannot change to last work directory\n\n"
-                           "\nContacts conditions file\n\n"
+  const std::string want = "\nContacts conditions file\n\n"
                            " Directory: " + dir("data") + "\n"
                            " Files of type: Experimental data files(*.dat)\n"
                            "    1  C.DAT\n"

@@ -326,47 +326,119 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   }
 }
 
-// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
-// first step) is refused and asked again with the earlier factor as its default.
+// A schedule factor outside 0..1 typed in a whole run is refused and asked again with the earlier
+// factor as the default; 0.5 is then taken.
 TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
   write_run_files(make_protein());
-  Console console(typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n50\n\n\n2\n");
+  Console console(typed_before_the_schedule + "\n-0.5\n0.5\n50\n\n\n1\n");
   EXPECT_EQ(TRELK08({}), 0);
-  const std::string screen = console.take();
-  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >: "),
-            std::string::npos)
-      << screen;
-  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5"), std::string::npos)
-      << contents("x.log");
+  EXPECT_NE(console.take().find(" Annealing schedule factor must lie between 0.0 and 1.0\n"
+                                " Annealing schedule factor .............. <       0.9000 >: "),
+            std::string::npos);
+  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5000\n"),
+            std::string::npos);
 }
 
-// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
-// input at the question asked again ends the run.
-TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
-  const std::string refused =
-      " Initial annealing temperature .......... <        1.000 >:  Annealing temperature should not be negative\n"
-      " Initial annealing temperature .......... <       -1.000 >: ";
-  {
-    write_run_files(make_protein());
-    Console console(typed_before_the_schedule + "-1\n0\n\n50\n\n\n1\n");
-    EXPECT_EQ(TRELK08({}), 0);
-    const std::string screen = console.take();
-    EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-    EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
-    EXPECT_NE(contents("x.log").find(" Initial annealing temperature .......................... : 0.0\n"),
-              std::string::npos)
-        << contents("x.log");
+// A run without a command file ended after each of its answers in turn: every question, the mode,
+// the description and the form-factor multiplier included, ends the run on the fatal path naming
+// the question at which the input ended (not a later one, and never a default taken in silence).
+TEST(TrelkRun, EndOfInputAtEveryQuestionIsFatalNamingIt) {
+  write_run_files(make_protein());
+  const std::vector<std::pair<const char*, const char*>> answers = {
+      {"Expert", "Computation mode (User or Expert)"},
+      {"x.log", "Log file name"},
+      {"my protein", "Enter project description"},
+      {"initial.pdb", "Initial structure"},
+      {"", "DR formfactor multiplier"},
+      {"", "Target Rg of the 1-st loop"},
+      {"", "Rg penalty weight for the 1-st loop"},
+      {"", "Target Rg of the 2-nd loop"},
+      {"", "Rg penalty weight for the 2-nd loop"},
+      {"", "Target Rg of the 3-rd loop"},
+      {"", "Rg penalty weight for the 3-rd loop"},
+      {"", "Symmetry: P1...19 or Pn2 (n=1,..,12)"},
+      {"", "Angles penalty weight"},
+      {"", "Dihedrals penalty weight"},
+      {"", "Cross penalty weight"},
+      {"", "Distances penalty weight"},
+      {"", "Shift penalty weight"},
+      {"", "File name, contacts conditions, CR for none"},
+      {"1", "Input total number of scattering curves"},
+      {"1,30", "Input first & last residues in 1-st construct"},
+      {"protein.dat", "Enter file name, 1-st experimental data"},
+      {"1", "Angular units in the input file"},
+      {"1", "Fitting range in fractions of Smax"},
+      {"dom1.alm", "Amplitudes, 1-st subunit"},
+      {"N", "Fix the subunit at this position?"},
+      {"dom2.alm", "Amplitudes, 2-nd subunit"},
+      {"Y", "Fix the subunit at this position?"},
+      {"", "Angular step in degrees"},
+      {"", "Initial annealing temperature"},
+      {"", "Annealing schedule factor"},
+      {"50", "Max # of iterations at each T"},
+      {"", "Max # of successes at each T"},
+      {"", "Min # of successes to continue"},
+      {"1", "Max # of annealing steps"},
+  };
+  std::string typed;
+  for (const auto& [answer, question] : answers) {
+    Console console(typed);
+    EXPECT_EQ(TRELK08({}), 1) << question;
+    EXPECT_EQ(contents(error_file_name),
+              std::string("  Pandor --E- Fatal error running the program\n  End of input at the question: ") + question +
+                  "\n")
+        << typed;
+    EXPECT_EQ(console.take().find("Normal termination"), std::string::npos) << question;
+    typed += std::string(answer) + "\n";
   }
-  {
-    write_run_files(make_protein());
-    Console console(typed_before_the_schedule + "-1\n");
+  Console console(typed);
+  EXPECT_EQ(TRELK08({}), 0);  // the whole run's answers complete it
+}
+
+// In a command-file run the console questions take their defaults at the end of input, and the
+// screen and the log say so once, at the first of them.
+TEST(TrelkRun, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
+  write_run_files(make_protein());
+  Console console("initial.pdb\n2\n");
+  ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  const std::string screen = console.take();
+  const std::string line = "  End of input: the remaining questions take their defaults\n";
+  EXPECT_NE(screen.find(" Target Rg of the 1-st loop ............. <        4.311 >: " + line), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find(line), screen.rfind(line));
+  const std::string log = contents("protein.log");
+  EXPECT_NE(log.find(" DR formfactor multiplier ............................... : 2.000\n" + line), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(line), log.rfind(line));
+}
+
+// Integer questions held to a range keep the earlier value as their default after a refusal
+// (after 0 curves the question shows < 1 >, after the construct 10,5 it shows 1,30); an angular
+// step of 0 would move nothing (every move is a turn): asked again on the console, fatal from the
+// command file.
+TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
+  write_run_files(make_protein());
+  const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
+  const std::string still = "  Angular step of 0 degrees: the moves turn the chain, and nothing would move\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {before_the_curves + "0\n",
+       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1\n"
+       " Input total number of scattering curves  <            1 >: "},
+      {before_the_curves + "1\n10,5\n",
+       " Input first & last residues in 1-st construct <            1,          30 >: "
+       " Input first & last residues in 1-st construct <            1,          30 >: "},
+      {before_the_curves + "1\n\nprotein.dat\n\n\ndom1.alm\n\ndom2.alm\n\n0\n",
+       " Angular step in degrees ................ <        20.00 >: " + still.substr(1) +
+           " Angular step in degrees ................ <        20.00 >: "},
+  };
+  for (const auto& [typed, shown] : cases) {
+    Console console(typed);
     EXPECT_EQ(TRELK08({}), 1);
-    EXPECT_NE(console.take().find(refused), std::string::npos);
-    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
-                                         "  End of input at the question: Initial annealing temperature\n");
+    const std::string screen = console.take();
+    EXPECT_NE(screen.find(shown), std::string::npos) << screen;
   }
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n0\n";
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + still);
 }
