@@ -125,7 +125,6 @@ int hold_pending(const std::string& path) {
     absolute = std::string(here) + "/" + path;
   }
   if (absolute.size() >= PATH_MAX) return -1;
-  remove_pending_on_signals();
   for (int i = 0; i < pending_slots; ++i) {
     if (pending_used[i]) continue;
     std::memcpy(pending_paths[i], absolute.c_str(), absolute.size() + 1);
@@ -243,8 +242,17 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   FileUnit f;
   if (whole) {
     f.target = rename_target(path);
+    // The signals that end a run wait until the new file is where the handler finds it.
+    remove_pending_on_signals();
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal_number);
+    ::sigprocmask(SIG_BLOCK, &ending, &previous);
     f.fp = create_beside(f.target, f.new_path);
+    const int saved = errno;
     if (f.fp) f.pending_slot = hold_pending(f.new_path);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = saved;
   } else {
     f.fp = std::fopen(path.c_str(), mode);
   }
