@@ -88,6 +88,8 @@ class Dialogue {
 
   // Sets the buffer to text and takes the fatal path.
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
+  // The fatal path itself, for the checks of the libraries.
+  cmdfile::FatalPath& fatal_path() { return fatal_; }
   // Takes the fatal path naming the first chi^2 of the curves, or else the goal, that is not finite.
   void refuse_non_finite_goal(const std::vector<double>& chi2, double goal) {
     cmdfile::refuse_non_finite_goal(fatal_, chi2, goal, ordinals_);

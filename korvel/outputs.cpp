@@ -9,6 +9,7 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "goal.hpp"
+#include "identificator.hpp"
 #include "inttext.hpp"
 #include "loading.hpp"
 #include "pdbfile.hpp"
@@ -18,19 +19,13 @@
 #include "results.hpp"
 #include "runresults.hpp"
 #include "symmates.hpp"
+#include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
 namespace korvel {
 
 namespace {
-
-void open_for_writing(int unit, const std::string& name) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  rt::open_unit(unit, name, options);
-}
 
 void write_atoms(int unit, const Subunit& subunit, std::vector<double>& xyz, int first_copy, int copies) {
   int nat = subunit.natoms * copies;
@@ -46,8 +41,12 @@ void write_atoms(int unit, const Subunit& subunit, std::vector<double>& xyz, int
 
 }  // namespace
 
+std::string output_folder(const RunState& state) {
+  return state.data_directory.empty() ? state.start_directory : state.data_directory;
+}
+
 void enter_output_directory(const RunState& state) {
-  const std::string& dir = state.data_directory.empty() ? state.start_directory : state.data_directory;
+  const std::string dir = output_folder(state);
   if (dir.empty()) return;
   if (!rt::change_directory(dir)) rt::write_list(screen_unit, {"Warning: cannot change directory to ", dir});
 }
@@ -57,10 +56,12 @@ std::string step_record(const std::string& prefix, const StepReport& report, dou
                               pen);
 }
 
-std::string model_file_name(const RunState& state) { return state.identificator + ".pdb"; }
+std::string model_file_name(const RunState& state) {
+  return cmdfile::beside_log(state.log_name, state.identificator + ".pdb");
+}
 
 std::string fit_file_name(const RunState& state, int i) {
-  return state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit";
+  return cmdfile::beside_log(state.log_name, state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit");
 }
 
 std::vector<std::string> result_file_names(const RunState& state) {
@@ -78,9 +79,7 @@ std::pair<std::string, std::string> result_file_replacing_input(const RunState& 
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
   inputs.insert(inputs.end(), {state.conditions_file, state.command_file});
   inputs.insert(inputs.end(), state.input_paths.begin(), state.input_paths.end());
-  return cmdfile::result_replacing_input(result_file_names(state),
-                                         state.data_directory.empty() ? state.start_directory : state.data_directory,
-                                         inputs);
+  return cmdfile::result_replacing_input(result_file_names(state), output_folder(state), inputs);
 }
 
 std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,
@@ -114,7 +113,7 @@ std::vector<double> placed_copies(const RunState& state, int k, const std::array
 
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu) {
   const int unit = file_unit;
-  open_for_writing(unit, model_file_name(state));
+  cmdfile::open_result(unit, output_folder(state), model_file_name(state));
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
@@ -173,24 +172,20 @@ void write_model_file(RunState& state, const BestState& best, const StepReport& 
       }
     }
   }
-  rt::close_unit(unit);
+  cmdfile::close_result(unit, model_file_name(state));
 }
 
 void write_fit_files(const RunState& state, const BestState& best) {
   for (std::size_t i = 0; i < state.curves.size(); ++i) {
     const Curve& curve = state.curves[i];
-    cmdfile::write_fit_file(file_unit, fit_file_name(state, static_cast<int>(i + 1)), best.chi2[i], curve.n,
+    cmdfile::write_fit_file(file_unit, output_folder(state), fit_file_name(state, static_cast<int>(i + 1)), best.chi2[i], curve.n,
                             curve.s.data(), curve.intensity.data(), curve.weight.data(), best.ifit[i].data());
   }
 }
 
 void write_step_outputs(RunState& state, const BestState& best, const StepReport& report) {
   enter_output_directory(state);
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  rt::open_unit(log_unit, state.log_name, options);
+  open_log_for_appending(state);
   const std::string line = step_record("", report, TUSED(1), best.goal, best.penalties.total);
   rt::write_line(screen_unit, line);
   rt::write_line(log_unit, line);
@@ -199,7 +194,16 @@ void write_step_outputs(RunState& state, const BestState& best, const StepReport
   for (const std::string& r : chi) rt::write_line(log_unit, r);
   write_model_file(state, best, report, TUSED(1));
   write_fit_files(state, best);
-  rt::close_unit(log_unit);
+  cmdfile::close_result(log_unit, state.log_name);
+}
+
+void open_log_for_appending(const RunState& state) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::unknown;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  if (rt::open_unit(log_unit, cmdfile::result_path(output_folder(state), state.log_name), options) != rt::ok)
+    cmdfile::stop_writing(state.log_name);
 }
 
 }  // namespace korvel

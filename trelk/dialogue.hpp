@@ -88,6 +88,8 @@ class Dialogue {
 
   void set_message(const std::string& text) { fatal_.set_message(text); }
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
+  // The fatal path itself, for the checks of the libraries.
+  cmdfile::FatalPath& fatal_path() { return fatal_; }
   // An interactive question asked again: at the end of input it would ask for ever, so the run
   // ends on the fatal path instead, naming the question.
   void end_of_input_guard(const std::string& question);

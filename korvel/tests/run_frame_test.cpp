@@ -216,7 +216,8 @@ TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
   std::ofstream("pair.dat") << "pair\n0.01 1e300 1e298\n0.02 2e300 1e298\n0.03 3e300 1e298\n";
   std::string screen;
   EXPECT_EQ(run({"complex.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error opening data file pair.dat\n");
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  LOAINT ---E- Values out of range in data file \"pair.dat\".\n");
   EXPECT_NE(screen.find("  LOAINT ---E- Values out of range in data file \"pair.dat\"."), std::string::npos);
   EXPECT_FALSE(fs::exists("comple.pdb"));
 }
