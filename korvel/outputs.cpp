@@ -27,7 +27,8 @@ namespace korvel {
 
 namespace {
 
-void write_atoms(int unit, const Subunit& subunit, std::vector<double>& xyz, int first_copy, int copies) {
+void write_atoms(int unit, const std::string& file, const Subunit& subunit, std::vector<double>& xyz, int first_copy,
+                 int copies) {
   int nat = subunit.natoms * copies;
   std::vector<std::string> names;
   names.reserve(nat);
@@ -36,7 +37,9 @@ void write_atoms(int unit, const Subunit& subunit, std::vector<double>& xyz, int
   double centre[3];
   int icheck = 0, ierr = 0;
   std::span<double> coords(xyz.data() + static_cast<std::size_t>(3) * subunit.natoms * (first_copy - 1), 3 * nat);
-  LOAPDB("WRITE", unit, nat, nat, "ALL", false, centre, true, coords, true, names, icheck, true, occ, true, bfac, ierr);
+  cmdfile::write_records(unit, file, [&] {
+    LOAPDB("WRITE", unit, nat, nat, "ALL", false, centre, true, coords, true, names, icheck, true, occ, true, bfac, ierr);
+  });
 }
 
 }  // namespace
@@ -163,11 +166,11 @@ void write_model_file(RunState& state, const BestState& best, const StepReport& 
                                             best.position[k - 1][1], best.position[k - 1][2]});
     std::vector<double> xyz = placed_copies(state, k, angles, best.position[k - 1]);
     if (state.symmetry.icosahedral() || state.symmetry.cubic()) {
-      write_atoms(unit, s, xyz, 1, state.symmetry.ntot);
+      write_atoms(unit, model_file_name(state), s, xyz, 1, state.symmetry.ntot);
       rt::write_line(unit, "TER");
     } else {
       for (int c = 1; c <= state.symmetry.ntot; ++c) {
-        write_atoms(unit, s, xyz, c, 1);
+        write_atoms(unit, model_file_name(state), s, xyz, c, 1);
         rt::write_line(unit, "TER");
       }
     }

@@ -92,4 +92,13 @@ void close_result(int unit, const std::string& name) {
   if (rt::close_unit(unit) != rt::ok) stop_writing(name);
 }
 
+void write_records(int unit, const std::string& name, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const rt::Stop&) {
+    if (rt::flush_unit(unit) != rt::ok) stop_writing(name);
+    throw;
+  }
+}
+
 }  // namespace cmdfile

@@ -3,6 +3,7 @@
 // is written, and the writers below write every result whole or stop the run saying why.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,5 +51,8 @@ void open_result(int unit, const std::string& folder, const std::string& name);
 void close_result(int unit, const std::string& name);
 // Stops the run (status 1) with " Error writing file NAME: " and the system's reason.
 [[noreturn]] void stop_writing(const std::string& name);
+// Runs write, which writes records of the result file name on unit: a stop that a library writer
+// throws because a write on the unit failed becomes the stop of stop_writing.
+void write_records(int unit, const std::string& name, const std::function<void()>& write);
 
 }  // namespace cmdfile

@@ -43,7 +43,7 @@ std::string residue_record(const RunState& state, int i, const double* p) {
 
 // Writes the domain's atoms placed by its best orientation and position and then turned by the
 // Euler angles turn (none for the domain itself), followed by "TER".
-void write_domain_atoms(int unit, const Domain& d, const std::array<double, 3>& orientation,
+void write_domain_atoms(int unit, const std::string& file, const Domain& d, const std::array<double, 3>& orientation,
                         const std::array<double, 3>& position, const double* turn) {
   const int nat = d.natoms;
   std::vector<double> xyz(3 * static_cast<std::size_t>(nat));
@@ -63,8 +63,10 @@ void write_domain_atoms(int unit, const Domain& d, const std::array<double, 3>& 
   double centre[3];
   int count = nat, icheck = 0, ierr = 0;
   if (nat > 0)
-    LOAPDB("WRITE", unit, nat, count, "ALL", false, centre, true, xyz, true, names, icheck, true, occ, true, bfac,
-           ierr);
+    cmdfile::write_records(unit, file, [&] {
+      LOAPDB("WRITE", unit, nat, count, "ALL", false, centre, true, xyz, true, names, icheck, true, occ, true, bfac,
+             ierr);
+    });
   rt::write_line(unit, "TER");
 }
 
@@ -186,7 +188,7 @@ void write_model_file(const RunState& state, double cpu) {
     rt::write_formatted(unit, "(A,3F8.3)", {"REMARK Rotated by Euler angles ", a[0] * radians_to_degrees,
                                             a[1] * radians_to_degrees, a[2] * radians_to_degrees});
     rt::write_formatted(unit, "(A,3F8.3)", {"REMARK New center positioned at", pos[0], pos[1], pos[2]});
-    write_domain_atoms(unit, d, a, pos, nullptr);
+    write_domain_atoms(unit, model_file_name(state), d, a, pos, nullptr);
   }
 
   // Symmetry copies of the dummy residues, then of the domains.
@@ -199,12 +201,12 @@ void write_model_file(const RunState& state, double cpu) {
   for (std::size_t k = 0; k < state.domains.size(); ++k) {
     for (int j = 1; j <= state.nfold - 1; ++j) {
       const double turn[3] = {0.0, 0.0, 2.0 * pi * j / state.nfold};
-      write_domain_atoms(unit, state.domains[k], best.orientation[k], best.position[k], turn);
+      write_domain_atoms(unit, model_file_name(state), state.domains[k], best.orientation[k], best.position[k], turn);
     }
     if (state.ndih == 2)
       for (int j = 1; j <= state.nfold; ++j) {
         const double turn[3] = {0.0, pi, 2.0 * pi * j / state.nfold};
-        write_domain_atoms(unit, state.domains[k], best.orientation[k], best.position[k], turn);
+        write_domain_atoms(unit, model_file_name(state), state.domains[k], best.orientation[k], best.position[k], turn);
       }
   }
   cmdfile::close_result(unit, model_file_name(state));
