@@ -2,10 +2,10 @@
 #include "logfiles.hpp"
 
 #include <filesystem>
+#include <regex>
 #include <vector>
 
 #include "directories.hpp"
-#include "freeform.hpp"
 #include "identificator.hpp"
 #include "result_names.hpp"
 #include "status.hpp"
@@ -73,10 +73,10 @@ bool is_theoretical_curve_file(const std::string& path, int unit) {
   if (rt::open_unit(unit, path, options) != rt::ok) return false;
   bool layout = true;
   int records = 0;
-  for (std::string line; layout && rt::read_line(unit, line) == rt::ok; ++records) {
-    double s = 0.0, intensity = 0.0;
-    layout = rt::read_list_text(line, {&s, &intensity}) == rt::ok && rt::list_record({s, intensity}) == line;
-  }
+  // A real as the free-form writer gives it: fixed with a decimal point, or 0.ddddE+xx.
+  static const std::regex record(R"( (-?(\d+\.\d+|0\.\d+E[+-]\d\d)) (-?(\d+\.\d+|0\.\d+E[+-]\d\d)))");
+  for (std::string line; layout && rt::read_line(unit, line) == rt::ok; ++records)
+    layout = std::regex_match(line, record);
   rt::close_unit(unit);
   return layout && records > 0;
 }

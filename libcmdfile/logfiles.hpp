@@ -25,7 +25,8 @@ const ResultProgram* log_program(const std::string& path, int unit);
 // The program whose model file the regular file at path is, nullptr when none.
 const ResultProgram* model_program(const std::string& path, int unit);
 // True when the file at path has the exact layout of trelk8e's theoretical curve file: one or more
-// free-form records of two reals, each written as the program writes them.
+// free-form records of exactly two reals (a blank before each, fixed with a decimal point or in
+// the 0.ddddE+xx form), nothing else.
 bool is_theoretical_curve_file(const std::string& path, int unit);
 
 // Why the log may not be opened under name, "" when it may. name is taken in folder (the working

@@ -20,6 +20,7 @@
 #include "fatal.hpp"
 #include "logfiles.hpp"
 #include "file_contents.hpp"
+#include "identificator.hpp"
 #include "ordinals.hpp"
 #include "realanswers.hpp"
 #include "result_names.hpp"
@@ -411,3 +412,20 @@ TEST(FirstGoal, NotFiniteIsFatal) {
 }
 
 }  // namespace
+
+// The identificator is cut from the log's file name, never from its folder, and the results go
+// beside the log: a folder in the log name would otherwise name (and place) the results.
+TEST(ProjectIdentificator, ComesFromTheFileNameAndTheResultsGoBesideTheLog) {
+  struct Case {
+    const char* log;
+    const char* id;
+    const char* model;
+  };
+  const Case cases[] = {{"out/run.log", "run", "out/run.pdb"},         {"/tmp/x/a/k.log", "k", "/tmp/x/a/k.pdb"},
+                        {"complex.log", "comple", "comple.pdb"},       {"a/refinement.log", "refine", "a/refine.pdb"},
+                        {"out/a.lg", "", "out/.pdb"},                  {"w/b/x.log  ", "x", "w/b/x.pdb"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cmdfile::project_identificator(c.log), c.id) << c.log;
+    EXPECT_EQ(cmdfile::beside_log(c.log, cmdfile::project_identificator(c.log) + ".pdb"), c.model) << c.log;
+  }
+}
