@@ -201,12 +201,7 @@ void write_step_outputs(RunState& state, const BestState& best, const StepReport
 }
 
 void open_log_for_appending(const RunState& state) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  if (rt::open_unit(log_unit, cmdfile::result_path(output_folder(state), state.log_name), options) != rt::ok)
-    cmdfile::stop_writing(state.log_name);
+  cmdfile::open_log_for_appending(log_unit, cmdfile::result_path(output_folder(state), state.log_name), state.log_name);
 }
 
 }  // namespace korvel

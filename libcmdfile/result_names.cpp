@@ -88,6 +88,14 @@ void open_result(int unit, const std::string& folder, const std::string& name) {
   if (rt::open_unit(unit, result_path(folder, name), options) != rt::ok) stop_writing(name);
 }
 
+void open_log_for_appending(int unit, const std::string& path, const std::string& name) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::unknown;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  if (rt::open_unit(unit, path, options) != rt::ok) stop_writing(name);
+}
+
 void close_result(int unit, const std::string& name) {
   if (rt::close_unit(unit) != rt::ok) stop_writing(name);
 }

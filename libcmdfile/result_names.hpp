@@ -49,6 +49,9 @@ void open_result(int unit, const std::string& folder, const std::string& name);
 // Closes the unit of the result file name; a write or close that failed stops the run, the earlier
 // file under the name left as it was.
 void close_result(int unit, const std::string& name);
+// Opens unit on the log at path (shown as name) for appending; a log that does not open stops the
+// run (stop_writing).
+void open_log_for_appending(int unit, const std::string& path, const std::string& name);
 // Stops the run (status 1) with " Error writing file NAME: " and the system's reason.
 [[noreturn]] void stop_writing(const std::string& name);
 // Runs write, which writes records of the result file name on unit: a stop that a library writer

@@ -221,11 +221,7 @@ void write_fit_files(const RunState& state) {
 }
 
 void open_log_for_appending(const RunState& state) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  if (rt::open_unit(log_unit, state.log_name, options) != rt::ok) cmdfile::stop_writing(state.log_name);
+  cmdfile::open_log_for_appending(log_unit, state.log_name, state.log_name);
 }
 
 void write_step_outputs(const RunState& state) {

@@ -31,6 +31,7 @@
 #include "../../libscat/tests/console.hpp"
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
+#include "child_process.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -481,28 +482,15 @@ TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
   const std::string here = fs::current_path().string();
   for (const auto& [limit, file] : {std::pair<rlim_t, std::string>{8000, "comple.pdb"}, {30000, "comple-1.svg"}}) {
     clock_second = 4;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit saved{};
-      getrlimit(RLIMIT_FSIZE, &saved);
-      rlimit limited = saved;
-      limited.rlim_cur = limit;
-      setrlimit(RLIMIT_FSIZE, &limited);
-      std::string said;
-      int status = 0;
-      {
-        ErrorOutput standard_error;
-        status = run({"complex.cmd"}, screen);
-        said = standard_error.text();
-      }
-      setrlimit(RLIMIT_FSIZE, &saved);
-      std::ofstream(here + "/said.txt") << said;
-      _exit(status);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = testkit::run_with_file_size_limit(
+        limit,
+        [&](std::string& said) {
+          ErrorOutput standard_error;
+          const int run_status = run({"complex.cmd"}, screen);
+          said = standard_error.text();
+          return run_status;
+        },
+        here + "/said.txt");
     ASSERT_TRUE(WIFEXITED(status)) << file;
     EXPECT_EQ(WEXITSTATUS(status), 1) << file;
     const std::string expected = "  KorVel --E- Fatal error running the program\n  Error writing file " + file + ": " +
@@ -526,29 +514,16 @@ TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
 // first step stays whole.
 TEST_F(RunFrame, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
   std::ofstream("korvel.err") << " Normal termination\n\n";
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(out[0]);
-    ::dup2(out[1], 1);
-    std::cout << std::unitbuf;
-    std::istringstream typed(typed_before_the_schedule + "0\n0.9\n2000\n2000\n0\n999\n");
-    rt::set_standard_input(&typed);
-    std::vector<const char*> args{"korvel6"};
-    S_SETARGS(1, args.data());
-    _exit(korvel::KORVEL06());
-  }
-  ::close(out[1]);
   std::string screen;
-  char buffer[4096];
-  for (ssize_t n; screen.find(" j:   2 T:") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-    screen.append(buffer, static_cast<std::size_t>(n));
-  ::kill(child, SIGTERM);
-  ::close(out[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = testkit::signal_when_shown(
+      [] {
+        std::istringstream typed(typed_before_the_schedule + "0\n0.9\n2000\n2000\n0\n999\n");
+        rt::set_standard_input(&typed);
+        std::vector<const char*> args{"korvel6"};
+        S_SETARGS(1, args.data());
+        return korvel::KORVEL06();
+      },
+      " j:   2 T:", SIGTERM, screen);
   ASSERT_NE(screen.find(" j:   2 T:"), std::string::npos) << screen;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_FALSE(fs::exists("korvel.err"));

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "almsfile.hpp"
+#include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -419,29 +420,16 @@ TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
   const std::string model = contents("protei.pdb"), fit = contents("protei-1.fit");
   ASSERT_LT(contents("protein.log").size(), 5000u);
   ASSERT_GT(model.size(), 5000u);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limited = saved;
-    limited.rlim_cur = 5000;
-    setrlimit(RLIMIT_FSIZE, &limited);
-    std::string said;
-    int status = 0;
-    {
-      ErrorOutput standard_error;
-      Console console(contents("answers.txt"));
-      status = TRELK08({"protein.cmd"});
-      said = standard_error.text();
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::ofstream("said.txt") << said;
-    _exit(status);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = testkit::run_with_file_size_limit(
+      5000,
+      [](std::string& said) {
+        ErrorOutput standard_error;
+        Console console(contents("answers.txt"));
+        const int run_status = TRELK08({"protein.cmd"});
+        said = standard_error.text();
+        return run_status;
+      },
+      "said.txt");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   const std::string expected = "  Pandor --E- Fatal error running the program\n  Error writing file protei.pdb: " +
@@ -458,27 +446,14 @@ TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
 TEST(TrelkRun, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
   write_run_files(make_protein());
   std::ofstream(error_file_name) << " Normal termination\n\n";
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(out[0]);
-    ::dup2(out[1], 1);
-    std::cout << std::unitbuf;
-    std::istringstream typed(typed_before_the_schedule + "1\n0.9\n2000\n2000\n0\n999\n");
-    rt::set_standard_input(&typed);
-    _exit(TRELK08({}));
-  }
-  ::close(out[1]);
   std::string screen;
-  char buffer[4096];
-  for (ssize_t n; screen.find(" j:   2 T:") == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-    screen.append(buffer, static_cast<std::size_t>(n));
-  ::kill(child, SIGTERM);
-  ::close(out[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = testkit::signal_when_shown(
+      [] {
+        std::istringstream typed(typed_before_the_schedule + "1\n0.9\n2000\n2000\n0\n999\n");
+        rt::set_standard_input(&typed);
+        return TRELK08({});
+      },
+      " j:   2 T:", SIGTERM, screen);
   ASSERT_NE(screen.find(" j:   2 T:"), std::string::npos) << screen;
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_FALSE(std::filesystem::exists(error_file_name));
