@@ -1,12 +1,41 @@
 #include "fuzz_support.hpp"
 
 #include <fstream>
+#include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
 #include "units.hpp"
 
 namespace fuzz {
+
+namespace {
+
+// The scratch files and folders of this process, removed when it ends normally (libFuzzer ends
+// with exit(), which runs the destructors of static objects); a crash keeps them.
+class Scratch {
+ public:
+  ~Scratch() {
+    std::error_code ignored;
+    for (const std::filesystem::path& path : paths_) std::filesystem::remove_all(path, ignored);
+  }
+  void add(const std::filesystem::path& path) {
+    for (const std::filesystem::path& known : paths_)
+      if (known == path) return;
+    paths_.push_back(path);
+  }
+
+ private:
+  std::vector<std::filesystem::path> paths_;
+};
+
+Scratch& scratch() {
+  static Scratch paths;
+  return paths;
+}
+
+}  // namespace
 
 Console::Console(std::string_view input) : in_(std::string(input)) {
   rt::set_standard_input(&in_);
@@ -23,6 +52,7 @@ Console::~Console() {
 
 std::string scratch_file(std::string_view bytes, std::string_view suffix) {
   std::string name = "/tmp/ombra-fuzz-" + std::to_string(::getpid()) + std::string(suffix);
+  scratch().add(name);
   write_bytes(name, bytes);
   return name;
 }
@@ -30,6 +60,7 @@ std::string scratch_file(std::string_view bytes, std::string_view suffix) {
 std::filesystem::path scratch_folder(std::string_view tag) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / (std::string(tag) + "-" + std::to_string(::getpid()));
+  scratch().add(folder);
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -30,9 +30,11 @@ class Console {
 };
 
 // Writes the bytes to a file of this process's own in the temporary folder and gives its name.
+// The file is removed when the process ends normally.
 std::string scratch_file(std::string_view bytes, std::string_view suffix = ".dat");
 
 // A folder of this process's own in the temporary folder, "<tag>-<process id>", made if missing.
+// The folder and what it holds are removed when the process ends normally.
 std::filesystem::path scratch_folder(std::string_view tag);
 
 // Writes the bytes to the file at path, replacing it.

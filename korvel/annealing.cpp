@@ -35,54 +35,12 @@ void both_line(std::string_view text) {
 }  // namespace
 
 Schedule default_schedule(bool interactive, int nfree) {
-  Schedule s;
-  s.factor = 0.9;
-  if (interactive) {
-    s.t0 = 10.0;
-    s.maxiter = 5000 * nfree;
-    s.maxsucc = s.maxiter / 10;
-    s.minsucc = std::max(s.maxiter / 1000, std::min(s.maxiter / 100, 100));
-    s.nsteps = 100;
-  } else {
-    s.t0 = 0.0;
-    s.maxiter = 1000 * nfree;
-    s.maxsucc = s.maxiter / 10;
-    s.minsucc = s.maxiter / 1000;
-    s.nsteps = 1;
-  }
-  return s;
+  return cmdfile::default_schedule(interactive, nfree, 10.0);
 }
 
-void annealing_schedule(RunState& state, const RealQuestion& ask_temperature, const RealQuestion& ask_real,
-                        const IntegerQuestion& ask_integer) {
-  Schedule& s = state.schedule;
-  s = default_schedule(state.interactive, free_subunits(state));
-  const bool ask = ask_temperature && ask_real && ask_integer;
-  struct Real {
-    const char* label;
-    double* value;
-    const RealQuestion& question;
-  };
-  struct Integer {
-    const char* label;
-    int* value;
-  };
-  const Real reals[] = {{"Initial annealing temperature   ", &s.t0, ask_temperature},
-                         {"Annealing schedule factor       ", &s.factor, ask_real}};
-  const Integer integers[] = {{"Max # of iterations at each T   ", &s.maxiter},
-                              {"Max # of successes at each T    ", &s.maxsucc},
-                              {"Min # of successes to continue  ", &s.minsucc},
-                              {"Max # of annealing steps        ", &s.nsteps}};
-  for (const Real& r : reals) {
-    if (ask) r.question(r.label, *r.value);
-    else OUTDNUM(screen_unit, r.label, *r.value);
-    OUTDNUM(log_unit, r.label, *r.value);
-  }
-  for (const Integer& i : integers) {
-    if (ask) ask_integer(i.label, *i.value);
-    else OUTINUM(screen_unit, i.label, *i.value);
-    OUTINUM(log_unit, i.label, *i.value);
-  }
+void annealing_schedule(RunState& state, bool ask) {
+  state.schedule = default_schedule(state.interactive, free_subunits(state));
+  cmdfile::schedule_answers(state.schedule, ask, screen_unit, log_unit);
 }
 
 BestState best_of(const RunState& state) {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "crossca.hpp"
@@ -18,14 +17,9 @@ namespace korvel {
 // command-file (T0 0, 1000 trials per free subunit, one step); factor 0.9.
 Schedule default_schedule(bool interactive, int nfree);
 
-// Questions of the schedule in an interactive Expert run (label, value to change in place).
-using RealQuestion = std::function<void(std::string_view, double&)>;
-using IntegerQuestion = std::function<void(std::string_view, int&)>;
-// The schedule of the run: the defaults, asked when the questions are given (ask_temperature for
-// the starting temperature, which refuses a negative one), otherwise shown on the screen; written
-// to the log with the same labels in every run.
-void annealing_schedule(RunState& state, const RealQuestion& ask_temperature, const RealQuestion& ask_real,
-                        const IntegerQuestion& ask_integer);
+// The schedule of the run: the defaults, asked on the console when ask (an interactive Expert
+// run), otherwise shown on the screen; written to the log with the same labels in every run.
+void annealing_schedule(RunState& state, bool ask);
 
 using cmdfile::metropolis;
 

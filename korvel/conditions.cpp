@@ -11,6 +11,7 @@
 #include "freeform.hpp"
 #include "loading.hpp"
 #include "result_names.hpp"
+#include "runanswers.hpp"
 #include "slots.hpp"
 #include "status.hpp"
 #include "text.hpp"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr const char* dialog_title = "          ***  PLEASE SELECT THE CONTACTS CONDITIONS FILE  ***";
 constexpr const char* dialog_filter = "Contacts conditions files (*.cnd),*.cnd;";
-constexpr const char* console_question = "File name, contacts conditions, CR for none";
 
 int subunit_of_copy(const RunState& state, int copy) {
   const int nsub = static_cast<int>(state.subunits.size());
@@ -43,13 +43,9 @@ std::string name_block(const RunState& state, int copy, int atom) {
 
 ConditionsRead read_conditions(RunState& state, const std::string& name) {
   state.conditions.clear();
-  cmdfile::ConditionsLimits limits;
-  limits.unit = conditions_unit;
-  limits.line_length = conditions_line_length;
-  limits.max_conditions = max_conditions;
-  limits.max_alternatives = max_alternatives;
-  limits.screen = screen_unit;
-  limits.log = log_unit;
+  const cmdfile::ConditionsLimits limits{.unit = conditions_unit, .line_length = conditions_line_length,
+                                         .max_conditions = max_conditions, .max_alternatives = max_alternatives,
+                                         .screen = screen_unit, .log = log_unit};
   // A copy is a subunit copy (node); its items are the node's reference atoms.
   const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
     if (copy < 1 || copy > state.nnodes) return false;
@@ -72,20 +68,27 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
 }
 
 void choose_conditions(Dialogue& dialogue, RunState& state) {
-  std::string chosen(rt::trim_right(dialogue.dialog_file_name(dialog_title, dialog_filter, conditions_name_length)));
   state.conditions.clear();
-  while (!chosen.empty()) {
-    if (read_conditions(state, chosen) == ConditionsRead::read) {
-      state.conditions_file = chosen;
-      state.input_paths.push_back(cmdfile::absolute_path(chosen));
-      echo_conditions(state);
-      return;
-    }
-    std::string answer = rt::blank_text(conditions_name_length);
-    ASKNAM(console_question, "cnd", answer);
-    chosen = std::string(rt::trim_right(answer));
-  }
   state.conditions_file.clear();
+  const auto take = [&](const std::string& name) {
+    const ConditionsRead read = read_conditions(state, name);
+    if (read == ConditionsRead::not_opened) rt::write_list(screen_unit, {" Cannot open the file " + name});
+    if (read != ConditionsRead::read) return false;
+    state.conditions_file = name;
+    state.input_paths.push_back(cmdfile::absolute_path(name));
+    echo_conditions(state);
+    return true;
+  };
+  std::string chosen;
+  FileChoice choice = FileChoice::refused;
+  {
+    const QuestionName question("Contacts conditions file");
+    while (choice == FileChoice::refused)
+      choice = dialogue.dialog_file_name(dialog_title, dialog_filter, conditions_name_length, chosen);
+  }
+  if (choice == FileChoice::chosen && !take(std::string(rt::trim_right(chosen))))
+    cmdfile::conditions_file_answer(conditions_name_length, take);
+  if (state.conditions_file.empty()) cmdfile::log_no_conditions(log_unit);
 }
 
 void echo_conditions(const RunState& state) {

@@ -28,8 +28,10 @@ enum class ConditionsRead { read, not_opened, format_error };
 // reading; an 11th alternative is reported and skipped. A file read logs its name.
 ConditionsRead read_conditions(RunState& state, const std::string& name);
 
-// The conditions file in the run's file dialog, then on the console after a file that does not
-// open or read; a cancel or a blank name gives no conditions. Reads, echoes and logs them.
+// The conditions file in the run's file dialog, asked there again after an answer it refuses (no
+// such file, no such number in its list), then on the console after a file that does not open or
+// read; only an empty answer (a cancel, a blank name) gives no conditions. Reads and echoes them;
+// the log names the file or says "none".
 void choose_conditions(Dialogue& dialogue, RunState& state);
 
 // Echo of the conditions to the screen and the log: each condition's distance and each

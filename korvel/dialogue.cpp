@@ -36,13 +36,9 @@ using cmdfile::NamePart;
 int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
 
 Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
-    : state_(state), fatal_(fatal), command_(command), ordinals_(cmdfile::ordinal_words()),
+    : RunDialogue(fatal, command, log_unit), state_(state), ordinals_(cmdfile::ordinal_words()),
       directory_(rt::blank_text(512)) {
   state_.interactive = command_ == nullptr;
-}
-
-void Dialogue::end_of_input_guard(const std::string& question) {
-  if (answer_input_ended()) fatal(" End of input at the question: " + std::string(rt::trim(question)));
 }
 
 void Dialogue::computation_mode() {
@@ -61,12 +57,7 @@ void Dialogue::project_description() {
   state_.description.clear();
   if (!interactive()) return;
   show_help_box(HelpBox::project_description);
-  rt::write_prompt(screen, " Enter project description .............. : ");
-  std::string line;
-  if (rt::read_line(rt::input_unit, line) == rt::ok) {
-    line = rt::fixed_text(description_length, line);
-    state_.description = std::string(rt::trim_right(line));
-  }
+  state_.description = description_answer();
 }
 
 void Dialogue::start_random_and_tables() {
@@ -111,11 +102,7 @@ void Dialogue::construct(int i) {
   } else {
     const std::string question = "Input first & last subunits in " + ordinals_[i - 1] + " construct";
     fatal_.set_message(" " + question);
-    for (;;) {
-      ASKINUM2(question, first, last);
-      if (first >= 1 && first <= last && last <= nsub) break;
-      end_of_input_guard(question);
-    }
+    cmdfile::construct_answer(question, first, last, nsub);
   }
   curve.first_subunit = first;
   curve.last_subunit = last;
@@ -179,15 +166,22 @@ void Dialogue::fixed_and_steps(int k) {
     return;
   }
   double spatial = 5.0, angular = 20.0;
+  const std::string still = " Spatial and angular steps are both 0: the free " + ordinals_[k - 1] +
+                            " subunit could not move";
   if (!interactive()) {
     cmdfile::read_real_in_range(*command_, fatal_, "Spatial step in angstroems", spatial,
                                 "Error reading spatial step in command file", cmdfile::spatial_step_range);
     cmdfile::read_real_in_range(*command_, fatal_, "Angular step in degrees", angular,
                                 "Error reading angular step in command file", cmdfile::angular_step_range);
+    if (spatial == 0.0 && angular == 0.0) fatal(still);
   } else if (state_.expert) {
     fatal_.set_message(" Steps of the " + ordinals_[k - 1] + " subunit");
-    cmdfile::ask_real_in_range("Spatial step in angstroems", spatial, cmdfile::spatial_step_range);
-    cmdfile::ask_real_in_range("Angular step in degrees", angular, cmdfile::angular_step_range);
+    for (;;) {
+      cmdfile::ask_real_in_range("Spatial step in angstroems", spatial, cmdfile::spatial_step_range);
+      cmdfile::ask_real_in_range("Angular step in degrees", angular, cmdfile::angular_step_range);
+      if (spatial != 0.0 || angular != 0.0) break;
+      rt::write_list(screen, {still});
+    }
   }
   subunit.spatial_step = spatial;
   subunit.angular_step = angular * degrees_to_radians;
@@ -196,21 +190,8 @@ void Dialogue::fixed_and_steps(int k) {
 }
 
 void Dialogue::weight(const char* label, double& value) {
-  if (state_.expert) {
-    fatal_.set_message(std::string(" ") + label);
-    cmdfile::ask_real_in_range(label, value, cmdfile::weight_range);
-  } else {
-    OUTDNUM(screen, label, value);
-  }
-  OUTDNUM(log_unit, label, value);
-}
-
-void Dialogue::starting_temperature(std::string_view question, double& T) {
-  cmdfile::temperature_answer(fatal_, question, T);
-}
-
-void Dialogue::schedule_factor(std::string_view question, double& factor) {
-  cmdfile::schedule_factor_answer(fatal_, question, factor);
+  fatal_.set_message(std::string(" ") + label);
+  cmdfile::expert_parameter(state_.expert, label, value, screen, log_unit);
 }
 
 void Dialogue::cross_and_disconnectivity_weights() {
@@ -224,7 +205,10 @@ void Dialogue::expected_shape() {
   rt::write_list(screen, {" Expected particle shape: <P>rolate, <O>blate,"});
   std::string answer = rt::blank_text(8);
   fatal_.set_message(" Expected particle shape");
-  ASKANS(" or <U>nknown  ", "Unknown", answer);
+  {
+    const QuestionName name("Expected particle shape");
+    ASKANS(" or <U>nknown  ", "Unknown", answer);
+  }
   UPCASE(answer, answer);
   state_.shape = answer[0] == 'P' ? Shape::prolate : answer[0] == 'O' ? Shape::oblate : Shape::unknown;
   state_.direction = Direction::unknown;
@@ -239,7 +223,10 @@ void Dialogue::expected_shape() {
   if (state_.symmetry.symbol != "P2") return;
   rt::write_list(screen, {" Expected  direction of anisometry: "});
   answer = rt::blank_text(8);
-  ASKANS("a<L>ong Z, a<C>ross Z, or <U>nknown", "Unknown", answer);
+  {
+    const QuestionName name("Expected direction of anisometry");
+    ASKANS("a<L>ong Z, a<C>ross Z, or <U>nknown", "Unknown", answer);
+  }
   UPCASE(answer, answer);
   if (answer[0] == 'L' || answer[1] == 'L') state_.direction = Direction::along_z;
   else if (answer[0] == 'C' || answer[1] == 'C') state_.direction = Direction::across_z;
@@ -254,16 +241,17 @@ void Dialogue::shift_weight() {
   weight("Shift penalty weight", state_.weights.shift);
 }
 
-std::string Dialogue::dialog_file_name(const std::string& title, const char* filter, int length) {
-  std::string name = rt::blank_text(length);
-  ASKNAMQW(file_dialog_unit, "korvel", title, filter, directory_, name);
-  return name;
+FileChoice Dialogue::dialog_file_name(const std::string& title, const char* filter, int length, std::string& name) {
+  name = rt::blank_text(length);
+  return choose_file(file_dialog_unit, "korvel", title, filter, directory_, name);
 }
 
-std::string Dialogue::choose_file(const std::string& what, const char* filter, const char* extension, int length) {
-  std::string name = dialog_file_name("          ***  " + what + "  ***", filter, length);
+std::string Dialogue::input_file_name(const std::string& what, const char* filter, const char* extension, int length) {
+  const QuestionName name_of_question(what);
+  std::string name;
+  dialog_file_name("          ***  " + what + "  ***", filter, length, name);
   if (R02LEN(name) == 0) {
-    fatal_.set_message(" End of input at the question: " + what);
+    fatal_.set_message(cmdfile::end_of_input_message(what));
     ASKNAM(what, extension, name);
   }
   return std::string(rt::trim_right(name));
@@ -273,7 +261,7 @@ std::string Dialogue::alms_file_name(int k) {
   if (k == 1) show_help_box(HelpBox::amplitudes);
   if (!interactive())
     return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
-  return choose_file("Amplitudes, " + ordinals_[k - 1] + " subunit", "Partial scattering amplitudes (*.alm),*.alm;",
+  return input_file_name("Amplitudes, " + ordinals_[k - 1] + " subunit", "Partial scattering amplitudes (*.alm),*.alm;",
                      "alm", alms_name_length);
 }
 
@@ -281,13 +269,13 @@ std::string Dialogue::data_file_name(int i) {
   if (!interactive())
     return command_->read_name(data_name_length, " Error reading data file name in command file ",
                                NamePart::command_file);
-  return choose_file("Enter file name, " + ordinals_[i - 1] + " experimental data",
+  return input_file_name("Enter file name, " + ordinals_[i - 1] + " experimental data",
                      "Experimental data files (*.dat),*.dat;", "dat", data_name_length);
 }
 
 std::string Dialogue::ask_name_again(const std::string& question, const char* extension, int length) {
   std::string name = rt::blank_text(length);
-  fatal_.set_message(" End of input at the question: " + std::string(rt::trim(question)));
+  fatal_.set_message(cmdfile::end_of_input_message(rt::trim(question)));
   ASKNAM(question, extension, name);
   if (R02LEN(name) == 0) end_of_input_guard(question);
   return std::string(rt::trim_right(name));

@@ -2,7 +2,9 @@
 // or, for the core answers, read from the command file in a command-file run. An answer that
 // cannot be used is asked again on the console; from the command file it ends the run on the
 // fatal path with the step's message. The message buffer always holds the text of the step that
-// is running, so a stop raised inside a library routine reports it too.
+// is running, so a stop raised inside a library routine reports it too. The end of standard input
+// at a console question ends an interactive run naming the question; in a command-file run the
+// console questions then take their defaults (cmdfile::EndOfInput).
 #pragma once
 
 #include <string>
@@ -11,103 +13,88 @@
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "filedialog.hpp"
+#include "rundialogue.hpp"
 #include "runresults.hpp"
 #include "state.hpp"
 
 namespace korvel {
 
-class Dialogue {
+class Dialogue : public cmdfile::RunDialogue {
  public:
   // command: the opened command file of a command-file run, nullptr in an interactive run.
   Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command);
 
-  bool interactive() const { return command_ == nullptr; }
-
-  // Item 1: the computation mode (Expert without a question in a command-file run).
+  // The computation mode (Expert without a question in a command-file run).
   void computation_mode();
-  // Item 2: the log file name and the project identificator (shown on the screen). A name that
-  // would replace a file other than an earlier korvel6 log is asked again, or ends the run.
+  // The log file name and the project identificator (shown on the screen). A name that would
+  // replace a file other than an earlier korvel6 log is asked again, or ends the run.
   void log_file();
-  // Item 3: the project description (interactive only; blank otherwise).
+  // The project description (interactive only; blank otherwise).
   void project_description();
-  // Phase 2: the random sequence seeded from the time of day (shown on the screen), the factorial
-  // table and the direction grid of order 18.
+  // The random sequence seeded from the time of day (shown on the screen), the factorial table and
+  // the direction grid of order 18.
   void start_random_and_tables();
-  // Item 4: the number of subunits (1..10).
+  // The number of subunits (1..10).
   void number_of_subunits();
-  // Item 5: the symmetry (on the console in both modes).
+  // The symmetry (on the console in both modes).
   void symmetry();
-  // Item 6: the number of curves (1..min(n(n+1)/2, 45)).
+  // The number of curves (1..min(n(n+1)/2, 45)).
   void number_of_curves();
-  // Item 7 for curve i (1-based): the construct.
+  // The construct of curve i (1-based): its first and last subunits.
   void construct(int i);
-  // Item 9: the angular-unit code of curve i.
+  // The angular-unit code of curve i.
   int angular_units(int i);
-  // Item 10: the fitting range of curve i (as answered; checked by the caller).
+  // The fitting range of curve i (as answered; checked by the caller).
   double fitting_range(int i, double current);
-  // Item 12 and 13: the initial rotation (degrees) and shift of subunit k (each coordinate within
-  // the position range).
+  // The initial rotation (degrees) and shift of subunit k (each coordinate within the position
+  // range).
   void initial_placement(int k);
-  // Item 14 to 16: the fixed flag of subunit k and, for a free subunit, its steps within their
-  // ranges (echoed in the log).
+  // Whether subunit k is fixed and, for a free subunit, its spatial and angular steps within their
+  // ranges, not both 0 (echoed in the log).
   void fixed_and_steps(int k);
-  // Item 11: the Alms file name of subunit k (the name alone; the caller loads it): from the
-  // command file, or from the file dialog with the console question when it gives none.
+  // The Alms file name of subunit k (the name alone; the caller loads it): from the command file,
+  // or from the file dialog with the console question when it gives none.
   std::string alms_file_name(int k);
   // A file name asked again on the console after a file that cannot be used (in both modes): the
   // question and the default extension; a blank answer at the end of input ends the run.
   std::string ask_name_again(const std::string& question, const char* extension, int length);
-  // Item 8: the data file name of curve i, as item 11.
+  // The data file name of curve i, as the Alms file name.
   std::string data_file_name(int i);
   // The file dialog with its title and filter, started from the run's one dialog directory and
-  // remembering the directory in the program's last-directory file; the chosen name (at most
-  // length characters), blank after a cancel.
-  std::string dialog_file_name(const std::string& title, const char* filter, int length);
+  // remembering the directory in the program's last-directory file: what the answer was, and the
+  // chosen name (at most length characters) in name, blank unless a file was chosen.
+  FileChoice dialog_file_name(const std::string& title, const char* filter, int length, std::string& name);
 
-  // Item 17: the cross and disconnectivity penalty weights.
+  // The cross and disconnectivity penalty weights.
   void cross_and_disconnectivity_weights();
-  // Item 19: the contacts penalty weight (when conditions were read).
+  // The contacts penalty weight (when conditions were read).
   void contacts_weight();
-  // Items 20 to 22: the expected shape (on the console in both modes), for a prolate or oblate one
-  // its anisometry weight and, with the symmetry P2, the direction of its anisometry.
+  // The expected shape (on the console in both modes), for a prolate or oblate one its anisometry
+  // weight and, with the symmetry P2, the direction of its anisometry.
   void expected_shape();
-  // Item 23: the shift penalty weight, 0 by default for a dihedral group or any fixed subunit.
+  // The shift penalty weight, 0 by default for a dihedral group or any fixed subunit.
   void shift_weight();
-  // A weight or parameter: asked in an Expert run (within the weight range), shown on the screen
-  // otherwise; then in the log.
+  // A weight: asked in an Expert run (within the parameter range), shown on the screen otherwise;
+  // then in the log.
   void weight(const char* label, double& value);
-  // The starting temperature of the annealing on the console, asked again while negative.
-  void starting_temperature(std::string_view question, double& T);
-  // The schedule factor on the console, asked again outside 0..1.
-  void schedule_factor(std::string_view question, double& factor);
 
-  // Sets the message buffer.
-  void set_message(const std::string& text) { fatal_.set_message(text); }
   // The directory the file dialog holds (blank when none has chosen a file).
   const std::string& dialog_directory() const { return directory_; }
 
-  // Sets the buffer to text and takes the fatal path.
-  [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
-  // The fatal path itself, for the checks of the libraries.
-  cmdfile::FatalPath& fatal_path() { return fatal_; }
   // Takes the fatal path naming the first chi^2 of the curves, or else the goal, that is not finite.
   void refuse_non_finite_goal(const std::vector<double>& chi2, double goal) {
     cmdfile::refuse_non_finite_goal(fatal_, chi2, goal, ordinals_);
   }
-  // An interactive question asked again: at the end of input it would ask for ever, so the run
-  // ends on the fatal path instead, naming the question.
-  void end_of_input_guard(const std::string& question);
 
   const std::vector<std::string>& ordinals() const { return ordinals_; }
 
  private:
   RunState& state_;
-  cmdfile::FatalPath& fatal_;
-  cmdfile::CommandFile* command_;
   std::vector<std::string> ordinals_;
   std::string directory_;  // the file dialog's directory, 512 characters
   // The file dialog with its title and filter, then the console question when it gives no name.
-  std::string choose_file(const std::string& what, const char* filter, const char* extension, int length);
+  std::string input_file_name(const std::string& what, const char* filter, const char* extension, int length);
 };
 
 // Largest number of curves of nsub subunits: nsub(nsub - 1)/2 + nsub, at most the 45 curve slots.

@@ -138,14 +138,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
     dialogue.fatal(" Fewer than 2 points of the " + dialogue.ordinals()[short_curve - 1] +
                    " curve on the amplitude grid");
   dialogue.refuse_non_finite_goal(cmdfile::chi2_of(state.curves), state.goal);
-  const bool ask = state.interactive && state.expert;
-  annealing_schedule(
-      state,
-      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.starting_temperature(label, v); })
-          : RealQuestion(),
-      ask ? RealQuestion([&](std::string_view label, double& v) { dialogue.schedule_factor(label, v); })
-          : RealQuestion(),
-      ask ? IntegerQuestion([](std::string_view label, int& v) { ASKINUM(label, v); }) : IntegerQuestion());
+  annealing_schedule(state, state.interactive && state.expert);
   refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);

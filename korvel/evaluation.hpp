@@ -12,7 +12,7 @@ namespace korvel {
 
 class Dialogue;
 
-// Phases 6 to 10 of a run after the dialogue and the loading: the result names checked against the
+// The rest of a run after the dialogue and the loading: the result names checked against the
 // inputs (again once the contacts conditions file is chosen), the reference atoms of every subunit
 // (more than 5000 in one ends the run), overlap and disconnectivity with
 // their weights, the contacts conditions, the expected shape, the shift and total penalties, the

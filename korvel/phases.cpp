@@ -1,4 +1,4 @@
-// Phases 1 to 5 of a korvel6 run.
+// The first part of a korvel6 run.
 #include "phases.hpp"
 
 #include "loading.hpp"

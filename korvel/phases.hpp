@@ -1,4 +1,4 @@
-// Phases 1 to 5 of a korvel6 run: the dialogue with the loading of the curves and the subunits.
+// The first part of a korvel6 run: the dialogue with the loading of the curves and the subunits.
 #pragma once
 
 #include "dialogue.hpp"

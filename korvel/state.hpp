@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "amplitudes.hpp"
+#include "schedule.hpp"
 
 namespace korvel {
 
@@ -147,14 +148,7 @@ struct Condition {
 };
 
 // Annealing schedule.
-struct Schedule {
-  double t0 = 10.0;
-  double factor = 0.9;
-  int maxiter = 0;
-  int maxsucc = 0;
-  int minsucc = 0;
-  int nsteps = 100;
-};
+using Schedule = cmdfile::AnnealingSchedule;
 
 struct RunState {
   // Run frame.

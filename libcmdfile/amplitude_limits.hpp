@@ -1,6 +1,6 @@
 // The limit korvel6 and trelk8e check once a body's amplitudes are loaded: every move shifts the
 // amplitudes with a coefficient table of fixed size, so orders and s points that do not fit it
-// are refused before any other work.
+// are refused there, before any other work.
 #pragma once
 
 #include <span>

@@ -18,6 +18,7 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal) {
     if (code <= 0) fatal.stop(message);
   } else {
     fatal.set_message(" End of input at the question: Angular units in the input file");
+    const QuestionName name("Angular units in the input file");
     ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
   }
   return code;

@@ -1,8 +1,9 @@
-// Real answers that must lie in a range.
+// Real answers that must lie in a range or pass a check.
 #include "realanswers.hpp"
 
 #include "askans.hpp"
 #include "freeform.hpp"
+#include "results.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -13,21 +14,44 @@ std::string range_refusal(std::string_view question, RealRange range) {
   return rt::list_record({text, range.low, "and", range.high});
 }
 
-void ask_real_in_range(std::string_view question, double& value, RealRange range) {
+RealCheck range_check(std::string_view question, RealRange range) {
+  return [question = std::string(question), range](double value) {
+    return range.holds(value) ? std::string() : range_refusal(question, range);
+  };
+}
+
+void ask_checked_real(std::string_view question, double& value, const RealCheck& check) {
   for (;;) {
-    const double previous = value;
+    const double earlier = value;
     ASKDNUM(question, value);
-    if (range.holds(value)) return;
-    rt::write_line(rt::output_unit, range_refusal(question, range));
-    stop_at_end_of_answers("ASKDNUM");  // a default outside the range would be kept for ever
-    value = previous;
+    const std::string refusal = check(value);
+    if (refusal.empty()) return;
+    rt::write_line(rt::output_unit, refusal);
+    stop_at_end_of_answers("ASKDNUM");  // a default the check refuses would be kept for ever
+    value = earlier;
   }
+}
+
+void ask_real_in_range(std::string_view question, double& value, RealRange range) {
+  ask_checked_real(question, value, range_check(question, range));
+}
+
+void read_checked_real(CommandFile& command, FatalPath& fatal, double& value, std::string_view message,
+                       const RealCheck& check) {
+  command.read(value, message);
+  const std::string refusal = check(value);
+  if (!refusal.empty()) fatal.stop(refusal);
 }
 
 void read_real_in_range(CommandFile& command, FatalPath& fatal, std::string_view question, double& value,
                         std::string_view message, RealRange range) {
-  command.read(value, message);
-  if (!range.holds(value)) fatal.stop(range_refusal(question, range));
+  read_checked_real(command, fatal, value, message, range_check(question, range));
+}
+
+void expert_parameter(bool ask, std::string_view label, double& value, int screen, int log) {
+  if (ask) ask_real_in_range(label, value, parameter_range);
+  else OUTDNUM(screen, label, value);
+  OUTDNUM(log, label, value);
 }
 
 }  // namespace cmdfile

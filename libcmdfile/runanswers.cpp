@@ -7,6 +7,7 @@
 #include "freeform.hpp"
 #include "logfiles.hpp"
 #include "realanswers.hpp"
+#include "results.hpp"
 #include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -54,29 +55,38 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
     if (count < 1) fatal.stop(rt::list_record(too_few));
     return count;
   }
+  fatal.set_message(" " + question);
   for (;;) {
-    fatal.set_message(" " + question);
+    const int earlier = count;
     ASKINUM(question, count);
     if (count >= 1 && count <= max) return count;
     rt::write_list(rt::output_unit, count > max ? too_many : too_few);
-    if (answer_input_ended()) fatal.stop(" End of input at the question: " + question);
+    stop_at_end_of_answers("ASKINUM");
+    count = earlier;
   }
 }
 
-void temperature_answer(FatalPath& fatal, std::string_view question, double& T) {
-  const std::string asked(rt::trim_right(question));
+void construct_answer(const std::string& question, int& first, int& last, int n) {
   for (;;) {
-    fatal.set_message(" End of input at the question: " + asked);
-    ASKDNUM(question, T);
-    if (T >= 0.0) return;
-    rt::write_list(rt::output_unit, {"Annealing temperature should not be negative"});
-    if (answer_input_ended()) fatal.stop(" End of input at the question: " + asked);
+    const int earlier_first = first, earlier_last = last;
+    ASKINUM2(question, first, last);
+    if (first >= 1 && first <= last && last <= n) return;
+    stop_at_end_of_answers("ASKINUM2");
+    first = earlier_first;
+    last = earlier_last;
   }
 }
 
-void schedule_factor_answer(FatalPath& fatal, std::string_view question, double& factor) {
-  fatal.set_message(" End of input at the question: " + std::string(rt::trim_right(question)));
-  ask_real_in_range(question, factor, schedule_factor_range);
+std::string conditions_file_answer(int length, const std::function<bool(const std::string&)>& read) {
+  const char* question = "File name, contacts conditions, CR for none";
+  for (;;) {
+    std::string name = rt::blank_text(length);
+    ASKNAM(question, "cnd", name);
+    const std::string taken(rt::trim_right(name));
+    if (taken.empty() || read(taken)) return taken;
+  }
 }
+
+void log_no_conditions(int log) { OUTCSTR(log, "Contacts conditions file name", "none"); }
 
 }  // namespace cmdfile

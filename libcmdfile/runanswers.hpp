@@ -1,9 +1,10 @@
 // The first two answers of a korvel6 or trelk8e run: the computation mode (asked on the console
 // in an interactive run, command nullptr; Expert without a question in a command-file run) and
 // the log file name (the command file's record, or the console question asked again while blank);
-// and the counts of the bodies and the curves.
+// the counts of the bodies and the curves, a construct, and the contacts conditions file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,19 +25,23 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
 
 // A count of 1..max of what (subunits, curves) for the question: a count outside is refused with
 // the free-form line "Number of <what> should not exceed" max (or "... should be at least" 1),
-// on the screen before the question is asked again, or as the fatal message after the command
-// file's record (" Error reading number of <what> in command file " when it does not read).
+// on the screen before the question is asked again with the earlier count as its default, or as
+// the fatal message after the command file's record (" Error reading number of <what> in command
+// file " when it does not read).
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
                  int max);
 
-// The starting temperature of the annealing asked on the console, T its default and the answer:
-// a negative one is refused with the free-form line "Annealing temperature should not be
-// negative" and the question asked again; the end of input there ends the run. 0 is taken: the
-// annealing then accepts only a lower goal.
-void temperature_answer(FatalPath& fatal, std::string_view question, double& T);
+// The first and last of n bodies (subunits, residues) of a construct on the console, asked again
+// while 1 <= first <= last <= n does not hold, the earlier pair its default.
+void construct_answer(const std::string& question, int& first, int& last, int n);
 
-// The schedule factor asked on the console, factor its default and the answer: held to 0..1 as
-// ask_real_in_range holds it; the end of input there ends the run naming the question.
-void schedule_factor_answer(FatalPath& fatal, std::string_view question, double& factor);
+// The contacts conditions file asked on the console ("File name, contacts conditions, CR for
+// none", extension cnd, a name of at most length characters) until read takes the name or the
+// answer is blank: a name that read does not take (read has said why on the screen) is asked
+// again. The name taken, "" for none.
+std::string conditions_file_answer(int length, const std::function<bool(const std::string&)>& read);
+// The log line of a run without contacts conditions (a file read logs its name under the same
+// label).
+void log_no_conditions(int log);
 
 }  // namespace cmdfile

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "askans.hpp"
 #include "directories.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
@@ -119,14 +120,20 @@ bool pattern_matches(std::string_view pattern, std::string_view name) {
 
 void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER, std::string& DIR,
               std::string& NAME) {
+  choose_file(IUNIT, PROG, TITLE, FILTER, DIR, NAME);
+}
+
+FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
+                       std::string& DIR, std::string& NAME) {
   const std::string ini = last_directory_file(PROG);
   const bool titled = R02LEN(TITLE) > 0;
 
   // The directory chosen last; when the file gives none, the caller's DIR stays the place to start.
+  // Before the first choice there is no last-directory file, and nothing to warn about.
   std::string remembered = rt::blank_text(DIR.size());
   if (read_last_directory(IUNIT, ini, remembered) && rt::change_directory(std::string(significant(remembered)))) {
     DIR = remembered;
-  } else if (titled) {
+  } else if (titled && !ini.empty() && rt::file_exists(ini)) {
     warning(" ASKNAMQW --W- Cannot change to last work directory");
   }
   if (titled) {
@@ -168,16 +175,20 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
   std::string line;
   if (rt::read_line(rt::input_unit, line) != rt::ok) {
     screen("");
-    return;
+    std::string_view question = rt::trim(TITLE);
+    while (!question.empty() && question.front() == '*') question = rt::trim(question.substr(1));
+    while (!question.empty() && question.back() == '*') question = rt::trim(question.substr(0, question.size() - 1));
+    report_end_of_input(question);
+    return FileChoice::cancelled;
   }
   const std::string answer(rt::trim(line));
-  if (answer.empty()) return;
+  if (answer.empty()) return FileChoice::cancelled;
   std::string path;
   long long number = 0;
   if (rt::read_number(answer, number) == rt::ok && answer.find_first_not_of("0123456789") == std::string::npos) {
     if (number < 1 || number > static_cast<long long>(shown.size())) {
       screen(" No file " + answer + " in the list");
-      return;
+      return FileChoice::refused;
     }
     path = start + shown[static_cast<std::size_t>(number - 1)];
   } else {
@@ -186,23 +197,24 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
   path = std::filesystem::path(path).lexically_normal().string();
   if (path.find('\0') != std::string::npos || !rt::file_exists(path) || rt::is_directory(path)) {
     screen(" No such file: " + answer);
-    return;
+    return FileChoice::refused;
   }
   const std::size_t slash = path.rfind('/');
   const std::string chosen_dir = path.substr(0, slash + 1);
   const std::string chosen_name = path.substr(slash + 1);
   if (chosen_dir.size() > DIR.size() || chosen_name.size() > NAME.size()) {
     screen(" The name is too long: " + path);
-    return;
+    return FileChoice::refused;
   }
 
   if (!rt::change_directory(chosen_dir)) {
     rt::assign(DIR, "");
     warning(" ASKNAMQW --W- Cannot change to selected directory");
-    return;
+    return FileChoice::refused;
   }
   rt::assign(DIR, chosen_dir);
   rt::assign(NAME, chosen_name);
   if (!save_last_directory(IUNIT, ini, chosen_dir)) warning(" ASKNAMQW --W- Cannot save current work directory");
   rt::write_list(rt::output_unit, {" File to be opened: ", chosen_name});
+  return FileChoice::chosen;
 }

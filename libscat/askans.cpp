@@ -28,6 +28,10 @@ constexpr std::size_t pair_field_width = 12;
 // The reader's status of the last answer read by ASKANS.
 int last_answer_status = 0;
 bool earlier_dialogue_on = false;
+EndOfInputHandler end_of_input_handler;
+std::string question_name;  // the QuestionName in force, "" when none
+
+bool status_ended(int IERR) { return IERR == 1 || IERR == -1; }
 
 }  // namespace
 
@@ -41,6 +45,11 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   for (;;) {
     rt::assign(ANSWER, DEFAULT);
     I05RSLD(rt::input_unit, ANSWER, L, "!", last_answer_status);
+    if (status_ended(last_answer_status)) {
+      report_end_of_input(QUESTION);
+      rt::assign(ANSWER, DEFAULT);
+      return;
+    }
     if (last_answer_status != 2) return;
     if (earlier_dialogue_on) {
       rt::assign(ANSWER, DEFAULT);
@@ -52,13 +61,33 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
 void set_earlier_dialogue(bool on) { earlier_dialogue_on = on; }
 bool earlier_dialogue() { return earlier_dialogue_on; }
 
-bool answer_input_ended() { return last_answer_status == 1 || last_answer_status == -1; }
+bool answer_input_ended() { return status_ended(last_answer_status); }
 
 void note_answer_status(int IERR) { last_answer_status = IERR; }
 
 void stop_at_end_of_answers(std::string_view NAME) {
   if (!answer_input_ended()) return;
   throw EndOfAnswers(" " + std::string(NAME.substr(0, R02LEN(NAME))) + " -E- End of input while waiting for an answer.");
+}
+
+EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler) {
+  std::swap(handler, end_of_input_handler);
+  return handler;
+}
+
+void report_end_of_input(std::string_view question) {
+  last_answer_status = 1;
+  if (end_of_input_handler) end_of_input_handler(question_name.empty() ? rt::trim(question) : question_name);
+}
+
+QuestionName::QuestionName(std::string_view name) {
+  if (!question_name.empty()) return;
+  question_name = std::string(rt::trim(name));
+  set_ = true;
+}
+
+QuestionName::~QuestionName() {
+  if (set_) question_name.clear();
 }
 
 namespace {
@@ -154,6 +183,7 @@ void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   // The answer is judged in a text of at least one character, so a zero-length ANSWER cannot
   // make the question repeat for ever.
   std::string answer = rt::blank_text(std::max<std::size_t>(ANSWER.size(), 1));
+  const QuestionName name(QUESTION);
   for (;;) {
     ASKANS(question, shown, answer);
     UPCASE(answer, answer);

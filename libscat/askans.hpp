@@ -2,10 +2,13 @@
 // "< ... >" and ": "), the answer read from standard input after it. An empty answer keeps the
 // default, text from "!" on is a comment and a comment-only line is read again. Also the small
 // text helpers the scattering library uses everywhere.
-// A question that must ask again while its answer is refused stops the run (status 2) once
-// standard input has ended, instead of asking for ever.
+// The end of standard input at a question goes to the end-of-input handler, when one is set, with
+// the question's name; when the handler returns, the question takes its default. A question that
+// must ask again while its answer is refused stops the run (status 2) once standard input has
+// ended, instead of asking for ever.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,28 @@ struct EndOfAnswers : rt::Stop {
 // Throws EndOfAnswers with " NAME -E- End of input while waiting for an answer." when standard
 // input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
+
+// Told the name of the question at which standard input has ended; it may throw to stop the run,
+// and when it returns the question takes its default. No handler: the default, silently.
+using EndOfInputHandler = std::function<void(std::string_view question)>;
+// Sets the handler of the questions asked from now on; gives the one it replaces.
+EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler);
+// Reports the end of standard input at question (its significant part, or the QuestionName in
+// force) to the handler; for questions that read their answer themselves.
+void report_end_of_input(std::string_view question);
+// While it lives, the questions asked are reported under name: for a question whose prompt is not
+// its name (a prompt that continues lines written before it, a yes/no question's "[ Y / N ]", a
+// file chooser's title). An outer name holds over an inner one.
+class QuestionName {
+ public:
+  explicit QuestionName(std::string_view name);
+  ~QuestionName();
+  QuestionName(const QuestionName&) = delete;
+  QuestionName& operator=(const QuestionName&) = delete;
+
+ private:
+  bool set_ = false;
+};
 
 // Asks for an integer with I as the default; I is kept when the answer is empty or repeats the
 // default. Trailing commas and semicolons are dropped (a lone comma reads 0); an answer that does

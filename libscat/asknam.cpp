@@ -25,9 +25,9 @@ void write_prompt(std::string_view QUESTION, std::string_view shown_default) {
   rt::write_prompt(rt::output_unit, prompt);
 }
 
-// Reads one answer (a comment-only line is read again) into a text of LEN(FNAME) + 1 characters;
-// the answer's significant length.
-int read_answer(std::string& answer, std::size_t length) {
+// Reads one answer to QUESTION (a comment-only line is read again) into a text of LEN(FNAME) + 1
+// characters; the answer's significant length. The end of input is reported for QUESTION.
+int read_answer(std::string_view QUESTION, std::string& answer, std::size_t length) {
   int L = 0, ierr = 0;
   for (;;) {
     answer = rt::blank_text(length + 1);
@@ -39,6 +39,7 @@ int read_answer(std::string& answer, std::size_t length) {
     }
   }
   note_answer_status(ierr);
+  if (answer_input_ended()) report_end_of_input(QUESTION);
   return R02LEN(answer);
 }
 
@@ -56,7 +57,7 @@ void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME)
   std::string answer;
   for (;;) {
     write_prompt(QUESTION, shown);
-    const int N = read_answer(answer, FNAME.size());
+    const int N = read_answer(QUESTION, answer, FNAME.size());
     if (N == 0) return;
     if (static_cast<std::size_t>(N) > FNAME.size()) {
       write_screen_line(" ASKNAM -E- File name too long.");

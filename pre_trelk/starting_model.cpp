@@ -11,9 +11,9 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "initial_structure.hpp"
+#include "output_file.hpp"
 #include "random.hpp"
 #include "residue_codes.hpp"
-#include "result_names.hpp"
 #include "results.hpp"
 #include "sequence.hpp"
 #include "status.hpp"
@@ -44,6 +44,21 @@ std::vector<double> random_chain(starting_model& model, int n) {
 }
 
 std::string trimmed(const std::string& name) { return std::string(rt::trim_right(name)); }
+
+// The stop at the end of standard input while QUESTION waits for its answer: every question of the
+// run needs its answer, none takes its default from an ended input.
+void stop_if_input_ended(std::string_view question) {
+  if (answer_input_ended()) throw EndOfAnswers(" End of input at the question: " + std::string(question));
+}
+
+// A file name for QUESTION, asked again while the answer is blank.
+void ask_file_name(std::string_view question, std::string_view extension, std::string& name) {
+  for (;;) {
+    ASKNAM(question, extension, name);
+    stop_if_input_ended(question);
+    if (R02LEN(name) > 0) return;
+  }
+}
 
 const char* const banner[] = {
     " *** The program generates the initial approximation    *** ",
@@ -219,7 +234,7 @@ void DAMCHA01() {
   std::vector<int> seq;
   int nres = 0;
   for (;;) {
-    ask_required_name("Input sequence file name", "seq", name);
+    ask_file_name("Input sequence file name", "seq", name);
     if (INVSEQ(trimmed(name), nres, seq, max_residues)) break;
   }
   std::vector<std::string> inputs = {trimmed(name)};  // the output file must replace none of them
@@ -227,6 +242,7 @@ void DAMCHA01() {
   OUTINUM(rt::output_unit, "Number of residues read", model.nres);
   int ndom = 0;
   ASKINUM("Number of domains", ndom);
+  stop_if_input_ended("Number of domains");
   ndom = std::max(ndom, 0);
   if (ndom > max_domains) {
     screen({" Number of domains", ndom, "exceeds the", max_domains, "this program holds"});
@@ -236,7 +252,7 @@ void DAMCHA01() {
   for (int d = 1; d <= ndom; ++d) {
     domain_residues domain;
     for (;;) {
-      ask_required_name("Input pdb file name", "pdb", name);
+      ask_file_name("Input pdb file name", "pdb", name);
       if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::old, rt::Action::read}) != rt::ok) continue;
       std::string problem;
       const bool read = read_domain_residues(file_unit, domain, problem);
@@ -253,24 +269,15 @@ void DAMCHA01() {
 
   std::string answer(1, ' ');
   ASKYON("Shift the structure to the origin ?", "Y", answer);
+  stop_if_input_ended("Shift the structure to the origin ?");
   if (answer[0] != 'N') shift_to_origin(model);
 
   const std::vector<std::string> records = initial_structure_records(model);
   for (;;) {
-    ask_required_name("Output pdb file name", "pdb", name);
-    const auto found = cmdfile::result_replacing_input({trimmed(name)}, "", inputs);
-    if (!found.first.empty()) {
-      screen({cmdfile::result_replacing_input_message(found, "give another name")});
-      continue;
-    }
-    if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::replace, rt::Action::write}) == rt::ok) break;
+    ask_file_name("Output pdb file name", "pdb", name);
+    const std::string refusal = open_initial_structure(file_unit, trimmed(name), inputs);
+    if (refusal.empty()) break;
+    screen({refusal});
   }
-  int status = rt::ok;
-  for (const std::string& record : records)
-    if (status == rt::ok) status = rt::write_line(file_unit, record);
-  if (const int closed = rt::close_unit(file_unit); status == rt::ok) status = closed;
-  if (status != rt::ok) {
-    screen({" Error writing " + trimmed(name) + ": the model is incomplete"});
-    rt::stop();
-  }
+  write_initial_structure(file_unit, trimmed(name), records);
 }

@@ -9,7 +9,9 @@ void stop(const std::string& text, int exit_status) { throw Stop(text, exit_stat
 
 int finish_stop(const Stop& s) {
   if (!s.text().empty()) write_line(output_unit, s.text());
-  close_all_units();
+  // A result the run was writing when it stopped in error is not whole: it never takes its name.
+  if (s.status != 0) abandon_all_units();
+  else close_all_units();
   flush_all_units();
   return s.status;
 }

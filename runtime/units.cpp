@@ -410,11 +410,18 @@ void flush_all_units() {
   standard_out().flush();
   standard_err().flush();
   for (auto& [n, f] : units().files)
-    if (std::fflush(f.fp) != 0) f.failed = true;
+    if (std::fflush(f.fp) != 0) write_failure(f);
 }
 
 void close_all_units() {
   while (!units().files.empty()) close_unit(units().files.begin()->first);
+}
+
+void abandon_all_units() {
+  while (!units().files.empty()) {
+    const auto& [unit, f] = *units().files.begin();
+    close_unit(unit, !f.new_path.empty());
+  }
 }
 
 int write_record(int unit, const void* data, std::size_t bytes) {

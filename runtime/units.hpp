@@ -72,6 +72,9 @@ int flush_unit(int unit);
 void flush_all_units();
 // Closes every unit but the standard ones (flushing them).
 void close_all_units();
+// Closes every unit after a run stopped in error: a file being written whole is discarded (the
+// earlier file under its name stays), every other unit closed as close_all_units does.
+void abandon_all_units();
 
 // Unformatted records.
 int write_record(int unit, const void* data, std::size_t bytes);

@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 
 namespace testkit {
 
+namespace {
+fs::path current_folder;
+}  // namespace
+
 fs::path make_folder(const std::string& tag) {
   const char* tmpdir = std::getenv("TMPDIR");
   const fs::path root = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
@@ -29,10 +33,12 @@ fs::path make_folder(const std::string& tag) {
   if (mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "cannot make a test folder " + pattern);
   }
-  return pattern;
+  current_folder = pattern;
+  return current_folder;
 }
 
 void release_folder(const fs::path& path, bool failed) {
+  if (path == current_folder) current_folder.clear();
   if (failed) {
     std::cerr << "test files kept in " << path.string() << "\n";
     return;
@@ -42,13 +48,6 @@ void release_folder(const fs::path& path, bool failed) {
   if (ec) std::cerr << "cannot remove test folder " << path.string() << ": " << ec.message() << "\n";
 }
 
+const fs::path& test_folder() { return current_folder; }
+
 }  // namespace testkit
-
-TestFolder::TestFolder(const std::string& tag)
-    : previous_(fs::current_path()), path_(testkit::make_folder(tag)) { fs::current_path(path_); }
-
-TestFolder::~TestFolder() {
-  std::error_code ec;
-  fs::current_path(previous_, ec);
-  testkit::release_folder(path_, testing::Test::HasFailure());
-}

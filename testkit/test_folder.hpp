@@ -1,7 +1,6 @@
 // Fresh temporary folders for tests. Every test runs in one of its own: the test programs' main
-// makes it under $TMPDIR (else /tmp) and enters it before the test, and leaves it afterwards. A
-// TestFolder makes a further one, the working folder for the object's lifetime. A folder is removed
-// when its test has passed; when the test failed it is kept and its path printed.
+// makes it under $TMPDIR (else /tmp) and enters it before the test, and leaves it afterwards. The
+// folder is removed when its test has passed; when the test failed it is kept and its path printed.
 #pragma once
 
 #include <filesystem>
@@ -15,18 +14,7 @@ std::filesystem::path make_folder(const std::string& tag = "");
 // Removes the folder when failed is false; otherwise keeps it and prints where it is.
 void release_folder(const std::filesystem::path& path, bool failed);
 
+// The folder made last and not yet released: the running test's own (empty between tests).
+const std::filesystem::path& test_folder();
+
 }  // namespace testkit
-
-class TestFolder {
- public:
-  // tag tells apart two folders of one test in their names.
-  explicit TestFolder(const std::string& tag = "");
-  ~TestFolder();
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};

@@ -355,10 +355,10 @@ void Annealing::run(const std::function<void(const RunState&)>& step_done) {
   st.temperature = s.t0;
   for (st.step = 1; st.step <= s.nsteps; ++st.step) {
     st.successes = 0;
-    for (int trials = 0; trials < s.niter && st.successes < s.maxsucc; ++trials)
+    for (int trials = 0; trials < s.maxiter && st.successes < s.maxsucc; ++trials)
       if (trial(st.temperature)) ++st.successes;
     step_done(st);
-    if (s.niter == 0) {
+    if (s.maxiter == 0) {
       rt::write_list(screen_unit, {" All atoms are fixed. Nothing to mutate "});
       return;
     }

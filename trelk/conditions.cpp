@@ -11,11 +11,8 @@ namespace trelk {
 
 bool read_conditions(RunState& state, const std::string& name) {
   state.conditions.clear();
-  cmdfile::ConditionsLimits limits;
-  limits.unit = conditions_unit;
-  limits.line_length = conditions_line_length;
-  limits.screen = screen_unit;
-  limits.log = log_unit;
+  const cmdfile::ConditionsLimits limits{
+      .unit = conditions_unit, .line_length = conditions_line_length, .screen = screen_unit, .log = log_unit};
   const int n = state.ca.n;
   const cmdfile::SideCheck side = [&](int copy, int& first, int& last) {
     if (copy < 1 || copy > state.nsym) return false;

@@ -7,6 +7,7 @@
 #include "asknam.hpp"
 #include "curveanswers.hpp"
 #include "runanswers.hpp"
+#include "schedule.hpp"
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "freeform.hpp"
@@ -27,9 +28,6 @@ namespace {
 
 using cmdfile::NamePart;
 
-// The form-factor multiplier: its sign chooses the mode, its square scales the loops' intensity.
-constexpr cmdfile::RealRange multiplier_range{-1.0e6, 1.0e6};
-
 rt::OpenOptions existing_for_reading() {
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
@@ -42,18 +40,14 @@ rt::OpenOptions existing_for_reading() {
 int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
 
 Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
-    : state_(state), fatal_(fatal), command_(command) {
+    : RunDialogue(fatal, command, log_unit), state_(state) {
   state_.interactive = command_ == nullptr;
   if (state_.ordinals.empty()) state_.ordinals = cmdfile::ordinal_words();
 }
 
-void Dialogue::end_of_input_guard(const std::string& question) {
-  if (answer_input_ended()) fatal(" End of input at the question: " + std::string(rt::trim(question)));
-}
-
 std::string Dialogue::required_name(const std::string& question, const char* extension, int length) {
   std::string name = rt::blank_text(length);
-  fatal_.set_message(" End of input at the question: " + question);
+  fatal_.set_message(cmdfile::end_of_input_message(question));
   ask_required_name(question, extension, name);
   return std::string(rt::trim_right(name));
 }
@@ -79,13 +73,7 @@ void Dialogue::log_file() {
 }
 
 void Dialogue::project_description() {
-  state_.description.clear();
-  if (interactive()) {
-    rt::write_prompt(screen_unit, " Enter project description .............. : ");
-    std::string line;
-    if (rt::read_line(rt::input_unit, line) == rt::ok)
-      state_.description = std::string(rt::trim_right(rt::fixed_text(description_length, line)));
-  }
+  state_.description = description_answer();
   OUTCSTR(log_unit, "Project decsription", state_.description);
 }
 
@@ -115,22 +103,18 @@ std::string Dialogue::initial_structure() {
   }
 }
 
-void Dialogue::weight(const std::string& label, double& value) {
-  if (state_.expert) {
-    fatal_.set_message(" End of input at the question: " + label);
-    cmdfile::ask_real_in_range(label, value, cmdfile::weight_range);
-  } else {
-    OUTDNUM(screen_unit, label, value);
-  }
-  OUTDNUM(log_unit, label, value);
+void Dialogue::expert_parameter(const std::string& label, double& value) {
+  fatal_.set_message(" " + label);
+  cmdfile::expert_parameter(state_.expert, label, value, screen_unit, log_unit);
 }
 
 double Dialogue::form_factor_multiplier() {
   const char* question = "DR formfactor multiplier (negative for individual ff)";
   double multiplier = 1.0;
   if (state_.expert) {
-    fatal_.set_message(" End of input at the question: DR formfactor multiplier");
-    cmdfile::ask_real_in_range(question, multiplier, multiplier_range);
+    fatal_.set_message(" DR formfactor multiplier");
+    const QuestionName name("DR formfactor multiplier");
+    cmdfile::ask_real_in_range(question, multiplier, cmdfile::multiplier_range);
   } else {
     OUTDNUM(screen_unit, question, multiplier);
   }
@@ -139,8 +123,8 @@ double Dialogue::form_factor_multiplier() {
 
 void Dialogue::loop_target(int j) {
   Loop& loop = state_.loops[j - 1];
-  weight("Target Rg of the " + ordinals()[j - 1] + " loop", loop.target);
-  weight("Rg penalty weight for the " + ordinals()[j - 1] + " loop", loop.weight);
+  expert_parameter("Target Rg of the " + ordinals()[j - 1] + " loop", loop.target);
+  expert_parameter("Rg penalty weight for the " + ordinals()[j - 1] + " loop", loop.weight);
 }
 
 void Dialogue::symmetry() {
@@ -156,26 +140,19 @@ void Dialogue::symmetry() {
 
 void Dialogue::shift_weight() {
   state_.weights.shift = state_.ndih == 2 ? 0.0 : 1.0;
-  weight("Shift penalty weight", state_.weights.shift);
+  expert_parameter("Shift penalty weight", state_.weights.shift);
 }
 
 void Dialogue::conditions_file(const std::function<bool(const std::string&)>& read) {
-  const std::string question = "File name, contacts conditions, CR for none";
-  for (;;) {
-    std::string name = rt::blank_text(conditions_name_length);
-    fatal_.set_message(" End of input at the question: " + question);
-    ASKNAM(question, "cnd", name);
-    state_.conditions_file = std::string(rt::trim_right(name));
-    if (state_.conditions_file.empty()) return;
-    if (read(state_.conditions_file)) return;
-    end_of_input_guard(question);
-  }
+  fatal_.set_message(" File name, contacts conditions, CR for none");
+  state_.conditions_file = cmdfile::conditions_file_answer(conditions_name_length, read);
+  if (state_.conditions_file.empty()) cmdfile::log_no_conditions(log_unit);
 }
 
 void Dialogue::contacts_weight() {
   if (state_.expert) {
-    fatal_.set_message(" End of input at the question: Contacts penalty weight");
-    cmdfile::ask_real_in_range("Contacts penalty weight", state_.weights.contacts, cmdfile::weight_range);
+    fatal_.set_message(" Contacts penalty weight");
+    cmdfile::ask_real_in_range("Contacts penalty weight", state_.weights.contacts, cmdfile::parameter_range);
   }
   OUTDNUM(log_unit, "Contacts penalty weight", state_.weights.contacts);
 }
@@ -197,12 +174,8 @@ void Dialogue::construct(int i) {
     if (first < 1 || first > last || last > n) fatal(message);
   } else {
     const std::string question = "Input first & last residues in " + ordinals()[i - 1] + " construct";
-    for (;;) {
-      fatal_.set_message(" End of input at the question: " + question);
-      ASKINUM2(question, first, last);
-      if (first >= 1 && first <= last && last <= n) break;
-      end_of_input_guard(question);
-    }
+    fatal_.set_message(" " + question);
+    cmdfile::construct_answer(question, first, last, n);
   }
   curve.first_residue = first;
   curve.last_residue = last;
@@ -244,64 +217,33 @@ std::string Dialogue::ask_name_again(const std::string& question, const char* ex
 
 bool Dialogue::fix_domain(int) {
   std::string answer = rt::blank_text(1);
-  fatal_.set_message(" End of input at the question: Fix the subunit at this position?");
+  fatal_.set_message(" Fix the subunit at this position?");
   ASKYON("Fix the subunit at this position?", "N", answer);
   return answer[0] == 'Y';
 }
 
 void Dialogue::angular_step() {
+  const char* question = "Angular step in degrees";
+  const cmdfile::RealCheck in_range = cmdfile::range_check(question, cmdfile::angular_step_range);
+  const cmdfile::RealCheck check = [&](double degrees) {
+    const std::string refusal = in_range(degrees);
+    if (!refusal.empty() || degrees != 0.0) return refusal;
+    return rt::list_record({"Angular step of 0 degrees: the moves turn the chain, and nothing would move"});
+  };
   double degrees = default_angular_step;
   if (!interactive()) {
-    cmdfile::read_real_in_range(*command_, fatal_, "Angular step in degrees", degrees,
-                                "Error reading angular step in command file", cmdfile::angular_step_range);
+    cmdfile::read_checked_real(*command_, fatal_, degrees, "Error reading angular step in command file", check);
   } else {
-    fatal_.set_message(" End of input at the question: Angular step in degrees");
-    cmdfile::ask_real_in_range("Angular step in degrees", degrees, cmdfile::angular_step_range);
+    fatal_.set_message(std::string(" ") + question);
+    cmdfile::ask_checked_real(question, degrees, check);
   }
   state_.angular_step = degrees * degrees_to_radians;
-  OUTDNUM(log_unit, "Angular step in degrees", degrees);
+  OUTDNUM(log_unit, question, degrees);
 }
 
 void Dialogue::schedule() {
-  Schedule& s = state_.schedule;
-  const int nsub = static_cast<int>(state_.domains.size());
-  if (interactive()) {
-    s.t0 = 1.0;
-    s.factor = 0.9;
-    s.niter = 5000 * nsub;
-    s.maxsucc = s.niter / 10;
-    s.minsucc = std::max(s.niter / 1000, std::min(s.niter / 100, 100));
-    s.nsteps = 100;
-  } else {
-    s.t0 = 0.0;
-    s.factor = 0.9;
-    s.niter = 1000 * nsub;
-    s.maxsucc = s.niter / 10;
-    s.minsucc = s.niter / 1000;
-    s.nsteps = 1;
-  }
-  const bool ask = interactive() && state_.expert;
-  // The temperature is asked again while negative, the factor while outside 0..1.
-  auto real = [&](const char* label, double& value, void (*answer)(cmdfile::FatalPath&, std::string_view, double&)) {
-    if (ask) answer(fatal_, label, value);
-    else OUTDNUM(screen_unit, label, value);
-    OUTDNUM(log_unit, label, value);
-  };
-  auto integer = [&](const char* label, int& value) {
-    if (ask) {
-      fatal_.set_message(std::string(" End of input at the question: ") + label);
-      ASKINUM(label, value);
-    } else {
-      OUTINUM(screen_unit, label, value);
-    }
-    OUTINUM(log_unit, label, value);
-  };
-  real("Initial annealing temperature   ", s.t0, cmdfile::temperature_answer);
-  real("Annealing schedule factor       ", s.factor, cmdfile::schedule_factor_answer);
-  integer("Max # of iterations at each T   ", s.niter);
-  integer("Max # of successes at each T    ", s.maxsucc);
-  integer("Min # of successes to continue  ", s.minsucc);
-  integer("Max # of annealing steps        ", s.nsteps);
+  state_.schedule = cmdfile::default_schedule(interactive(), static_cast<int>(state_.domains.size()), 1.0);
+  cmdfile::schedule_answers(state_.schedule, interactive() && state_.expert, screen_unit, log_unit);
 }
 
 }  // namespace trelk

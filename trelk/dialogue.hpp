@@ -3,7 +3,9 @@
 // command file in a command-file run; every other question is put on the console in both modes.
 // An answer that cannot be used is asked again on the console; from the command file it ends the
 // run on the fatal path with the step's message. The message buffer holds the text of the step
-// that is running, so a stop raised inside a library routine reports it too.
+// that is running, so a stop raised inside a library routine reports it too. The end of standard
+// input at a console question ends an interactive run naming the question; in a command-file run
+// the console questions then take their defaults (cmdfile::EndOfInput).
 #pragma once
 
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "rundialogue.hpp"
 #include "state.hpp"
 
 namespace trelk {
@@ -27,72 +30,63 @@ inline constexpr const char* log_start_text = "  === TRELK08  started at        
 // curve slots.
 int max_curves_of(int nsub);
 
-class Dialogue {
+class Dialogue : public cmdfile::RunDialogue {
  public:
   // command: the opened command file of a command-file run, nullptr in an interactive run.
   Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command);
 
-  bool interactive() const { return command_ == nullptr; }
-
-  // Item 1: the computation mode (Expert without a question in a command-file run).
+  // The computation mode (Expert without a question in a command-file run).
   void computation_mode();
-  // Item 2: the log file name and the project identificator (shown on the screen); the log is
-  // opened anew with its start line and the mode and identificator. A name that would replace a
-  // file other than an earlier trelk8e log is asked again, or ends the run.
+  // The log file name and the project identificator (shown on the screen); the log is opened anew
+  // with its start line and the mode and identificator. A name that would replace a file other
+  // than an earlier trelk8e log is asked again, or ends the run.
   void log_file();
-  // Item 3: the project description (interactive only), echoed in the log.
+  // The project description (interactive only), echoed in the log.
   void project_description();
-  // Phase 2: the random sequence seeded from the time of day (RAN1 called once with minus the
-  // seed), the factorial table and the direction grid of order 18.
+  // The random sequence seeded from the time of day (RAN1 called once with minus the seed), the
+  // factorial table and the direction grid of order 18.
   void start_random_and_tables();
-  // Item 4: the initial structure file, asked until it opens as an existing file (in both modes).
+  // The initial structure file, asked until it opens as an existing file (in both modes).
   std::string initial_structure();
-  // Item 5: the dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
+  // The dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
   // magnitude); in a User run its default is shown on the screen instead.
   double form_factor_multiplier();
-  // Items 6 and 7: the target Rg and the Rg penalty weight of loop j (1-based).
+  // The target Rg and the Rg penalty weight of loop j (1-based).
   void loop_target(int j);
-  // Item 8: the symmetry (on the console in both modes), checked by SYMIND.
+  // The symmetry (on the console in both modes), checked by SYMIND.
   void symmetry();
-  // Item 13: the shift penalty weight, 0 by default for a dihedral group.
+  // The shift penalty weight, 0 by default for a dihedral group.
   void shift_weight();
-  // Item 14: the contacts conditions file, asked until read accepts it or the answer is blank
-  // (no conditions). read is given the name and tells whether the file could be used.
+  // The contacts conditions file, asked until read accepts it or the answer is blank (no
+  // conditions, said in the log). read is given the name and tells whether the file could be used.
   void conditions_file(const std::function<bool(const std::string&)>& read);
-  // Item 15: the contacts penalty weight (when conditions were read), within the weight range.
+  // The contacts penalty weight (when conditions were read), within the parameter range.
   void contacts_weight();
-  // Item 16: the number of curves (1..max_curves_of the domains found).
+  // The number of curves (1..max_curves_of the domains found).
   void number_of_curves();
-  // Item 17: the construct of curve i (1-based): residues first..last of the N of the CA model.
+  // The construct of curve i (1-based): residues first..last of the N of the CA model.
   void construct(int i);
-  // Item 18: the data file of curve i, asked until load accepts it (load is given the name).
+  // The data file of curve i, asked until load accepts it (load is given the name).
   void data_file(int i, const std::function<bool(const std::string&)>& load);
-  // Item 19: the angular-unit code of curve i.
+  // The angular-unit code of curve i.
   int angular_units(int i);
-  // Item 20: the fitting range of curve i (as answered; checked by the caller).
+  // The fitting range of curve i (as answered; checked by the caller).
   double fitting_range(int i, double current);
-  // Item 21: the Alms file name of domain k (the name alone; the caller loads it).
+  // The Alms file name of domain k (the name alone; the caller loads it).
   std::string alms_file_name(int k);
   // A file name asked again on the console after a file that cannot be used (in both modes).
   std::string ask_name_again(const std::string& question, const char* extension, int length);
-  // Item 22: whether domain k is fixed at its place.
+  // Whether domain k is fixed at its place.
   bool fix_domain(int k);
-  // Item 23: the angular step of the moves (0 to 360 degrees answered, kept in radians).
+  // The angular step of the moves (above 0, at most 360 degrees answered, kept in radians): every
+  // move is a turn, so a step of 0 would move nothing.
   void angular_step();
-  // Item 24: the annealing schedule: asked in an interactive Expert run, shown otherwise; logged.
+  // The annealing schedule: asked in an interactive Expert run, shown otherwise; logged.
   void schedule();
 
-  // A weight or parameter: asked in an Expert run (within the weight range), shown on the screen
-  // otherwise; then in the log.
-  void weight(const std::string& label, double& value);
-
-  void set_message(const std::string& text) { fatal_.set_message(text); }
-  [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
-  // The fatal path itself, for the checks of the libraries.
-  cmdfile::FatalPath& fatal_path() { return fatal_; }
-  // An interactive question asked again: at the end of input it would ask for ever, so the run
-  // ends on the fatal path instead, naming the question.
-  void end_of_input_guard(const std::string& question);
+  // A penalty weight or the loop target Rg: asked in an Expert run (within the parameter range),
+  // shown on the screen otherwise; then in the log.
+  void expert_parameter(const std::string& label, double& value);
 
   const std::vector<std::string>& ordinals() const { return state_.ordinals; }
 
@@ -100,8 +94,6 @@ class Dialogue {
   std::string required_name(const std::string& question, const char* extension, int length);
 
   RunState& state_;
-  cmdfile::FatalPath& fatal_;
-  cmdfile::CommandFile* command_;
 };
 
 }  // namespace trelk

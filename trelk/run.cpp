@@ -59,10 +59,10 @@ void build_model(Dialogue& dialogue, RunState& state) {
   evaluate_penalties(state);
   both("Angles penalty", state.penalties.angle);
   both("Dihedrals penalty", state.penalties.dihedral);
-  dialogue.weight("Angles penalty weight", state.weights.angle);
-  dialogue.weight("Dihedrals penalty weight", state.weights.dihedral);
+  dialogue.expert_parameter("Angles penalty weight", state.weights.angle);
+  dialogue.expert_parameter("Dihedrals penalty weight", state.weights.dihedral);
   both("Cross penalty", state.penalties.cross);
-  dialogue.weight("Cross penalty weight", state.weights.cross);
+  dialogue.expert_parameter("Cross penalty weight", state.weights.cross);
   double rg_sum = 0.0, distance_sum = 0.0;
   for (const Loop& loop : state.loops) {
     rg_sum += loop.weight * loop.rg_penalty;
@@ -70,7 +70,7 @@ void build_model(Dialogue& dialogue, RunState& state) {
   }
   both("Total extended loops penalty", rg_sum);
   both("Distances penalty", distance_sum);
-  dialogue.weight("Distances penalty weight", state.weights.distance);
+  dialogue.expert_parameter("Distances penalty weight", state.weights.distance);
   both("Shift penalty ", state.penalties.shift);
   dialogue.shift_weight();
   // Phase 7: contacts conditions.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "amplitudes.hpp"
+#include "schedule.hpp"
 
 namespace trelk {
 
@@ -158,14 +159,7 @@ struct Condition {
 };
 
 // Annealing schedule.
-struct Schedule {
-  double t0 = 1.0;
-  double factor = 0.9;
-  int niter = 0;
-  int maxsucc = 0;
-  int minsucc = 0;
-  int nsteps = 100;
-};
+using Schedule = cmdfile::AnnealingSchedule;
 
 // The best state found by the annealing, the source of every result file.
 struct BestState {

@@ -2,7 +2,9 @@
 // updated by adding or subtracting one atom in a single contiguous pass.
 #include "amplitudes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "bessel.hpp"
@@ -130,6 +132,18 @@ inline void squared_sum(double* __restrict higher, const double* __restrict ar, 
 }
 
 }  // namespace
+
+double largest_dummy_atom_radius(double s_min, double s_max) {
+  // The fit grid runs from 0 to p s_max - s_min (p at most 1), so no grid value exceeds this.
+  const double s_reach = s_max - std::min(s_min, 0.0);
+  if (!(s_reach > 0.0) || !std::isfinite(s_reach)) return std::numeric_limits<double>::max();
+  // Atoms lie on the lattice of spacing 2 r around the origin; large atoms make a particle of a
+  // few spacings, and the annealing moves it one atom at a time. Every table argument s d stays in
+  // range for atoms up to 50 spacings (100 r) from the origin, with a factor 2 to spare.
+  constexpr double reach_in_radii = 100.0, spare = 2.0;
+  const double r = bessel_argument_limit / (spare * reach_in_radii * s_reach);
+  return std::floor(10.0 * r) / 10.0;  // one decimal, rounded down: the shown limit is served
+}
 
 std::complex<double> spherical_harmonic(int l, int m, double theta, double phi) {
   const int a = m < 0 ? -m : m;

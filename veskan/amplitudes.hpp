@@ -31,6 +31,10 @@ struct amplitude_sums {
   std::int32_t grid_points = 0;  // N
 };
 
+// The largest dummy-atom radius whose Bessel tables stay in the range of the Bessel routine for
+// the s values from s_min to s_max (1/Angstrom); the largest double when the range is empty.
+double largest_dummy_atom_radius(double s_min, double s_max);
+
 // Number of packed (l, m) entries for orders up to L.
 inline int amplitude_terms(int lmax) { return (lmax + 1) * (lmax + 2) / 2; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "amplitudes.hpp"
 #include "clock_text.hpp"
 #include "format.hpp"
 #include "libutil.hpp"
@@ -175,6 +176,13 @@ bool parse_weighting(std::string_view text, weighting_function& code) {
   return weighting_string_is_valid(text);
 }
 
+bool parse_prefix(std::string_view text, std::string& prefix) {
+  const std::string_view name = trim_right(text);
+  if (name.empty() || name.back() == '/') return false;
+  rt::assign(prefix, name);
+  return true;
+}
+
 double default_radius(double max_diameter, int atom_count) {
   const double half = max_diameter / 2.0;
   const double volume_per_atom = 4.1887902047863905 * half * half * half / atom_count;
@@ -198,8 +206,9 @@ void veskan_application_ask_general(application_settings& application, annealing
   do {
     ask_choice(answer, "Angular unit?", "inverse [a]ngstrom, inverse [n]anometer, [u]nknown", "unknown");
   } while (!parse_unit(answer, application.requested_unit));
-  ask_with_default(answer, "Output file prefix?", "veskan");
-  rt::assign(application.prefix, trim_right(answer));
+  do {
+    ask_with_default(answer, "Output file prefix?", "veskan");
+  } while (!parse_prefix(answer, application.prefix));
   do {
     ask_choice(answer, "Omit output of solvent in PREFIX-0.pdb?", "[n]o, [y]es", "yes");
   } while (!parse_logical(answer, application.omit_solvent));
@@ -276,9 +285,15 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
   constexpr int int_max = std::numeric_limits<int>::max();
   const double real_max = std::numeric_limits<double>::max();
 
+  // The largest radius the Bessel tables serve for the data's s range; at least 1.0, so that the
+  // question has an answer (a run whose tables cannot serve even that is refused before it starts).
+  const double largest_radius = std::max(largest_dummy_atom_radius(settings.s_min, settings.s_max), 1.0);
+  const std::string radius_range =
+      largest_radius < real_max ? "[1.0-" + rt::field_f(largest_radius, 0, 1) + "]" : std::string("[1.0-?]");
   do {
-    ask_real(answer, "Dummy atom radius? [1.0-?] [Angstrom]", default_radius(settings.max_diameter, 10000));
-  } while (!parse_real(answer, settings.radius, 1.0, real_max));
+    ask_real(answer, "Dummy atom radius? " + radius_range + " [Angstrom]",
+             std::min(default_radius(settings.max_diameter, 10000), largest_radius));
+  } while (!parse_real(answer, settings.radius, 1.0, largest_radius));
   do {
     ask_integer(answer, "Maximum number of spherical harmonics to take into account? [1-50]", 20);
   } while (!parse_integer(answer, settings.max_order, 1, 50));

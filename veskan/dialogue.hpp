@@ -50,6 +50,9 @@ bool parse_mode(std::string_view text, annealing_mode& code);
 bool parse_symmetry(std::string_view text, symmetry_code& code);
 bool parse_anisometry(std::string_view text, anisometry_code& code);
 bool parse_weighting(std::string_view text, weighting_function& code);
+// True and copies the text (trailing blanks dropped) when it can name the output files: not empty
+// and not ending in a folder separator (either would make names such as ".fir", hidden files).
+bool parse_prefix(std::string_view text, std::string& prefix);
 
 // The preset radius for atom_count atoms filling a sphere of diameter max_diameter, rounded to
 // one decimal, at least 1.0.

@@ -1,6 +1,7 @@
-// Process utilities of veskan: fatal stops, the pause prompt, free units and file predicates.
+// Process utilities of veskan: fatal stops, free units and file predicates.
 #include "libutil.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -16,19 +17,7 @@ namespace veskan {
 
 namespace {
 
-
 bool is_blank(std::string_view text) { return rt::trim_right(text).empty(); }
-
-// Both pause forms after their first line.
-void pause_answer() {
-  rt::write_list(rt::output_unit, {"To resume execution, type go. Other input will terminate the job."});
-  std::string answer = rt::blank_text(2);
-  int status = rt::read_list(rt::input_unit, {&answer});
-  if (status != rt::ok) rt::stop("", 2);
-  answer = rt::fixed_text(2, answer);
-  if (is_blank(answer) || answer == "go") return;
-  rt::stop("", 1);
-}
 
 }  // namespace
 
@@ -45,17 +34,23 @@ void die_detail(std::string_view message, std::string_view detail) {
   rt::stop("", 1);
 }
 
-void pause() {
-  rt::write_list(rt::output_unit, {"PAUSE"});
-  pause_answer();
+void die_refused_output(std::string_view message, std::string_view detail) {
+  std::string line(rt::trim_right(message));
+  line += ": ";
+  line += rt::trim_right(detail);
+  rt::write_error_line(rt::list_record({line}));
+  rt::stop("", 1);
 }
 
-void pause(std::string_view text) {
-  std::string line = "PAUSE ";
-  line += rt::trim_right(text);
-  rt::write_list(rt::output_unit, {line});
-  pause_answer();
+void die_output(std::string_view file_name) {
+  const std::string reason = rt::last_failure_reason();
+  die_refused_output("error: cannot write " + std::string(rt::trim_right(file_name)),
+                     reason.empty() ? "write failed" : reason);
 }
+
+void pause() { die("internal error"); }
+
+void pause(std::string_view text) { die_detail("internal error", text); }
 
 int getunit() {
   int unit = 11;
@@ -74,7 +69,12 @@ bool util_is_readable(std::string_view name) {
 bool util_is_writeable(std::string_view name) {
   if (is_blank(name)) return true;
   std::string path(name);
-  if (rt::file_exists(path)) return access(path.c_str(), W_OK) == 0;
+  // A result is written as a new file in its folder and renamed over the name, so the folder
+  // must take new files too.
+  if (rt::file_exists(path)) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return access(path.c_str(), W_OK) == 0 && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+  }
   // A probe on unit 123: create the file, then close it deleting it again.
   constexpr int probe_unit = 123;
   int status = rt::open_unit(probe_unit, path);

@@ -1,4 +1,4 @@
-// Process utilities of veskan: the fatal stops, the interactive pause, a free unit number and
+// Process utilities of veskan: the fatal stops, the stop of a numerical routine, a free unit number and
 // the predicates on file names used by the options, the dialogue and the writability check.
 // Fatal paths write their line on standard output and throw rt::Stop; nothing here calls exit().
 #pragma once
@@ -11,17 +11,23 @@ namespace veskan {
 [[noreturn]] void die(std::string_view message);
 // Writes " message: detail" (trailing blanks of both dropped) and stops with status 1.
 [[noreturn]] void die_detail(std::string_view message, std::string_view detail);
-// Writes " PAUSE" and the resume hint, reads a two-character answer: blank or "go" returns,
-// anything else stops with status 1, the end of standard input stops with status 2.
-void pause();
-// The same with " PAUSE text" as the first line.
-void pause(std::string_view text);
+// An output file that cannot be written whole: writes " error: cannot write NAME: REASON" (the
+// system's reason of the failed open, write or close) on standard error, also in quiet mode, and
+// stops with status 1.
+[[noreturn]] void die_output(std::string_view file_name);
+// Writes " message: detail" on standard error and stops with status 1: the refusals of output
+// names, which must show also in quiet mode and apart from the log on standard output.
+[[noreturn]] void die_refused_output(std::string_view message, std::string_view detail);
+// A numerical routine that met a case it cannot go on from: writes " internal error" (the form
+// with a text: " internal error: text") and stops with status 1. No run waits for an answer here.
+[[noreturn]] void pause();
+[[noreturn]] void pause(std::string_view text);
 // The smallest unit number from 11 upward that is not connected to a file.
 int getunit();
 // True when the named file exists and may be read.
 bool util_is_readable(std::string_view name);
-// True for a blank name, an existing file with write access, or a new file that can be created
-// (the probe file is removed again).
+// True for a blank name, an existing file with write access in a folder that takes new files,
+// or a new file that can be created (the probe file is removed again).
 bool util_is_writeable(std::string_view name);
 // Always false.
 bool util_false_predicate(std::string_view name);

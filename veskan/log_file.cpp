@@ -20,10 +20,11 @@ using rt::trim_right;
 
 std::string trim_both(const std::string& text) { return std::string(rt::trim(text)); }
 
+// A log line that cannot reach the file stops the run naming the log and the system's reason.
 void write_both(log_file& log, std::string_view line) {
   if (!log.quiet) rt::write_line(rt::output_unit, line);
-  if (log.unit != -1 && rt::write_line(log.unit, line) != rt::ok)
-    rt::stop(" error writing the log file " + std::string(trim_right(log.file_name)), 2);
+  if (log.unit != -1 && (rt::write_line(log.unit, line) != rt::ok || rt::flush_unit(log.unit) != rt::ok))
+    die_output(log.file_name);
   rt::flush_all_units();
 }
 
@@ -59,8 +60,9 @@ void log_open(log_file& log, std::string_view file_name, bool quiet) {
 
 void log_close(log_file& log) {
   log_closed_stamp(log);
-  if (log.unit != -1) rt::close_unit(log.unit);
+  const int unit = log.unit;
   log.unit = -1;
+  if (unit != -1 && rt::close_unit(unit) != rt::ok) die_output(log.file_name);
 }
 
 void log_entry(log_file& log, std::string_view key, std::string_view value) {

@@ -154,7 +154,10 @@ void veskan_application_parse_options(application_settings& application, anneali
         if (!parse_mode(value, application.mode)) die_detail("error: unknown argument to MODE option", value);
         break;
       case 7:
-        rt::assign(application.prefix, value);
+        if (!parse_prefix(value, application.prefix)) {
+          if (trim_right(value).empty()) die("error: empty argument to PREFIX option");
+          die_detail("error: argument to PREFIX option ends in a folder separator", value);
+        }
         break;
       case 8:
         if (!parse_anisometry(value, settings.anisometry))

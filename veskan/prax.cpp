@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "curvedoc.h"
 #include "fcurvedoc.hpp"
 #include "freeform.hpp"
 #include "libutil.hpp"
@@ -49,6 +50,8 @@ void prax_read(prax_data& prax, std::string_view file_name, angular_unit request
     // A file refused at a line (a bad row, rows broken off by a stray line) is named with that line.
     const std::int32_t line = fcurvedoc_error_line(document.handle);
     if (line > 0) die_detail(trim_right(file_name), "malformed input file at line " + std::to_string(line));
+    if (status == CDOC_NO_CURVE)
+      die_detail(trim_right(file_name), "no curve rows (a block of rows S J EXP ERROR J REG I REG)");
     die_detail(trim_right(file_name), "error reading file");
   }
   prax_read_document(prax, document.handle, file_name, requested_unit);
@@ -60,8 +63,11 @@ void prax_read_document(prax_data& prax, std::int32_t document, std::string_view
   fcurvedoc_read_curve(document, x1, y1, e1, curve_experimental);
   fcurvedoc_read_curve(document, x2, y2, e2, curve_regularised);
   const std::size_t ne = x1.size(), nr = x2.size();
+  if (nr == 0) die_detail(trim_right(file_name), "no curve rows (a block of rows S J EXP ERROR J REG I REG)");
+  if (ne == 0)
+    die_detail(trim_right(file_name), "no measured curve rows (rows of five values S J EXP ERROR J REG I REG)");
   // More measured points than curve rows cannot be laid out on the rows.
-  if (ne == 0 || nr == 0 || ne > nr) die_detail(trim_right(file_name), "malformed input file");
+  if (ne > nr) die_detail(trim_right(file_name), "malformed input file");
 
   prax.curve.assign(nr, prax_curve_point{});
   const std::size_t d = nr - ne;
@@ -78,6 +84,8 @@ void prax_read_document(prax_data& prax, std::int32_t document, std::string_view
 
   std::vector<double> r, p, e;
   fcurvedoc_read_curve(document, r, p, e, curve_distances);
+  // The target curve is the transform of p(r); without its rows there is nothing to fit.
+  if (r.empty()) die_detail(trim_right(file_name), "no p(r) rows (a block of rows R P(R) ERROR)");
   prax.distances.resize(r.size());
   for (std::size_t i = 0; i < r.size(); ++i) prax.distances[i] = {r[i], p[i], e[i]};
 

@@ -7,6 +7,7 @@
 // record copies just the labels the accepted trial changed, so no trial costs a pass over the map.
 #include "veskan_data_interface.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "numeric.hpp"
 #include "penalties.hpp"
 #include "random.hpp"
+#include "text.hpp"
 
 namespace veskan {
 
@@ -54,6 +56,14 @@ void check_model_size(const annealing_settings& s) {
                    "': no scattering curve holds so many independent points; check the maximum diameter "
                    "and the s range of the prax file, or give fewer knots')",
                    {s.knots, max_knots}));
+  // A radius from a preset or an answers file meets the same limit as the radius question.
+  const double largest_radius = largest_dummy_atom_radius(s.s_min, s.s_max);
+  if (s.radius > largest_radius)
+    die("error: a dummy atom radius of " + std::string(rt::trim(rt::field_g(s.radius, 12, 4))) +
+        " Angstrom exceeds " + std::string(rt::trim(rt::field_g(largest_radius, 12, 4))) +
+        " Angstrom, the largest whose Bessel tables can be computed for s up to " +
+        std::string(rt::trim(rt::field_g(s.s_max - std::min(s.s_min, 0.0), 12, 4))) +
+        " 1/Angstrom; give a smaller dummy atom radius");
   const double outer_radius = std::sqrt(5.0 / 3.0) * s.expected_rg;
   const double atoms = 0.74 * std::pow(outer_radius / s.radius, 3);
   if (!(s.radius > 0.0) || !(atoms <= max_particle_atoms))

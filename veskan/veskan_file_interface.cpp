@@ -2,16 +2,19 @@
 #include "veskan_file_interface.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
 #include <limits>
 
 #include "clock_text.hpp"
+#include "directories.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "libutil.hpp"
 #include "pdb_writer.hpp"
 #include "respline.hpp"
+#include "result_files.hpp"
 #include "status.hpp"
 #include "stop.hpp"
 #include "text.hpp"
@@ -72,24 +75,80 @@ scaled_fit scaled_model(veskan_file_interface& object) {
   return fit;
 }
 
-int open_result(const std::string& name) {
-  int unit = getunit();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  int status = rt::open_unit(unit, trimmed(name), options);
-  if (status != rt::ok) rt::stop("open failed: " + trimmed(name) + ": " + rt::status_text(status), 2);
-  return unit;
+// A result file written from its start: the new file takes the name only at a close after which
+// every write succeeded. Any failure stops the run naming the file and the system's reason; a stop
+// before the close (this one or another) leaves the earlier file under the name.
+class result_file {
+ public:
+  explicit result_file(std::string_view name) : name_(trimmed(name)), unit_(getunit()) {
+    rt::OpenOptions options;
+    options.status = rt::FileStatus::replace;
+    options.action = rt::Action::write;
+    if (rt::open_unit(unit_, name_, options) != rt::ok) die_output(name_);
+    open_ = true;
+  }
+  ~result_file() {
+    if (open_) rt::close_unit(unit_, true);
+  }
+  result_file(const result_file&) = delete;
+  result_file& operator=(const result_file&) = delete;
+  int unit() const { return unit_; }
+  void write(std::string_view line) {
+    if (rt::write_line(unit_, line) != rt::ok) die_output(name_);
+  }
+  // Writes that went unchecked (the PDB records) come out here: a failed unit fails its close.
+  void close() {
+    open_ = false;
+    if (rt::close_unit(unit_) != rt::ok) die_output(name_);
+  }
+
+ private:
+  std::string name_;
+  int unit_;
+  bool open_ = false;
+};
+
+// The outputs in the order they are checked, each with the layout it is known by.
+struct output_slot {
+  output_file which;
+  result_kind kind;
+};
+constexpr output_slot checked_outputs[] = {{output_fir, result_kind::fir},   {output_fit, result_kind::fit},
+                                           {output_pdb0, result_kind::pdb},  {output_pdb1, result_kind::pdb},
+                                           {output_log, result_kind::log},   {output_in, result_kind::answers}};
+
+// Stops the run, before anything is written, when the name cannot take this run's output: it is
+// the input, a folder or other file that is not a regular one, a file that no veskan run wrote,
+// or a name that cannot be created.
+void check_output(const std::string& name, result_kind kind, const std::string& input) {
+  if (!input.empty() && rt::same_file(name, input)) die_refused_output("error: output file is the input file", name);
+  if (rt::file_exists(name)) {
+    if (rt::is_directory(name)) die_refused_output("error: output name is a folder", name);
+    if (!rt::is_regular_file(name)) die_refused_output("error: output name is not a regular file", name);
+    if (!written_by_veskan(name, kind))
+      die_refused_output("error: output file exists and was not written by veskan", name);
+  }
+  if (!util_is_writeable(name)) die_refused_output("error: one or more output files not writeable", name);
 }
 
-void write_checked(int unit, std::string_view line) {
-  int status = rt::write_line(unit, line);
-  if (status != rt::ok) rt::stop(std::string("write failed: ") + rt::status_text(status), 2);
+void remove_earlier_result(const std::string& name) {
+  if (name.empty() || !rt::file_exists(name)) return;
+  if (!rt::remove_file(name)) {
+    const int reason = errno;
+    die_refused_output("error: cannot remove the earlier result " + name, std::strerror(reason));
+  }
 }
 
-void close_result(int unit) {
-  int status = rt::close_unit(unit);
-  if (status != rt::ok) rt::stop(std::string("close failed: ") + rt::status_text(status), 2);
+// The earlier run's result set of this prefix goes before the annealing, PREFIX.fir (written last)
+// first: a folder without PREFIX.fir holds no finished run of the prefix at any moment.
+void remove_earlier_results(const veskan_file_interface& object) {
+  for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
+    remove_earlier_result(trimmed(object.output_names[which]));
+  // An omitted solvent file of an earlier run would stand beside this run's particle.
+  const std::string solvent = trimmed(object.omitted_solvent_name);
+  if (!solvent.empty() && rt::is_regular_file(solvent) &&
+      !rt::same_file(solvent, trimmed(object.general.prax_file_name)) && written_by_veskan(solvent, result_kind::pdb))
+    remove_earlier_result(solvent);
 }
 
 }  // namespace
@@ -107,23 +166,19 @@ void veskan_file_interface::report_started() { veskan_file_interface_report_star
 void veskan_file_interface::report_finished() { veskan_file_interface_report_finished(*this); }
 
 void veskan_file_interface_run(veskan_file_interface& object, int& status) {
-  for (int which : {output_fir, output_fit, output_pdb0, output_pdb1, output_log}) {
-    // A folder of the output's name passes the access test but could not be opened as a file at
-    // the end of the run; it is refused here, before any work is done.
-    const std::string name = trimmed(object.output_names[which]);
-    std::error_code ignored;
-    if (!util_is_writeable(name) || (!name.empty() && std::filesystem::is_directory(name, ignored))) {
-      if (!object.general.quiet)
-        rt::write_error_line(rt::list_record({"error: one or more output files not writeable"}));
-      status = 1;
-      return;
-    }
+  const std::string input = trimmed(object.general.prax_file_name);
+  for (const output_slot& slot : checked_outputs) {
+    const std::string name = trimmed(object.output_names[slot.which]);
+    if (!name.empty()) check_output(name, slot.kind, input);
   }
-  log_open(object.log, trimmed(object.output_names[output_log]), object.general.quiet);
+  remove_earlier_results(object);
+  const std::string log_name = trimmed(object.output_names[output_log]);
+  log_open(object.log, log_name, object.general.quiet);
+  if (!log_name.empty() && object.log.unit == -1) die_output(log_name);
   // A fatal stop inside the run ends the process with its message as the last line on standard
   // output; the log keeps every entry written before it.
-  const bool have_prax = !is_blank(object.general.prax_file_name);
-  if (have_prax) prax_read(object.prax, trimmed(object.general.prax_file_name), object.general.requested_unit);
+  const bool have_prax = !input.empty();
+  if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
   veskan_data_interface_run(object, status);
   if (have_prax) prax_delete(object.prax);
   log_close(object.log);
@@ -196,9 +251,9 @@ void veskan_file_interface_report_step(veskan_file_interface& object, annealing_
   if (!is_blank(name)) {
     pdb_record_set set;
     pdb_from_model(set, object.model, false);
-    int unit = open_result(name);
-    pdb_write(set, unit);
-    close_result(unit);
+    result_file file(name);
+    pdb_write(set, file.unit());
+    file.close();
     pdb_delete(set);
   }
 }
@@ -221,33 +276,20 @@ std::string write_in_line(std::string_view value, std::string_view description) 
 void write_in_file(veskan_file_interface& object) {
   const std::string& name = object.output_names[output_in];
   if (is_blank(name)) return;
-  const int unit = getunit();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  if (rt::open_unit(unit, trimmed(name), options) != rt::ok) return;
   const annealing_settings& s = object.settings;
   auto integer = [](int v) { return left_justified(rt::list_record({v}), 30); };
   auto real = [](double v) { return left_justified(rt::field_g(v, 12, 3), 30); };
-  const std::string lines[15] = {
-      write_in_line(real(s.radius), "dummy atom radius"),
-      write_in_line(integer(s.max_order), "number of spherical harmonics"),
-      write_in_line(real(s.proportion), "proportion of the curve to be fitted"),
-      write_in_line(integer(s.knots), "number of supporting points/knots"),
-      write_in_line(weighting_to_string(s.weighting), "weighting function"),
-      write_in_line(integer(s.seed), "initial random seed"),
-      write_in_line(integer(s.max_steps), "maximum number of steps"),
-      write_in_line(integer(s.max_iterations), "maximum number of iterations"),
-      write_in_line(integer(s.max_successes), "maximum number of successes"),
-      write_in_line(integer(s.min_successes), "minimum number of successes"),
-      write_in_line(real(s.temperature_factor), "temperature scheduling factor"),
-      write_in_line(real(s.weight_rg), "Rg penalty weight"),
-      write_in_line(real(s.weight_centre), "center penalty weight"),
-      write_in_line(real(s.weight_looseness), "looseness penalty weight"),
-      write_in_line(real(s.weight_anisometry), "anisometry penalty weight"),
+  const std::string values[15] = {
+      real(s.radius),          integer(s.max_order),     real(s.proportion),
+      integer(s.knots),        weighting_to_string(s.weighting), integer(s.seed),
+      integer(s.max_steps),    integer(s.max_iterations), integer(s.max_successes),
+      integer(s.min_successes), real(s.temperature_factor), real(s.weight_rg),
+      real(s.weight_centre),   real(s.weight_looseness), real(s.weight_anisometry),
   };
-  for (const std::string& line : lines) write_checked(unit, line);
-  close_result(unit);
+  result_file file(name);
+  for (std::size_t i = 0; i < answers_descriptions.size(); ++i)
+    file.write(write_in_line(values[i], answers_descriptions[i]));
+  file.close();
 }
 
 void write_pdb_files(veskan_file_interface& object) {
@@ -260,19 +302,19 @@ void write_pdb_files(veskan_file_interface& object) {
   pdb_from_model(set, model, object.general.chained);
   const std::string& solvent_name = object.output_names[output_pdb0];
   if (!is_blank(solvent_name)) {
-    int unit = open_result(solvent_name);
-    pdb_write_remarks(unit, software_text, overall, overall - particle, "solvent");
-    pdb_write(set, unit, phase_solvent);
-    close_result(unit);
+    result_file file(solvent_name);
+    pdb_write_remarks(file.unit(), software_text, overall, overall - particle, "solvent");
+    pdb_write(set, file.unit(), phase_solvent);
+    file.close();
   }
   const std::string& particle_name = object.output_names[output_pdb1];
   if (!is_blank(particle_name)) {
-    int unit = open_result(particle_name);
-    pdb_write_remarks(unit, software_text, overall, particle, "particle", r, volume,
+    result_file file(particle_name);
+    pdb_write_remarks(file.unit(), software_text, overall, particle, "particle", r, volume,
                       dummy_atom_model_center(model), dummy_atom_model_rg(model),
                       dummy_atom_model_max_diameter(model.atoms, phase_particle), std::sqrt(object.last_rfactor));
-    pdb_write(set, unit, phase_particle);
-    close_result(unit);
+    pdb_write(set, file.unit(), phase_particle);
+    file.close();
   }
   pdb_delete(set);
 }
@@ -290,11 +332,10 @@ void write_fit(veskan_file_interface& object) {
     respline(n_grid, object.fit_grid.data(), log_target.data(), n, object.experimental_s.data(), target.data());
     respline(n_grid, object.fit_grid.data(), log_model.data(), n, object.experimental_s.data(), model.data());
   }
-  int unit = open_result(name);
+  result_file file(name);
   for (int i = 0; i < n; ++i)
-    write_checked(unit, rt::format("(3E14.4)", {object.experimental_s[i], std::pow(10.0, target[i]),
-                                                 std::pow(10.0, model[i])}));
-  close_result(unit);
+    file.write(rt::format("(3E14.4)", {object.experimental_s[i], std::pow(10.0, target[i]), std::pow(10.0, model[i])}));
+  file.close();
 }
 
 double fir_chi(const std::vector<double>& intensity, const std::vector<double>& error,
@@ -333,12 +374,10 @@ void write_fir(veskan_file_interface& object) {
   const double constant =
       object.target.status == 1 || object.target.status == 2 ? object.target.constant : 0.0;
   for (double& v : ifit) v = std::pow(10.0, v) + constant;
-  int unit = open_result(name);
-  write_checked(unit, rt::format("('   sExp  |  iExp |  Err | iFit(+Const) | SQRT(Chi)=',F8.3)",
-                                 {fir_chi(intensity, error, ifit)}));
-  for (int i = 0; i < m; ++i)
-    write_checked(unit, rt::format("(4E14.4)", {s[i], intensity[i], error[i], ifit[i]}));
-  close_result(unit);
+  result_file file(name);
+  file.write(rt::format("('   sExp  |  iExp |  Err | iFit(+Const) | SQRT(Chi)=',F8.3)", {fir_chi(intensity, error, ifit)}));
+  for (int i = 0; i < m; ++i) file.write(rt::format("(4E14.4)", {s[i], intensity[i], error[i], ifit[i]}));
+  file.close();
 }
 
 }  // namespace veskan

@@ -32,10 +32,15 @@ class veskan_file_interface : public veskan_data_interface {
   std::array<std::string, 6> output_names{std::string(file_name_length, ' '), std::string(file_name_length, ' '),
                                           std::string(file_name_length, ' '), std::string(file_name_length, ' '),
                                           std::string(file_name_length, ' '), std::string(file_name_length, ' ')};
+  // The PREFIX-0.pdb name when the solvent is not written: an earlier run's solvent file there
+  // goes with the rest of that run's result set.
+  std::string omitted_solvent_name;
   log_file log;
 };
 
-// Writability check, log, prax re-read, annealing; status 1 when an output cannot be written.
+// Output checks (a name that is the input, not a regular file, a file no veskan run wrote, or
+// not writeable stops the run with status 1 before anything is written), removal of the earlier
+// result set of the names, log, prax re-read, annealing.
 void veskan_file_interface_run(veskan_file_interface& object, int& status);
 // veskan_data_interface_destroy.
 void veskan_file_interface_destroy(veskan_file_interface& object);

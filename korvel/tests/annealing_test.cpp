@@ -45,21 +45,19 @@ TEST(Schedule, DefaultsOfBothRuns) {
 }
 
 TEST(Schedule, AnAnsweredTrialCountLeavesTheSuccessDefaults) {
+  std::istringstream typed("\n\n20000\n\n\n\n");
   std::ostringstream screen;
+  rt::set_standard_input(&typed);
   rt::set_standard_output(&screen);
   korvel::RunState state;
   state.interactive = true;
   state.subunits.resize(2);
-  std::vector<std::string> asked;
-  korvel::annealing_schedule(
-      state, [&](std::string_view label, double&) { asked.emplace_back(label); },
-      [&](std::string_view label, double&) { asked.emplace_back(label); },
-      [&](std::string_view label, int& v) {
-        asked.emplace_back(label);
-        if (label == "Max # of iterations at each T   ") v = 20000;
-      });
+  korvel::annealing_schedule(state, true);
+  rt::set_standard_input(nullptr);
   rt::set_standard_output(nullptr);
-  EXPECT_EQ(asked.size(), 6u);
+  std::size_t asked = 0;
+  for (std::size_t at = screen.str().find(">: "); at != std::string::npos; at = screen.str().find(">: ", at + 1)) ++asked;
+  EXPECT_EQ(asked, 6u);
   EXPECT_EQ(state.schedule.maxiter, 20000);
   EXPECT_EQ(state.schedule.maxsucc, 1000);  // from the default 10000 trials
   EXPECT_EQ(state.schedule.minsucc, 100);

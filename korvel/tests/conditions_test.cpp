@@ -18,7 +18,6 @@
 #include "loading.hpp"
 #include "refatoms.hpp"
 #include "slots.hpp"
-#include "test_folder.hpp"
 #include "units.hpp"
 
 namespace {
@@ -147,8 +146,8 @@ TEST_F(Conditions, EchoLayout) {
   std::filesystem::remove("conditions_test.log");
 }
 
-// A fresh working folder whose last-directory files stay inside it (config/ombra), for the
-// lifetime of the object.
+// The test's folder, whose last-directory files stay inside it (config/ombra) for the lifetime of
+// the object.
 struct ChooserFolder {
   ChooserFolder() {
     if (const char* config = std::getenv("XDG_CONFIG_HOME")) saved_config = config;
@@ -158,8 +157,7 @@ struct ChooserFolder {
     if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
   }
-  const TestFolder folder;
-  const std::filesystem::path path = folder.path();
+  const std::filesystem::path path = std::filesystem::current_path();
   std::optional<std::string> saved_config;
 };
 

@@ -1,4 +1,4 @@
-// A scratch folder for a korvel6 test (the working directory while it lives), its files, and the error file's expected texts.
+// The folder of a korvel6 test and its files, and the error file's expected texts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,27 +7,41 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "file_contents.hpp"
 #include "test_folder.hpp"
 
 namespace korvel_testing {
 
-// A fresh temporary folder of the test's own, the working directory while the object lives (the run
-// works in the folder, as korvel6 in its own); removed when the test passed, kept when it failed.
-// tag tells apart two folders of one test in their names.
+// The test's own folder (the working directory the test main gives each test, where the run works
+// as korvel6 in its own) and its files. Given a name, a subfolder of it by that name, for a test
+// that needs more than one fresh folder: the working directory while the object lives.
 class Folder {
  public:
-  explicit Folder(const std::string& tag = "") : folder_(tag) {}
+  explicit Folder(const std::string& name = "")
+      : path_(name.empty() ? testkit::test_folder() : testkit::test_folder() / name) {
+    if (name.empty()) return;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::create_directory(path_);
+    std::filesystem::current_path(path_);
+  }
+  ~Folder() {
+    std::error_code ignored;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
   std::string file(const std::string& name) const { return (path() / name).string(); }
   std::string write(const std::string& name, const std::string& text) const {
     std::ofstream(file(name), std::ios::binary) << text;
     return file(name);
   }
-  const std::filesystem::path& path() const { return folder_.path(); }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  TestFolder folder_;
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
 };
 
 // The error file of the fatal path with the message buffer at its significant length.

@@ -50,10 +50,10 @@ std::tm test_clock() {
   return t;
 }
 
-// A folder of its own holding the example, made the working directory for the run.
+// The test's folder holding the example, the working directory for the run.
 struct RunFrame : ::testing::Test {
   void SetUp() override {
-    folder = scratch.path();
+    folder = fs::current_path();
     for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
       fs::copy_file(entry.path(), folder / entry.path().filename());
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -75,7 +75,6 @@ struct RunFrame : ::testing::Test {
     screen = console.take();
     return status;
   }
-  TestFolder scratch;
   fs::path folder;
   std::optional<std::string> saved_config;
 };
@@ -141,6 +140,10 @@ const std::string typed_before_the_schedule =
     "\n\n"   // cross and disconnectivity weights
     "\n"      // no contacts conditions
     "\n\n";  // unknown shape; shift weight
+// The same up to the contacts conditions file and from after it.
+const std::size_t at_the_conditions = typed_before_the_schedule.size() - 3;
+const std::string typed_before_the_conditions = typed_before_the_schedule.substr(0, at_the_conditions);
+const std::string typed_after_the_conditions = typed_before_the_schedule.substr(at_the_conditions + 1);
 
 // The same complex typed on the console in Expert mode, with a schedule of two short steps.
 TEST_F(RunFrame, InteractiveExpertRun) {
@@ -157,42 +160,222 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
 }
 
-// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
-// input at the question asked again ends the run.
-TEST_F(RunFrame, NegativeStartingTemperatureIsAskedAgain) {
-  const std::string refused =
-      " Initial annealing temperature .......... <        10.00 >:  Annealing temperature should not be negative\n"
-      " Initial annealing temperature .......... <       -1.000 >: ";
+// A negative starting temperature typed in a whole run is refused and asked again with the
+// earlier value, 10, as the default (not the refused -1); 0 is then taken and the run descends.
+TEST_F(RunFrame, NegativeStartingTemperatureKeepsTheEarlierDefault) {
   clock_second = 31;
   std::string screen;
   ASSERT_EQ(run({}, screen, typed_before_the_schedule + "-1\n0\n\n100\n20\n0\n1\n\n"), 0)
       << contents("korvel.err") << screen;
-  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
-  EXPECT_NE(contents("complex.log").find(" Initial annealing temperature .......................... : 0.0\n"),
-            std::string::npos)
-      << contents("complex.log");
-  EXPECT_EQ(run({}, screen, typed_before_the_schedule + "-1\n"), 1);
-  EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
-                                    "  End of input at the question: Initial annealing temperature\n");
-}
-
-// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
-// first step) is refused and asked again with the earlier factor as its default.
-TEST_F(RunFrame, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
-  clock_second = 33;
-  std::string screen;
-  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n100\n20\n0\n2\n\n"), 0)
-      << contents("korvel.err") << screen;
-  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >: "),
+  EXPECT_NE(screen.find("  Annealing temperature should not be negative\n"
+                        " Initial annealing temperature .......... <        10.00 >: "),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find(" j:   2 T: 0.500E+00"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
+  EXPECT_NE(contents("complex.log").find(" Initial annealing temperature .......................... : 0.0\n"),
+            std::string::npos);
+}
+
+// A run without a command file ended after each of its answers in turn: every question, the file
+// choosers and the description included, ends the run on the fatal path naming the question at
+// which the input ended (not a later one, and never a default taken in silence).
+TEST_F(RunFrame, EndOfInputAtEveryQuestionIsFatalNamingIt) {
+  const std::vector<std::pair<const char*, const char*>> answers = {
+      {"e", "Computation mode (User or Expert)"},
+      {"complex", "Log file name"},
+      {"Typed run", "Enter project description"},
+      {"3", "Input total number of subunits"},
+      {"P1", "Symmetry: P1...19 or Pn2 (n=1,..,12)"},
+      {"2", "Input total number of scattering curves"},
+      {"1 3", "Input first & last subunits in 1-st construct"},
+      {"complex.dat", "Enter file name, 1-st experimental data"},
+      {"1", "Angular units in the input file"},
+      {"", "Fitting range in fractions of Smax"},
+      {"1 2", "Input first & last subunits in 2-nd construct"},
+      {"pair.dat", "Enter file name, 2-nd experimental data"},
+      {"1", "Angular units in the input file"},
+      {"", "Fitting range in fractions of Smax"},
+      {"a.alm", "Amplitudes, 1-st subunit"},
+      {"", "Initial rotation by alpha"},
+      {"", "Initial rotation by beta"},
+      {"", "Initial rotation by gamma"},
+      {"", "Initial shift along X"},
+      {"", "Initial shift along Y"},
+      {"", "Initial shift along Z"},
+      {"y", "Fix the subunit at this position?"},
+      {"b.alm", "Amplitudes, 2-nd subunit"},
+      {"15", "Initial rotation by alpha"},
+      {"-10", "Initial rotation by beta"},
+      {"0", "Initial rotation by gamma"},
+      {"17", "Initial shift along X"},
+      {"-2", "Initial shift along Y"},
+      {"2", "Initial shift along Z"},
+      {"n", "Fix the subunit at this position?"},
+      {"4", "Spatial step in angstroems"},
+      {"15", "Angular step in degrees"},
+      {"c.alm", "Amplitudes, 3-rd subunit"},
+      {"0", "Initial rotation by alpha"},
+      {"12", "Initial rotation by beta"},
+      {"0", "Initial rotation by gamma"},
+      {"-2", "Initial shift along X"},
+      {"19", "Initial shift along Y"},
+      {"2", "Initial shift along Z"},
+      {"n", "Fix the subunit at this position?"},
+      {"4", "Spatial step in angstroems"},
+      {"15", "Angular step in degrees"},
+      {"", "Cross penalty weight"},
+      {"", "Disconnectivity penalty weight"},
+      {"", "Contacts conditions file"},
+      {"p", "Expected particle shape"},
+      {"", "Anisometry penalty weight"},
+      {"", "Shift penalty weight"},
+      {"1", "Initial annealing temperature"},
+      {"0.5", "Annealing schedule factor"},
+      {"100", "Max # of iterations at each T"},
+      {"20", "Max # of successes at each T"},
+      {"0", "Min # of successes to continue"},
+      {"2", "Max # of annealing steps"},
+  };
+  std::string typed;
+  for (const auto& [answer, question] : answers) {
+    std::string screen;
+    EXPECT_EQ(run({}, screen, typed), 1) << question;
+    EXPECT_EQ(contents("korvel.err"),
+              std::string("  KorVel --E- Fatal error running the program\n  End of input at the question: ") + question +
+                  "\n")
+        << typed;
+    EXPECT_EQ(screen.find("Normal termination"), std::string::npos) << question;
+    typed += std::string(answer) + "\n";
+  }
+}
+
+// In a command-file run the console questions take their defaults at the end of input, and the
+// screen and the log say so once, at the first of them (the symmetry, asked before the log opens).
+TEST_F(RunFrame, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
+  clock_second = 12;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  const std::string line = "  End of input: the remaining questions take their defaults\n";
+  EXPECT_NE(screen.find(" Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: " + line), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find(line), screen.rfind(line));
+  const std::string log = contents("complex.log");
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line));
+  // The console answers given up to the end of input are taken, the rest default.
+  ASSERT_EQ(run({"complex.cmd"}, screen, "P1\n5\n"), 0) << contents("korvel.err");
+  EXPECT_NE(screen.find(" Disconnectivity penalty weight ......... <        10.00 >: " + line), std::string::npos)
+      << screen;
+  EXPECT_NE(contents("complex.log").find(" Cross penalty weight ................................... : 5.000\n"),
+            std::string::npos);
+}
+
+// The contacts conditions chooser refuses a name that names no file and a number with no entry in
+// its list, each with its line, and asks again; the file then chosen is read and named in the log.
+// Only an empty answer gives no conditions, and the log says "none" then. No remembered folder
+// yet: no warning that it cannot be entered.
+TEST_F(RunFrame, ConditionsChooserAsksAgainAfterAMistypedName) {
+  std::ofstream("good.cnd") << "DIST 10\n1 1 0 2 1 0\n";
+  clock_second = 40;
+  std::string screen;
+  ASSERT_EQ(run({}, screen,
+                typed_before_the_conditions + "typo.cnd\n2\n1\n\n" + typed_after_the_conditions +
+                    "0\n\n100\n20\n0\n1\n\n"),
+            0)
+      << contents("korvel.err") << screen;
+  EXPECT_EQ(screen.find("Cannot change to last work directory"), std::string::npos) << screen;
+  const std::string title = "***  PLEASE SELECT THE CONTACTS CONDITIONS FILE  ***";
+  const std::size_t first = screen.find(title);
+  ASSERT_NE(first, std::string::npos) << screen;
+  const std::string prompt = " Number or name of the file (empty line to cancel): ";
+  const std::size_t typo = screen.find(prompt + " No such file: typo.cnd\n", first);
+  const std::size_t number = screen.find(prompt + " No file 2 in the list\n", first);
+  const std::size_t chosen = screen.find(prompt + "  Working directory: ", first);
+  EXPECT_LT(typo, number) << screen.substr(first);
+  EXPECT_LT(number, chosen) << screen.substr(first);
+  EXPECT_NE(screen.find(title, typo), std::string::npos);    // the chooser again
+  EXPECT_NE(screen.find(title, number), std::string::npos);  // and again
+  EXPECT_NE(screen.find("  File to be opened: good.cnd\n"), std::string::npos);
+  EXPECT_NE(screen.find("Condition #  1: Distance  10.000"), std::string::npos);
+  EXPECT_NE(contents("complex.log").find(" Contacts conditions file name .......................... : good.cnd\n"),
+            std::string::npos)
+      << contents("complex.log");
+  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "0\n\n100\n20\n0\n1\n\n"), 0) << contents("korvel.err");
+  EXPECT_NE(contents("complex.log").find(" Contacts conditions file name .......................... : none\n"),
+            std::string::npos);
+}
+
+// A remembered folder that cannot be entered is warned about; the run goes on in its own folder.
+TEST_F(RunFrame, ARememberedFolderThatIsGoneIsWarnedAbout) {
+  fs::create_directories(folder / "ombra");
+  std::ofstream(folder / "ombra" / "korvel.ini") << (folder / "gone").string() << "/\n";
+  std::string screen;
+  EXPECT_EQ(run({}, screen, typed_before_the_conditions), 1);
+  EXPECT_NE(screen.find("\n  ASKNAMQW --W- Cannot change to last work directory\n"), std::string::npos) << screen;
+}
+
+// Integer questions held to a range: a refused answer is not the next default, the earlier value
+// is (after -2 subunits the question shows < 1 >, after the construct 3,1 it shows 1,3).
+TEST_F(RunFrame, RefusedIntegersKeepTheEarlierDefault) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"u\ncomplex\n\n-2\n",
+       " Input total number of subunits ......... <            1 >:  Number of subunits should be at least 1\n"
+       " Input total number of subunits ......... <            1 >: "},
+      {"u\ncomplex\n\n11\n",
+       " Input total number of subunits ......... <            1 >:  Number of subunits should not exceed 10\n"
+       " Input total number of subunits ......... <            1 >: "},
+      {"u\ncomplex\n\n3\nP1\n0\n",
+       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1\n"
+       " Input total number of scattering curves  <            1 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n3,1\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >: "
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+  };
+  for (const auto& [typed, shown] : cases) {
+    std::string screen;
+    EXPECT_EQ(run({}, screen, typed), 1);
+    EXPECT_NE(screen.find(shown), std::string::npos) << screen;
+  }
+}
+
+// Positions the model file's REMARK fields cannot show (-1000 needs nine columns) and a free
+// subunit whose steps are both 0 (it could not move) are refused with the line saying why: asked
+// again on the console, fatal from the command file.
+TEST_F(RunFrame, PositionsOutOfTheModelFieldsAndStillSubunitsAreRefused) {
+  const std::string range = "  Initial shift along X must lie between -999.999 and 9999.999\n";
+  const std::string still = "  Spatial and angular steps are both 0: the free 2-nd subunit could not move\n";
+  std::string typed = typed_before_the_schedule;
+  const std::string second = "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n";
+  typed.replace(typed.find(second), second.size(), "b.alm\n15\n-10\n0\n-1000\n17\n-2\n2\nn\n0\n0\n4\n15\n");
+  std::string screen;
+  ASSERT_EQ(run({}, screen, typed + "0\n\n100\n20\n0\n1\n\n"), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(" Initial shift along X .................. <        14.00 >: " + range.substr(1) +
+                        " Initial shift along X .................. <        14.00 >: "),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find(" Angular step in degrees ................ <        20.00 >: " + still +
+                        " Spatial step in angstroems ............. <          0.0 >: "),
+            std::string::npos)
+      << screen;
+  std::istringstream model(contents("comple.pdb"));
+  int centres = 0;
+  for (std::string line; std::getline(model, line);)
+    if (line.rfind("REMARK New center", 0) == 0 || line.rfind("REMARK Overall center", 0) == 0) {
+      ++centres;
+      EXPECT_EQ(line.find('*'), std::string::npos) << line;  // every field shows its number
+    }
+  EXPECT_EQ(centres, 4);
+
+  std::string command = contents("complex.cmd");
+  command.replace(command.find("\n17.0\n") + 1, 4, "-1000");
+  std::ofstream("far.cmd") << command;
+  EXPECT_EQ(run({"far.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + range);
+  command = contents("complex.cmd");
+  command.replace(command.find("N\n4.0\n15.0\n"), 11, "N\n0\n0.0\n");
+  std::ofstream("still.cmd") << command;
+  EXPECT_EQ(run({"still.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + still);
 }
 
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
@@ -236,7 +419,7 @@ TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
 
 // A position of 1e308 in the command file is refused at its record; a curve of intensities near
 // 1e154 with errors of 0.001 loads (its sums of squares stay finite) but gives an infinite chi
-// value: the run stops there instead of annealing from it and ending as a success.
+// value: the run stops there on the fatal path, before any annealing from it.
 TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
   std::string screen;
   {
@@ -248,7 +431,7 @@ TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
   }
   EXPECT_EQ(run({"far.cmd"}, screen), 1);
   EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -10000.0 and 10000.0\n");
+            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -999.999 and 9999.999\n");
   {
     std::istringstream lines(contents("complex.dat"));
     std::ostringstream changed;
@@ -413,37 +596,49 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   EXPECT_EQ(contents("korvel.err"), expected);
   const std::string said = standard_error.text();
   EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
-  EXPECT_EQ(screen.find("Initial rotation"), std::string::npos);  // stopped before its placement
+  // Refused as it is loaded: the refusal follows the file's order and points, and nothing of the
+  // rest of the dialogue (the subunit's atoms, the penalty weights) or of a move comes after it.
+  const std::string loaded = " Number of points in partial ampliudes .................. : 200\n"
+                             "  Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
+  ASSERT_GE(screen.size(), loaded.size()) << screen;
+  EXPECT_EQ(screen.substr(screen.size() - loaded.size()), loaded) << screen;
 }
 
-// A result file that cannot be created in the output folder (here a folder of its name) ends the
-// run before the annealing, naming the file and the folder, with nothing else written.
+// A result file that cannot be created in the output folder while the log can (a folder of its
+// name, or a link of its name to a path through a regular file) ends the run before the
+// annealing, naming the file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  fs::create_directories("comple-2.fit");
-  std::string screen;
-  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
-  const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
-  EXPECT_NE(screen.find(message), std::string::npos) << screen;
-  EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
-  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
-  for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
-    EXPECT_FALSE(fs::exists(file)) << file;
+  std::ofstream("plain") << "a regular file\n";
+  for (const bool link : {false, true}) {
+    fs::remove_all("comple-2.fit");
+    if (link) fs::create_symlink("plain/comple-2.fit", "comple-2.fit");
+    else fs::create_directories("comple-2.fit");
+    std::string screen;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << link;
+    const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
+    EXPECT_NE(screen.find(message), std::string::npos) << screen;
+    EXPECT_EQ(contents("korvel.err"),
+              "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+    EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << link;
+    EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+    for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
+      EXPECT_FALSE(fs::exists(file)) << file;
+  }
 }
 
-// In a folder that cannot be written the run stops at its log, before the annealing, and says so
-// on standard error. Root writes anywhere, so this needs a user's run.
-TEST_F(RunFrame, AReadOnlyFolderStopsBeforeTheAnnealing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
-  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+// A log that cannot be opened (its folder is a regular file) stops the run before the annealing,
+// and the run says so on standard error.
+TEST_F(RunFrame, ALogThatCannotBeOpenedStopsBeforeTheAnnealing) {
+  std::ofstream("plain") << "a regular file\n";
+  write_command_file("run.cmd", "plain/cx.log");
   ErrorOutput standard_error;
   std::string screen;
-  const int status = run({"complex.cmd"}, screen);
-  fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(run({"run.cmd"}, screen), 1);
   EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
-  EXPECT_NE(standard_error.text().find("  Error opening log file complex.log\n"), std::string::npos)
-      << standard_error.text();
+  const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening log file plain/cx.log\n";
+  const std::string said = standard_error.text();
+  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected) << said;
+  EXPECT_EQ(contents("korvel.err"), expected);
 }
 
 namespace {

@@ -217,8 +217,9 @@ TEST(DialogueAndLoading, FatalCasesLeaveOnlyTheErrorFile) {
       {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.15\n", " Fewer than 10 points for the Guinier estimate of the 1-st curve"},
       {"x.log\n3\n1\n1 1\nshort.dat\n", " Fewer than 10 points in data file short.dat"},
   };
+  int index = 0;
   for (const Case& c : cases) {
-    KorvelRun r;
+    KorvelRun r("case-" + std::to_string(++index));  // each case counts the files of a fresh folder
     make_complex(r.folder);
     r.folder.write("short.dat", "title\n0.01 10 1\n0.02 9 1\n0.03 8 1\n");
     r.folder.write("korvel.err", " Normal termination\n\n");  // of an earlier run

@@ -26,7 +26,8 @@
 #include "result_names.hpp"
 #include "runresults.hpp"
 #include "runanswers.hpp"
-#include "test_folder.hpp"
+#include "schedule.hpp"
+#include "status.hpp"
 #include "units.hpp"
 
 namespace fs = std::filesystem;
@@ -36,8 +37,8 @@ using cmdfile::NamePart;
 
 namespace {
 
-// A fresh folder of its own for each test, the working folder while it lives: files go by plain names,
-// short enough for the command file's limits wherever the temporary folders are.
+// The test's own folder, the working folder: files go by plain names, short enough for the command
+// file's limits wherever the temporary folders are.
 class Folder {
  public:
   std::string file(const std::string& name) const { return name; }
@@ -45,9 +46,6 @@ class Folder {
     std::ofstream(file(name), std::ios::binary) << text;
     return file(name);
   }
-
- private:
-  TestFolder folder_;
 };
 
 std::string fatal_file(const std::string& message) {
@@ -333,15 +331,18 @@ TEST(RealAnswers, HeldToTheirRanges) {
       {"Initial shift along X", cmdfile::position_range, "0", false},
       {"Initial shift along X", cmdfile::position_range, "-250.5", false},
       {"Initial shift along X", cmdfile::position_range, "1e308", true},
-      {"Initial shift along X", cmdfile::position_range, "-10000.5", true},
+      {"Initial shift along X", cmdfile::position_range, "-999.999", false},
+      {"Initial shift along X", cmdfile::position_range, "9999.999", false},
+      {"Initial shift along X", cmdfile::position_range, "-1000", true},  // "-1000.000" fills no 8 columns
+      {"Initial shift along X", cmdfile::position_range, "10000", true},
       {"Spatial step in angstroems", cmdfile::spatial_step_range, "0", false},
       {"Spatial step in angstroems", cmdfile::spatial_step_range, "-5", true},
       {"Angular step in degrees", cmdfile::angular_step_range, "360", false},
       {"Angular step in degrees", cmdfile::angular_step_range, "1e308", true},
       {"Angular step in degrees", cmdfile::angular_step_range, "-20", true},
-      {"Cross penalty weight", cmdfile::weight_range, "0", false},
-      {"Cross penalty weight", cmdfile::weight_range, "-1", true},
-      {"Cross penalty weight", cmdfile::weight_range, "1e308", true},
+      {"Cross penalty weight", cmdfile::parameter_range, "0", false},
+      {"Cross penalty weight", cmdfile::parameter_range, "-1", true},
+      {"Cross penalty weight", cmdfile::parameter_range, "1e308", true},
   };
   for (const Case& c : cases) {
     const std::string refusal = cmdfile::range_refusal(c.question, c.range);
@@ -367,7 +368,7 @@ TEST(RealAnswers, HeldToTheirRanges) {
     file.close();
   }
   EXPECT_EQ(cmdfile::range_refusal("Initial shift along X", cmdfile::position_range),
-            " Initial shift along X must lie between -10000.0 and 10000.0");
+            " Initial shift along X must lie between -999.999 and 9999.999");
 }
 
 // The end of the input after a refusal keeps the earlier value, as an empty answer does; a default
@@ -380,6 +381,46 @@ TEST(RealAnswers, EndOfInputAfterARefusal) {
   value = -1.0;
   EXPECT_EQ(stop_status([&] { cmdfile::ask_real_in_range("Spatial step in angstroems", value, cmdfile::spatial_step_range); }),
             2);
+}
+
+// The schedule questions of both programs (korvel6 starts at 10, trelk8e at 1): a negative
+// temperature and a factor outside 0..1 are refused with their lines and asked again with the
+// earlier value as the default, not the refused one; every value goes to the log.
+TEST(ScheduleAnswers, RefusedRealsKeepTheEarlierDefault) {
+  struct Case {
+    double t0;
+    std::string typed;
+    std::string shown;
+    double taken_t0, taken_factor;
+  };
+  const std::string temperature = " Initial annealing temperature .......... <        ";
+  const std::string factor = " Annealing schedule factor .............. <       0.9000 >: ";
+  const std::string factor_refused = factor + " Annealing schedule factor must lie between 0.0 and 1.0\n";
+  const Case cases[] = {
+      {10.0, "-1\n\n\n\n\n\n\n",
+       temperature + "10.00 >:  Annealing temperature should not be negative\n" + temperature + "10.00 >: " + factor,
+       10.0, 0.9},
+      {1.0, "-1\n0\n\n\n\n\n\n",
+       temperature + "1.000 >:  Annealing temperature should not be negative\n" + temperature + "1.000 >: " + factor,
+       0.0, 0.9},
+      {1.0, "\n-0.5\n1.5\n0.5\n\n\n\n\n", factor_refused + factor_refused + factor, 1.0, 0.5},
+  };
+  for (const Case& c : cases) {
+    Console console(c.typed);
+    rt::OpenOptions options;
+    options.status = rt::FileStatus::replace;
+    options.action = rt::Action::write;
+    ASSERT_EQ(rt::open_unit(3, "run.log", options), rt::ok);
+    cmdfile::AnnealingSchedule s = cmdfile::default_schedule(true, 2, c.t0);
+    cmdfile::schedule_answers(s, true, 6, 3);
+    rt::close_unit(3);
+    EXPECT_NE(console.take().find(c.shown), std::string::npos) << c.typed;
+    EXPECT_EQ(s.t0, c.taken_t0);
+    EXPECT_EQ(s.factor, c.taken_factor);
+    EXPECT_EQ(s.maxiter, 10000);
+    EXPECT_NE(contents("run.log").find(" Max # of annealing steps ............................... : 100\n"),
+              std::string::npos);
+  }
 }
 
 TEST(FirstGoal, NotFiniteIsFatal) {

@@ -15,7 +15,6 @@
 #include <sstream>
 
 #include "directories.hpp"
-#include "test_folder.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -33,7 +32,7 @@ class Chooser : public ::testing::Test {
       saved_env_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
     }
     home_ = rt::current_directory();
-    root_ = scratch_.path();
+    root_ = fs::current_path();
     fs::create_directories(root_ / "data" / "sub");
     fs::create_directories(root_ / "other");
     for (const char* name : {"b.dat", "a.dat", "notes.txt", "C.DAT"}) touch(root_ / "data" / name);
@@ -79,17 +78,16 @@ class Chooser : public ::testing::Test {
   }
 
   std::string home_;
-  TestFolder scratch_;
   fs::path root_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
+// Before the first choice there is no last-directory file: no warning that it cannot be entered.
 TEST_F(Chooser, FirstRunPicksByNumberAndRemembersTheDirectory) {
   std::string DIR = rt::fixed_text(512, dir("data"));
   std::string NAME(30, 'x');
   const std::string shown = choose("2\n", DIR, NAME);
-  const std::string want = "\n  ASKNAMQW --W- Cannot change to last work directory\n\n"
-                           "\nContacts conditions file\n\n"
+  const std::string want = "\nContacts conditions file\n\n"
                            " Directory: " + dir("data") + "\n"
                            " Files of type: Experimental data files(*.dat)\n"
                            "    1  C.DAT\n"

@@ -254,7 +254,6 @@ TEST(LOALMS, MalformedFilesAreRefusedAndClosed) {
 // An s value or an amplitude that is NaN or infinite is refused as a malformed file, after a line
 // naming the file; the same value in the part of a record that is not read is not looked at.
 TEST(LOALMS, ValuesThatAreNotFiniteAreRefused) {
-  TestFolder folder;
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* what;

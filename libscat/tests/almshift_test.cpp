@@ -32,6 +32,17 @@ long fill_count(int lm1, const std::vector<int>& sel, int ns, int lm2) {
   return iover == 1 ? -1 : static_cast<long>(reference::shift_coefficients(lm1, sel, s, 2.0, lm2).size());
 }
 
+// Number of coefficients a table needs, counted by a plain loop over the result entries (l, m) and
+// the source orders l': one per s point for every flagged source entry and for every l' < m.
+long needed_count(int lm1, const std::vector<int>& sel, int ns, int lm2) {
+  long n = 0;
+  for (int l = 0; l <= lm2; ++l)
+    for (int m = 0; m <= l; ++m)
+      for (int lp = 0; lp <= lm1; ++lp)
+        if (lp < m || sel[INDXLM(lp, m) - 1] != 0) n += ns;
+  return n;
+}
+
 }  // namespace
 
 TEST(SpecialFunctions, SphericalBesselAgainstStandardLibrary) {
@@ -81,8 +92,12 @@ TEST_F(Shift, TableSizeAndLimit) {
     std::vector<int> sel(max_amplitude_entries, 0);
     std::fill(sel.begin(), sel.begin() + c.selected, 1);
     EXPECT_EQ(fill_count(c.lm1, sel, c.ns, c.lm2), c.expected) << c.lm1 << " " << c.lm2 << " " << c.ns;
-    // The check a program makes at loading agrees with the fill.
-    EXPECT_EQ(shift_table_holds(c.lm1, sel, c.ns, c.lm2), c.expected >= 0) << c.lm1 << " " << c.lm2 << " " << c.ns;
+    // The check a program makes at loading holds exactly the tables of fewer than 200000 coefficients.
+    const long needed = needed_count(c.lm1, sel, c.ns, c.lm2);
+    if (c.expected >= 0) {
+      EXPECT_EQ(needed, c.expected) << c.lm1 << " " << c.lm2 << " " << c.ns;
+    }
+    EXPECT_EQ(shift_table_holds(c.lm1, sel, c.ns, c.lm2), needed < coeshz_size) << c.lm1 << " " << c.lm2 << " " << c.ns;
   }
 }
 

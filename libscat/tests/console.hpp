@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "stop.hpp"
-#include "test_folder.hpp"
 #include "units.hpp"
 
 struct Console {

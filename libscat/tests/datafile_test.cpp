@@ -163,7 +163,6 @@ TEST(LOAINT, WrittenFileHasThreeColumnsOnlyWithPositiveErrorLevel) {
 // the error estimate: such a curve is refused (status -2, a line naming the file); values a
 // little smaller load.
 TEST(LOAINT, CurvesThatAreNotFiniteAreRefused) {
-  TestFolder folder;
   // Two-column lines of a smooth curve of the given height with 1 % noise: errors by smoothing.
   const auto noisy_lines = [](double height) {
     std::string lines;

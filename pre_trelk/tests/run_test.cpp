@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,7 +12,12 @@
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "output_file.hpp"
 #include "starting_model.hpp"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,17 +51,76 @@ std::vector<std::string> lines_of(const std::string& path) {
   return lines;
 }
 
-// The run on the answers, with its screen and exit status (-1 for a completed run).
+// The run on the answers, with its screen, the text of its stop and its exit status (-1 for a
+// completed run).
 struct Session {
   std::string screen;
-  int status;
+  std::string stop_text;
+  int status = -1;
   explicit Session(const std::string& answers) {
     const FixedClock clock;
     Console console(answers);
-    status = stop_status([] { DAMCHA01(); });
+    try {
+      DAMCHA01();
+    } catch (const rt::Stop& stop) {
+      status = stop.status;
+      stop_text = stop.text();
+    }
     screen = console.take();
   }
 };
+
+// Answers and the text they should give.
+struct AnswerCase {
+  const char* answers;
+  const char* expected;
+};
+
+// The names in the working folder, sorted.
+std::vector<std::string> folder_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The run on the answers in a child process whose files cannot grow past limit bytes, as on a
+// full disk (SIGXFSZ ignored, so a write past the limit fails): its exit status and what it wrote
+// on standard error.
+struct LimitedRun {
+  int status = -1;
+  std::string error;
+};
+LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+    int status = 0;
+    std::string error;
+    {
+      const ErrorOutput err;
+      const Session run(answers);
+      status = run.status < 0 ? 0 : run.status;
+      error = err.text();
+    }
+    if (write(fds[1], error.data(), error.size()) < 0) status = 99;
+    _exit(status);
+  }
+  close(fds[1]);
+  LimitedRun run;
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.error.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  return run;
+}
 
 void write_fixture() {
   std::ofstream("run.seq") << "MSGK\nLLEW\n  AGG\n";
@@ -64,7 +131,6 @@ void write_fixture() {
 }  // namespace
 
 TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
-  const TestFolder folder;
   write_fixture();
   const Session run("missing\nrun\n2\nrun1\nrun2.pdb\nn\nrun.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;
@@ -80,7 +146,6 @@ TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
 }
 
 TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
-  const TestFolder folder;
   write_fixture();
   // "!" for the number of domains gives 0 domains; "!" for the shift question gives Y.
   const Session run("run\n!\n!\nrun.out\n");
@@ -94,7 +159,6 @@ TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
 }
 
 TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
-  const TestFolder folder;
   write_fixture();
   const Session too_many("run\n11\n");
   EXPECT_EQ(too_many.status, 1);
@@ -107,7 +171,6 @@ TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
 }
 
 TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
-  const TestFolder folder;
   write_fixture();
   std::ofstream("empty.pdb");
   std::ofstream("binary.pdb", std::ios::binary) << std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe\n\x01", 14);
@@ -130,7 +193,6 @@ TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
 // An output name that names the sequence file or a domain file is refused on the screen and asked
 // again; those files stay byte for byte as they were.
 TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
-  const TestFolder folder;
   write_fixture();
   const std::string seq = contents("run.seq"), domain = contents("run1.pdb");
   const Session run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");
@@ -142,4 +204,130 @@ TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
   EXPECT_EQ(contents("run.seq"), seq);
   EXPECT_EQ(contents("run1.pdb"), domain);
   EXPECT_EQ(lines_of("run.out").size(), 11u);
+}
+
+// The input ended at each question in turn: the run stops there with status 2 and names that
+// question, instead of taking a default it was never given and stopping later (or not at all).
+TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
+  write_fixture();
+  const AnswerCase cases[] = {
+      {"", "Input sequence file name"},
+      {"missing\n", "Input sequence file name"},
+      {"run\n", "Number of domains"},
+      {"run\nthree\n", "Number of domains"},
+      {"run\n2\n", "Input pdb file name"},
+      {"run\n2\nrun1\n", "Input pdb file name"},
+      {"run\n2\nrun1\nrun2.pdb\n", "Shift the structure to the origin ?"},
+      {"run\n2\nrun1\nrun2.pdb\nmaybe\n", "Shift the structure to the origin ?"},
+      {"run\n0\nn\n", "Output pdb file name"},
+      {"run\n2\nrun1\nrun2.pdb\nn\n\n", "Output pdb file name"},
+  };
+  for (const auto& c : cases) {
+    const Session run(c.answers);
+    EXPECT_EQ(run.status, 2) << c.answers << run.screen;
+    EXPECT_EQ(run.stop_text, std::string(" End of input at the question: ") + c.expected) << c.answers;
+  }
+}
+
+// Hard links to the sequence file and to a domain file are the same files under other names: the
+// output name is refused with the input it would replace, and both inputs stay byte for byte.
+TEST(PreTrelkRun, AnOutputNameHardLinkedToAnInputIsAskedAgain) {
+  write_fixture();
+  ASSERT_EQ(link("run.seq", "seqlink.pdb"), 0);
+  ASSERT_EQ(link("run2.pdb", "domlink.pdb"), 0);
+  const std::string seq = contents("run.seq"), domain = contents("run2.pdb");
+  const Session run("run\n2\nrun1\nrun2.pdb\nn\nseqlink\ndomlink.pdb\nrun.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  for (const char* line : {" Result file seqlink.pdb would replace input file run.seq: give another name\n",
+                           " Result file domlink.pdb would replace input file run2.pdb: give another name\n"})
+    EXPECT_NE(run.screen.find(line), std::string::npos) << line << run.screen;
+  EXPECT_EQ(contents("run.seq"), seq);
+  EXPECT_EQ(contents("seqlink.pdb"), seq);
+  EXPECT_EQ(contents("run2.pdb"), domain);
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+}
+
+// Names the model cannot be written under are asked again with the reason on the screen, and what
+// they name is left as it was: a user's file (also one in PDB format) that pre_trelk did not
+// write is never replaced, and a folder that does not exist is not passed over in silence.
+TEST(PreTrelkRun, AnOutputNameItMayNotWriteIsAskedAgainWithTheReason) {
+  write_fixture();
+  std::ofstream("notes.pdb") << "my notes\n";
+  std::ofstream("model.pdb") << "REMARK a model of my own\n" << domain_record(1, "LYS", 0, 0, 0) << "\n";
+  std::filesystem::create_directory("sub.pdb");
+  const AnswerCase cases[] = {
+      {"nowhere/x.pdb", " Result file nowhere/x.pdb lies in folder nowhere, which does not exist: give another name"},
+      {"run.seq/x.pdb", " Result file run.seq/x.pdb lies in run.seq, which is not a folder: give another name"},
+      {"notes", " Result file notes.pdb exists and was not written by pre_trelk: give another name"},
+      {"model.pdb", " Result file model.pdb exists and was not written by pre_trelk: give another name"},
+      {"sub", " Result file sub.pdb is not a regular file: give another name"},
+  };
+  const std::string notes = contents("notes.pdb"), model = contents("model.pdb");
+  std::string answers = "run\n0\nn\n";
+  for (const auto& c : cases) answers += c.answers + std::string("\n");
+  const Session run(answers + "run.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  for (const auto& c : cases)
+    EXPECT_NE(run.screen.find(c.expected + std::string("\n")), std::string::npos) << c.expected;
+  EXPECT_EQ(contents("notes.pdb"), notes);
+  EXPECT_EQ(contents("model.pdb"), model);
+  EXPECT_FALSE(std::filesystem::exists("nowhere"));
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+}
+
+// A model of an earlier run is pre_trelk's own file and is replaced whole by the new one.
+TEST(PreTrelkRun, AnEarlierModelIsReplaced) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n0\ny\nrun.out\n").status, -1);
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nfresh.out\n").status, -1);
+  const Session run("run\n2\nrun1\nrun2\nn\nrun.out\n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  EXPECT_EQ(run.screen.find("give another name"), std::string::npos) << run.screen;
+  EXPECT_EQ(contents("run.out"), contents("fresh.out"));
+}
+
+// pre_trelk knows its own files by their exact layout: one record per residue numbered from 1, as
+// its writer makes them. A file that differs anywhere (a header, a renumbered or changed record,
+// text after the last record) is some other file; an empty one, as an empty sequence gives, is its own.
+TEST(PreTrelkRun, OnlyFilesOfItsOwnExactLayoutCountAsWrittenByIt) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\ny\nrun.out\n").status, -1);
+  EXPECT_TRUE(written_by_pre_trelk("run.out", 3));
+  const std::string own = contents("run.out");
+  const std::string first = own.substr(0, own.find('\n') + 1);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a REMARK before the records", "REMARK\n" + own},
+      {"a line after them", own + "END\n"},
+      {"the first record left out", own.substr(first.size())},
+      {"a blank after the last record", own.substr(0, own.size() - 1) + " \n"},
+      {"model code 4", std::string(own).replace(66, 2, " 4")},
+      {"a position with two decimals", std::string(own).replace(30, 8, "   1.00 ")},
+      {"an unknown residue name", std::string(own).replace(17, 3, "XYZ")},
+      {"a domain file", contents("run1.pdb")},
+  };
+  for (const auto& c : cases) {
+    std::ofstream("other.pdb", std::ios::binary) << c.text;
+    EXPECT_FALSE(written_by_pre_trelk("other.pdb", 3)) << c.what;
+  }
+  std::ofstream("empty.pdb");
+  EXPECT_TRUE(written_by_pre_trelk("empty.pdb", 3));
+}
+
+// A full disk while the model is written (a file-size limit in a child process): the run stops
+// with status 1 and a line on standard error naming the file and the system's reason, and the
+// earlier model under that name is left whole, with no new file beside it.
+TEST(PreTrelkRun, AFullDiskStopsTheRunAndLeavesTheEarlierModelWhole) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nrun.out\n").status, -1);
+  const std::string earlier = contents("run.out");
+  ASSERT_GT(earlier.size(), 400u);
+  const std::vector<std::string> names = folder_names();
+  const LimitedRun run = run_with_file_size_limit("run\n0\ny\nrun.out\n", 400);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.error, " Error writing run.out: File too large; the model is not written\n");
+  EXPECT_EQ(contents("run.out"), earlier);
+  EXPECT_EQ(folder_names(), names);
 }

@@ -23,7 +23,6 @@ struct SequenceCase {
 }  // namespace
 
 TEST(ResidueCodes, LettersAndNamesNumberTheSameTwentyAminoAcids) {
-  const TestFolder folder;
   EXPECT_EQ(residue_code_of_letter('A'), 1);
   EXPECT_EQ(residue_code_of_letter('V'), 20);
   EXPECT_EQ(residue_code_of_letter('m'), 0);
@@ -35,7 +34,6 @@ TEST(ResidueCodes, LettersAndNamesNumberTheSameTwentyAminoAcids) {
 }
 
 TEST(SequenceFile, LettersAcrossLinesBlanksAndTrailingSpacesIgnored) {
-  const TestFolder folder;
   const SequenceCase cases[] = {
       {"MKV\n", {13, 12, 20}},
       {"M\nK\nV\n", {13, 12, 20}},
@@ -59,7 +57,6 @@ TEST(SequenceFile, LettersAcrossLinesBlanksAndTrailingSpacesIgnored) {
 }
 
 TEST(SequenceFile, OnlyTheFirst256CharactersOfALineCount) {
-  const TestFolder folder;
   const std::string name = write_file("long.seq", std::string(256, 'A') + "x\nG\n");
   int nres = 0;
   std::vector<int> seq;
@@ -69,7 +66,6 @@ TEST(SequenceFile, OnlyTheFirst256CharactersOfALineCount) {
 }
 
 TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {
-  const TestFolder folder;
   const std::pair<const char*, const char*> cases[] = {
       {"mkv\n", "m"}, {">sp|P12345| title\nMKV\n", ">"}, {"MK*\n", "*"}, {"M\tK\n", "\t"}, {"MK1V\n", "1"}};
   for (const auto& [text, bad] : cases) {
@@ -83,7 +79,6 @@ TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {
 }
 
 TEST(SequenceFile, MoreResiduesThanTheProgramHoldsStopInsteadOfOverrunning) {
-  const TestFolder folder;
   const std::string name = write_file("many.seq", "MKVMK\n");
   Console console("");
   int nres = 0;
@@ -93,7 +88,6 @@ TEST(SequenceFile, MoreResiduesThanTheProgramHoldsStopInsteadOfOverrunning) {
 }
 
 TEST(SequenceFile, AFileThatCannotBeOpenedIsReportedToTheCaller) {
-  const TestFolder folder;
   int nres = 5;
   std::vector<int> seq{1};
   EXPECT_FALSE(INVSEQ("no-such-file.seq", nres, seq, 10000));

@@ -46,7 +46,6 @@ void expect_bonds(const starting_model& m, int first, int last) {
 }  // namespace
 
 TEST(StartingModel, DomainsArePlacedAtTheirFirstOccurrenceAfterThePreviousOne) {
-  const TestFolder folder;
   starting_model m;
   starting_model_init(m, codes_of("MKVGAMKVGAMKV"), -3);
   const double origin[3] = {0, 0, 0};
@@ -62,7 +61,6 @@ TEST(StartingModel, DomainsArePlacedAtTheirFirstOccurrenceAfterThePreviousOne) {
 }
 
 TEST(StartingModel, DomainsGivenOutOfSequenceOrderFailTheAlignment) {
-  const TestFolder folder;
   starting_model m;
   starting_model_init(m, codes_of("AAAMKVGGGWWY"), -3);
   const double origin[3] = {0, 0, 0};
@@ -72,7 +70,6 @@ TEST(StartingModel, DomainsGivenOutOfSequenceOrderFailTheAlignment) {
 }
 
 TEST(StartingModel, TailsAndLoopsAreBondChainsAndDomainsStayAsRead) {
-  const TestFolder folder;
   starting_model m;
   starting_model_init(m, codes_of("AAAAAMKVGGGGGGWWYLLLLLLL"), -11);
   const double a[3] = {0.0, 0.0, 0.0}, b[3] = {6.0, 7.0, -2.0};
@@ -94,7 +91,6 @@ TEST(StartingModel, TailsAndLoopsAreBondChainsAndDomainsStayAsRead) {
 }
 
 TEST(StartingModel, ALoopTooShortToSpanItsEndsMovesTheLaterDomain) {
-  const TestFolder folder;
   struct Case {
     const char* sequence;
     double apart;     // distance between the joining CA atoms as read
@@ -121,7 +117,6 @@ TEST(StartingModel, ALoopTooShortToSpanItsEndsMovesTheLaterDomain) {
 }
 
 TEST(StartingModel, WithoutDomainsTheWholeChainIsOneWalkFromTheOrigin) {
-  const TestFolder folder;
   starting_model m;
   starting_model_init(m, codes_of("MKVLLA"), -2);
   build_missing_chains(m);
@@ -132,7 +127,6 @@ TEST(StartingModel, WithoutDomainsTheWholeChainIsOneWalkFromTheOrigin) {
 }
 
 TEST(StartingModel, ShiftSubtractsTheMeanExactly) {
-  const TestFolder folder;
   starting_model m;
   starting_model_init(m, codes_of("MKV"), -2);
   m.xyz = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 12.0};
@@ -141,7 +135,6 @@ TEST(StartingModel, ShiftSubtractsTheMeanExactly) {
 }
 
 TEST(StartingModel, RecordsReadBackThroughTheModelReader) {
-  const TestFolder folder;
   starting_model m;
   starting_model_init(m, codes_of("MKVGW"), -2);
   const double a[3] = {1.25, -2.5, 3.0};
@@ -168,7 +161,6 @@ TEST(StartingModel, RecordsReadBackThroughTheModelReader) {
 }
 
 TEST(StartingModel, DomainFileReaderTakesUpperCaseCaRecordsOnly) {
-  const TestFolder folder;
   std::ofstream("domain.pdb") << "HEADER x\n"
                               << "ATOM      1  N   MET A   1       0.000   0.000   0.000\n"
                               << "ATOM      2  CA  MET A   1       1.000   2.000   3.000\n"

@@ -8,12 +8,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "directories.hpp"
 #include "file_contents.hpp"
 #include "status.hpp"
+#include "stop.hpp"
 #include "units.hpp"
 
 namespace {
@@ -108,6 +110,25 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheEarlierFileAndTheReason) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(contents("big.fit"), "earlier run\n");
   EXPECT_EQ(folder_names(), std::vector<std::string>{"big.fit"});
+}
+
+// A stop in error while a result is being written leaves the earlier file; a stop with status 0
+// (a completed run) closes the result whole.
+TEST(WholeFiles, AStopInErrorDiscardsTheResultBeingWritten) {
+  std::ostringstream screen;
+  rt::set_standard_output(&screen);
+  for (int status : {1, 2, 0}) {
+    SCOPED_TRACE(status);
+    write_raw("model.pdb", "earlier run\n");
+    ASSERT_EQ(rt::open_unit(unit, "model.pdb", result_options()), rt::ok);
+    ASSERT_EQ(rt::write_line(unit, "ATOM      1"), rt::ok);
+    EXPECT_EQ(rt::finish_stop(rt::Stop("stopped", status)), status);
+    EXPECT_FALSE(rt::unit_is_open(unit));
+    EXPECT_EQ(contents("model.pdb"), status == 0 ? "ATOM      1\n" : "earlier run\n");
+    EXPECT_EQ(folder_names(), std::vector<std::string>{"model.pdb"});
+  }
+  rt::set_standard_output(nullptr);
+  EXPECT_EQ(screen.str(), "stopped\nstopped\nstopped\n");
 }
 
 // A run stopped by a signal while it writes a result leaves the earlier whole file and nothing

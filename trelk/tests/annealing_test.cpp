@@ -273,7 +273,6 @@ TEST(Annealing, AtZeroTemperatureEveryAcceptedTrialLowersTheGoal) {
 
 // Runs the schedule from a fresh copy of the model; gives the number of steps reported.
 int steps_run(const Schedule& schedule, std::vector<int>* successes = nullptr) {
-  TestFolder folder;
   Console console("");
   RunState st = fixture::model("000033333300000033333300000", {{1, 27}});
   st.schedule = schedule;
@@ -334,7 +333,6 @@ void data_from_truth(RunState& st, int moves) {
 
 TEST(Annealing, ADescentFromAModelFarFromTheTruthLowersGoalAndChi) {
   for (int seed : {-1, -12345, -999999}) {
-    TestFolder folder;
     Console console("");
     RunState st = fixture::model("000033333300000033333300000", {{1, 27}, {1, 16}});
     data_from_truth(st, 60);

@@ -28,7 +28,6 @@ RunState chain_of(int n, int nsym) {
 }  // namespace
 
 TEST(TrelkConditions, ResidueRangesOfCopiesAreReadAndEchoed) {
-  TestFolder folder;
   std::ofstream("c.cnd") << "dist 6.5\n1 1 0 2 3 4\n1 2 2 1 5 0\n";
   RunState state = chain_of(8, 2);
   Console console("");
@@ -53,7 +52,6 @@ TEST(TrelkConditions, ResidueRangesOfCopiesAreReadAndEchoed) {
 }
 
 TEST(TrelkConditions, FilesThatCannotBeUsedLeaveNoConditions) {
-  TestFolder folder;
   const char* files[] = {
       "dist 5\n1 1 9 1 1 2\n",  // residue beyond the chain
       "dist 5\n3 1 2 1 1 2\n",  // copy beyond the symmetry

@@ -20,7 +20,6 @@ namespace {
 // A run of the curve questions for a model of n residues and nsub domains, from a command file
 // (text non-empty) or the console.
 struct DialogueRun {
-  TestFolder folder;
   RunState state;
   cmdfile::FatalPath fatal{error_file_name, fatal_word};
   cmdfile::CommandFile command{fatal};
@@ -97,7 +96,6 @@ TEST(TrelkDialogue, RefusedConsoleAnswersAreAskedAgainAndStopAtTheEndOfInput) {
 }
 
 TEST(TrelkDialogue, AnInvalidSymmetryBecomesP1AndTheRunGoesOn) {
-  TestFolder folder;
   RunState state;
   cmdfile::FatalPath fatal{error_file_name, fatal_word};
   Console c("q5\n");
@@ -110,7 +108,6 @@ TEST(TrelkDialogue, AnInvalidSymmetryBecomesP1AndTheRunGoesOn) {
 // The sequence is started at once with minus the time of day: the annealing's first deviate is
 // the sequence's second.
 TEST(TrelkDialogue, TheRandomSequenceStartsWithOneDeviateDrawn) {
-  TestFolder folder;
   RunState state;
   cmdfile::FatalPath fatal{error_file_name, fatal_word};
   Console c("");
@@ -141,7 +138,6 @@ TEST(TrelkDialogue, FormFactorMultiplierIsAskedOrShown) {
       {true, "-2\n", -2.0, " DR formfactor multiplier (negative for individual ff) <        1.000 >: "},
   };
   for (const Case& c : cases) {
-    TestFolder folder;
     RunState state;
     state.expert = c.expert;
     cmdfile::FatalPath fatal{error_file_name, fatal_word};

@@ -42,7 +42,6 @@ struct Model {
 }  // namespace
 
 TEST(InitialStructure, RecordLayoutOfDomainAndGeneratedResidues) {
-  const TestFolder folder;
   const double p[3] = {1.5, -22.25, 103.125};
   const std::string domain = initial_structure_record(7, "MET", p, 3);
   EXPECT_EQ(domain, "ATOM      7  CA  MET     7       1.500 -22.250 103.125  1.00 20.00 3 2 201");
@@ -51,7 +50,6 @@ TEST(InitialStructure, RecordLayoutOfDomainAndGeneratedResidues) {
 }
 
 TEST(InitialStructure, WrittenRecordsReadBackWithTheirCodes) {
-  const TestFolder folder;
   const double a[3] = {1.0, 2.0, 3.0}, b[3] = {3.0, 2.0, 1.0}, c[3] = {2.0, 2.0, 5.0};
   const Model m(initial_structure_record(1, "ALA", a, 3) + "\n" + initial_structure_record(2, "GLY", b, 0) + "\n" +
                 initial_structure_record(3, "VAL", c, 3) + "\n" + "Packing radius 1.9\n");
@@ -76,7 +74,6 @@ TEST(InitialStructure, WrittenRecordsReadBackWithTheirCodes) {
 }
 
 TEST(InitialStructure, ColumnsCountFromTheFirstNonBlankAndRadiusLinesMustOpenTheLine) {
-  const TestFolder folder;
   const std::string record = "ATOM      1  CA  ALA     1       1.000   2.000   3.000  1.00 20.00 0 2 201";
   const Model m("   " + record + "\nHETATM    2  CA  ALA     2       4.000   5.000   6.000\n" +
                 "REMARK Packing radius 1.9\nAtomic radius 2.5\nDAM packing radius   3.0  \natom lower case\n");
@@ -88,7 +85,6 @@ TEST(InitialStructure, ColumnsCountFromTheFirstNonBlankAndRadiusLinesMustOpenThe
 }
 
 TEST(InitialStructure, FailuresStopWithTheirScreenLines) {
-  const TestFolder folder;
   struct Case {
     std::string text;
     std::string screen;
@@ -114,7 +110,6 @@ TEST(InitialStructure, FailuresStopWithTheirScreenLines) {
 }
 
 TEST(InitialStructure, ReadingEndsWithAWarningAtTheCallersLimit) {
-  const TestFolder folder;
   const double p[3] = {0.0, 0.0, 0.0};
   std::string text;
   for (int k = 1; k <= 4; ++k) text += initial_structure_record(k, "ALA", p, 0) + "\n";

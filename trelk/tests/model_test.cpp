@@ -53,7 +53,6 @@ namespace {
 // The model of the fixture protein loaded through the dialogue of a command-file run, up to the
 // initial intensities.
 struct Loaded {
-  TestFolder folder;
   RunState state;
   cmdfile::FatalPath fatal{error_file_name, fatal_word};
   cmdfile::CommandFile command{fatal};

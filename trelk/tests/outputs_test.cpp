@@ -62,7 +62,6 @@ TEST(ResultFiles, NamesOfTheFiles) {
 }
 
 TEST(ResultFiles, ChainOfTailsLinkerAndTwoDomainsInP1) {
-  TestFolder folder;
   Console console("");
   const RunState st = written("0033300330", "P1", 2);
   const std::vector<std::string> lines = lines_of("abc.pdb");
@@ -98,7 +97,6 @@ TEST(ResultFiles, ChainOfTailsLinkerAndTwoDomainsInP1) {
 }
 
 TEST(ResultFiles, AChainThatStartsWithADomainHasNoTerBeforeIt) {
-  TestFolder folder;
   Console console("");
   written("3330000333", "P1");
   EXPECT_EQ(shape_of(lines_of("abc.pdb")),
@@ -107,7 +105,6 @@ TEST(ResultFiles, AChainThatStartsWithADomainHasNoTerBeforeIt) {
 }
 
 TEST(ResultFiles, SymmetryCopiesFollowTheChain) {
-  TestFolder folder;
   Console console("");
   written("0333000", "P2");
   EXPECT_EQ(shape_of(lines_of("abc.pdb")),
@@ -121,7 +118,6 @@ TEST(ResultFiles, SymmetryCopiesFollowTheChain) {
 }
 
 TEST(ResultFiles, ElevenLoopsContinueOnAFurtherRemark) {
-  TestFolder folder;
   Console console("");
   written("0" + [] { std::string s; for (int k = 0; k < 10; ++k) s += "330"; return s; }(), "P1");
   const std::vector<std::string> lines = lines_of("abc.pdb");
@@ -135,7 +131,6 @@ TEST(ResultFiles, ElevenLoopsContinueOnAFurtherRemark) {
 }
 
 TEST(ResultFiles, TheoreticalCurvesAtTheEnd) {
-  TestFolder folder;
   Console console("");
   RunState st = written("0033300330", "P1", 2);
   write_final_outputs(st);
@@ -156,7 +151,6 @@ TEST(ResultFiles, TheoreticalCurvesAtTheEnd) {
 namespace {
 
 TEST(ResultFiles, StepOutputsGoToTheScreenAndAreAppendedToTheLog) {
-  TestFolder folder;
   Console console("");
   RunState st = fixture::model("0033300330", {{1, 10}, {1, 5}});
   st.identificator = "abc";

@@ -47,7 +47,6 @@ TEST(TrelkRun, BannerLinesAreSixtyCharactersInTheirFrame) {
 }
 
 TEST(TrelkRun, CommandFileRunEndsWithNormalTermination) {
-  TestFolder folder;
   const Protein p = make_protein();
   write_run_files(p);
   Console console(console_answers());
@@ -101,7 +100,6 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Result file dom1.pdb would replace input file dom1.pdb: change the log name"},
   };
   for (const Case& c : cases) {
-    TestFolder folder;
     const Protein p = make_protein();
     write_run_files(p);
     std::remove("run.cmd");
@@ -133,7 +131,6 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
 }
 
 TEST(TrelkRun, AModelWithoutDummyResiduesEndsBeforeTheAnnealing) {
-  TestFolder folder;
   Protein p = make_protein();
   for (int& code : p.code) code = 3;  // one domain, no loop: no move can be drawn
   write_structure(p, "initial.pdb");
@@ -172,10 +169,12 @@ double value_after(const std::string& text, const std::string& label, bool last)
 
 TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
   for (const int second : {1, 17, 42}) {
-    TestFolder folder;
+    const std::filesystem::path run = "seed-" + std::to_string(second);  // each seed's run on a fresh copy
+    std::filesystem::create_directory(run);
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(OMBRA_SOURCE_DIR) / "examples" / "trelk8e"))
-      std::filesystem::copy_file(entry.path(), entry.path().filename());
+      std::filesystem::copy_file(entry.path(), run / entry.path().filename());
+    std::filesystem::current_path(run);
     clock_second = second;
     set_local_clock(seed_clock);
     Console console(contents("answers.txt"));
@@ -191,6 +190,7 @@ TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
     const double f1 = value_after(log, " F:", true);
     EXPECT_LT(chi1, chi0) << second;
     EXPECT_LT(f1, f0) << second;
+    std::filesystem::current_path("..");
   }
 }
 
@@ -202,7 +202,6 @@ const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitia
 }  // namespace
 
 TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
-  TestFolder folder;
   write_run_files(make_protein());
   Console console(typed_before_the_schedule + "\n\n\n\n\n0\n");
   EXPECT_EQ(TRELK08({}), 0);
@@ -223,7 +222,6 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
 // console the name is refused on the screen and asked again.
 TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
   for (const char* log_name : {"protein.dat", "initial.pdb", "run.cmd", "dom1.alm"}) {
-    TestFolder folder;
     write_run_files(make_protein());
     const std::string command = std::string(log_name) + "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
     std::ofstream("run.cmd") << command;
@@ -238,11 +236,10 @@ TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
     EXPECT_EQ(contents(log_name), kept) << log_name;
     EXPECT_EQ(contents("run.cmd").rfind(log_name, 0), 0u);
   }
-  TestFolder folder;
   write_run_files(make_protein());
   const std::string data = contents("protein.dat");
   Console console("User\nprotein.dat\nx\n");  // the end of the answers at the description
-  TRELK08({});
+  EXPECT_EQ(TRELK08({}), 1);
   EXPECT_NE(console.take().find(" Log file protein.dat exists and is not a log: give another name"), std::string::npos);
   EXPECT_EQ(contents("protein.dat"), data);
   EXPECT_EQ(contents("x.log").rfind("   === TRELK08  started at", 0), 0u);
@@ -251,7 +248,6 @@ TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
 // Every fatal stop says why on standard error as well as in pandor.err: a missing command file, a
 // log that cannot be opened, and a run whose error file cannot be written.
 TEST(TrelkRun, FatalMessagesReachStandardError) {
-  TestFolder folder;
   write_run_files(make_protein());
   const std::string fatal_line = "  Pandor --E- Fatal error running the program\n";
   {
@@ -279,28 +275,27 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
       << standard_error.text();
 }
 
-// In a folder that cannot be written, the run stops at its log with the message on standard error
-// (pandor.err cannot be written there either). Root writes anywhere, so this needs a user's run.
-TEST(TrelkRun, AReadOnlyFolderStopsAtTheLogWithAMessage) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
-  TestFolder folder;
+// A log and an error file that cannot be written (the log's folder is a regular file, a folder
+// stands under the error file's name) stop the run at its log with both messages on standard error.
+TEST(TrelkRun, ALogThatCannotBeOpenedStopsTheRunWithAMessage) {
   write_run_files(make_protein());
-  const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  std::ofstream("plain") << "a regular file\n";
+  std::ofstream("run.cmd") << "plain/protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  std::filesystem::create_directories(error_file_name);
   ErrorOutput standard_error;
   Console console(console_answers());
-  const int status = TRELK08({"run.cmd"});
-  std::filesystem::permissions(here, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(standard_error.text().find("  Error opening log file protein.log\n"), std::string::npos)
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  EXPECT_EQ(standard_error.text().rfind("  Pandor --E- Fatal error running the program\n"
+                                        "  Error opening log file plain/protein.log\n"
+                                        "  Cannot write the error file pandor.err: ", 0),
+            0u)
       << standard_error.text();
-  EXPECT_NE(standard_error.text().find("  Cannot write the error file pandor.err: "), std::string::npos);
+  EXPECT_EQ(console.take().find(" j:   1 T:"), std::string::npos);
 }
 
 // Amplitudes of order 20 on 60 s points overflow the shift table that every move uses: the run
 // stops as the first domain's Alms file is loaded, with the file, its order and points.
 TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
-  TestFolder folder;
   const Protein p = make_protein();
   write_run_files(p);
   const std::vector<body::Atom> atoms = residues(p, 4, 13);
@@ -315,71 +310,149 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   EXPECT_EQ(standard_error.text(), expected);
 }
 
-// A result file that cannot be created (here a folder of the theoretical curve's name) ends the
-// run before the annealing, naming the file and the folder.
+// A result file that cannot be created while the log can (a folder of the theoretical curve's
+// name, or a link of that name to a path through a regular file) ends the run before the
+// annealing, naming the file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  TestFolder folder;
+  for (const bool link : {false, true}) {
+    write_run_files(make_protein());
+    std::filesystem::remove_all("t-1.dat");
+    if (link) {
+      std::ofstream("plain") << "a regular file\n";
+      std::filesystem::create_symlink("plain/t-1.dat", "t-1.dat");
+    } else {
+      std::filesystem::create_directories("t-1.dat");
+    }
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << link;
+    const std::string message =
+        " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
+    EXPECT_NE(console.take().find(message), std::string::npos) << link;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+    EXPECT_EQ(contents(error_file_name), expected) << link;
+    EXPECT_EQ(standard_error.text(), expected) << link;
+    EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << link;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << link;
+    EXPECT_FALSE(std::filesystem::exists("protei-1.fit")) << link;
+  }
+}
+
+// A schedule factor outside 0..1 typed in a whole run is refused and asked again with the earlier
+// factor as the default; 0.5 is then taken.
+TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
   write_run_files(make_protein());
-  std::filesystem::create_directories("t-1.dat");
-  ErrorOutput standard_error;
+  Console console(typed_before_the_schedule + "\n-0.5\n0.5\n50\n\n\n1\n");
+  EXPECT_EQ(TRELK08({}), 0);
+  EXPECT_NE(console.take().find(" Annealing schedule factor must lie between 0.0 and 1.0\n"
+                                " Annealing schedule factor .............. <       0.9000 >: "),
+            std::string::npos);
+  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5000\n"),
+            std::string::npos);
+}
+
+// A run without a command file ended after each of its answers in turn: every question, the mode,
+// the description and the form-factor multiplier included, ends the run on the fatal path naming
+// the question at which the input ended (not a later one, and never a default taken in silence).
+TEST(TrelkRun, EndOfInputAtEveryQuestionIsFatalNamingIt) {
+  write_run_files(make_protein());
+  const std::vector<std::pair<const char*, const char*>> answers = {
+      {"Expert", "Computation mode (User or Expert)"},
+      {"x.log", "Log file name"},
+      {"my protein", "Enter project description"},
+      {"initial.pdb", "Initial structure"},
+      {"", "DR formfactor multiplier"},
+      {"", "Target Rg of the 1-st loop"},
+      {"", "Rg penalty weight for the 1-st loop"},
+      {"", "Target Rg of the 2-nd loop"},
+      {"", "Rg penalty weight for the 2-nd loop"},
+      {"", "Target Rg of the 3-rd loop"},
+      {"", "Rg penalty weight for the 3-rd loop"},
+      {"", "Symmetry: P1...19 or Pn2 (n=1,..,12)"},
+      {"", "Angles penalty weight"},
+      {"", "Dihedrals penalty weight"},
+      {"", "Cross penalty weight"},
+      {"", "Distances penalty weight"},
+      {"", "Shift penalty weight"},
+      {"", "File name, contacts conditions, CR for none"},
+      {"1", "Input total number of scattering curves"},
+      {"1,30", "Input first & last residues in 1-st construct"},
+      {"protein.dat", "Enter file name, 1-st experimental data"},
+      {"1", "Angular units in the input file"},
+      {"1", "Fitting range in fractions of Smax"},
+      {"dom1.alm", "Amplitudes, 1-st subunit"},
+      {"N", "Fix the subunit at this position?"},
+      {"dom2.alm", "Amplitudes, 2-nd subunit"},
+      {"Y", "Fix the subunit at this position?"},
+      {"", "Angular step in degrees"},
+      {"", "Initial annealing temperature"},
+      {"", "Annealing schedule factor"},
+      {"50", "Max # of iterations at each T"},
+      {"", "Max # of successes at each T"},
+      {"", "Min # of successes to continue"},
+      {"1", "Max # of annealing steps"},
+  };
+  std::string typed;
+  for (const auto& [answer, question] : answers) {
+    Console console(typed);
+    EXPECT_EQ(TRELK08({}), 1) << question;
+    EXPECT_EQ(contents(error_file_name),
+              std::string("  Pandor --E- Fatal error running the program\n  End of input at the question: ") + question +
+                  "\n")
+        << typed;
+    EXPECT_EQ(console.take().find("Normal termination"), std::string::npos) << question;
+    typed += std::string(answer) + "\n";
+  }
+  Console console(typed);
+  EXPECT_EQ(TRELK08({}), 0);  // the whole run's answers complete it
+}
+
+// In a command-file run the console questions take their defaults at the end of input, and the
+// screen and the log say so once, at the first of them.
+TEST(TrelkRun, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
+  write_run_files(make_protein());
+  Console console("initial.pdb\n2\n");
+  ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  const std::string screen = console.take();
+  const std::string line = "  End of input: the remaining questions take their defaults\n";
+  EXPECT_NE(screen.find(" Target Rg of the 1-st loop ............. <        4.311 >: " + line), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find(line), screen.rfind(line));
+  const std::string log = contents("protein.log");
+  EXPECT_NE(log.find(" DR formfactor multiplier ............................... : 2.000\n" + line), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(line), log.rfind(line));
+}
+
+// Integer questions held to a range keep the earlier value as their default after a refusal
+// (after 0 curves the question shows < 1 >, after the construct 10,5 it shows 1,30); an angular
+// step of 0 would move nothing (every move is a turn): asked again on the console, fatal from the
+// command file.
+TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
+  write_run_files(make_protein());
+  const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
+  const std::string still = "  Angular step of 0 degrees: the moves turn the chain, and nothing would move\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {before_the_curves + "0\n",
+       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1\n"
+       " Input total number of scattering curves  <            1 >: "},
+      {before_the_curves + "1\n10,5\n",
+       " Input first & last residues in 1-st construct <            1,          30 >: "
+       " Input first & last residues in 1-st construct <            1,          30 >: "},
+      {before_the_curves + "1\n\nprotein.dat\n\n\ndom1.alm\n\ndom2.alm\n\n0\n",
+       " Angular step in degrees ................ <        20.00 >: " + still.substr(1) +
+           " Angular step in degrees ................ <        20.00 >: "},
+  };
+  for (const auto& [typed, shown] : cases) {
+    Console console(typed);
+    EXPECT_EQ(TRELK08({}), 1);
+    const std::string screen = console.take();
+    EXPECT_NE(screen.find(shown), std::string::npos) << screen;
+  }
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n0\n";
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  const std::string message =
-      " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
-  EXPECT_NE(console.take().find(message), std::string::npos);
-  const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
-  EXPECT_EQ(contents(error_file_name), expected);
-  EXPECT_EQ(standard_error.text(), expected);
-  EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
-  EXPECT_FALSE(std::filesystem::exists("protei-1.fit"));
-}
-
-// A schedule factor outside 0..1 (a negative one would make the temperature negative after the
-// first step) is refused and asked again with the earlier factor as its default.
-TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
-  TestFolder folder;
-  write_run_files(make_protein());
-  Console console(typed_before_the_schedule + "1\n-0.5\n1.5\n0.5\n50\n\n\n2\n");
-  EXPECT_EQ(TRELK08({}), 0);
-  const std::string screen = console.take();
-  EXPECT_NE(screen.find(" Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >:  "
-                        "Annealing schedule factor must lie between 0.0 and 1.0\n"
-                        " Annealing schedule factor .............. <       0.9000 >: "),
-            std::string::npos)
-      << screen;
-  EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5"), std::string::npos)
-      << contents("x.log");
-}
-
-// A negative starting temperature is refused and asked again; 0 is taken as it is, and the end of
-// input at the question asked again ends the run.
-TEST(TrelkRun, NegativeStartingTemperatureIsAskedAgain) {
-  const std::string refused =
-      " Initial annealing temperature .......... <        1.000 >:  Annealing temperature should not be negative\n"
-      " Initial annealing temperature .......... <       -1.000 >: ";
-  {
-    TestFolder folder;
-    write_run_files(make_protein());
-    Console console(typed_before_the_schedule + "-1\n0\n\n50\n\n\n1\n");
-    EXPECT_EQ(TRELK08({}), 0);
-    const std::string screen = console.take();
-    EXPECT_NE(screen.find(refused), std::string::npos) << screen;
-    EXPECT_NE(screen.find(" j:   1 T: 0.000E+00"), std::string::npos) << screen;
-    EXPECT_NE(contents("x.log").find(" Initial annealing temperature .......................... : 0.0\n"),
-              std::string::npos)
-        << contents("x.log");
-  }
-  {
-    TestFolder folder;
-    write_run_files(make_protein());
-    Console console(typed_before_the_schedule + "-1\n");
-    EXPECT_EQ(TRELK08({}), 1);
-    EXPECT_NE(console.take().find(refused), std::string::npos);
-    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
-                                         "  End of input at the question: Initial annealing temperature\n");
-  }
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + still);
 }
 
 namespace {

@@ -232,16 +232,14 @@ TEST_F(Amplitudes, AtomWithoutTablesStops) {
   EXPECT_EQ(out.str(), " internal error: amplitude tables and sums differ in shape\n");
 }
 
-TEST(Chebev, OutOfRangePausesAndGoesOnAfterGo) {
+// An argument outside the Chebyshev interval stops the run instead of waiting for "go".
+TEST(Chebev, OutOfRangeStopsTheRun) {
   const double c[3] = {2.0, 0.5, 0.25};
   EXPECT_NEAR(chebev(-1, 1, c, 3, 0.3), 1.0 + 0.5 * 0.3 + 0.25 * (2 * 0.09 - 1), 1e-15);
   std::ostringstream out;
-  std::istringstream go("go\n"), nothing("");
+  std::istringstream go("go\n");
   rt::set_standard_output(&out);
   rt::set_standard_input(&go);
-  const double value = chebev(-1, 1, c, 3, 1.5);
-  EXPECT_NEAR(value, 1.0 + 0.5 * 1.5 + 0.25 * (2 * 2.25 - 1), 1e-15);
-  rt::set_standard_input(&nothing);
   int status = -1;
   try {
     chebev(-1, 1, c, 3, 1.5);
@@ -250,8 +248,8 @@ TEST(Chebev, OutOfRangePausesAndGoesOnAfterGo) {
   }
   rt::set_standard_output(nullptr);
   rt::set_standard_input(nullptr);
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(out.str().substr(0, 33), " PAUSE x not in range in chebev\n ");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.str(), " internal error: x not in range in chebev\n");
 }
 
 }  // namespace

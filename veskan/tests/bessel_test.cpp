@@ -24,3 +24,14 @@ TEST(SphericalBessel, SmallArgumentsAtHighOrderStayFinite) {
     }
   }
 }
+
+// The argument limit that bounds the dummy-atom radius must lie inside the range the routine
+// serves: every order up to 50 converges there and agrees with the large-argument form.
+TEST(SphericalBessel, ArgumentLimitIsServedByEveryOrder) {
+  const double x = bessel_argument_limit;
+  for (int l = 0; l <= 50; ++l) {
+    const double expected = std::sin(x - l * 3.141592653589793 / 2.0) / x;
+    // The next term of the expansion is of relative size l(l+1)/(2x), below 0.14 here.
+    EXPECT_NEAR(spherical_bessel_j(l, x), expected, 0.14 / x + 1e-9) << l;
+  }
+}

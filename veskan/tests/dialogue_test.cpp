@@ -438,12 +438,14 @@ TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
 TEST(GeneralDialogue, EmptyConstantKeepsAutomaticAndSlowIsTheDefaultMode) {
   const std::string prax = "dialogue_test_input2.out";
   std::ofstream(prax) << "x\n";
-  Console console(prax + "\n\nout\n\n\n\n\n\n\n");
+  // A prefix ending in a folder separator is asked again.
+  Console console(prax + "\n\nsub/\nout\n\n\n\n\n\n\n");
   veskan::application_settings application;
   veskan::annealing_settings settings;
   veskan::veskan_application_ask_general(application, settings);
   std::remove(prax.c_str());
   EXPECT_EQ(trimmed(application.prefix), "out");
+  EXPECT_EQ(console.prompts(), 10);
   EXPECT_EQ(settings.constant, std::numeric_limits<double>::max());
   EXPECT_EQ(application.mode, veskan::annealing_mode_slow);
   EXPECT_EQ(settings.symmetry, veskan::symmetry_p1);

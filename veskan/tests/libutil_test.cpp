@@ -49,23 +49,17 @@ TEST(Die, WritesOneFreeFormLineAndStopsWithStatusOne) {
             " error: unknown argument to MODE option: quick\n");
 }
 
-TEST(Pause, AnswersDecideBetweenReturnAndStop) {
-  struct Case {
-    const char* input;
-    int status;  // -1: returns
-  } cases[] = {
-      {"go\n", -1}, {"\n\ngo\n", -1}, {"GO\n", 1}, {"stop\n", 1}, {"'  '\n", -1}, {"", 2}, {"\n", 2},
-  };
-  for (const Case& c : cases) {
-    Console console(c.input);
-    EXPECT_EQ(stop_status([] { veskan::pause("x not in range in chebev  "); }), c.status) << c.input;
-    EXPECT_EQ(console.out.str(),
-              " PAUSE x not in range in chebev\n"
-              " To resume execution, type go. Other input will terminate the job.\n");
-  }
+// A numerical routine's dead end must stop the run, never wait for an answer on standard input.
+TEST(Pause, StopsWithItsMessageWithoutReadingInput) {
   Console console("go\n");
-  veskan::pause();
-  EXPECT_EQ(console.out.str().substr(0, 7), " PAUSE\n");
+  EXPECT_EQ(stop_status([] { veskan::pause("x too large in bessjy; try asymptotic expansion  "); }), 1);
+  EXPECT_EQ(stop_status([] { veskan::pause(); }), 1);
+  EXPECT_EQ(console.out.str(),
+            " internal error: x too large in bessjy; try asymptotic expansion\n"
+            " internal error\n");
+  std::string left;
+  std::getline(console.in, left);
+  EXPECT_EQ(left, "go");
 }
 
 TEST(Getunit, SkipsConnectedUnits) {

@@ -93,10 +93,6 @@ TEST(Options, ValuesThatLookLikeOptionsAndTheEndOfOptions) {
   EXPECT_EQ(trimmed(q.application.prefix), "-q");
   EXPECT_FALSE(q.application.quiet);
 
-  const Outcome blank = parse({"--prefix=", prax_file});
-  EXPECT_EQ(blank.status, -1);
-  EXPECT_EQ(trimmed(blank.application.prefix), "");
-
   const std::string dash_file = "-options_test_dash.out";
   std::ofstream(dash_file) << "x\n";
   const Outcome ended = parse({"--", dash_file});
@@ -130,6 +126,10 @@ TEST(Options, ErrorsGiveTheirMessageAndStatus1) {
       {{"."}, " .: no such file"},
       {{"no_such_prax_file.out"}, " no_such_prax_file.out: no such file"},
       {{"--prefix=" + std::string(300, 'p'), prax_file}, " getopt error: argument too long: --prefix"},
+      // A prefix that would make hidden output files (".fir", "sub/.fir").
+      {{"--prefix=", prax_file}, " error: empty argument to PREFIX option"},
+      {{"--prefix=  ", prax_file}, " error: empty argument to PREFIX option"},
+      {{"-p", "sub/", prax_file}, " error: argument to PREFIX option ends in a folder separator: sub/"},
   };
   for (const auto& c : cases) {
     const Outcome o = parse(c.arguments);

@@ -18,7 +18,6 @@
 
 #include "clock_text.hpp"
 #include "run_veskan.hpp"
-#include "test_folder.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -71,7 +70,6 @@ std::string first_difference(const std::string& expected, const std::string& act
 
 class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
  protected:
-  TestFolder scratch;  // the run's working folder
   void SetUp() override {
     setenv("TZ", "UTC0", 1);
     tzset();

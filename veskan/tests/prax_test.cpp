@@ -114,12 +114,12 @@ TEST(PraxRead, GuessesOrTakesTheUnitAndScales) {
   }
 }
 
-TEST(PraxRead, AbsentCurvesAndPropertiesLeaveTheirDefaults) {
+TEST(PraxRead, AbsentPropertiesLeaveTheirDefaults) {
   prax_data prax;
   prax.maximum_diameter = 42.0;
   prax.radius_of_gyration = 7.0;
-  prax_read(prax, small_file("bare", "  Real space Rg: 12.5 +- 0.1", 4, 4, 0.1, false), angular_unit_unknown);
-  EXPECT_TRUE(prax.distances.empty());
+  prax_read(prax, small_file("bare", "  Real space Rg: 12.5 +- 0.1", 4, 4, 0.1), angular_unit_unknown);
+  EXPECT_EQ(prax.distances.size(), 3u);
   EXPECT_EQ(prax.title, std::string(78, ' '));
   EXPECT_EQ(prax.parent, std::string(78, ' '));
   EXPECT_EQ(prax.maximum_diameter, 42.0);
@@ -166,9 +166,22 @@ TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
   // A stray text line after the 30th of 100 curve rows (lines 3 to 102), and a row of one number.
   const std::string stray = with_line_inserted(small_file("stray", "", 100, 80, 0.01), 32, " see above");
   const std::string short_row = with_line_inserted(small_file("short_row", "", 10, 5, 0.1), 5, " 0.025");
+  // A header and no rows of a block: the message names the missing rows, not a reading error.
+  const std::string header_only = (fs::current_path() / "header_only.out").string();
+  std::ofstream(header_only) << "  Real space Rg: 1.9E+01\n\n   S  J EXP  ERROR  J REG  I REG\n";
+  const std::string only_pr = (fs::current_path() / "only_pr.out").string();
+  std::ofstream(only_pr) << "  Real space Rg: 1.9E+01\n\n R P(R) ERROR\n 0 0 0\n 10 5 0.1\n";
+  const std::string no_pr = small_file("no_pr", "", 5, 3, 0.1, false);
+  const std::string no_pr_rows = with_line_inserted(small_file("no_pr_rows", "", 5, 3, 0.1, false), 7, "\n R P(R) ERROR");
+  const std::string curve_rows = " (a block of rows S J EXP ERROR J REG I REG)\n";
   const Case cases[] = {
       {"missing file", missing + "   ", " " + missing + ": error reading file\n", 1},
-      {"no measured points", no_data, " " + no_data + ": malformed input file\n", 1},
+      {"header without rows", header_only, " " + header_only + ": no curve rows" + curve_rows, 1},
+      {"p(r) rows only", only_pr, " " + only_pr + ": no curve rows" + curve_rows, 1},
+      {"no measured points", no_data,
+       " " + no_data + ": no measured curve rows (rows of five values S J EXP ERROR J REG I REG)\n", 1},
+      {"no p(r) block", no_pr, " " + no_pr + ": no p(r) rows (a block of rows R P(R) ERROR)\n", 1},
+      {"p(r) header without rows", no_pr_rows, " " + no_pr_rows + ": no p(r) rows (a block of rows R P(R) ERROR)\n", 1},
       {"stray line in the curve", stray, " " + stray + ": malformed input file at line 33\n", 1},
       {"row of one number", short_row, " " + short_row + ": malformed input file at line 6\n", 1},
       {"Dmax not a number", bad_dmax, "", 2},

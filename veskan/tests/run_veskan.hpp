@@ -10,6 +10,24 @@
 #include "units.hpp"
 #include "veskan_application.hpp"
 
+// Answers of the interactive annealing questions for a short run.
+inline std::string short_schedule(const std::string& radius, int harmonics, int steps, int iterations, bool anisometry = false,
+                           int seed = 7) {
+  std::ostringstream a;
+  a << radius << "\n" << harmonics << "\n"
+    << "\n"        // proportion
+    << "\n"        // knots
+    << "\n"        // weighting
+    << seed << "\n"  // seed
+    << steps << "\n" << iterations << "\n"
+    << iterations / 10 << "\n"
+    << "1\n"       // minimum successes
+    << "0.8\n"     // temperature factor
+    << "\n\n\n";   // Rg, centre, looseness weights
+  if (anisometry) a << "\n";
+  return a.str();
+}
+
 struct Outcome {
   int status = 0;
   std::string out;

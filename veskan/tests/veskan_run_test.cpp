@@ -17,7 +17,6 @@
 
 #include "inertia.hpp"
 #include "run_veskan.hpp"
-#include "test_folder.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -25,24 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string data_dir = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data/";
-
-// Answers of the interactive annealing questions for a short run.
-std::string short_schedule(const std::string& radius, int harmonics, int steps, int iterations, bool anisometry = false,
-                           int seed = 7) {
-  std::ostringstream a;
-  a << radius << "\n" << harmonics << "\n"
-    << "\n"        // proportion
-    << "\n"        // knots
-    << "\n"        // weighting
-    << seed << "\n"  // seed
-    << steps << "\n" << iterations << "\n"
-    << iterations / 10 << "\n"
-    << "1\n"       // minimum successes
-    << "0.8\n"     // temperature factor
-    << "\n\n\n";   // Rg, centre, looseness weights
-  if (anisometry) a << "\n";
-  return a.str();
-}
 
 struct Atom {
   double x, y, z;
@@ -121,8 +102,7 @@ std::vector<double> rfactors(const std::vector<std::string>& log) {
 
 class VeskanRun : public ::testing::Test {
  protected:
-  TestFolder scratch;  // the run's working folder
-  const fs::path dir = scratch.path();
+  const fs::path dir = fs::current_path();  // the run's working folder, the test's own
 };
 
 }  // namespace
@@ -277,6 +257,9 @@ TEST_F(VeskanRun, RefusedSettingsEndTheRunBeforeAnyOutput) {
       {{"--mode=fast"}, " error: required argument missing: PRAXFILE"},
       {{"missing.out"}, " missing.out: no such file"},
       {{"--mode=fast", "bad.out"}, ""},
+      // Prefixes that would name hidden files.
+      {{"--mode=fast", "--prefix=", sphere}, " error: empty argument to PREFIX option"},
+      {{"--mode=fast", "--prefix=sub/", sphere}, " error: argument to PREFIX option ends in a folder separator: sub/"},
   };
   for (const Case& c : cases) {
     const Outcome o = run_veskan(c.args);
@@ -295,12 +278,13 @@ TEST_F(VeskanRun, RefusedSettingsEndTheRunBeforeAnyOutput) {
 TEST_F(VeskanRun, UnwritableOutputFolderWritesNothing) {
   const Outcome o = run_veskan({"--mode=fast", "--prefix=no/such/dir/x", data_dir + "sphere25.out"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, " error: one or more output files not writeable\n");
+  EXPECT_EQ(o.err, " error: one or more output files not writeable: no/such/dir/x.fir\n");
   EXPECT_TRUE(fs::is_empty(dir));
-  // Quiet mode leaves the report out.
+  // Quiet mode never hides a fatal report.
   const Outcome quiet = run_veskan({"--mode=fast", "--quiet", "--prefix=no/such/dir/x", data_dir + "sphere25.out"});
   EXPECT_EQ(quiet.status, 1);
-  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.err, o.err);
+  EXPECT_EQ(quiet.out, "");
 }
 
 TEST_F(VeskanRun, EndOfInputInTheDialogueStopsWithStatusTwo) {
@@ -310,11 +294,11 @@ TEST_F(VeskanRun, EndOfInputInTheDialogueStopsWithStatusTwo) {
 }
 
 TEST_F(VeskanRun, OutputNameThatIsAFolderIsRefusedBeforeTheRun) {
-  for (const char* folder : {"f.fit", "f.log", "f-1.pdb"}) {
+  for (const char* folder : {"f.fit", "f.log", "f-1.pdb", "f.in"}) {
     fs::create_directory(folder);
     const Outcome o = run_veskan({"--mode=fast", "--prefix=f", data_dir + "sphere25.out"});
     EXPECT_EQ(o.status, 1) << folder;
-    EXPECT_EQ(o.err, " error: one or more output files not writeable\n") << folder;
+    EXPECT_EQ(o.err, std::string(" error: output name is a folder: ") + folder + "\n") << folder;
     EXPECT_EQ(o.out, "") << folder;
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());

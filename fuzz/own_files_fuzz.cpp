@@ -1,0 +1,23 @@
+// The checks that tell a program's own earlier results from a user's file under a result name, on
+// arbitrary file contents: pre_trelk's initial structure and veskan's results of every kind.
+#include <string>
+
+#include "fuzz_support.hpp"
+#include "output_file.hpp"
+#include "result_files.hpp"
+#include "stop.hpp"
+#include "units.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Console console("");
+  const std::string file = fuzz::scratch_file(fuzz::text(data, size), ".out");
+  try {
+    written_by_pre_trelk(file, 4);
+    for (veskan::result_kind kind : {veskan::result_kind::answers, veskan::result_kind::fir, veskan::result_kind::fit,
+                                     veskan::result_kind::pdb, veskan::result_kind::log})
+      veskan::written_by_veskan(file, kind);
+  } catch (const rt::Stop&) {
+  }
+  rt::close_all_units();
+  return 0;
+}

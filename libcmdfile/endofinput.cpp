@@ -1,0 +1,35 @@
+// The end of standard input at a console question of a run.
+#include "endofinput.hpp"
+
+#include "freeform.hpp"
+#include "units.hpp"
+
+namespace cmdfile {
+
+std::string end_of_input_message(std::string_view question) {
+  return " End of input at the question: " + std::string(question);
+}
+
+EndOfInput::EndOfInput(FatalPath& fatal, bool command_file_run, int log)
+    : fatal_(fatal), command_file_run_(command_file_run), log_(log) {
+  replaced_ = set_end_of_input_handler([this](std::string_view question) { handle(question); });
+}
+
+EndOfInput::~EndOfInput() { set_end_of_input_handler(std::move(replaced_)); }
+
+void EndOfInput::handle(std::string_view question) {
+  if (!command_file_run_) fatal_.stop(end_of_input_message(question));
+  if (told_) return;
+  told_ = true;
+  rt::write_list(rt::output_unit, {defaults_line});
+  held_back_ = true;
+  log_opened();
+}
+
+void EndOfInput::log_opened() {
+  if (!held_back_ || !rt::unit_is_open(log_)) return;
+  rt::write_list(log_, {defaults_line});
+  held_back_ = false;
+}
+
+}  // namespace cmdfile

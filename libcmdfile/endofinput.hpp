@@ -1,0 +1,40 @@
+// What the end of standard input at a console question does in a run of korvel6 or trelk8e.
+// Without a command file every answer is the user's: the run ends on the fatal path with
+// " End of input at the question: <question>", the question at which the input ended. In a
+// command-file run the console questions that remain take their defaults: at the first one the
+// line defaults_line goes to the screen and to the log (held back until the log is open).
+#pragma once
+
+#include "askans.hpp"
+#include "fatal.hpp"
+
+namespace cmdfile {
+
+inline constexpr const char* defaults_line = " End of input: the remaining questions take their defaults";
+
+// The fatal message of the end of input at question.
+std::string end_of_input_message(std::string_view question);
+
+class EndOfInput {
+ public:
+  // Handles the end of input of the questions asked while it lives; log: the run's log unit.
+  EndOfInput(FatalPath& fatal, bool command_file_run, int log);
+  ~EndOfInput();
+  EndOfInput(const EndOfInput&) = delete;
+  EndOfInput& operator=(const EndOfInput&) = delete;
+
+  // Writes the line held back for want of an open log, now that the log is open.
+  void log_opened();
+
+ private:
+  void handle(std::string_view question);
+
+  FatalPath& fatal_;
+  bool command_file_run_;
+  int log_;
+  bool told_ = false;      // the defaults line was written to the screen
+  bool held_back_ = false;  // and waits for the log
+  EndOfInputHandler replaced_;
+};
+
+}  // namespace cmdfile

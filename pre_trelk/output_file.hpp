@@ -1,0 +1,24 @@
+// pre_trelk's one output, the initial structure file: the names it may be written under and its
+// writing, whole or not at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// True when the file at path, read on unit, is one that pre_trelk writes: nothing but initial
+// structure records as its writer makes them, numbered 1, 2, ... with a residue name of the
+// sequence code table and model code 0 or 3 (an empty file too, as a run on an empty sequence
+// writes one). A file with any other line (a header, a REMARK, a trelk8e model) is not.
+bool written_by_pre_trelk(const std::string& path, int unit);
+
+// Opens unit for writing the initial structure file under name; "" when it is open, else the
+// screen line that says why not, ending with "give another name": the name is the same file as one
+// of the inputs (by device and inode, so also through another name or a hard link), lies in a
+// folder that does not exist, names something other than a regular file, names an existing file
+// that pre_trelk did not write (its layout is read on unit), or the file cannot be created.
+std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs);
+
+// Writes the records on unit, open for writing under name, and closes it. A failed write or close
+// discards the new file, keeps what the name held before and stops the run (status 1) with a line
+// on standard error naming the file and the system's reason.
+void write_initial_structure(int unit, const std::string& name, const std::vector<std::string>& records);

@@ -1,0 +1,170 @@
+// Recognition of veskan's own result files by their exact layout.
+#include "result_files.hpp"
+
+#include <cctype>
+#include <regex>
+
+#include "libutil.hpp"
+#include "log_file.hpp"
+#include "status.hpp"
+#include "units.hpp"
+
+namespace veskan {
+
+const std::array<std::string_view, 15> answers_descriptions = {
+    "dummy atom radius",
+    "number of spherical harmonics",
+    "proportion of the curve to be fitted",
+    "number of supporting points/knots",
+    "weighting function",
+    "initial random seed",
+    "maximum number of steps",
+    "maximum number of iterations",
+    "maximum number of successes",
+    "minimum number of successes",
+    "temperature scheduling factor",
+    "Rg penalty weight",
+    "center penalty weight",
+    "looseness penalty weight",
+    "anisometry penalty weight",
+};
+
+namespace {
+
+// A right-justified field: blanks, then the value matching the pattern, or asterisks throughout
+// (a value too wide for its field), or a value that is not a finite number.
+bool is_field(std::string_view field, const std::regex& value) {
+  const std::size_t start = field.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  const std::string text(field.substr(start));
+  if (text.find_first_not_of('*') == std::string::npos) return start == 0;
+  static const std::regex not_finite("-?(NaN|Inf|Infinity)");
+  return std::regex_match(text, value) || std::regex_match(text, not_finite);
+}
+
+bool is_e14(std::string_view field) {
+  static const std::regex e("-?0\\.[0-9]{4}(E[-+][0-9]{2}|[-+][0-9]{3})");
+  return field.size() == 14 && is_field(field, e);
+}
+
+bool is_f_field(std::string_view field, std::size_t width, int decimals) {
+  const std::regex f("-?[0-9]*\\.[0-9]{" + std::to_string(decimals) + "}");
+  return field.size() == width && is_field(field, f);
+}
+
+bool is_i_field(std::string_view field) {
+  static const std::regex i("[0-9]+");
+  return is_field(field, i);
+}
+
+bool is_chain(char c) { return c == ' ' || std::isalnum(static_cast<unsigned char>(c)); }
+
+bool rows_of_e14(std::string_view line, std::size_t fields) {
+  if (line.size() != 14 * fields) return false;
+  for (std::size_t k = 0; k < fields; ++k)
+    if (!is_e14(line.substr(14 * k, 14))) return false;
+  return true;
+}
+
+constexpr std::string_view fir_header = "   sExp  |  iExp |  Err | iFit(+Const) | SQRT(Chi)=";
+constexpr std::string_view pdb_remark = "REMARK 265 ";
+constexpr std::string_view pdb_software = "REMARK 265  SOFTWARE USED    : veskan (r3709)";
+
+// Reads the file line by line while accept(line, index) holds; true when every line was
+// accepted and the file was read to its end. A file of another layout is left at its first
+// foreign line, however long it is.
+template <typename Accept>
+bool every_line(const std::string& path, Accept accept) {
+  const int unit = getunit();
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::read;
+  if (rt::open_unit(unit, path, options) != rt::ok) return false;
+  std::string line;
+  int status = rt::ok;
+  std::size_t index = 0;
+  bool accepted = true;
+  while (accepted && (status = rt::read_line(unit, line)) == rt::ok) accepted = accept(line, index++);
+  rt::close_unit(unit);
+  return accepted && status == rt::end_of_file;
+}
+
+// REMARK 265 lines (naming veskan when there are any), then ATOM and TER records, the last a TER.
+bool is_pdb(const std::string& path) {
+  enum { remarks, records } part = remarks;
+  bool software = false, any_remark = false, last_ter = false;
+  const bool read = every_line(path, [&](const std::string& line, std::size_t) {
+    if (part == remarks && line.starts_with(pdb_remark)) {
+      any_remark = true;
+      software = software || line == pdb_software;
+      return true;
+    }
+    part = records;
+    last_ter = is_pdb_ter_line(line);
+    return last_ter || is_pdb_atom_line(line);
+  });
+  return read && last_ter && (software || !any_remark);
+}
+
+}  // namespace
+
+bool is_answers_line(std::string_view line, std::size_t index) {
+  return index < answers_descriptions.size() && line.size() > 32 && line.substr(30, 2) == "! " &&
+         line.substr(32) == answers_descriptions[index];
+}
+
+bool is_fit_row(std::string_view line) { return rows_of_e14(line, 3); }
+
+bool is_fir_header(std::string_view line) {
+  return line.size() == fir_header.size() + 8 && line.starts_with(fir_header) &&
+         is_f_field(line.substr(fir_header.size()), 8, 3);
+}
+
+bool is_fir_row(std::string_view line) { return rows_of_e14(line, 4); }
+
+bool is_pdb_atom_line(std::string_view line) {
+  return line.size() == 74 && line.substr(0, 6) == "ATOM  " && is_i_field(line.substr(6, 5)) &&
+         line.substr(11, 10) == "  CA  ASP " && is_chain(line[21]) && is_i_field(line.substr(22, 4)) &&
+         line.substr(26, 4) == "    " && is_f_field(line.substr(30, 8), 8, 3) &&
+         is_f_field(line.substr(38, 8), 8, 3) && is_f_field(line.substr(46, 8), 8, 3) &&
+         line.substr(54, 15) == "   1.0  20.0 0 " && (line[69] == '1' || line[69] == '2') &&
+         line.substr(70) == " 201";
+}
+
+bool is_pdb_ter_line(std::string_view line) {
+  return line.size() == 26 && line.substr(0, 6) == "TER   " && is_i_field(line.substr(6, 5)) &&
+         line.substr(11, 10) == "      ASP " && is_chain(line[21]) && is_i_field(line.substr(22, 4));
+}
+
+bool written_by_veskan(const std::string& path, result_kind kind) {
+  switch (kind) {
+    case result_kind::log: {
+      // The first line tells; an empty log is one whose run ended before it wrote it.
+      bool first = true;
+      every_line(path, [&](const std::string& line, std::size_t) {
+        first = line == log_entry_line("veskan", "r3709");
+        return false;
+      });
+      return first;
+    }
+    case result_kind::answers: {
+      std::size_t count = 0;
+      return every_line(path, [&](const std::string& line, std::size_t i) { return is_answers_line(line, count = i); }) &&
+             count + 1 == answers_descriptions.size();
+    }
+    case result_kind::fit:
+      return every_line(path, [](const std::string& line, std::size_t) { return is_fit_row(line); });
+    case result_kind::fir: {
+      bool header = false;
+      return every_line(path, [&](const std::string& line, std::size_t i) {
+               return i == 0 ? (header = is_fir_header(line)) : is_fir_row(line);
+             }) &&
+             header;
+    }
+    case result_kind::pdb:
+      return is_pdb(path);
+  }
+  return false;
+}
+
+}  // namespace veskan

@@ -1,0 +1,283 @@
+// Whole veskan runs around their output files: result names that would replace the input or a
+// file that no veskan run wrote, the earlier result set of a prefix, outputs that cannot be
+// written (a full disk), the dummy-atom radius the Bessel tables serve and prax files without
+// rows; and the layouts by which veskan knows its own files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "file_contents.hpp"
+#include "log_file.hpp"
+#include "pdb_writer.hpp"
+#include "result_files.hpp"
+#include "run_veskan.hpp"
+
+using namespace veskan;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string sphere = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data/sphere25.out";
+
+// A short annealing given as the interactive answers.
+std::string quick(int seed = 7) { return short_schedule("3.0", 6, 3, 600, false, seed); }
+
+// Every entry of the working folder with the bytes of its regular files ("<folder>" and
+// "<other>" for the rest).
+std::map<std::string, std::string> folder_state() {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    state[name] = entry.is_directory() ? "<folder>" : entry.is_regular_file() ? contents(name) : "<other>";
+  }
+  return state;
+}
+
+void copy_sphere(const std::string& name) { fs::copy_file(sphere, name, fs::copy_options::overwrite_existing); }
+
+const char* const result_suffixes[] = {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"};
+
+}  // namespace
+
+// Guards: a result name that is the input (by name or by a hard link), a user's own file, a folder
+// or a pipe under a result name was replaced, destroyed or silently skipped; quiet mode hid why.
+TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string input;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"input named as the fit", [] { copy_sphere("model.fit"); }, "model.fit",
+       " error: output file is the input file: model.fit"},
+      {"input named as the answers", [] { copy_sphere("model.in"); }, "model.in",
+       " error: output file is the input file: model.in"},
+      {"input named as the model", [] { copy_sphere("model-1.pdb"); }, "model-1.pdb",
+       " error: output file is the input file: model-1.pdb"},
+      {"input named as the log", [] { copy_sphere("model.log"); }, "model.log",
+       " error: output file is the input file: model.log"},
+      {"hard link to the input", [] { copy_sphere("data.out"); ASSERT_EQ(link("data.out", "model.fir"), 0); },
+       "data.out", " error: output file is the input file: model.fir"},
+      {"user's own model",
+       [] {
+         std::ofstream("model-1.pdb") << "HEADER    MY OWN MODEL\n"
+                                         "ATOM      1  CA  ALA A   1       0.000   0.000   0.000  1.00  0.00\n"
+                                         "END\n";
+         copy_sphere("data.out");
+       },
+       "data.out", " error: output file exists and was not written by veskan: model-1.pdb"},
+      {"user's own log", [] { std::ofstream("model.log") << "notes of my own\n"; copy_sphere("data.out"); },
+       "data.out", " error: output file exists and was not written by veskan: model.log"},
+      {"folder named as the answers", [] { fs::create_directory("model.in"); copy_sphere("data.out"); }, "data.out",
+       " error: output name is a folder: model.in"},
+      {"pipe named as the fit", [] { ASSERT_EQ(mkfifo("model.fit", 0600), 0); copy_sphere("data.out"); }, "data.out",
+       " error: output name is not a regular file: model.fit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const auto before = folder_state();
+    const Outcome o = run_veskan({"--mode=fast", "--quiet", "--prefix=model", c.input});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, c.line + "\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(folder_state(), before);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+  }
+}
+
+// Guards: an unfinished run left the earlier run's fits and answers beside its own model and log,
+// so that it looked finished; veskan refused to replace its own earlier results.
+TEST(VeskanOutputs, EarlierResultSetGoesAndAnUnfinishedRunHasNoFir) {
+  ASSERT_EQ(run_veskan({"--prefix=u", sphere}, quick(7)).status, 0);
+  for (const char* suffix : result_suffixes) ASSERT_TRUE(fs::exists(std::string("u") + suffix)) << suffix;
+  // A second run of the prefix replaces every result of the first; without solvent output the
+  // earlier solvent file goes too.
+  const std::string first_fir = contents("u.fir");
+  ASSERT_EQ(run_veskan({"--prefix=u", "--omit-solvent", sphere}, quick(8)).status, 0);
+  EXPECT_FALSE(fs::exists("u-0.pdb"));
+  EXPECT_NE(contents("u.fir"), first_fir);
+  for (const char* suffix : {".in", ".fir", ".fit", "-1.pdb", ".log"}) EXPECT_TRUE(fs::exists(std::string("u") + suffix));
+  // A run that stops after its checks: the folder holds its log and no result of the earlier run.
+  std::ifstream source(sphere);
+  std::ofstream bad("rg0.out");
+  for (std::string line; std::getline(source, line);)
+    bad << (line.find("Real space Rg:") != std::string::npos ? "  Real space Rg: 0.0" : line) << "\n";
+  bad.close();
+  const Outcome stopped = run_veskan({"--mode=fast", "--prefix=u", "rg0.out"});
+  EXPECT_EQ(stopped.status, 1);
+  const auto state = folder_state();
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : state) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"rg0.out", "u.log"}));
+  EXPECT_EQ(state.at("u.log").substr(0, state.at("u.log").find('\n')), log_entry_line("veskan", "r3709"));
+}
+
+// Guards: a full disk ended the run with status 2 and "close failed: write error" naming no file,
+// left results cut short, and quiet mode hid the report.
+TEST(VeskanOutputs, FullDiskStopsTheRunNamingTheFileAndLeavesNoPartialResult) {
+  struct Case {
+    rlim_t limit;
+    const char* file;
+  };
+  // The log passes 1 kB early; the particle model (about 28 kB) and the solvent model (about
+  // 66 kB) of this run come later.
+  const Case cases[] = {{1024, "f.log"}, {8192, "f-1.pdb"}, {40000, "f-0.pdb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(channel[0]);
+      const rlimit limit{c.limit, c.limit};
+      std::signal(SIGXFSZ, SIG_IGN);
+      setrlimit(RLIMIT_FSIZE, &limit);
+      const Outcome o = run_veskan({"--quiet", "--prefix=f", sphere}, quick());
+      const std::string report = std::to_string(o.status) + "\n" + o.err;
+      const ssize_t written = write(channel[1], report.data(), report.size());
+      _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    close(channel[0]);
+    int wait_status = 0;
+    ASSERT_EQ(waitpid(child, &wait_status, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
+    EXPECT_EQ(report, "1\n error: cannot write " + std::string(c.file) + ": File too large\n");
+    // No finished-looking result set and no file cut short: whatever result is there is whole.
+    EXPECT_FALSE(fs::exists("f.fir"));
+    for (const auto& entry : fs::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      const auto kind = name == "f.log"      ? result_kind::log
+                        : name == "f.in"     ? result_kind::answers
+                        : name == "f.fit"    ? result_kind::fit
+                        : name.ends_with(".pdb") ? result_kind::pdb
+                                             : result_kind::fir;
+      EXPECT_TRUE(name == "f.log" || name == "f.in" || name == "f.fit" || name == "f-0.pdb" || name == "f-1.pdb")
+          << name;
+      EXPECT_TRUE(written_by_veskan(name, kind)) << name;
+      fs::remove(entry.path());
+    }
+  }
+}
+
+// Guards: a dummy-atom radius of 1.2e39 was taken and the annealing waited at a PAUSE for "go".
+TEST(VeskanOutputs, RadiusBeyondTheBesselTablesIsAskedAgainAndTheLimitIsServed) {
+  const Outcome o = run_veskan({"--prefix=b", sphere}, "1.2e39\n163.4\n" + short_schedule("163.3", 4, 2, 200));
+  ASSERT_EQ(o.status, 0) << o.out;
+  std::size_t shown = 0;
+  for (std::size_t at = 0; (at = o.out.find("Dummy atom radius? [1.0-163.3] [Angstrom] (default: 1.00)", at)) !=
+                           std::string::npos;
+       ++at)
+    ++shown;
+  EXPECT_EQ(shown, 3u);
+  EXPECT_NE(contents("b-1.pdb").find("Dummy atom radius             :    163.300"), std::string::npos);
+  // A preset radius beyond the limit (a prax file of a huge particle) stops the run before the
+  // annealing.
+  std::ifstream source(sphere);
+  std::ofstream huge("huge.out");
+  for (std::string line; std::getline(source, line);)
+    huge << (line.find("Maximum characteristic size:") != std::string::npos ? "  Maximum characteristic size: 10000.0"
+                                                                            : line)
+         << "\n";
+  huge.close();
+  const Outcome preset = run_veskan({"--mode=fast", "--prefix=h", "huge.out"});
+  EXPECT_EQ(preset.status, 1);
+  const std::string last = preset.out.substr(preset.out.rfind('\n', preset.out.size() - 2) + 1);
+  EXPECT_EQ(last,
+            " error: a dummy atom radius of 359.0 Angstrom exceeds 163.3 Angstrom, the largest whose Bessel tables "
+            "can be computed for s up to 0.3000 1/Angstrom; give a smaller dummy atom radius\n");
+  EXPECT_FALSE(fs::exists("h-1.pdb"));
+}
+
+// Guards: a prax file with a header and no rows gave only "error reading file", or a run whose
+// target was zero everywhere.
+TEST(VeskanOutputs, PraxFileWithoutRowsNamesWhatIsMissing) {
+  std::ifstream source(sphere);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(source, line);) lines.push_back(line);
+  auto write_lines = [&](const std::string& name, std::size_t from, std::size_t to) {
+    std::ofstream out(name);
+    for (std::size_t i = from; i < to; ++i) out << lines[i] << "\n";
+  };
+  const auto pr_header = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+                           return l.find("P(R)") != std::string::npos;
+                         }) - lines.begin();
+  write_lines("header.out", 0, 8);            // properties and the curve header line
+  write_lines("no_pr.out", 0, pr_header);     // curve rows, no p(r) block
+  const struct {
+    const char* file;
+    const char* line;
+  } cases[] = {
+      {"header.out", " header.out: no curve rows (a block of rows S J EXP ERROR J REG I REG)\n"},
+      {"no_pr.out", " no_pr.out: no p(r) rows (a block of rows R P(R) ERROR)\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = run_veskan({"--mode=fast", "--prefix=p", c.file});
+    EXPECT_EQ(o.status, 1) << c.file;
+    EXPECT_EQ(o.out, c.line);
+    for (const char* suffix : result_suffixes) EXPECT_FALSE(fs::exists(std::string("p") + suffix)) << suffix;
+  }
+}
+
+// Guards: a file of another layout taken for veskan's (and replaced), or veskan's own per-step
+// model, empty fit or answers file taken for a foreign one (and the next run refused).
+TEST(ResultFiles, KnownByTheirExactLayout) {
+  const std::string atom = pdb_atom_line(1, "ATOM  ", 'B', 2, phase_particle, -3.0, 0.5, 12.25);
+  const std::string ter = pdb_ter_line(2, 'B', 3);
+  std::string answers;
+  for (const std::string_view description : answers_descriptions)
+    answers += write_in_line("1", description) + "\n";
+  const std::string fir_header = "   sExp  |  iExp |  Err | iFit(+Const) | SQRT(Chi)=   8.250\n";
+  const std::string fit_row = "    0.5085E-02    0.6524E+05    0.6519E+05\n";
+  const std::string fir_row = "    0.7627E-01    0.3011E+05    0.3032E+03    0.3032E+05\n";
+  const struct {
+    const char* what;
+    result_kind kind;
+    std::string text;
+    bool ours;
+  } cases[] = {
+      {"per-step model", result_kind::pdb, atom + "\n" + ter + "\n", true},
+      {"final model", result_kind::pdb,
+       "REMARK 265 \nREMARK 265  SOFTWARE USED    : veskan (r3709)\n" + atom + "\n" + ter + "\n", true},
+      {"empty phase", result_kind::pdb, "TER       1      ASP     2\n", true},
+      {"another program's remarks", result_kind::pdb, "REMARK 265  SOFTWARE USED    : other\n" + atom + "\n" + ter + "\n",
+       false},
+      {"other atoms", result_kind::pdb, "HETATM    1  O   HOH A   1       0.000   0.000   0.000  1.00 20.00\n" + ter + "\n",
+       false},
+      {"model without its closing TER", result_kind::pdb, atom + "\n", false},
+      {"log", result_kind::log, log_entry_line("veskan", "r3709") + "\nanything\n", true},
+      {"other log", result_kind::log, "veskan r3709\n", false},
+      {"empty log", result_kind::log, "", true},
+      {"answers", result_kind::answers, answers, true},
+      {"answers short of a line", result_kind::answers, answers.substr(0, answers.rfind('\n', answers.size() - 2) + 1),
+       false},
+      {"fit", result_kind::fit, fit_row + fit_row, true},
+      {"empty fit", result_kind::fit, "", true},
+      {"fit with a fourth column", result_kind::fit, fit_row.substr(0, 42) + "    0.1000E+01\n", false},
+      {"fir", result_kind::fir, fir_header + fir_row, true},
+      {"fir without its header", result_kind::fir, fir_row, false},
+      {"empty fir", result_kind::fir, "", false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream("file") << c.text;
+    EXPECT_EQ(written_by_veskan("file", c.kind), c.ours) << c.what;
+  }
+}
