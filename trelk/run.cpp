@@ -35,24 +35,24 @@ void both(const char* label, double value) {
 // The phases of the run that come before the annealing: the dialogue, the model and the
 // initial goal.
 void build_model(Dialogue& dialogue, RunState& state) {
-  // Phase 1: mode, log, description. An earlier run's report goes before the log opens, so that a
+  // Mode, log, description. An earlier run's report goes before the log opens, so that a
   // run killed from there on leaves none.
   dialogue.computation_mode();
   dialogue.fatal_path().remove_error_file();
   dialogue.log_file();
   if (const std::string held = cmdfile::lock_log(state.log_name, state.log_name); !held.empty()) dialogue.fatal(held);
   dialogue.project_description();
-  // Phase 2: random sequence and tables.
+  // Random sequence and tables.
   dialogue.start_random_and_tables();
-  // Phase 3: the initial structure.
+  // The initial structure.
   const std::string structure = dialogue.initial_structure();
   read_initial_structure(dialogue, state, structure);
-  // Phase 4: form factors.
+  // Form factors.
   set_form_factors(state, dialogue.form_factor_multiplier());
-  // Phase 5: domains and loops, the loop targets and weights.
+  // Domains and loops, the loop targets and weights.
   make_domains_and_loops(state);
   for (int j = 1; j <= static_cast<int>(state.loops.size()); ++j) dialogue.loop_target(j);
-  // Phase 6: symmetry and the chain penalties with their weights.
+  // Symmetry and the chain penalties with their weights.
   dialogue.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
   dialogue.symmetry();
   dialogue.set_message(" Error evaluating the penalties of the initial structure");
@@ -73,7 +73,7 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.expert_parameter("Distances penalty weight", state.weights.distance);
   both("Shift penalty ", state.penalties.shift);
   dialogue.shift_weight();
-  // Phase 7: contacts conditions.
+  // Contacts conditions.
   dialogue.conditions_file([&](const std::string& name) { return read_conditions(state, name); });
   if (!state.conditions.empty()) {
     std::vector<double> penalties;
@@ -82,17 +82,17 @@ void build_model(Dialogue& dialogue, RunState& state) {
     both("Contacts conditions penalty", state.penalties.contacts);
     dialogue.contacts_weight();
   }
-  // Phase 8: curves.
+  // Curves.
   dialogue.number_of_curves();
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     dialogue.construct(i);
     dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name, &dialogue.fatal_path()); });
     prepare_curve(dialogue, state, i);
   }
-  // Phase 9: domains.
+  // Domains.
   for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) load_domain(dialogue, state, k);
   set_free_end(state);
-  // Phase 10: total penalty, grid, initial intensities and the initial goal.
+  // Total penalty, grid, initial intensities and the initial goal.
   state.penalties.total = total_penalty(state.weights, state.penalties, state.loops);
   both("Total penalty", state.penalties.total);
   dialogue.set_message(" Error evaluating the initial model curves");
