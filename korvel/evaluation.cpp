@@ -8,13 +8,15 @@
 #include "crossca.hpp"
 #include "freeform.hpp"
 #include "goal.hpp"
-#include "loaders.hpp"
+#include "finite.hpp"
 #include "loading.hpp"
 #include "outputs.hpp"
 #include "result_names.hpp"
 #include "plots.hpp"
+#include "runresults.hpp"
 #include "refatoms.hpp"
 #include "results.hpp"
+#include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -78,9 +80,7 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i)
     if (!match_curve(state, i, ordinals[i - 1])) return i;
   fit_all_curves(state);
-  std::vector<double> chi2;
-  for (const Curve& c : state.curves) chi2.push_back(c.chi2);
-  const std::vector<std::string> records = chi_records(" The best chi values:", chi2);
+  const std::vector<std::string> records = chi_records(" The best chi values:", cmdfile::chi2_of(state.curves));
   for (const std::string& r : records) rt::write_line(screen_unit, r);
   for (const std::string& r : records) rt::write_line(log_unit, r);
   state.goal = goal_value(state);
@@ -95,14 +95,15 @@ void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state) 
 
 void refuse_unwritable_results(Dialogue& dialogue, const RunState& state) {
   enter_output_directory(state);  // where every step writes
-  const std::string blocked = cmdfile::result_file_not_writable(result_file_names(state), "", file_unit);
-  if (blocked.empty()) return;
-  const std::string message = cmdfile::result_file_not_writable_message(blocked, "");
-  rt::write_list(screen_unit, {message});
-  dialogue.fatal(message);
+  if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), output_folder(state),
+                                                                state.input_paths, file_unit);
+      !message.empty())
+    dialogue.fatal(message);
 }
 
 void run_annealing(RunState& state) {
+  // What the log holds so far must be written before the annealing starts from it.
+  if (rt::flush_unit(log_unit) != rt::ok) cmdfile::stop_writing(state.log_name);
   Annealing annealing(state);
   annealing.run([&](const StepReport& report) {
     write_step_outputs(state, annealing.best(), report);
@@ -136,9 +137,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   if (short_curve > 0)
     dialogue.fatal(" Fewer than 2 points of the " + dialogue.ordinals()[short_curve - 1] +
                    " curve on the amplitude grid");
-  std::vector<double> chi2;
-  for (const Curve& c : state.curves) chi2.push_back(c.chi2);
-  dialogue.refuse_non_finite_goal(chi2, state.goal);
+  dialogue.refuse_non_finite_goal(cmdfile::chi2_of(state.curves), state.goal);
   annealing_schedule(state, state.interactive && state.expert);
   refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
@@ -146,11 +145,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
 }
 
 void finish_run(const RunState& state) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  rt::open_unit(log_unit, state.log_name, options);
+  open_log_for_appending(state);
   rt::write_list(screen_unit, {""});
   rt::write_list(log_unit, {""});
   std::string date = rt::blank_text(24);
@@ -159,7 +154,7 @@ void finish_run(const RunState& state) {
   const std::string line = "    ===== KORVEL06  finished at " + date;
   rt::write_list(screen_unit, {line});
   rt::write_list(log_unit, {line});
-  rt::close_unit(log_unit);
+  cmdfile::close_result(log_unit, state.log_name);
 }
 
 }  // namespace korvel

@@ -11,6 +11,9 @@
 #include "dialogue.hpp"
 #include "format.hpp"
 #include "guinier.hpp"
+#include "loaders.hpp"
+#include "logfiles.hpp"
+#include "outputs.hpp"
 #include "pdbfile.hpp"
 #include "placement.hpp"
 #include "result_names.hpp"
@@ -26,17 +29,25 @@
 namespace korvel {
 
 void open_log(Dialogue& dialogue, RunState& state) {
-  for (std::string refusal; !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit)).empty();) {
+  const std::string folder = output_folder(state);
+  for (std::string refusal;
+       !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit, folder)).empty();) {
     if (!dialogue.interactive()) dialogue.fatal(refusal);
     rt::write_list(screen_unit, {refusal});
     dialogue.log_file();
   }
+  // The error file belongs to the run's folder, wherever a file chooser moves later; an earlier
+  // run's report goes now, so that a run killed from here on leaves none.
+  cmdfile::FatalPath& fatal = dialogue.fatal_path();
+  fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
+  fatal.remove_error_file();
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
   options.live = true;
-  if (rt::open_unit(log_unit, state.log_name, options) != rt::ok)
-    dialogue.fatal(" Error opening log file " + state.log_name);
+  const std::string path = cmdfile::result_path(folder, state.log_name);
+  if (rt::open_unit(log_unit, path, options) != rt::ok) dialogue.fatal(" Error opening log file " + state.log_name);
+  if (const std::string held = cmdfile::lock_log(path, state.log_name); !held.empty()) dialogue.fatal(held);
   rt::write_list(log_unit, {log_start_text, state.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state.mode);
   OUTCSTR(log_unit, "Project identificator", state.identificator);
@@ -81,14 +92,16 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
       state.input_paths.push_back(cmdfile::absolute_path(curve.file_name));
       break;
     }
-    const std::string refusal =
-        ierr < 0 ? unreadable : " Fewer than 10 points in data file " + curve.file_name;
+    const std::string refusal = ierr == loader_open_failed ? unreadable
+                                : ierr < 0 ? values_out_of_range_message(curve.file_name)
+                                           : " Fewer than 10 points in data file " + curve.file_name;
     if (!dialogue.interactive()) dialogue.fatal(refusal);
     if (ierr >= 0) rt::write_list(screen_unit, {refusal});
     dialogue.end_of_input_guard(question);
   }
   if (i == 1) {
-    state.data_directory = std::string(rt::trim_right(dialogue.dialog_directory()));
+    // The run's folder: where a command-file run started, else the first data file's folder.
+    if (dialogue.interactive()) state.data_directory = cmdfile::folder_of(cmdfile::absolute_path(curve.file_name));
     open_log(dialogue, state);
   }
   echo_curve(state, i, dialogue.ordinals()[i - 1]);
@@ -188,12 +201,8 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }
-    // Every move shifts the amplitudes: an order and points the shift table cannot hold are
-    // refused now, not after the dialogue.
-    const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);
-    if (!too_large.empty()) {
-      rt::write_list(screen_unit, {too_large});
-      if (!dialogue.interactive()) dialogue.fatal(too_large);
+    if (!cmdfile::amplitudes_fit_shift_table(dialogue.fatal_path(), dialogue.interactive(), name, subunit.lm,
+                                             state.selection, state.ns)) {
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }

@@ -9,6 +9,7 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "goal.hpp"
+#include "identificator.hpp"
 #include "inttext.hpp"
 #include "loading.hpp"
 #include "pdbfile.hpp"
@@ -18,6 +19,7 @@
 #include "results.hpp"
 #include "runresults.hpp"
 #include "symmates.hpp"
+#include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -25,14 +27,8 @@ namespace korvel {
 
 namespace {
 
-void open_for_writing(int unit, const std::string& name) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  rt::open_unit(unit, name, options);
-}
-
-void write_atoms(int unit, const Subunit& subunit, std::vector<double>& xyz, int first_copy, int copies) {
+void write_atoms(int unit, const std::string& file, const Subunit& subunit, std::vector<double>& xyz, int first_copy,
+                 int copies) {
   int nat = subunit.natoms * copies;
   std::vector<std::string> names;
   names.reserve(nat);
@@ -41,13 +37,19 @@ void write_atoms(int unit, const Subunit& subunit, std::vector<double>& xyz, int
   double centre[3];
   int icheck = 0, ierr = 0;
   std::span<double> coords(xyz.data() + static_cast<std::size_t>(3) * subunit.natoms * (first_copy - 1), 3 * nat);
-  LOAPDB("WRITE", unit, nat, nat, "ALL", false, centre, true, coords, true, names, icheck, true, occ, true, bfac, ierr);
+  cmdfile::write_records(unit, file, [&] {
+    LOAPDB("WRITE", unit, nat, nat, "ALL", false, centre, true, coords, true, names, icheck, true, occ, true, bfac, ierr);
+  });
 }
 
 }  // namespace
 
+std::string output_folder(const RunState& state) {
+  return state.data_directory.empty() ? state.start_directory : state.data_directory;
+}
+
 void enter_output_directory(const RunState& state) {
-  const std::string& dir = state.data_directory.empty() ? state.start_directory : state.data_directory;
+  const std::string dir = output_folder(state);
   if (dir.empty()) return;
   if (!rt::change_directory(dir)) rt::write_list(screen_unit, {"Warning: cannot change directory to ", dir});
 }
@@ -57,10 +59,12 @@ std::string step_record(const std::string& prefix, const StepReport& report, dou
                               pen);
 }
 
-std::string model_file_name(const RunState& state) { return state.identificator + ".pdb"; }
+std::string model_file_name(const RunState& state) {
+  return cmdfile::beside_log(state.log_name, state.identificator + ".pdb");
+}
 
 std::string fit_file_name(const RunState& state, int i) {
-  return state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit";
+  return cmdfile::beside_log(state.log_name, state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit");
 }
 
 std::vector<std::string> result_file_names(const RunState& state) {
@@ -78,9 +82,7 @@ std::pair<std::string, std::string> result_file_replacing_input(const RunState& 
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
   inputs.insert(inputs.end(), {state.conditions_file, state.command_file});
   inputs.insert(inputs.end(), state.input_paths.begin(), state.input_paths.end());
-  return cmdfile::result_replacing_input(result_file_names(state),
-                                         state.data_directory.empty() ? state.start_directory : state.data_directory,
-                                         inputs);
+  return cmdfile::result_replacing_input(result_file_names(state), output_folder(state), inputs);
 }
 
 std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,
@@ -114,7 +116,7 @@ std::vector<double> placed_copies(const RunState& state, int k, const std::array
 
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu) {
   const int unit = file_unit;
-  open_for_writing(unit, model_file_name(state));
+  cmdfile::open_result(unit, output_folder(state), model_file_name(state));
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
@@ -164,33 +166,29 @@ void write_model_file(RunState& state, const BestState& best, const StepReport& 
                                             best.position[k - 1][1], best.position[k - 1][2]});
     std::vector<double> xyz = placed_copies(state, k, angles, best.position[k - 1]);
     if (state.symmetry.icosahedral() || state.symmetry.cubic()) {
-      write_atoms(unit, s, xyz, 1, state.symmetry.ntot);
+      write_atoms(unit, model_file_name(state), s, xyz, 1, state.symmetry.ntot);
       rt::write_line(unit, "TER");
     } else {
       for (int c = 1; c <= state.symmetry.ntot; ++c) {
-        write_atoms(unit, s, xyz, c, 1);
+        write_atoms(unit, model_file_name(state), s, xyz, c, 1);
         rt::write_line(unit, "TER");
       }
     }
   }
-  rt::close_unit(unit);
+  cmdfile::close_result(unit, model_file_name(state));
 }
 
 void write_fit_files(const RunState& state, const BestState& best) {
   for (std::size_t i = 0; i < state.curves.size(); ++i) {
     const Curve& curve = state.curves[i];
-    cmdfile::write_fit_file(file_unit, fit_file_name(state, static_cast<int>(i + 1)), best.chi2[i], curve.n,
+    cmdfile::write_fit_file(file_unit, output_folder(state), fit_file_name(state, static_cast<int>(i + 1)), best.chi2[i], curve.n,
                             curve.s.data(), curve.intensity.data(), curve.weight.data(), best.ifit[i].data());
   }
 }
 
 void write_step_outputs(RunState& state, const BestState& best, const StepReport& report) {
   enter_output_directory(state);
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  rt::open_unit(log_unit, state.log_name, options);
+  open_log_for_appending(state);
   const std::string line = step_record("", report, TUSED(1), best.goal, best.penalties.total);
   rt::write_line(screen_unit, line);
   rt::write_line(log_unit, line);
@@ -199,7 +197,11 @@ void write_step_outputs(RunState& state, const BestState& best, const StepReport
   for (const std::string& r : chi) rt::write_line(log_unit, r);
   write_model_file(state, best, report, TUSED(1));
   write_fit_files(state, best);
-  rt::close_unit(log_unit);
+  cmdfile::close_result(log_unit, state.log_name);
+}
+
+void open_log_for_appending(const RunState& state) {
+  cmdfile::open_log_for_appending(log_unit, cmdfile::result_path(output_folder(state), state.log_name), state.log_name);
 }
 
 }  // namespace korvel

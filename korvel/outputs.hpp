@@ -13,6 +13,11 @@
 
 namespace korvel {
 
+// The run's own folder, where the log, the results and the error file go (a log name with a
+// folder puts the log and the results into that folder below it): the folder of the first data
+// file in an interactive run, the folder the run started in from a command file.
+std::string output_folder(const RunState& state);
+
 // Makes the output directory the working directory: the directory the file dialog held when the
 // first curve was loaded, or, when none was remembered (a command-file run), the directory the run
 // started in. A change that fails writes "Warning: cannot change directory to " and the directory.
@@ -22,7 +27,8 @@ void enter_output_directory(const RunState& state);
 // after prefix ("" or "REMARK").
 std::string step_record(const std::string& prefix, const StepReport& report, double cpu, double goal, double pen);
 
-// The model file's name and a fit file's name (curve i, 1-based).
+// The model file's name and a fit file's name (curve i, 1-based), in the log's folder below the
+// output folder.
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
 
@@ -38,8 +44,11 @@ void write_model_file(RunState& state, const BestState& best, const StepReport& 
 // Writes the fit file of every curve.
 void write_fit_files(const RunState& state, const BestState& best);
 // Everything of one step: directory, log opened for appending, step line and best chi values on
-// the screen and in the log, model and fit files; the log is closed again.
+// the screen and in the log, model and fit files; the log is closed again. A result or log that
+// cannot be written stops the run naming it.
 void write_step_outputs(RunState& state, const BestState& best, const StepReport& report);
+// Opens the log in the output folder for appending; a log that does not open stops the run.
+void open_log_for_appending(const RunState& state);
 
 // The atoms of subunit k (1-based) placed by an orientation and position, and of all its symmetry
 // copies: copy c holds atoms (c - 1) natoms + 1 .. c natoms.

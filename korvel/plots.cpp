@@ -8,9 +8,13 @@
 #include "euler.hpp"
 #include "format.hpp"
 #include "grwindows.hpp"
+#include "identificator.hpp"
 #include "inttext.hpp"
+#include "outputs.hpp"
 #include "regrid.hpp"
 #include "region.hpp"
+#include "result_names.hpp"
+#include "status.hpp"
 #include "symmates.hpp"
 #include "text.hpp"
 #include "winlayer.hpp"
@@ -47,7 +51,7 @@ std::vector<double> trace_of(const RunState& state, const BestState& best, int k
 }  // namespace
 
 std::string plot_file_name(const RunState& state, int i) {
-  return state.identificator + "-" + integer_text(i) + ".svg";
+  return cmdfile::beside_log(state.log_name, state.identificator + "-" + integer_text(i) + ".svg");
 }
 
 std::vector<double> plotted_logs(const std::vector<double>& values, int n, double w0) {
@@ -95,7 +99,8 @@ void draw_result_plots(const RunState& state, const BestState& best) {
     }
     ATTRIB(1, 0);
     STAMP();
-    win::write_svg(unit, plot_file_name(state, i));
+    const std::string name = plot_file_name(state, i);
+    if (win::write_svg(unit, cmdfile::result_path(output_folder(state), name)) != rt::ok) cmdfile::stop_writing(name);
   }
 }
 

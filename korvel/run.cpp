@@ -13,6 +13,8 @@
 #include "helpbox.hpp"
 #include "hostinfo.hpp"
 #include "loading.hpp"
+#include "logfiles.hpp"
+#include "outputs.hpp"
 #include "machine.hpp"
 #include "phases.hpp"
 #include "result_names.hpp"
@@ -46,7 +48,7 @@ int KORVEL06() {
   state.start_directory = rt::current_directory();
   cmdfile::FatalPath fatal(error_file_name, "KorVel");
   cmdfile::CommandFile command(fatal);
-  return fatal.run([&] {
+  const int status = fatal.run([&] {
     state.interactive = S_IARGC() == 0;
     if (!state.interactive) {
       command.open(S_GETARG(1, cmdfile::argument_length));
@@ -70,6 +72,8 @@ int KORVEL06() {
     fatal.write_normal_termination();
     ENDPRO();
   });
+  cmdfile::unlock_log(cmdfile::result_path(output_folder(state), state.log_name));
+  return status;
 }
 
 }  // namespace korvel

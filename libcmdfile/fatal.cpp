@@ -2,10 +2,9 @@
 #include "fatal.hpp"
 
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 #include "askans.hpp"
+#include "directories.hpp"
 #include "freeform.hpp"
 #include "status.hpp"
 #include "strings.hpp"
@@ -34,8 +33,15 @@ bool open_error_file(const std::string& name) {
   options.action = rt::Action::write;
   const int status = rt::open_unit(error_unit, name, options);
   if (status == rt::ok) return true;
-  rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::status_text(status)}));
+  rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::last_failure_reason()}));
   return false;
+}
+
+// Closes the error file; a write or close that failed leaves the earlier file and is reported on
+// standard error.
+void close_error_file(const std::string& name) {
+  if (rt::close_unit(error_unit) == rt::ok) return;
+  rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::last_failure_reason()}));
 }
 
 }  // namespace
@@ -47,7 +53,7 @@ void FatalPath::write_fatal_file() const {
   for (const std::string& line : lines) rt::write_error_line(line);
   if (!open_error_file(error_file_)) return;
   for (const std::string& line : lines) rt::write_line(error_unit, line);
-  rt::close_unit(error_unit);
+  close_error_file(error_file_);
 }
 
 void FatalPath::stop() const {
@@ -59,13 +65,10 @@ void FatalPath::write_normal_termination() const {
   if (!open_error_file(error_file_)) return;
   rt::write_list(error_unit, {" Normal termination"});
   rt::write_line(error_unit, "");
-  rt::close_unit(error_unit);
+  close_error_file(error_file_);
 }
 
-void FatalPath::remove_error_file() const {
-  std::error_code ignored;
-  std::filesystem::remove(error_file_, ignored);
-}
+void FatalPath::remove_error_file() const { rt::remove_file(error_file_); }
 
 int FatalPath::run(const std::function<void()>& body) {
   try {

@@ -57,6 +57,8 @@ class FatalPath {
   int run(const std::function<void()>& body);
 
   const std::string& error_file() const { return error_file_; }
+  // Names the error file anew: the run's folder is known only once its first files are.
+  void set_error_file(std::string error_file) { error_file_ = std::move(error_file); }
 
  private:
   void write_fatal_file() const;

@@ -1,5 +1,5 @@
-// The project identificator of korvel6 and trelk8e: the leading part of the log file name that
-// names the model and fit files.
+// The project identificator of korvel6 and trelk8e: the leading part of the log file's name that
+// names the model and fit files, which go into the log's folder.
 #pragma once
 
 #include <string>
@@ -7,7 +7,14 @@
 
 namespace cmdfile {
 
-// The first min(L - 4, 6) characters of the log name (L its significant length), none when L <= 4.
+// The folder part of the log name, up to and including its last '/'; "" when it has none.
+std::string log_folder(std::string_view log_name);
+
+// The first min(L - 4, 6) characters of the log's file name without its folder (L the significant
+// length of that file name), none when L <= 4.
 std::string project_identificator(std::string_view log_name);
+
+// A result's name beside the log: the log's folder, then the name.
+std::string beside_log(std::string_view log_name, const std::string& name);
 
 }  // namespace cmdfile

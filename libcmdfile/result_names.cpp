@@ -1,26 +1,34 @@
-// Result names against the run's inputs, and whether the result files can be written.
+// Result names against the run's inputs, whether the result files can be written, and their writing.
 #include "result_names.hpp"
 
 #include <filesystem>
 
 #include "directories.hpp"
+#include "freeform.hpp"
 #include "status.hpp"
+#include "stop.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
 
+std::string folder_of(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+std::string result_path(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
 std::pair<std::string, std::string> result_replacing_input(const std::vector<std::string>& results,
                                                            const std::string& folder,
                                                            const std::vector<std::string>& inputs) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  const auto resolved = [&](const fs::path& p) { return fs::weakly_canonical(fs::absolute(p, ignored), ignored); };
   for (const std::string& result : results) {
-    const fs::path placed = resolved(folder.empty() ? fs::path(result) : fs::path(folder) / result);
+    const std::string placed = result_path(folder, result);
     for (const std::string& input : inputs) {
       const std::string name(rt::trim_right(input));
-      if (!name.empty() && resolved(name) == placed) return {result, name};
+      if (!name.empty() && rt::same_file(name, placed)) return {result, name};
     }
   }
   return {};
@@ -32,7 +40,7 @@ std::string result_file_not_writable(const std::vector<std::string>& results, co
   options.action = rt::Action::write;
   options.position = rt::Position::append;  // an existing file keeps its contents
   for (const std::string& result : results) {
-    const std::string path = folder.empty() ? result : folder + "/" + result;
+    const std::string path = result_path(folder, result);
     const bool existed = rt::file_exists(path);
     // A pipe would block the open until a reader comes, a device would take the results: only a
     // regular file may stand under a result's name.
@@ -47,6 +55,17 @@ std::string result_file_not_writable_message(const std::string& result, const st
   return " Cannot create result file " + result + " in folder " + (folder.empty() ? rt::current_directory() : folder);
 }
 
+std::string result_files_refusal(const std::vector<std::string>& results, const std::string& folder,
+                                 const std::vector<std::string>& inputs, int unit) {
+  std::string message;
+  if (const auto found = result_replacing_input(results, folder, inputs); !found.first.empty())
+    message = result_replacing_input_message(found);
+  else if (const std::string blocked = result_file_not_writable(results, folder, unit); !blocked.empty())
+    message = result_file_not_writable_message(blocked, folder);
+  if (!message.empty()) rt::write_list(rt::output_unit, {message});
+  return message;
+}
+
 std::string absolute_path(const std::string& name) {
   std::error_code ignored;
   const std::filesystem::path path = std::filesystem::absolute(std::string(rt::trim_right(name)), ignored);
@@ -56,6 +75,38 @@ std::string absolute_path(const std::string& name) {
 std::string result_replacing_input_message(const std::pair<std::string, std::string>& found,
                                            const std::string& remedy) {
   return " Result file " + found.first + " would replace input file " + found.second + ": " + remedy;
+}
+
+void stop_writing(const std::string& name) {
+  throw rt::Stop(" Error writing file " + name + ": " + rt::last_failure_reason(), 1);
+}
+
+void open_result(int unit, const std::string& folder, const std::string& name) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  if (rt::open_unit(unit, result_path(folder, name), options) != rt::ok) stop_writing(name);
+}
+
+void open_log_for_appending(int unit, const std::string& path, const std::string& name) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::unknown;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  if (rt::open_unit(unit, path, options) != rt::ok) stop_writing(name);
+}
+
+void close_result(int unit, const std::string& name) {
+  if (rt::close_unit(unit) != rt::ok) stop_writing(name);
+}
+
+void write_records(int unit, const std::string& name, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const rt::Stop&) {
+    if (rt::flush_unit(unit) != rt::ok) stop_writing(name);
+    throw;
+  }
 }
 
 }  // namespace cmdfile

@@ -1,8 +1,9 @@
 // The result files of korvel6 and trelk8e are named by the log name, pre_trelk's by its answer;
-// such a name can be one of the run's own input files. The check below finds that before anything
-// is written.
+// such a name can be one of the run's own input files. The checks below find that before anything
+// is written, and the writers below write every result whole or stop the run saying why.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,8 @@
 namespace cmdfile {
 
 // The first of the result file names (written in the folder folder, the working folder when empty)
-// that names the same file as one of the inputs (names as the run opened them, blank ones skipped),
-// with that input; both empty when none does.
+// that is the same file as one of the inputs (names as the run opened them, or absolute paths;
+// blank ones skipped), with that input; both empty when none is.
 std::pair<std::string, std::string> result_replacing_input(const std::vector<std::string>& results,
                                                            const std::string& folder,
                                                            const std::vector<std::string>& inputs);
@@ -22,6 +23,10 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
 std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder, int unit);
 // The fatal message of such a file, naming the folder (the working folder when empty).
 std::string result_file_not_writable_message(const std::string& result, const std::string& folder);
+// The fatal message of the first result file that would replace an input or cannot be written,
+// also shown on the screen; "" when there is none.
+std::string result_files_refusal(const std::vector<std::string>& results, const std::string& folder,
+                                 const std::vector<std::string>& inputs, int unit);
 
 // The file name as an absolute path from the working folder, so that it still names the same file
 // after the folder changes.
@@ -30,5 +35,27 @@ std::string absolute_path(const std::string& name);
 // The message of such a pair, ending with what the user should do.
 std::string result_replacing_input_message(const std::pair<std::string, std::string>& found,
                                            const std::string& remedy = "change the log name");
+
+// The folder of the file at path, without a trailing '/' ("/" for the root).
+std::string folder_of(const std::string& path);
+
+// The path of a result name in folder (the working folder when empty).
+std::string result_path(const std::string& folder, const std::string& name);
+
+// Opens unit for writing the result file name in folder from its start: the run-time layer writes
+// a new file and gives it the name at the close, so the earlier file stays whole until then. A
+// file that does not open stops the run (stop_writing).
+void open_result(int unit, const std::string& folder, const std::string& name);
+// Closes the unit of the result file name; a write or close that failed stops the run, the earlier
+// file under the name left as it was.
+void close_result(int unit, const std::string& name);
+// Opens unit on the log at path (shown as name) for appending; a log that does not open stops the
+// run (stop_writing).
+void open_log_for_appending(int unit, const std::string& path, const std::string& name);
+// Stops the run (status 1) with " Error writing file NAME: " and the system's reason.
+[[noreturn]] void stop_writing(const std::string& name);
+// Runs write, which writes records of the result file name on unit: a stop that a library writer
+// throws because a write on the unit failed becomes the stop of stop_writing.
+void write_records(int unit, const std::string& name, const std::function<void()>& write);
 
 }  // namespace cmdfile

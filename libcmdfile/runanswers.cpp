@@ -5,6 +5,7 @@
 #include "asknam.hpp"
 #include "directories.hpp"
 #include "freeform.hpp"
+#include "logfiles.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
 #include "status.hpp"
@@ -20,23 +21,6 @@ bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
   ASKANS("Computation mode (User or Expert)", "User", answer);
   UPCASE(answer, answer);
   return answer[0] == 'E';
-}
-
-std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit) {
-  if (!rt::file_exists(name)) return "";
-  const std::string refusal = " Log file " + name + " exists and is not a log: give another name";
-  // A folder, a device or a pipe is no log, and reading one could wait for ever.
-  if (!rt::is_regular_file(name)) return refusal;
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(unit, name, options) != rt::ok) return refusal;
-  std::string first;
-  const int status = rt::read_line(unit, first);
-  rt::close_unit(unit);
-  const std::string_view start = rt::trim(start_text);
-  const bool earlier_log = status == rt::ok && rt::trim(first).substr(0, start.size()) == start;
-  return earlier_log ? "" : refusal;
 }
 
 std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit) {

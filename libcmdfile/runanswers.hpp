@@ -18,11 +18,6 @@ inline constexpr int log_name_length = 20;
 // True for the Expert mode.
 bool computation_mode_answer(CommandFile* command, FatalPath& fatal);
 
-// Why the log may not be opened under name, "" when it may: the log replaces no file but an
-// earlier log of its program, known by its first record, the start line (start_text, leading
-// blanks aside). unit is a free unit for reading that record.
-std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit);
-
 // The log file name (at most 20 characters); the end of input at the question ends the run. A
 // name that log_name_refusal refuses is asked again with its refusal on the screen, or takes the
 // fatal path from the command file.

@@ -24,6 +24,8 @@ class RunDialogue {
   void set_message(const std::string& text) { fatal_.set_message(text); }
   // Sets the buffer to text and takes the fatal path.
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
+  // The fatal path itself, for the checks of the libraries.
+  FatalPath& fatal_path() { return fatal_; }
   // A question asked again after an answer that cannot be used: at the end of input it would ask
   // for ever, so the run ends on the fatal path instead, naming the question.
   void end_of_input_guard(const std::string& question);

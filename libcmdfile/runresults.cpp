@@ -6,6 +6,7 @@
 
 #include "format.hpp"
 #include "regrid.hpp"
+#include "result_names.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
@@ -50,16 +51,13 @@ std::vector<std::string> chi_records(const std::string& text, const std::vector<
   return records;
 }
 
-void write_fit_file(int unit, const std::string& name, double chi2, int n, const double* s, const double* intensity,
-                    const double* weight, const double* ifit) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  rt::open_unit(unit, name, options);
+void write_fit_file(int unit, const std::string& folder, const std::string& name, double chi2, int n, const double* s,
+                    const double* intensity, const double* weight, const double* ifit) {
+  open_result(unit, folder, name);
   rt::write_formatted(unit, "(' sExp iExp Err iFit // ChiExp = ',F6.2)", {std::sqrt(chi2)});
   for (int j = 0; j < n; ++j)
     rt::write_formatted(unit, "(F8.5,20E15.6)", {s[j], intensity[j], 1.0 / std::sqrt(weight[j]), ifit[j]});
-  rt::close_unit(unit);
+  close_result(unit, name);
 }
 
 void refuse_non_finite_goal(FatalPath& fatal, const std::vector<double>& chi2, double goal,

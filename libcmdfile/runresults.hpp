@@ -35,9 +35,18 @@ std::vector<std::string> chi_records(const std::string& text, const std::vector<
 void refuse_non_finite_goal(FatalPath& fatal, const std::vector<double>& chi2, double goal,
                             const std::vector<std::string>& ordinals);
 
-// Writes the fit file name on unit (replaced): the record of sqrt(chi2), then per point s, the
-// measured intensity, 1/sqrt(w) and the fitted curve.
-void write_fit_file(int unit, const std::string& name, double chi2, int n, const double* s, const double* intensity,
-                    const double* weight, const double* ifit);
+// Writes the fit file name in folder (the working folder when empty) whole on unit: the record of
+// sqrt(chi2), then per point s, the measured intensity, 1/sqrt(w) and the fitted curve. A write
+// that fails stops the run naming the file (close_result).
+void write_fit_file(int unit, const std::string& folder, const std::string& name, double chi2, int n, const double* s,
+                    const double* intensity, const double* weight, const double* ifit);
+
+// The chi^2 of every curve, in order (any curve type with a member chi2).
+template <class Curves>
+std::vector<double> chi2_of(const Curves& curves) {
+  std::vector<double> chi2;
+  for (const auto& curve : curves) chi2.push_back(curve.chi2);
+  return chi2;
+}
 
 }  // namespace cmdfile

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "askans.hpp"
+#include "finite.hpp"
 #include "freeform.hpp"
 #include "loaders.hpp"
 #include "status.hpp"

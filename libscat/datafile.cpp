@@ -7,6 +7,7 @@
 
 #include "askans.hpp"
 #include "errest.hpp"
+#include "finite.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
 #include "heapsort.hpp"
@@ -82,8 +83,7 @@ void read_curve(int IUNIT, std::string_view FNAME, std::string& TITLE, double* S
   // squares and the error estimate: such a curve would make every fit NaN, so it is refused.
   const auto n = static_cast<std::size_t>(NPTS);
   if (!all_finite(S, n) || !all_finite(AI, n) || !all_finite(ERR, n) || !std::isfinite(RELERR)) {
-    rt::write_list(rt::output_unit,
-                   {" LOAINT ---E- Values out of range in data file \"" + std::string(rt::trim_right(FNAME)) + "\"."});
+    rt::write_list(rt::output_unit, {values_out_of_range_message(FNAME)});
     IERR = loader_bad_record;
   }
 }
@@ -102,6 +102,10 @@ void write_curve(int IUNIT, std::string_view FNAME, const std::string& TITLE, co
 }
 
 }  // namespace
+
+std::string values_out_of_range_message(std::string_view FNAME) {
+  return " LOAINT ---E- Values out of range in data file \"" + std::string(rt::trim_right(FNAME)) + "\".";
+}
 
 void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::string& TITLE, double* S, double* AI,
             double* ERR, int NMAX, int& NPTS, double& RELERR, int& IERR) {

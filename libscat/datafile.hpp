@@ -21,3 +21,7 @@
 // action word. A file without its title line, or a failing write, stops the run.
 void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::string& TITLE, double* S, double* AI,
             double* ERR, int NMAX, int& NPTS, double& RELERR, int& IERR);
+
+// The line of a curve refused because its values are out of range (IERR -2):
+// " LOAINT ---E- Values out of range in data file "name".".
+std::string values_out_of_range_message(std::string_view FNAME);

@@ -1,8 +1,6 @@
 // The action word and the open-error line of the file loaders.
 #include "loaders.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "freeform.hpp"
@@ -34,8 +32,4 @@ void report_open_error(std::string_view NAME, std::string_view FNAME) {
   if (shown.empty()) shown = " ";
   const std::string head = " " + std::string(NAME) + " ---E- Error opening data file ";
   rt::write_list(rt::output_unit, {head, "\"", shown, "\"."});
-}
-
-bool all_finite(const double* values, std::size_t count) {
-  return std::all_of(values, values + count, [](double v) { return std::isfinite(v); });
 }

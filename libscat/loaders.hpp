@@ -1,6 +1,5 @@
 // What the three file loaders of the scattering library share: the action word that selects
-// reading or writing, the loader statuses, the line that reports a file that does not open, and
-// the check that numbers read are finite.
+// reading or writing, the loader statuses and the line that reports a file that does not open.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +20,3 @@ LoaderAction loader_action(std::string_view ACTION);
 
 // The free-form line " NAME ---E- Error opening data file "FNAME"." (a blank name shows as one blank).
 void report_open_error(std::string_view NAME, std::string_view FNAME);
-
-// True when none of the values is NaN or infinite.
-bool all_finite(const double* values, std::size_t count);

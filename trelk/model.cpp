@@ -20,6 +20,7 @@
 #include "format.hpp"
 #include "guinier.hpp"
 #include "initial_structure.hpp"
+#include "loaders.hpp"
 #include "loadrules.hpp"
 #include "pdbfile.hpp"
 #include "regrid.hpp"
@@ -150,7 +151,7 @@ void make_domains_and_loops(RunState& state) {
   add_loop(end[nsub - 1] + 1, ca.n);
 }
 
-bool load_curve_file(RunState& state, int i, const std::string& name) {
+bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal) {
   Curve& curve = state.curves[i - 1];
   std::string title = rt::blank_text(curve_title_length);
   std::vector<double> s(max_curve_points), intensity(max_curve_points), err(max_curve_points);
@@ -158,6 +159,8 @@ bool load_curve_file(RunState& state, int i, const std::string& name) {
   double relerr = 0.0;
   LOAINT("READ", file_unit, name, title, s.data(), intensity.data(), err.data(), max_curve_points, n, relerr, ierr);
   rt::close_unit(file_unit);
+  if (fatal && ierr == loader_bad_record) fatal->set_message(values_out_of_range_message(name));
+  if (fatal && ierr == 0 && n < 1) fatal->set_message(" No data points in data file " + name);
   if (ierr < 0 || n < 1) return false;
   curve.title = std::string(rt::trim_right(title));
   curve.loaded_points = curve.n = n;
@@ -301,12 +304,8 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }
-    // Every move shifts the amplitudes: an order and points the shift table cannot hold are
-    // refused now, not at the first move.
-    const std::string too_large = cmdfile::shift_table_refusal(name, state.lm, state.selection, state.ns);
-    if (!too_large.empty()) {
-      rt::write_list(screen_unit, {too_large});
-      if (!dialogue.interactive()) dialogue.fatal(too_large);
+    if (!cmdfile::amplitudes_fit_shift_table(dialogue.fatal_path(), dialogue.interactive(), name, state.lm,
+                                             state.selection, state.ns)) {
       dialogue.end_of_input_guard(question);
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fatal.hpp"
 #include "state.hpp"
 
 namespace trelk {
@@ -28,7 +29,9 @@ void set_form_factors(RunState& state, double multiplier);
 void make_domains_and_loops(RunState& state);
 
 // Loads curve i's data file `name`: false (after the loader's line) when it gives no usable curve.
-bool load_curve_file(RunState& state, int i, const std::string& name);
+// A file that opened but was refused puts why into fatal's message buffer (when given): the
+// loader's line, or that it holds no data point.
+bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal = nullptr);
 // Curve i after its file is loaded: construct flags, point count, angular units, fitting range,
 // Guinier estimate and weights. A range that leaves fewer than 10 points is asked again on the
 // console or ends a command-file run.

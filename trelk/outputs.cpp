@@ -10,7 +10,9 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "goal.hpp"
+#include "identificator.hpp"
 #include "initial_structure.hpp"
+#include "logfiles.hpp"
 #include "inttext.hpp"
 #include "model.hpp"
 #include "pdbfile.hpp"
@@ -18,6 +20,7 @@
 #include "results.hpp"
 #include "runresults.hpp"
 #include "symmates.hpp"
+#include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -26,13 +29,6 @@ namespace trelk {
 namespace {
 
 constexpr double pi = 3.141592653589793;
-
-void open_for_writing(int unit, const std::string& name) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  rt::open_unit(unit, name, options);
-}
 
 std::string number(int i) { return std::string(rt::trim_right(integer_text(i))); }
 
@@ -47,7 +43,7 @@ std::string residue_record(const RunState& state, int i, const double* p) {
 
 // Writes the domain's atoms placed by its best orientation and position and then turned by the
 // Euler angles turn (none for the domain itself), followed by "TER".
-void write_domain_atoms(int unit, const Domain& d, const std::array<double, 3>& orientation,
+void write_domain_atoms(int unit, const std::string& file, const Domain& d, const std::array<double, 3>& orientation,
                         const std::array<double, 3>& position, const double* turn) {
   const int nat = d.natoms;
   std::vector<double> xyz(3 * static_cast<std::size_t>(nat));
@@ -67,33 +63,53 @@ void write_domain_atoms(int unit, const Domain& d, const std::array<double, 3>& 
   double centre[3];
   int count = nat, icheck = 0, ierr = 0;
   if (nat > 0)
-    LOAPDB("WRITE", unit, nat, count, "ALL", false, centre, true, xyz, true, names, icheck, true, occ, true, bfac,
-           ierr);
+    cmdfile::write_records(unit, file, [&] {
+      LOAPDB("WRITE", unit, nat, count, "ALL", false, centre, true, xyz, true, names, icheck, true, occ, true, bfac,
+             ierr);
+    });
   rt::write_line(unit, "TER");
 }
 
 }  // namespace
 
-std::string model_file_name(const RunState& state) { return state.identificator + ".pdb"; }
+std::string model_file_name(const RunState& state) {
+  return cmdfile::beside_log(state.log_name, state.identificator + ".pdb");
+}
 
-std::string fit_file_name(const RunState& state, int i) { return state.identificator + "-" + number(i) + ".fit"; }
+std::string fit_file_name(const RunState& state, int i) {
+  return cmdfile::beside_log(state.log_name, state.identificator + "-" + number(i) + ".fit");
+}
 
 std::string curve_file_name(int c) { return "t-" + number(c) + ".dat"; }
+
+std::string curve_file_name(const RunState& state, int c) { return cmdfile::beside_log(state.log_name, curve_file_name(c)); }
 
 std::vector<std::string> result_file_names(const RunState& state) {
   std::vector<std::string> results = {state.log_name, model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
-    results.push_back(curve_file_name(i));
+    results.push_back(curve_file_name(state, i));
   }
   return results;
 }
 
-std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
+std::vector<std::string> result_inputs(const RunState& state) {
   std::vector<std::string> inputs = {state.structure_name, state.command_file, state.conditions_file};
   for (const Domain& d : state.domains) inputs.insert(inputs.end(), {d.alms_name, d.pdb_name});
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
-  return cmdfile::result_replacing_input(result_file_names(state), "", inputs);
+  return inputs;
+}
+
+std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
+  return cmdfile::result_replacing_input(result_file_names(state), "", result_inputs(state));
+}
+
+std::string foreign_curve_file(const RunState& state) {
+  for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) {
+    const std::string name = curve_file_name(state, c);
+    if (rt::file_exists(name) && !cmdfile::is_theoretical_curve_file(name, curve_file_unit)) return name;
+  }
+  return "";
 }
 
 void write_model_file(const RunState& state, double cpu) {
@@ -101,7 +117,7 @@ void write_model_file(const RunState& state, double cpu) {
   const BestState& best = state.best;
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
-  open_for_writing(unit, model_file_name(state));
+  cmdfile::open_result(unit, "", model_file_name(state));
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
   rt::write_line(unit, cmdfile::step_record("REMARK", state.step, state.temperature, state.successes,
                                             state.evaluations, cpu, best.goal, p.total));
@@ -172,7 +188,7 @@ void write_model_file(const RunState& state, double cpu) {
     rt::write_formatted(unit, "(A,3F8.3)", {"REMARK Rotated by Euler angles ", a[0] * radians_to_degrees,
                                             a[1] * radians_to_degrees, a[2] * radians_to_degrees});
     rt::write_formatted(unit, "(A,3F8.3)", {"REMARK New center positioned at", pos[0], pos[1], pos[2]});
-    write_domain_atoms(unit, d, a, pos, nullptr);
+    write_domain_atoms(unit, model_file_name(state), d, a, pos, nullptr);
   }
 
   // Symmetry copies of the dummy residues, then of the domains.
@@ -185,31 +201,31 @@ void write_model_file(const RunState& state, double cpu) {
   for (std::size_t k = 0; k < state.domains.size(); ++k) {
     for (int j = 1; j <= state.nfold - 1; ++j) {
       const double turn[3] = {0.0, 0.0, 2.0 * pi * j / state.nfold};
-      write_domain_atoms(unit, state.domains[k], best.orientation[k], best.position[k], turn);
+      write_domain_atoms(unit, model_file_name(state), state.domains[k], best.orientation[k], best.position[k], turn);
     }
     if (state.ndih == 2)
       for (int j = 1; j <= state.nfold; ++j) {
         const double turn[3] = {0.0, pi, 2.0 * pi * j / state.nfold};
-        write_domain_atoms(unit, state.domains[k], best.orientation[k], best.position[k], turn);
+        write_domain_atoms(unit, model_file_name(state), state.domains[k], best.orientation[k], best.position[k], turn);
       }
   }
-  rt::close_unit(unit);
+  cmdfile::close_result(unit, model_file_name(state));
 }
 
 void write_fit_files(const RunState& state) {
   for (std::size_t i = 0; i < state.curves.size(); ++i) {
     const Curve& curve = state.curves[i];
-    cmdfile::write_fit_file(file_unit, fit_file_name(state, static_cast<int>(i + 1)), state.best.chi2[i], curve.n,
+    cmdfile::write_fit_file(file_unit, "", fit_file_name(state, static_cast<int>(i + 1)), state.best.chi2[i], curve.n,
                             curve.s.data(), curve.intensity.data(), curve.weight.data(), state.best.fit[i].data());
   }
 }
 
+void open_log_for_appending(const RunState& state) {
+  cmdfile::open_log_for_appending(log_unit, state.log_name, state.log_name);
+}
+
 void write_step_outputs(const RunState& state) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  rt::open_unit(log_unit, state.log_name, options);
+  open_log_for_appending(state);
   const double cpu = TUSED(1);
   const std::string line = cmdfile::step_record("", state.step, state.temperature, state.successes,
                                                 state.evaluations, cpu, state.best.goal, state.best.penalties.total);
@@ -220,7 +236,7 @@ void write_step_outputs(const RunState& state) {
   for (const std::string& r : chi) rt::write_line(log_unit, r);
   write_model_file(state, TUSED(1));
   write_fit_files(state);
-  rt::close_unit(log_unit);
+  cmdfile::close_result(log_unit, state.log_name);
 }
 
 void write_final_outputs(RunState& state) {
@@ -240,9 +256,10 @@ void write_final_outputs(RunState& state) {
         for (int j = 1; j <= state.ns; ++j) total(p, j) += a(p, j);
     }
     INTSUM(total, 0, state.lm, state.ns, intensity.data());
-    open_for_writing(curve_file_unit, curve_file_name(c));
+    const std::string name = curve_file_name(state, c);
+    cmdfile::open_result(curve_file_unit, "", name);
     for (int j = 0; j < state.ns; ++j) rt::write_list(curve_file_unit, {state.grid[j], intensity[j]});
-    rt::close_unit(curve_file_unit);
+    cmdfile::close_result(curve_file_unit, name);
   }
 
   const int n = state.ca.n;

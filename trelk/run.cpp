@@ -11,6 +11,7 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "goal.hpp"
+#include "logfiles.hpp"
 #include "machine.hpp"
 #include "model.hpp"
 #include "ordinals.hpp"
@@ -18,6 +19,7 @@
 #include "result_names.hpp"
 #include "results.hpp"
 #include "runresults.hpp"
+#include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -33,21 +35,24 @@ void both(const char* label, double value) {
 // The phases of the run that come before the annealing: the dialogue, the model and the
 // initial goal.
 void build_model(Dialogue& dialogue, RunState& state) {
-  // Phase 1: mode, log, description.
+  // Mode, log, description. An earlier run's report goes before the log opens, so that a
+  // run killed from there on leaves none.
   dialogue.computation_mode();
+  dialogue.fatal_path().remove_error_file();
   dialogue.log_file();
+  if (const std::string held = cmdfile::lock_log(state.log_name, state.log_name); !held.empty()) dialogue.fatal(held);
   dialogue.project_description();
-  // Phase 2: random sequence and tables.
+  // Random sequence and tables.
   dialogue.start_random_and_tables();
-  // Phase 3: the initial structure.
+  // The initial structure.
   const std::string structure = dialogue.initial_structure();
   read_initial_structure(dialogue, state, structure);
-  // Phase 4: form factors.
+  // Form factors.
   set_form_factors(state, dialogue.form_factor_multiplier());
-  // Phase 5: domains and loops, the loop targets and weights.
+  // Domains and loops, the loop targets and weights.
   make_domains_and_loops(state);
   for (int j = 1; j <= static_cast<int>(state.loops.size()); ++j) dialogue.loop_target(j);
-  // Phase 6: symmetry and the chain penalties with their weights.
+  // Symmetry and the chain penalties with their weights.
   dialogue.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
   dialogue.symmetry();
   dialogue.set_message(" Error evaluating the penalties of the initial structure");
@@ -68,7 +73,7 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.expert_parameter("Distances penalty weight", state.weights.distance);
   both("Shift penalty ", state.penalties.shift);
   dialogue.shift_weight();
-  // Phase 7: contacts conditions.
+  // Contacts conditions.
   dialogue.conditions_file([&](const std::string& name) { return read_conditions(state, name); });
   if (!state.conditions.empty()) {
     std::vector<double> penalties;
@@ -77,17 +82,17 @@ void build_model(Dialogue& dialogue, RunState& state) {
     both("Contacts conditions penalty", state.penalties.contacts);
     dialogue.contacts_weight();
   }
-  // Phase 8: curves.
+  // Curves.
   dialogue.number_of_curves();
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     dialogue.construct(i);
-    dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name); });
+    dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name, &dialogue.fatal_path()); });
     prepare_curve(dialogue, state, i);
   }
-  // Phase 9: domains.
+  // Domains.
   for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) load_domain(dialogue, state, k);
   set_free_end(state);
-  // Phase 10: total penalty, grid, initial intensities and the initial goal.
+  // Total penalty, grid, initial intensities and the initial goal.
   state.penalties.total = total_penalty(state.weights, state.penalties, state.loops);
   both("Total penalty", state.penalties.total);
   dialogue.set_message(" Error evaluating the initial model curves");
@@ -102,11 +107,7 @@ void build_model(Dialogue& dialogue, RunState& state) {
 
 // The end of a completed run: the finish lines, after the log is opened again for appending.
 void finish(RunState& state) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;
-  rt::open_unit(log_unit, state.log_name, options);
+  open_log_for_appending(state);
   rt::write_list(screen_unit, {});
   rt::write_list(log_unit, {});
   std::string date = rt::blank_text(24);
@@ -116,7 +117,7 @@ void finish(RunState& state) {
   rt::write_list(screen_unit, {"    ===== TRELK08  finished at ", date});
   rt::write_list(log_unit, {});
   rt::write_list(log_unit, {"    ===== TRELK08  finished at ", date});
-  rt::close_unit(log_unit);
+  cmdfile::close_result(log_unit, state.log_name);
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ int TRELK08(const std::vector<std::string>& arguments) {
   RunState state;
   cmdfile::FatalPath fatal(error_file_name, fatal_word);
   cmdfile::CommandFile command(fatal);
-  return fatal.run([&] {
+  const int status = fatal.run([&] {
     start_up(state);
     fatal.set_message("");
     if (!arguments.empty()) command.open(arguments[0]);
@@ -170,21 +171,19 @@ int TRELK08(const std::vector<std::string>& arguments) {
 
     Dialogue dialogue(state, fatal, arguments.empty() ? nullptr : &command);
     build_model(dialogue, state);
-    std::vector<double> chi2;
-    for (const Curve& curve : state.curves) chi2.push_back(curve.chi2);
-    cmdfile::refuse_non_finite_goal(fatal, chi2, state.goal, state.ordinals);
+    cmdfile::refuse_non_finite_goal(fatal, cmdfile::chi2_of(state.curves), state.goal, state.ordinals);
     dialogue.angular_step();
     dialogue.schedule();
     if (!arguments.empty()) command.close();
-    // The result files are named by the log name; they must not replace the run's own input files.
-    if (const auto found = result_file_replacing_input(state); !found.first.empty()) {
-      rt::write_list(screen_unit, {cmdfile::result_replacing_input_message(found)});
-      fatal.stop(cmdfile::result_replacing_input_message(found));
-    }
-    // A result file that cannot be written would lose the whole annealing.
-    if (const std::string blocked = cmdfile::result_file_not_writable(result_file_names(state), "", file_unit);
-        !blocked.empty()) {
-      const std::string message = cmdfile::result_file_not_writable_message(blocked, "");
+    // The result files are named by the log name: they must not replace the run's own input files,
+    // nor a file under a theoretical curve's name that no run of this program wrote, and a result
+    // file that cannot be written would lose the whole annealing.
+    if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), "",
+                                                                  result_inputs(state), file_unit);
+        !message.empty())
+      fatal.stop(message);
+    if (const std::string foreign = foreign_curve_file(state); !foreign.empty()) {
+      const std::string message = " File " + foreign + " was not written by trelk8e: move it, or log into another folder";
       rt::write_list(screen_unit, {message});
       fatal.stop(message);
     }
@@ -197,12 +196,16 @@ int TRELK08(const std::vector<std::string>& arguments) {
       }
     }
     fatal.set_message(" Error in the simulated annealing");
+    // What the log holds so far must be written before the annealing starts from it.
+    if (rt::flush_unit(log_unit) != rt::ok) cmdfile::stop_writing(state.log_name);
     Annealing annealing(state);
     annealing.run([](const RunState& st) { write_step_outputs(st); });
 
     finish(state);
     fatal.write_normal_termination();
   });
+  cmdfile::unlock_log(state.log_name);
+  return status;
 }
 
 }  // namespace trelk

@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "directories.hpp"
 #include "format.hpp"
 #include "status.hpp"
 #include "units.hpp"
@@ -174,24 +173,13 @@ std::string svg_document(const GraphicsWindow& g) {
 int write_svg(int unit, const std::string& path) {
   const GraphicsWindow* g = graphics_window(unit);
   if (!g) return rt::not_connected;
-  const std::string part = path + ".part";
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
-  int rc = rt::open_unit(svg_unit, part, options);
-  if (rc != rt::ok) return rc;
+  if (const int rc = rt::open_unit(svg_unit, path, options); rc != rt::ok) return rc;
   const std::string doc = svg_document(*g);
-  rc = rt::write_line(svg_unit, std::string_view(doc).substr(0, doc.size() - 1));  // its last LF ends the record
-  const int closed = rt::close_unit(svg_unit, rc != rt::ok);
-  if (rc == rt::ok) rc = closed;
-  if (rc != rt::ok) return rc;
-  if (!rt::rename_file(part, path)) {
-    rt::OpenOptions remove;
-    remove.status = rt::FileStatus::old;
-    if (rt::open_unit(svg_unit, part, remove) == rt::ok) rt::close_unit(svg_unit, true);
-    return rt::write_failed;
-  }
-  return rt::ok;
+  rt::write_line(svg_unit, std::string_view(doc).substr(0, doc.size() - 1));  // its last LF ends the record
+  return rt::close_unit(svg_unit);
 }
 
 }  // namespace win

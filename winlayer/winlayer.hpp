@@ -160,11 +160,12 @@ void out_text(std::string_view text);
 // The SVG document of a window: the window's pixels as its user units, texts in a fixed-pitch
 // font family stretched to their character width so the layout is the same in every viewer.
 std::string svg_document(const GraphicsWindow& window);
-// The unit of the run-time layer that write_svg uses for its temporary file.
+// The unit of the run-time layer that write_svg writes on.
 inline constexpr int svg_unit = 97;
-// Writes the unit's window as an SVG file at path: to path + ".part" first, then renamed over
-// path, so a viewer never sees half a file. Returns 0, or a run-time status (not_connected when no
-// window is open on the unit, write_failed when the rename fails).
+// Writes the unit's window as an SVG file at path, whole (the run-time layer gives the new file
+// the name only when every write succeeded), so a viewer never sees half a file. Returns 0, or a
+// run-time status (not_connected when no window is open on the unit; open_failed or write_failed,
+// with rt::last_failure_reason, when the file cannot be written).
 int write_svg(int unit, const std::string& path);
 
 }  // namespace win

@@ -196,6 +196,8 @@ TEST_F(Outputs, ResultFilesNeverReplaceInputFiles) {
   state.subunits[1].pdb_name = "other.pdb";
   state.curves[0].file_name = "data/lyso-1.fit";
   std::filesystem::create_directories("data");
+  std::ofstream("lyso.pdb") << "ATOM\n";  // inputs are files: a result is checked against them by identity
+  std::ofstream("data/lyso-1.fit") << "0.01 1.0 0.1\n";
   // Named by the log, the model file would replace the first subunit's PDB file in the folder the
   // run writes to; in another output folder it does not.
   state.start_directory = dir;

@@ -7,8 +7,13 @@
 // write korvel.err and exit 1 without a model file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,9 +21,18 @@
 #include <optional>
 #include <sstream>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "../../libscat/tests/console.hpp"
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
+#include "child_process.hpp"
+#include "directories.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "run.hpp"
@@ -397,7 +411,8 @@ TEST_F(RunFrame, NumbersThatAreNotFiniteInInputFilesAreFatal) {
   std::ofstream("pair.dat") << "pair\n0.01 1e300 1e298\n0.02 2e300 1e298\n0.03 3e300 1e298\n";
   std::string screen;
   EXPECT_EQ(run({"complex.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Error opening data file pair.dat\n");
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  LOAINT ---E- Values out of range in data file \"pair.dat\".\n");
   EXPECT_NE(screen.find("  LOAINT ---E- Values out of range in data file \"pair.dat\"."), std::string::npos);
   EXPECT_FALSE(fs::exists("comple.pdb"));
 }
@@ -624,4 +639,210 @@ TEST_F(RunFrame, ALogThatCannotBeOpenedStopsBeforeTheAnnealing) {
   const std::string said = standard_error.text();
   EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected) << said;
   EXPECT_EQ(contents("korvel.err"), expected);
+}
+
+namespace {
+
+// The run's result files (model, fits, plots, log) with their bytes.
+std::map<std::string, std::string> result_files() {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"})
+    files[name] = contents(name);
+  return files;
+}
+
+// Names in the folder that the run-time layer's new files (".<name>.XXXXXX") would have.
+std::vector<std::string> new_file_names(const fs::path& folder) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().front() == '.') left.push_back(entry.path().filename().string());
+  return left;
+}
+
+}  // namespace
+
+// A full disk (a file-size limit, SIGXFSZ ignored) while a step writes its model or a plot: the run
+// stops with status 1 naming the file and the system's reason in korvel.err and on standard error;
+// the file that failed and those after it are the earlier run's, those before it the new ones,
+// every one whole, with no new file left beside them.
+TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
+  clock_second = 3;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  const std::map<std::string, std::string> earlier = result_files();
+  ASSERT_LT(contents("complex.log").size(), 8000u);
+  ASSERT_GT(earlier.at("comple.pdb").size(), 8000u);
+  ASSERT_LT(earlier.at("comple.pdb").size(), 30000u);
+  ASSERT_GT(earlier.at("comple-1.svg").size(), 30000u);
+  const std::string here = fs::current_path().string();
+  for (const auto& [limit, file] : {std::pair<rlim_t, std::string>{8000, "comple.pdb"}, {30000, "comple-1.svg"}}) {
+    clock_second = 4;
+    const int status = testkit::run_with_file_size_limit(
+        limit,
+        [&](std::string& said) {
+          ErrorOutput standard_error;
+          const int run_status = run({"complex.cmd"}, screen);
+          said = standard_error.text();
+          return run_status;
+        },
+        here + "/said.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << file;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << file;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error writing file " + file + ": " +
+                                 std::strerror(EFBIG) + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = contents("said.txt");  // the help boxes go there too, before
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+    const std::map<std::string, std::string> now = result_files();
+    const std::vector<std::string> order = {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const bool kept = k >= static_cast<std::size_t>(std::find(order.begin(), order.end(), file) - order.begin());
+      EXPECT_EQ(now.at(order[k]) == earlier.at(order[k]), kept) << file << ": " << order[k];
+    }
+    EXPECT_EQ(now.at("comple.pdb").substr(now.at("comple.pdb").size() - 4), "TER\n");
+    EXPECT_EQ(new_file_names(folder), std::vector<std::string>{}) << file;
+  }
+}
+
+// A run killed during its annealing (SIGTERM, as a batch system ends a job) leaves no error file:
+// the earlier run's " Normal termination" went when the log opened. The model written at the
+// first step stays whole.
+TEST_F(RunFrame, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
+  std::ofstream("korvel.err") << " Normal termination\n\n";
+  std::string screen;
+  const int status = testkit::signal_when_shown(
+      [] {
+        std::istringstream typed(typed_before_the_schedule + "0\n0.9\n2000\n2000\n0\n999\n");
+        rt::set_standard_input(&typed);
+        std::vector<const char*> args{"korvel6"};
+        S_SETARGS(1, args.data());
+        return korvel::KORVEL06();
+      },
+      " j:   2 T:", SIGTERM, screen);
+  ASSERT_NE(screen.find(" j:   2 T:"), std::string::npos) << screen;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(fs::exists("korvel.err"));
+  const std::string model = contents("comple.pdb");
+  EXPECT_EQ(model.rfind("REMARK Project description:", 0), 0u);
+  EXPECT_EQ(model.substr(model.size() - 4), "TER\n");
+}
+
+// A run in a copy of the folder made of hard links (cp -al, a snapshot) writes new files there and
+// leaves every file of the original folder as it was.
+TEST_F(RunFrame, ARunInAHardLinkedCopyLeavesTheOriginalAlone) {
+  clock_second = 11;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  const std::map<std::string, std::string> original = folder_files(folder);
+  fs::create_directories("copy");
+  for (const auto& [name, bytes] : original)
+    ASSERT_EQ(::link(name.c_str(), ("copy/" + name).c_str()), 0) << name;
+  fs::current_path("copy");
+  clock_second = 12;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  fs::current_path(folder);
+  EXPECT_EQ(folder_files(folder), original);
+  EXPECT_NE(contents("copy/complex.log"), original.at("complex.log"));
+  for (const char* name : {"comple.pdb", "comple-1.fit", "comple-1.svg", "complex.log", "korvel.err"})
+    EXPECT_FALSE(rt::same_file(name, std::string("copy/") + name)) << name;
+}
+
+// A log name with a folder: the identificator is the file name's, and the log and the results go
+// into that folder; korvel.err stays in the run's folder.
+TEST_F(RunFrame, ALogNameWithAFolderPutsTheResultsThere) {
+  fs::create_directories("out");
+  write_command_file("run.cmd", "out/run.log");
+  clock_second = 13;
+  std::string screen;
+  ASSERT_EQ(run({"run.cmd"}, screen), 0) << contents("korvel.err");
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+  for (const char* file : {"out/run.log", "out/run.pdb", "out/run-1.fit", "out/run-2.fit", "out/run-1.svg"})
+    EXPECT_TRUE(fs::is_regular_file(file)) << file;
+  for (const char* file : {"out.pdb", "run.pdb", "out/korvel.err"}) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_NE(contents("out/run.log").find("Project identificator .................................. : run\n"),
+            std::string::npos);
+}
+
+// Logs that would share the results' names, another program's log and model, and a log that
+// another run holds are refused from the command file before anything is written, naming them.
+TEST_F(RunFrame, ALogNameThatWouldReplaceOtherResultsIsRefused) {
+  clock_second = 21;
+  std::string screen;
+  write_command_file("first.cmd", "complex1.log");
+  ASSERT_EQ(run({"first.cmd"}, screen), 0) << contents("korvel.err");
+  struct Case {
+    const char* log;
+    const char* file;  // another file put in the folder first, with its text
+    const char* text;
+    const char* message;
+  };
+  const char* trelk_log = "   === TRELK08  started at           12-Dec-2026   19:08:01\n";
+  const Case cases[] = {
+      {"complex2.log", nullptr, nullptr,
+       " Earlier log complex1.log: give a log name whose first six characters differ"},
+      {"protein.log", "protein.log", trelk_log, " Log file protein.log is a log of trelk8e: give another name"},
+      {"protei2.log", "protein.log", trelk_log,
+       " trelk8e log protein.log: give a log name whose first six characters differ"},
+      {"protei2.log", "protei.pdb", "REMARK Project description:\nREMARK j:\nREMARK The best chi values:\nREMARK Ang: 1\n",
+       " Result file protei.pdb was written by trelk8e: give another log name"},
+  };
+  for (const Case& c : cases) {
+    if (c.file) std::ofstream(c.file) << c.text;
+    write_command_file("run.cmd", c.log);
+    const std::map<std::string, std::string> before = folder_files(folder);
+    ErrorOutput standard_error;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << c.log;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n " + std::string(c.message) + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = standard_error.text();
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+    std::map<std::string, std::string> after = folder_files(folder);
+    after["korvel.err"] = before.at("korvel.err");
+    EXPECT_EQ(after, before) << c.log;
+    if (c.file) fs::remove(c.file);
+  }
+}
+
+// A log that another run is writing (it holds the log's lock) is refused: fatal from the command
+// file, asked again on the console.
+TEST_F(RunFrame, ALogThatAnotherRunWritesIsRefused) {
+  std::ofstream("complex.log") << "   === KORVEL06  started at           12-Dec-2026   10:20:00\n";
+  const int held = ::open("complex.log", O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string message = " Another run is writing the log file complex.log: give another name";
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
+  EXPECT_EQ(contents("complex.log"), "   === KORVEL06  started at           12-Dec-2026   10:20:00\n");
+  EXPECT_EQ(run({}, screen, "e\ncomplex\n"), 1);
+  EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+  ::close(held);
+}
+
+// The contacts chooser of a command-file run starts in the folder remembered in korvel.ini; a fatal
+// stop after it (a curve with no point on the amplitude grid) writes korvel.err in the run's folder
+// and nothing into the other one.
+TEST_F(RunFrame, AFatalStopAfterTheChooserMovedWritesTheRunsOwnErrorFile) {
+  fs::create_directories("elsewhere");
+  fs::create_directories("ombra");
+  std::ofstream("ombra/korvel.ini") << (folder / "elsewhere").string() << "/\n";
+  std::ofstream("korvel.err") << " Normal termination\n\n";
+  {
+    std::istringstream lines(contents("pair.dat"));
+    std::ostringstream changed;
+    std::string line;
+    std::getline(lines, line);
+    changed << line << "\n";
+    for (double s, i, e; lines >> s >> i >> e;) changed << s * 100 << " " << i << " " << e << "\n";
+    std::ofstream("pair.dat") << changed.str();
+  }
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  fs::current_path(folder);
+  EXPECT_NE(screen.find(" Directory: " + (folder / "elsewhere").string() + "/\n"), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  Fewer than 2 points of the 2-nd curve on the amplitude grid\n");
+  EXPECT_TRUE(fs::is_empty("elsewhere"));
 }

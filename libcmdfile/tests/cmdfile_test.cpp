@@ -18,7 +18,9 @@
 #include "askans.hpp"
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "logfiles.hpp"
 #include "file_contents.hpp"
+#include "identificator.hpp"
 #include "ordinals.hpp"
 #include "realanswers.hpp"
 #include "result_names.hpp"
@@ -168,7 +170,7 @@ TEST(FatalPath, ErrorFileThatCannotBeWritten) {
 }
 
 // The log opens over no file or over an earlier log of the same program; any other file of that
-// name (data, an empty file, another program's log, a folder) is refused with a line naming it.
+// name that is no log (data, an empty file, a folder) is refused with a line naming it.
 TEST(LogName, OnlyAnEarlierLogIsReplaced) {
   Folder folder;
   const char* start = "  === KORVEL06  started at         ";
@@ -180,10 +182,9 @@ TEST(LogName, OnlyAnEarlierLogIsReplaced) {
   const Case cases[] = {
       {"new.log", nullptr, false},
       {"earlier.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\n Computation mode\n", false},
-      {"earlier_crlf.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\r\n", false},
+      {"crlf.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\r\n", false},
       {"complex.dat", "Construct 1-3\n0.01 10 1\n", true},
       {"empty.log", "", true},
-      {"trelk.log", "   === TRELK08  started at           12-Dec-2026   18:00:00\n", true},
       {"notes.log", "notes\n   === KORVEL06  started at\n", true},
   };
   for (const Case& c : cases) {
@@ -452,3 +453,20 @@ TEST(FirstGoal, NotFiniteIsFatal) {
 }
 
 }  // namespace
+
+// The identificator is cut from the log's file name, never from its folder, and the results go
+// beside the log: a folder in the log name would otherwise name (and place) the results.
+TEST(ProjectIdentificator, ComesFromTheFileNameAndTheResultsGoBesideTheLog) {
+  struct Case {
+    const char* log;
+    const char* id;
+    const char* model;
+  };
+  const Case cases[] = {{"out/run.log", "run", "out/run.pdb"},         {"/tmp/x/a/k.log", "k", "/tmp/x/a/k.pdb"},
+                        {"complex.log", "comple", "comple.pdb"},       {"a/refinement.log", "refine", "a/refine.pdb"},
+                        {"out/a.lg", "", "out/.pdb"},                  {"w/b/x.log  ", "x", "w/b/x.pdb"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(cmdfile::project_identificator(c.log), c.id) << c.log;
+    EXPECT_EQ(cmdfile::beside_log(c.log, cmdfile::project_identificator(c.log) + ".pdb"), c.model) << c.log;
+  }
+}

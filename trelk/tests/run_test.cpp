@@ -3,13 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "almsfile.hpp"
+#include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -441,4 +453,197 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
   EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + still);
+}
+
+namespace {
+
+// Every regular file of the working folder with its bytes.
+std::map<std::string, std::string> folder_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = contents(entry.path().string());
+  return files;
+}
+
+// Names that the run-time layer's new files (".<name>.XXXXXX") would have.
+std::vector<std::string> new_file_names() {
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().front() == '.') left.push_back(entry.path().filename().string());
+  return left;
+}
+
+void copy_example() {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(OMBRA_SOURCE_DIR) / "examples" / "trelk8e"))
+    std::filesystem::copy_file(entry.path(), entry.path().filename());
+}
+
+}  // namespace
+
+// A full disk (a file-size limit, SIGXFSZ ignored) while a step writes the model: the run stops
+// with status 1 naming the file and the system's reason in pandor.err and on standard error; the
+// earlier run's model and fit stay whole and no new file is left beside them.
+TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
+  copy_example();
+  {
+    Console console(contents("answers.txt"));
+    ASSERT_EQ(TRELK08({"protein.cmd"}), 0);
+  }
+  const std::string model = contents("protei.pdb"), fit = contents("protei-1.fit");
+  ASSERT_LT(contents("protein.log").size(), 5000u);
+  ASSERT_GT(model.size(), 5000u);
+  const int status = testkit::run_with_file_size_limit(
+      5000,
+      [](std::string& said) {
+        ErrorOutput standard_error;
+        Console console(contents("answers.txt"));
+        const int run_status = TRELK08({"protein.cmd"});
+        said = standard_error.text();
+        return run_status;
+      },
+      "said.txt");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n  Error writing file protei.pdb: " +
+                               std::string(std::strerror(EFBIG)) + "\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(contents("said.txt"), expected);
+  EXPECT_TRUE(contents("protei.pdb") == model);
+  EXPECT_TRUE(contents("protei-1.fit") == fit);
+  EXPECT_EQ(new_file_names(), std::vector<std::string>{});
+}
+
+// A run killed during its annealing (SIGTERM) leaves no error file: the earlier run's " Normal
+// termination" went when the log opened. The model of the first step stays whole.
+TEST(TrelkRun, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
+  write_run_files(make_protein());
+  std::ofstream(error_file_name) << " Normal termination\n\n";
+  std::string screen;
+  const int status = testkit::signal_when_shown(
+      [] {
+        std::istringstream typed(typed_before_the_schedule + "1\n0.9\n2000\n2000\n0\n999\n");
+        rt::set_standard_input(&typed);
+        return TRELK08({});
+      },
+      " j:   2 T:", SIGTERM, screen);
+  ASSERT_NE(screen.find(" j:   2 T:"), std::string::npos) << screen;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(std::filesystem::exists(error_file_name));
+  const std::string model = contents("x.pdb");  // the chain ends with the C-terminal tail's residue 30
+  EXPECT_EQ(model.rfind("REMARK Project description:", 0), 0u);
+  EXPECT_EQ(model.substr(model.rfind('\n', model.size() - 2) + 1, 11), "ATOM     30");
+}
+
+// A log name with a folder: the identificator is the file name's, and the log and every result go
+// into that folder; pandor.err stays in the run's folder.
+TEST(TrelkRun, ALogNameWithAFolderPutsTheResultsThere) {
+  write_run_files(make_protein());
+  std::filesystem::create_directories("out");
+  std::ofstream("run.cmd") << "out/run.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  Console console(console_answers());
+  ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+  for (const char* file : {"out/run.log", "out/run.pdb", "out/run-1.fit", "out/t-1.dat"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  for (const char* file : {"out.pdb", "run.pdb", "t-1.dat", "out/pandor.err"})
+    EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
+// Logs that would share the results' names (an earlier log of this identificator, korvel6's log or
+// model) and a log that another run holds are refused before anything is written, naming them.
+TEST(TrelkRun, ALogNameThatWouldReplaceOtherResultsIsRefused) {
+  write_run_files(make_protein());
+  std::ofstream("first.cmd") << "protein1.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  {
+    Console console(console_answers());
+    ASSERT_EQ(TRELK08({"first.cmd"}), 0) << contents(error_file_name);
+  }
+  struct Case {
+    const char* log;
+    const char* file;  // a file put in the folder first, with its text (the earlier run's files go)
+    const char* text;
+    const char* message;
+  };
+  const char* korvel_log = "   === KORVEL06  started at           12-Dec-2026   10:20:00\n";
+  const Case cases[] = {
+      {"protein2.log", nullptr, nullptr,
+       " Earlier log protein1.log: give a log name whose first six characters differ"},
+      {"protein.log", "protein.log", korvel_log, " Log file protein.log is a log of korvel6: give another name"},
+      {"protei2.log", "protein.log", korvel_log,
+       " korvel6 log protein.log: give a log name whose first six characters differ"},
+      {"protei2.log", "protei.pdb", "REMARK Project description:\nREMARK j:\nREMARK Discog: 1\n",
+       " Result file protei.pdb was written by korvel6: give another log name"},
+  };
+  for (const Case& c : cases) {
+    if (c.file) {
+      for (const char* earlier : {"protein1.log", "protei.pdb", "protei-1.fit"}) std::filesystem::remove(earlier);
+      std::ofstream(c.file) << c.text;
+    }
+    std::ofstream("run.cmd") << c.log << "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+    const std::map<std::string, std::string> before = folder_files();
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.log;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + std::string(c.message) + "\n";
+    EXPECT_EQ(contents(error_file_name), expected);
+    EXPECT_EQ(standard_error.text(), expected);
+    std::map<std::string, std::string> after = folder_files();
+    after[error_file_name] = before.at(error_file_name);
+    EXPECT_TRUE(after == before) << c.log;
+    if (c.file) std::filesystem::remove(c.file);
+  }
+  // A log that another run holds: fatal from the command file, asked again on the console.
+  std::ofstream("protein.log") << "   === TRELK08  started at           12-Dec-2026   19:08:00\n";
+  const int held = ::open("protein.log", O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  const std::string message = " Another run is writing the log file protein.log: give another name";
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  {
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
+  }
+  Console console("User\nprotein.log\n");
+  EXPECT_EQ(TRELK08({}), 1);
+  EXPECT_NE(console.take().find(message + "\n"), std::string::npos);
+  EXPECT_EQ(contents("protein.log"), "   === TRELK08  started at           12-Dec-2026   19:08:00\n");
+  ::close(held);
+}
+
+// A file under a theoretical curve's name that trelk8e did not write is refused before the
+// annealing and kept; one that an earlier run wrote is replaced.
+TEST(TrelkRun, ATheoreticalCurveFileItDidNotWriteIsRefused) {
+  write_run_files(make_protein());
+  std::ofstream("t-1.dat") << "my own curve\n0.01 100.0\n";
+  {
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  }
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                       "  File t-1.dat was not written by trelk8e: move it, or log into another folder\n");
+  EXPECT_EQ(contents("t-1.dat"), "my own curve\n0.01 100.0\n");
+  EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
+  std::filesystem::remove("t-1.dat");
+  for (int run = 1; run <= 2; ++run) {
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 0) << run << contents(error_file_name);
+  }
+}
+
+// A data file that opens but is refused gives the reason in pandor.err: the loader's own line for
+// values out of range, or that it holds no data point.
+TEST(TrelkRun, ARefusedDataFileGivesTheLoadersReason) {
+  write_run_files(make_protein());
+  std::ofstream("huge.dat") << "huge\n0.01 1e300 1e298\n0.02 2e300 1e298\n0.03 3e300 1e298\n";
+  std::ofstream("none.dat") << "no points\n";
+  for (const auto& [data, message] :
+       {std::pair<std::string, std::string>{"huge.dat", " LOAINT ---E- Values out of range in data file \"huge.dat\"."},
+        {"none.dat", " No data points in data file none.dat"}}) {
+    std::ofstream("run.cmd") << "protein.log\n1\n1 30\n" << data << "\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
+  }
 }

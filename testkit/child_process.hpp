@@ -1,0 +1,67 @@
+// Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
+// (a full disk, SIGXFSZ ignored so that a write fails instead of killing the run) and a signal that
+// ends the run while it works.
+#pragma once
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace testkit {
+
+// Runs run in a child whose files may grow to limit bytes at most; what it returns is the child's
+// exit status, and the text said() gives after the run (with the limit lifted) goes to the file
+// said_path. Gives waitpid's status.
+inline int run_with_file_size_limit(rlim_t limit, const std::function<int(std::string& said)>& run,
+                                    const std::string& said_path) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    std::string said;
+    const int status = run(said);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::ofstream(said_path) << said;
+    ::_exit(status);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Runs run in a child whose standard output comes back through a pipe; once it has shown the text
+// shown, the child gets signal_number. Gives waitpid's status, and in screen what it showed.
+inline int signal_when_shown(const std::function<int()>& run, const std::string& shown, int signal_number,
+                             std::string& screen) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::close(out[0]);
+    ::dup2(out[1], 1);
+    std::cout << std::unitbuf;
+    ::_exit(run());
+  }
+  ::close(out[1]);
+  char buffer[4096];
+  for (ssize_t n; screen.find(shown) == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    screen.append(buffer, static_cast<std::size_t>(n));
+  ::kill(child, signal_number);
+  ::close(out[0]);
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+}  // namespace testkit
