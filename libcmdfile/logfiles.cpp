@@ -2,6 +2,7 @@
 #include "logfiles.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <vector>
 
@@ -16,19 +17,55 @@ namespace cmdfile {
 
 namespace {
 
-// The first records of the regular file at path, at most count; none when it does not open.
-std::vector<std::string> first_records(const std::string& path, int unit, int count) {
-  std::vector<std::string> records;
-  if (!rt::is_regular_file(path)) return records;  // a pipe or device could keep the read waiting
+// Reads the records of the regular file at path in order, each given to take until it returns
+// false; false when the file is not a regular file or does not open.
+bool read_records(const std::string& path, int unit, const std::function<bool(const std::string&)>& take) {
+  if (!rt::is_regular_file(path)) return false;  // a pipe or device could keep the read waiting
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
-  if (rt::open_unit(unit, path, options) != rt::ok) return records;
-  for (std::string line; static_cast<int>(records.size()) < count && rt::read_line(unit, line) == rt::ok;)
-    records.push_back(line);
+  if (rt::open_unit(unit, path, options) != rt::ok) return false;
+  for (std::string line; rt::read_line(unit, line) == rt::ok && take(line);) {
+  }
   rt::close_unit(unit);
+  return true;
+}
+
+// The first records of the regular file at path, at most count; none when it does not open.
+std::vector<std::string> first_records(const std::string& path, int unit, int count) {
+  std::vector<std::string> records;
+  read_records(path, unit, [&](const std::string& line) {
+    records.push_back(line);
+    return static_cast<int>(records.size()) < count;
+  });
   return records;
 }
+
+// True when the file at path is readable and every record of it fits record(index, text), and it
+// holds at least one record.
+bool every_record(const std::string& path, int unit, const std::function<bool(int, const std::string&)>& record) {
+  bool layout = true;
+  int records = 0;
+  const bool read = read_records(path, unit, [&](const std::string& line) {
+    layout = record(records++, line);
+    return layout;
+  });
+  return read && layout && records > 0;
+}
+
+// A number field of a formatted record: right-justified, NaN or an infinity, or stars when the
+// value does not fit. number: the form of a finite value.
+bool number_field(std::string_view field, const std::regex& number) {
+  static const std::regex special(R"(NaN|-?Inf(inity)?|\*+)");
+  const std::size_t start = field.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  const std::string value(field.substr(start));
+  return std::regex_match(value, number) || std::regex_match(value, special);
+}
+
+// The longest record given to a regular expression: the matcher recurses per character, and the
+// records that it recognises are short.
+constexpr std::size_t longest_matched = 160;
 
 bool starts_with(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
@@ -44,6 +81,15 @@ std::string lock_key(const std::string& path) {
 
 std::string in_folder(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
+}
+
+// True when file is named id-N.extension, N a curve number (digits, no leading zero).
+bool curve_result_name(std::string_view file, std::string_view id, std::string_view extension) {
+  if (file.size() <= id.size() + 1 + extension.size() || !starts_with(file, id) || file[id.size()] != '-' ||
+      file.substr(file.size() - extension.size()) != extension)
+    return false;
+  const std::string_view number = file.substr(id.size() + 1, file.size() - id.size() - 1 - extension.size());
+  return number[0] != '0' && number.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -66,20 +112,62 @@ const ResultProgram* model_program(const std::string& path, int unit) {
 }
 
 bool is_theoretical_curve_file(const std::string& path, int unit) {
-  if (!rt::is_regular_file(path)) return false;
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(unit, path, options) != rt::ok) return false;
-  bool layout = true;
-  int records = 0;
   // A real as the free-form writer gives it: fixed with a decimal point, or 0.ddddE+xx.
   static const std::regex record(R"( (-?(\d+\.\d+|0\.\d+E[+-]\d\d)) (-?(\d+\.\d+|0\.\d+E[+-]\d\d)))");
-  for (std::string line; layout && rt::read_line(unit, line) == rt::ok; ++records)
-    layout = std::regex_match(line, record);
-  rt::close_unit(unit);
-  return layout && records > 0;
+  return every_record(path, unit, [](int, const std::string& line) {
+    return line.size() <= longest_matched && std::regex_match(line, record);
+  });
 }
+
+bool is_fit_file(const std::string& path, int unit) {
+  static constexpr std::string_view header = " sExp iExp Err iFit // ChiExp = ";
+  static const std::regex f2(R"(-?\d*\.\d\d)"), f5(R"(-?\d*\.\d{5})");
+  static const std::regex e6(R"(-?0?\.\d{6}(E[+-]\d\d|[+-]\d\d\d))");
+  constexpr std::size_t s_width = 8, real_width = 15, reals = 3;
+  int records = 0;
+  const bool layout = every_record(path, unit, [&](int index, const std::string& line) {
+    records = index + 1;
+    const std::string_view text(line);
+    if (index == 0)
+      return text.size() == header.size() + 6 && starts_with(text, header) && number_field(text.substr(header.size()), f2);
+    if (text.size() != s_width + reals * real_width || !number_field(text.substr(0, s_width), f5)) return false;
+    for (std::size_t k = 0; k < reals; ++k)
+      if (!number_field(text.substr(s_width + k * real_width, real_width), e6)) return false;
+    return true;
+  });
+  return layout && records > 1;
+}
+
+bool is_plot_file(const std::string& path, int unit) {
+  static const std::regex svg(
+      R"svg(<svg xmlns="http://www\.w3\.org/2000/svg" width="(\d+)" height="(\d+)" viewBox="0 0 \1 \2">)svg");
+  std::string last;
+  const bool layout = every_record(path, unit, [&](int index, const std::string& line) {
+    last = line;
+    switch (index) {
+      case 0: return line == R"(<?xml version="1.0" encoding="UTF-8"?>)";
+      case 1: return line.size() <= longest_matched && std::regex_match(line, svg);
+      case 2: return line == "<title>Graphics Window</title>";
+      default: return line.size() >= 2 && line.front() == '<' && line.back() == '>';
+    }
+  });
+  return layout && last == "</svg>";
+}
+
+namespace {
+
+// True when file (at path) is one of the result names of the identificator id that the program
+// self writes (ID.pdb, ID-N.fit and, for korvel6, ID-N.svg for any curve number N) and the file
+// there is not of that program's own layout.
+bool foreign_result(const std::string& file, const std::string& path, const std::string& id,
+                    const ResultProgram& self, int unit) {
+  if (file == id + ".pdb") return model_program(path, unit) != &self;
+  if (curve_result_name(file, id, ".fit")) return !is_fit_file(path, unit);
+  if (self.plots && curve_result_name(file, id, ".svg")) return !is_plot_file(path, unit);
+  return false;
+}
+
+}  // namespace
 
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder) {
@@ -114,6 +202,12 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
   const std::string model = log_dir + id + ".pdb";
   if (model_program(in_folder(folder, model), unit) == &other)
     return " Result file " + model + " was written by " + std::string(other.name) + ": give another log name";
+  // Any other file under a result name must be a result of this program's own.
+  for (const std::string& file : files) {
+    const std::string result = in_folder(folder, log_dir + file);
+    if (!rt::same_file(result, path) && foreign_result(file, result, id, self, unit))
+      return " Result file " + log_dir + file + " was not written by " + std::string(self.name) + ": give another log name";
+  }
   return "";
 }
 

@@ -1,8 +1,9 @@
 // The logs and result files of korvel6 and trelk8e as each program knows them: a log by its first
-// record (the program's start line), a model file by its REMARK lines, trelk8e's theoretical
-// curve file by its exact layout. A run takes a log name only when the log would replace nothing
-// but an earlier log of its own program that no other run is writing, and when no other log of
-// either program in its folder, and no model file of the other program, shares its results' names.
+// record (the program's start line), a model file by its REMARK lines, the fit files, korvel6's
+// plots and trelk8e's theoretical curve file by their exact layouts. A run takes a log name only
+// when the log would replace nothing but an earlier log of its own program that no other run is
+// writing, when no other log of either program in its folder shares its results' names, and when
+// every file under those names is a result of its own program.
 #pragma once
 
 #include <string>
@@ -15,9 +16,10 @@ struct ResultProgram {
   std::string_view name;       // "korvel6", "trelk8e"
   std::string_view log_start;  // the start line of its log, leading blanks aside
   std::string_view model_mark; // the start of a REMARK line that only its model file holds
+  bool plots;                  // it writes a plot ID-i.svg beside each fit file ID-i.fit
 };
-inline constexpr ResultProgram korvel_program{"korvel6", "=== KORVEL06  started at", "REMARK Discog:"};
-inline constexpr ResultProgram trelk_program{"trelk8e", "=== TRELK08  started at", "REMARK Ang:"};
+inline constexpr ResultProgram korvel_program{"korvel6", "=== KORVEL06  started at", "REMARK Discog:", true};
+inline constexpr ResultProgram trelk_program{"trelk8e", "=== TRELK08  started at", "REMARK Ang:", false};
 
 // The program whose log the regular file at path is, nullptr when it is none of theirs (or cannot
 // be read). unit: a free unit for reading.
@@ -28,13 +30,21 @@ const ResultProgram* model_program(const std::string& path, int unit);
 // free-form records of exactly two reals (a blank before each, fixed with a decimal point or in
 // the 0.ddddE+xx form), nothing else.
 bool is_theoretical_curve_file(const std::string& path, int unit);
-
+// True when the file at path has the exact layout of a fit file (write_fit_file): the record
+// " sExp iExp Err iFit // ChiExp = " and the chi value (F6.2), then one or more records of s (F8.5)
+// and three reals (E15.6), each field as the formatted writer fills it.
+bool is_fit_file(const std::string& path, int unit);
+// True when the file at path has the layout of korvel6's plot as the SVG writer of its graphics
+// windows makes it: the XML declaration, the svg element of the window's size, the title
+// "Graphics Window", one element or tag to a record, and "</svg>" last.
+bool is_plot_file(const std::string& path, int unit);
 // Why the log may not be opened under name, "" when it may. name is taken in folder (the working
 // folder when empty); the lines name it as given. start_text: the start line of the program's log.
 // The log replaces no file but an earlier log of its own program, refused when another run holds
 // its lock (that run is writing it); another log of either program in the folder whose
-// identificator is the same, or the other program's model file under the results' name, is
-// refused too (its results would be replaced).
+// identificator is the same, the other program's model file under the results' name, or any
+// other file under a result name (the model, the fit file or plot of any curve number) that is
+// not of the program's own layout, is refused too (it would be replaced).
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder = "");
 

@@ -479,11 +479,12 @@ TEST_F(RunFrame, TooManyReferenceAtomsIsFatal) {
   ASSERT_EQ(body::write_pdb_file("big.pdb", atoms), 0);
   ASSERT_EQ(body::write_alms_file("big.alm", "big.pdb", 2, grid, body::amplitudes(atoms, 1.0, 2, grid)), 0);
   const std::string pdb = contents("big.pdb");
-  // Logged as "big", the model file big.pdb would replace the subunit's own PDB file: refused first.
+  // Logged as "big", the model file big.pdb would replace the subunit's own PDB file, which
+  // korvel6 did not write: refused first.
   std::ofstream("big.cmd") << "big.log\n1\n1\n1 1\ncomplex.dat\n1\n1.0\nbig.alm\n0\n0\n0\n0\n0\n0\nY\n";
   std::string screen;
   EXPECT_EQ(run({"big.cmd"}, screen), 1);
-  EXPECT_NE(contents("korvel.err").find(" Result file big.pdb would replace input file big.pdb: change the log name"),
+  EXPECT_NE(contents("korvel.err").find(" Result file big.pdb was not written by korvel6: give another log name"),
             std::string::npos)
       << contents("korvel.err");
   EXPECT_EQ(contents("big.pdb"), pdb);
@@ -536,8 +537,8 @@ TEST_F(RunFrame, ALogNameOfAnInputFileIsRefusedBeforeAnythingIsWritten) {
   }
 }
 
-// The contacts conditions file is among the inputs that the result files must not replace: named
-// like the model file, it stays as it was and the run stops before the annealing.
+// A contacts conditions file named like the model file is not a model of korvel6: the log name is
+// refused before the conditions are asked, and the file stays as it was.
 TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
   const std::string conditions = "DIST 12.0\n1 1 0 2 1 0\n";
   std::ofstream("comple.pdb") << conditions;
@@ -545,7 +546,7 @@ TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
   EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\ncomple.pdb\n"), 1) << screen;
   EXPECT_EQ(contents("korvel.err"),
             "  KorVel --E- Fatal error running the program\n"
-            "  Result file comple.pdb would replace input file comple.pdb: change the log name\n");
+            "  Result file comple.pdb was not written by korvel6: give another log name\n");
   EXPECT_EQ(contents("comple.pdb"), conditions);
   EXPECT_FALSE(fs::exists("comple-1.fit"));
 }
@@ -706,7 +707,7 @@ TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
 
 // A run killed during its annealing (SIGTERM, as a batch system ends a job) leaves no error file:
 // the earlier run's " Normal termination" went when the log opened. The model written at the
-// first step stays whole.
+// first step stays whole and no new file is left.
 TEST_F(RunFrame, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
   std::ofstream("korvel.err") << " Normal termination\n\n";
   std::string screen;
@@ -724,7 +725,7 @@ TEST_F(RunFrame, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
   EXPECT_FALSE(fs::exists("korvel.err"));
   const std::string model = contents("comple.pdb");
   EXPECT_EQ(model.rfind("REMARK Project description:", 0), 0u);
-  EXPECT_EQ(model.substr(model.size() - 4), "TER\n");
+  EXPECT_EQ(model.substr(model.size() - 4), "TER\n");  EXPECT_EQ(new_file_names(folder), std::vector<std::string>{});
 }
 
 // A run in a copy of the folder made of hard links (cp -al, a snapshot) writes new files there and
@@ -801,6 +802,62 @@ TEST_F(RunFrame, ALogNameThatWouldReplaceOtherResultsIsRefused) {
     EXPECT_EQ(after, before) << c.log;
     if (c.file) fs::remove(c.file);
   }
+}
+
+// A file of the user's under a result name (the model, a fit file of any curve number, a plot),
+// also one that differs from korvel6's own by a line, would be replaced without a word: it is
+// refused with the log name before anything is written and kept byte for byte (fatal from the
+// command file, asked again on the console). An earlier run's own results are replaced by a
+// second run under the same log, and one of them given as an input is still refused as an input.
+TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
+  clock_second = 31;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  const std::map<std::string, std::string> own = result_files();
+  std::string other_title = own.at("comple-2.svg");
+  other_title.replace(other_title.find("<title>Graphics Window</title>"), 30, "<title>My plot</title>");
+  const std::pair<const char*, std::string> cases[] = {
+      {"comple.pdb", "ATOM      1  CA  ALA A   1      11.104   6.134  -6.504  1.00  0.00\n"},
+      {"comple.pdb", "REMARK Project description:   my own model\nREMARK made by hand\n"},
+      {"comple-1.fit", own.at("comple-1.fit") + "my note\n"},
+      {"comple-2.fit", " sExp iExp Err iFit // ChiExp =   1.00\n 0.01 1.0 0.1 1.0\n"},
+      {"comple-9.fit", "s I err fit\n"},
+      {"comple-1.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n"},
+      {"comple-2.svg", other_title},
+  };
+  for (const auto& [file, text] : cases) {
+    std::ofstream(file) << text;
+    const std::map<std::string, std::string> before = folder_files(folder);
+    const std::string message = " Result file " + std::string(file) + " was not written by korvel6: give another log name";
+    ErrorOutput standard_error;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << file;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n " + message + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = standard_error.text();
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+    std::map<std::string, std::string> after = folder_files(folder);
+    after["korvel.err"] = before.at("korvel.err");
+    EXPECT_EQ(after, before) << file;
+    if (std::string(file) == "comple-1.fit") {
+      EXPECT_EQ(run({}, screen, "e\ncomplex\n"), 1);
+      EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+      EXPECT_EQ(contents(file), text);
+    }
+    if (own.count(file)) std::ofstream(file) << own.at(file);
+    else fs::remove(file);
+  }
+  clock_second = 32;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+  EXPECT_NE(contents("comple-1.svg"), own.at("comple-1.svg"));  // stamped with the second run's time
+  const std::string command = contents("complex.cmd");
+  std::ofstream("run.cmd") << command.substr(0, command.find("complex.dat")) << "comple-1.fit"
+                           << command.substr(command.find("complex.dat") + 11);
+  EXPECT_EQ(run({"run.cmd"}, screen), 1);
+  // The error file holds the first 80 characters of the message.
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                          "  Result file comple-1.fit would replace input file comple-1.fit: change the log\n");
 }
 
 // A log that another run is writing (it holds the log's lock) is refused: fatal from the command

@@ -95,9 +95,10 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Fewer than 10 points in the fitting range of the 1-st curve"},
       {"protein.log\n", "run.cmd", "hetatm.pdb\n\n", "Corrupted input file"},
       {"protein.log\n", "run.cmd", "unknown.pdb\n\n", "Unknown residueXYZ"},
-      // Logged as "dom1", the model file dom1.pdb would replace the first domain's PDB file.
+      // Logged as "dom1", the model file dom1.pdb would replace the first domain's PDB file, which
+      // trelk8e did not write.
       {"dom1.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n20.0\n", "run.cmd", console_answers(),
-       " Result file dom1.pdb would replace input file dom1.pdb: change the log name"},
+       " Result file dom1.pdb was not written by trelk8e: give another log name"},
   };
   for (const Case& c : cases) {
     const Protein p = make_protein();
@@ -515,7 +516,8 @@ TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
 }
 
 // A run killed during its annealing (SIGTERM) leaves no error file: the earlier run's " Normal
-// termination" went when the log opened. The model of the first step stays whole.
+// termination" went when the log opened. The model of the first step stays whole and no new file
+// is left.
 TEST(TrelkRun, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
   write_run_files(make_protein());
   std::ofstream(error_file_name) << " Normal termination\n\n";
@@ -532,7 +534,7 @@ TEST(TrelkRun, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
   EXPECT_FALSE(std::filesystem::exists(error_file_name));
   const std::string model = contents("x.pdb");  // the chain ends with the C-terminal tail's residue 30
   EXPECT_EQ(model.rfind("REMARK Project description:", 0), 0u);
-  EXPECT_EQ(model.substr(model.rfind('\n', model.size() - 2) + 1, 11), "ATOM     30");
+  EXPECT_EQ(model.substr(model.rfind('\n', model.size() - 2) + 1, 11), "ATOM     30");  EXPECT_EQ(new_file_names(), std::vector<std::string>{});
 }
 
 // A log name with a folder: the identificator is the file name's, and the log and every result go
@@ -630,6 +632,67 @@ TEST(TrelkRun, ATheoreticalCurveFileItDidNotWriteIsRefused) {
     Console console(console_answers());
     EXPECT_EQ(TRELK08({"run.cmd"}), 0) << run << contents(error_file_name);
   }
+}
+
+// A file of the user's under a result name (the model, a fit file of any curve number), also one
+// that differs from trelk8e's own by a line, would be replaced without a word: it is refused with
+// the log name before anything is written and kept byte for byte (fatal from the command file,
+// asked again on the console). An earlier run's own results are replaced by a second run under
+// the same log, a file under korvel6's plot name is not a result of trelk8e and stays, and an
+// earlier fit given as a data file is still refused as an input.
+TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
+  write_run_files(make_protein());
+  {
+    Console console(console_answers());
+    ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  }
+  const std::map<std::string, std::string> own = {{"protei.pdb", contents("protei.pdb")},
+                                                  {"protei-1.fit", contents("protei-1.fit")}};
+  const std::pair<const char*, std::string> cases[] = {
+      {"protei.pdb", "ATOM      1  CA  ALA A   1      11.104   6.134  -6.504  1.00  0.00\n"},
+      {"protei.pdb", "REMARK Project description:   my own model\nREMARK made by hand\n"},
+      {"protei-1.fit", own.at("protei-1.fit") + "my note\n"},
+      {"protei-4.fit", "s I err fit\n"},
+  };
+  for (const auto& [file, text] : cases) {
+    std::ofstream(file) << text;
+    const std::map<std::string, std::string> before = folder_files();
+    const std::string message = " Result file " + std::string(file) + " was not written by trelk8e: give another log name";
+    {
+      ErrorOutput standard_error;
+      Console console(console_answers());
+      EXPECT_EQ(TRELK08({"run.cmd"}), 1) << file;
+      const std::string expected = "  Pandor --E- Fatal error running the program\n " + message + "\n";
+      EXPECT_EQ(contents(error_file_name), expected);
+      EXPECT_EQ(standard_error.text(), expected);
+    }
+    std::map<std::string, std::string> after = folder_files();
+    after[error_file_name] = before.at(error_file_name);
+    EXPECT_TRUE(after == before) << file;
+    if (std::string(file) == "protei-1.fit") {
+      Console console("User\nprotein.log\n");
+      EXPECT_EQ(TRELK08({}), 1);
+      const std::string screen = console.take();
+      EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+      EXPECT_EQ(contents(file), text);
+    }
+    if (own.count(file)) std::ofstream(file) << own.at(file);
+    else std::filesystem::remove(file);
+  }
+  std::ofstream("protei-1.svg") << "my plot\n";
+  {
+    Console console(console_answers());
+    ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  }
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+  EXPECT_EQ(contents("protei-1.svg"), "my plot\n");
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotei-1.fit\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  Console console(console_answers());
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  // The error file holds the first 80 characters of the message.
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                          "  Result file protei-1.fit would replace input file protei-1.fit: change the log\n");
 }
 
 // A data file that opens but is refused gives the reason in pandor.err: the loader's own line for
