@@ -289,6 +289,87 @@ TEST(CommandFile, FailedReadsAreFatal) {
   }
 }
 
+// Fit files as write_fit_file writes them, whatever the values (not finite, too wide for their
+// fields, exponents of three digits), are known as fit files; a fit file edited by a line or a
+// blank, or a file of another layout, is not (a user's file would be replaced as a result).
+TEST(ResultLayouts, FitFilesOfAnyValuesAreKnownAndEditedOnesAreNot) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  struct Values {
+    double chi2;
+    std::vector<double> s, intensity, weight, fit;
+  };
+  const Values written[] = {
+      {1.44, {0.012, 0.0165}, {77095.8, 75746.4}, {1.7e-6, 1.8e-6}, {77085.7, 75922.1}},
+      {nan, {0.01, 0.02}, {nan, -inf}, {0.0, 1.0}, {nan, inf}},
+      {1e7, {123.456, -0.5}, {1e150, -1e-150}, {1e-300, 4.0}, {0.0, -2.5}},
+  };
+  for (const Values& v : written) {
+    cmdfile::write_fit_file(4, "", "a.fit", v.chi2, 2, v.s.data(), v.intensity.data(), v.weight.data(), v.fit.data());
+    EXPECT_TRUE(cmdfile::is_fit_file("a.fit", 4)) << contents("a.fit");
+  }
+  cmdfile::write_fit_file(4, "", "a.fit", 1.44, 2, written[0].s.data(), written[0].intensity.data(),
+                          written[0].weight.data(), written[0].fit.data());
+  const std::string fit = contents("a.fit");
+  const std::string header = fit.substr(0, fit.find('\n') + 1), rows = fit.substr(header.size());
+  std::string tabbed = fit;
+  tabbed[header.size() + 8] = '\t';
+  std::string narrower = fit;
+  narrower.erase(header.size() + 8, 1);
+  for (const std::string& text : {fit + "my note\n", fit + "\n", header, rows, tabbed, narrower,
+                                  "sExp iExp Err iFit // ChiExp =   1.20\n" + rows, std::string()}) {
+    std::ofstream("b.fit") << text;
+    EXPECT_FALSE(cmdfile::is_fit_file("b.fit", 4)) << text;
+  }
+  EXPECT_FALSE(cmdfile::is_fit_file("missing.fit", 4));
+  EXPECT_FALSE(rt::unit_is_open(4));
+}
+
+// A plot is known by the layout of the SVG writer of the graphics windows; another program's SVG,
+// an edited plot or a plot cut short is not.
+TEST(ResultLayouts, PlotsAreKnownByTheSvgWritersLayout) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"512\" viewBox=\"0 0 640 512\">\n";
+  const std::string title = "<title>Graphics Window</title>\n";
+  const std::string body = "<rect x=\"0\" y=\"0\" width=\"640\" height=\"512\" fill=\"#ffffff\"/>\n";
+  std::ofstream("a.svg") << head << title << body << "</svg>\n";
+  EXPECT_TRUE(cmdfile::is_plot_file("a.svg", 4));
+  std::string other_size = head;
+  other_size.replace(other_size.find("0 0 640"), 7, "0 0 641");
+  for (const std::string& text : {head + "<title>My plot</title>\n" + body + "</svg>\n",
+                                  other_size + title + body + "</svg>\n", head + title + body,
+                                  head + title + body + "my note\n</svg>\n", head + title + body + "</svg>\n\n",
+                                  title + body + "</svg>\n"}) {
+    std::ofstream("b.svg") << text;
+    EXPECT_FALSE(cmdfile::is_plot_file("b.svg", 4)) << text;
+  }
+  EXPECT_FALSE(rt::unit_is_open(4));
+}
+
+// A log name is refused when a file under its model name or a fit file name of any curve number
+// (a plot name too for korvel6) is not the program's own; names of other forms are left alone.
+TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
+  const char* korvel = "  === KORVEL06  started at         ";
+  const char* trelk = "  === TRELK08  started at         ";
+  std::ofstream("notes.txt") << "my notes\n";
+  for (const char* name : {"run-01.fit", "run-1.fits", "run-x.fit", "run.pdb.bak", "run-.fit", "run-1.dat"})
+    fs::copy_file("notes.txt", name);
+  EXPECT_EQ(cmdfile::log_name_refusal("run.log", korvel, 3), "");
+  fs::copy_file("notes.txt", "run-1.svg");
+  EXPECT_EQ(cmdfile::log_name_refusal("run.log", trelk, 3), "");
+  EXPECT_EQ(cmdfile::log_name_refusal("run.log", korvel, 3),
+            " Result file run-1.svg was not written by korvel6: give another log name");
+  fs::remove("run-1.svg");
+  fs::copy_file("notes.txt", "run-12.fit");
+  EXPECT_EQ(cmdfile::log_name_refusal("run.log", trelk, 3),
+            " Result file run-12.fit was not written by trelk8e: give another log name");
+  fs::remove("run-12.fit");
+  fs::create_directories("sub");
+  fs::copy_file("notes.txt", "sub/run.pdb");
+  EXPECT_EQ(cmdfile::log_name_refusal("sub/run.log", korvel, 3),
+            " Result file sub/run.pdb was not written by korvel6: give another log name");
+  EXPECT_FALSE(rt::unit_is_open(3));
+}
+
 // Whether the result files can be written: an existing file keeps its bytes, a missing one is not
 // left behind; a folder that does not exist, a folder path through a regular file and a folder of
 // the result's name are each found.
