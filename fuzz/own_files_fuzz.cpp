@@ -1,8 +1,10 @@
 // The checks that tell a program's own earlier results from a user's file under a result name, on
-// arbitrary file contents: pre_trelk's initial structure and veskan's results of every kind.
+// arbitrary file contents: pre_trelk's initial structure, veskan's results of every kind, and the
+// logs, models, fit files, plots and theoretical curves of korvel6 and trelk8e.
 #include <string>
 
 #include "fuzz_support.hpp"
+#include "logfiles.hpp"
 #include "output_file.hpp"
 #include "result_files.hpp"
 #include "stop.hpp"
@@ -16,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (veskan::result_kind kind : {veskan::result_kind::answers, veskan::result_kind::fir, veskan::result_kind::fit,
                                      veskan::result_kind::pdb, veskan::result_kind::log})
       veskan::written_by_veskan(file, kind);
+    cmdfile::log_program(file, 4);
+    cmdfile::model_program(file, 4);
+    cmdfile::is_theoretical_curve_file(file, 4);
+    cmdfile::is_fit_file(file, 4);
+    cmdfile::is_plot_file(file, 4);
   } catch (const rt::Stop&) {
   }
   rt::close_all_units();
