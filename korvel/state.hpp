@@ -12,6 +12,7 @@
 #include "amplitudes.hpp"
 #include "runopening.hpp"
 #include "schedule.hpp"
+#include "textlengths.hpp"
 
 namespace korvel {
 
@@ -28,20 +29,13 @@ inline constexpr int max_positions = 60;            // equivalent positions of t
 inline constexpr int max_nodes = max_positions * max_subunits;  // subunit copies
 inline constexpr int max_conditions = 20;           // contacts conditions
 inline constexpr int max_alternatives = 10;         // alternatives of one condition
-inline constexpr int ordinal_count = 45;            // ordinal words made at start
 inline constexpr int min_guinier_points = 10;       // fewest points of a curve that its Guinier estimate needs
 
-using cmdfile::fibonacci_order;
-using cmdfile::max_directions;
-
-// Lengths of the answer texts.
-inline constexpr int log_name_length = 20;
-inline constexpr int data_name_length = 30;
-inline constexpr int alms_name_length = 30;
-inline constexpr int description_length = 50;
-inline constexpr int curve_title_length = 80;
-inline constexpr int alms_title_length = 30;
-inline constexpr int atom_name_length = 16;         // PDB columns 12-27
+// The direction grid's order and capacity, and the lengths of the texts read, are those korvel6
+// and trelk8e share.
+using cmdfile::fibonacci_order, cmdfile::max_directions;
+using cmdfile::log_name_length, cmdfile::description_length, cmdfile::data_name_length, cmdfile::alms_name_length;
+using cmdfile::curve_title_length, cmdfile::alms_title_length, cmdfile::atom_name_length;
 
 // Numbers of the run.
 inline constexpr double degrees_to_radians = 0.017453292519943295;

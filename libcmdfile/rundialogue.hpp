@@ -10,10 +10,9 @@
 #include "endofinput.hpp"
 #include "fatal.hpp"
 #include "runopening.hpp"
+#include "textlengths.hpp"
 
 namespace cmdfile {
-
-inline constexpr int description_length = 50;
 
 class RunDialogue {
  public:

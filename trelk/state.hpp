@@ -13,6 +13,7 @@
 #include "amplitudes.hpp"
 #include "runopening.hpp"
 #include "schedule.hpp"
+#include "textlengths.hpp"
 
 namespace trelk {
 
@@ -26,23 +27,16 @@ inline constexpr int min_curve_points = 10;       // fewest points a curve's Gui
 inline constexpr int max_grid_points = 256;       // points of the amplitude grid
 inline constexpr int max_order = 20;              // highest order of the amplitudes
 inline constexpr int max_atoms = 50000;           // atoms per domain
-inline constexpr int ordinal_count = 45;          // ordinal words made at start
 inline constexpr int neighbour_slots = 5;         // neighbour codes per residue record
 inline constexpr double bessel_max_distance = 400.0;  // Angstrom, reach of the Bessel table
 
-using cmdfile::fibonacci_order;
-using cmdfile::max_directions;
-
-// Lengths of the answer texts.
-inline constexpr int log_name_length = 20;
-inline constexpr int description_length = 50;
+// The direction grid's order and capacity, and the lengths of the texts read, are those korvel6
+// and trelk8e share; trelk8e's own lengths follow.
+using cmdfile::fibonacci_order, cmdfile::max_directions;
+using cmdfile::log_name_length, cmdfile::description_length, cmdfile::data_name_length, cmdfile::alms_name_length;
+using cmdfile::curve_title_length, cmdfile::alms_title_length, cmdfile::atom_name_length;
 inline constexpr int structure_name_length = 78;
 inline constexpr int conditions_name_length = 20;
-inline constexpr int data_name_length = 30;
-inline constexpr int alms_name_length = 30;
-inline constexpr int alms_title_length = 30;
-inline constexpr int curve_title_length = 80;
-inline constexpr int atom_name_length = 16;       // PDB columns 12-27
 
 // Model codes of the CA model.
 inline constexpr int dummy_code = 0;              // dummy residue of a loop
