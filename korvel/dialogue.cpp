@@ -7,8 +7,6 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "curveanswers.hpp"
-#include "factorials.hpp"
-#include "fibgrid.hpp"
 #include "filedialog.hpp"
 #include "freeform.hpp"
 #include "helpbox.hpp"
@@ -20,7 +18,6 @@
 #include "status.hpp"
 #include "strings.hpp"
 #include "text.hpp"
-#include "timeseed.hpp"
 #include "units.hpp"
 
 namespace korvel {
@@ -36,39 +33,12 @@ using cmdfile::NamePart;
 int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
 
 Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
-    : RunDialogue(fatal, command, log_unit), state_(state), ordinals_(cmdfile::ordinal_words()),
-      directory_(rt::blank_text(512)) {
-  state_.interactive = command_ == nullptr;
-}
+    : RunDialogue(fatal, command, log_unit, state, log_start_text), state_(state),
+      ordinals_(cmdfile::ordinal_words()), directory_(rt::blank_text(512)) {}
 
-void Dialogue::computation_mode() {
-  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
-  state_.mode = state_.expert ? "Expert" : "User";
-}
-
-void Dialogue::log_file() {
-  show_help_box(HelpBox::project_identificator);
-  state_.log_name = cmdfile::log_name_answer(command_, fatal_, log_start_text, log_unit);
-  state_.identificator = project_identificator(state_.log_name);
-  OUTCSTR(screen, "Project identificator", state_.identificator);
-}
-
-void Dialogue::project_description() {
-  state_.description.clear();
-  if (!interactive()) return;
-  show_help_box(HelpBox::project_description);
-  state_.description = description_answer();
-}
-
-void Dialogue::start_random_and_tables() {
-  const int hhmmss = cmdfile::time_of_day_seed();
-  state_.seed_hhmmss = hhmmss;
-  state_.idum = -hhmmss;
-  OUTINUM(screen, "Random sequence initialized from", hhmmss);
-  CFACT();
-  state_.theta.assign(max_directions, 0.0);
-  state_.phi.assign(max_directions, 0.0);
-  FIBGRD(fibonacci_order, state_.ndirections, state_.theta.data(), state_.phi.data(), max_directions);
+void Dialogue::before_question(OpeningQuestion question) {
+  show_help_box(question == OpeningQuestion::log_file ? HelpBox::project_identificator
+                                                      : HelpBox::project_description);
 }
 
 void Dialogue::number_of_subunits() {

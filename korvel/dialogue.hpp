@@ -25,16 +25,8 @@ class Dialogue : public cmdfile::RunDialogue {
   // command: the opened command file of a command-file run, nullptr in an interactive run.
   Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command);
 
-  // The computation mode (Expert without a question in a command-file run).
-  void computation_mode();
-  // The log file name and the project identificator (shown on the screen). A name that would
-  // replace a file other than an earlier korvel6 log is asked again, or ends the run.
-  void log_file();
-  // The project description (interactive only; blank otherwise).
-  void project_description();
-  // The random sequence seeded from the time of day (shown on the screen), the factorial table and
-  // the direction grid of order 18.
-  void start_random_and_tables();
+  // The opening steps are RunDialogue's, with korvel6's help boxes before the log file and
+  // project description questions; the log opens later (open_log) and writes them in its head.
   // The number of subunits (1..10).
   void number_of_subunits();
   // The symmetry (on the console in both modes).
@@ -90,6 +82,8 @@ class Dialogue : public cmdfile::RunDialogue {
   const std::vector<std::string>& ordinals() const { return ordinals_; }
 
  private:
+  void before_question(OpeningQuestion question) override;
+
   RunState& state_;
   std::vector<std::string> ordinals_;
   std::string directory_;  // the file dialog's directory, 512 characters

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "amplitudes.hpp"
+#include "runopening.hpp"
 #include "schedule.hpp"
+#include "textlengths.hpp"
 
 namespace korvel {
 
@@ -27,19 +29,13 @@ inline constexpr int max_positions = 60;            // equivalent positions of t
 inline constexpr int max_nodes = max_positions * max_subunits;  // subunit copies
 inline constexpr int max_conditions = 20;           // contacts conditions
 inline constexpr int max_alternatives = 10;         // alternatives of one condition
-inline constexpr int ordinal_count = 45;            // ordinal words made at start
-inline constexpr int fibonacci_order = 18;          // order of the direction grid (4182 directions)
-inline constexpr int max_directions = 5000;         // capacity of the direction grid arrays
 inline constexpr int min_guinier_points = 10;       // fewest points of a curve that its Guinier estimate needs
 
-// Lengths of the answer texts.
-inline constexpr int log_name_length = 20;
-inline constexpr int data_name_length = 30;
-inline constexpr int alms_name_length = 30;
-inline constexpr int description_length = 50;
-inline constexpr int curve_title_length = 80;
-inline constexpr int alms_title_length = 30;
-inline constexpr int atom_name_length = 16;         // PDB columns 12-27
+// The direction grid's order and capacity, and the lengths of the texts read, are those korvel6
+// and trelk8e share.
+using cmdfile::fibonacci_order, cmdfile::max_directions;
+using cmdfile::log_name_length, cmdfile::description_length, cmdfile::data_name_length, cmdfile::alms_name_length;
+using cmdfile::curve_title_length, cmdfile::alms_title_length, cmdfile::atom_name_length;
 
 // Numbers of the run.
 inline constexpr double degrees_to_radians = 0.017453292519943295;
@@ -150,23 +146,10 @@ struct Condition {
 // Annealing schedule.
 using Schedule = cmdfile::AnnealingSchedule;
 
-struct RunState {
-  // Run frame.
-  bool interactive = true;          // no command file
-  bool expert = false;              // computation mode Expert
-  std::string mode = "User";        // the mode word
-  std::string command_file;         // command-file name (at most 72 characters)
-  std::string start_date;           // 24-character date text of the start
-  double w0 = 0.0;                  // weight floor: 0.01 x machine precision
-  double ts = 0.0;                  // s tolerance: w0^0.3
-  double xmax = 0.0;                // largest argument of the exponential
-
+// The run frame, the opening answers, the random sequence and the direction grid of the moves are
+// the RunOpening's.
+struct RunState : cmdfile::RunOpening {
   // Dialogue.
-  std::string log_name;             // at most 20 characters
-  std::string identificator;        // names the model and fit files
-  std::string description;          // project description, at most 50 characters
-  int seed_hhmmss = 0;              // time of day the random sequence started from
-  int idum = 0;                     // random generator seed (minus hhmmss)
   Symmetry symmetry;
   Shape shape = Shape::unknown;
   Direction direction = Direction::unknown;
@@ -176,10 +159,6 @@ struct RunState {
   std::string data_directory;       // directory the file dialog held when the first curve was loaded
   std::string start_directory;      // working directory at start: a command-file run's outputs go there
   std::vector<std::string> input_paths;  // every input file as opened, absolute (the file dialog moves the working folder)
-
-  // Direction grid of the moves.
-  int ndirections = 0;
-  std::vector<double> theta, phi;
 
   // Curves.
   std::vector<Curve> curves;

@@ -10,10 +10,9 @@
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "textlengths.hpp"
 
 namespace cmdfile {
-
-inline constexpr int log_name_length = 20;
 
 // True for the Expert mode.
 bool computation_mode_answer(CommandFile* command, FatalPath& fatal);

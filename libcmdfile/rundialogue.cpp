@@ -2,28 +2,69 @@
 #include "rundialogue.hpp"
 
 #include "askans.hpp"
+#include "factorials.hpp"
+#include "fibgrid.hpp"
+#include "identificator.hpp"
+#include "results.hpp"
+#include "runanswers.hpp"
 #include "status.hpp"
 #include "text.hpp"
+#include "timeseed.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
 
-RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log)
-    : fatal_(fatal), command_(command), end_of_input_(fatal, command != nullptr, log) {}
+RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpening& opening,
+                         const char* log_start_text)
+    : fatal_(fatal), command_(command), log_(log), opening_(opening), log_start_text_(log_start_text),
+      end_of_input_(fatal, command != nullptr, log) {
+  opening_.interactive = command_ == nullptr;
+}
 
 void RunDialogue::end_of_input_guard(const std::string& question) {
   if (answer_input_ended()) fatal(end_of_input_message(rt::trim(question)));
 }
 
-std::string RunDialogue::description_answer() {
-  if (!interactive()) return "";
-  rt::write_prompt(rt::output_unit, " Enter project description .............. : ");
-  std::string line;
-  if (rt::read_line(rt::input_unit, line) != rt::ok) {
-    report_end_of_input("Enter project description");
-    return "";
+bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
+
+void RunDialogue::computation_mode() {
+  opening_.expert = computation_mode_answer(command_, fatal_);
+  opening_.mode = opening_.expert ? "Expert" : "User";
+}
+
+void RunDialogue::log_file() {
+  before_question(OpeningQuestion::log_file);
+  opening_.log_name = log_name_answer(command_, fatal_, log_start_text_, log_);
+  opening_.identificator = project_identificator(opening_.log_name);
+  log_named();
+  OUTCSTR(rt::output_unit, "Project identificator", opening_.identificator);
+  if (log_is_open()) OUTCSTR(log_, "Project identificator", opening_.identificator);
+}
+
+void RunDialogue::project_description() {
+  opening_.description.clear();
+  if (interactive()) {
+    before_question(OpeningQuestion::project_description);
+    rt::write_prompt(rt::output_unit, " Enter project description .............. : ");
+    std::string line;
+    if (rt::read_line(rt::input_unit, line) == rt::ok)
+      opening_.description = rt::trim_right(rt::fixed_text(description_length, line));
+    else
+      report_end_of_input("Enter project description");
   }
-  return std::string(rt::trim_right(rt::fixed_text(description_length, line)));
+  if (log_is_open()) OUTCSTR(log_, "Project decsription", opening_.description);
+}
+
+void RunDialogue::start_random_and_tables() {
+  opening_.seed_hhmmss = time_of_day_seed();
+  opening_.idum = -opening_.seed_hhmmss;
+  random_seeded();
+  OUTINUM(rt::output_unit, "Random sequence initialized from", opening_.seed_hhmmss);
+  if (log_is_open()) OUTINUM(log_, "Random sequence initialized from", opening_.seed_hhmmss);
+  CFACT();
+  opening_.theta.assign(max_directions, 0.0);
+  opening_.phi.assign(max_directions, 0.0);
+  FIBGRD(fibonacci_order, opening_.ndirections, opening_.theta.data(), opening_.phi.data(), max_directions);
 }
 
 }  // namespace cmdfile

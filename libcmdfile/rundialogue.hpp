@@ -1,6 +1,7 @@
 // What the dialogues of korvel6 and trelk8e share: the run's fatal path and message buffer, the
 // command file of a command-file run (nullptr in a run without one), what the end of standard
-// input does at a console question (see EndOfInput), and the questions both put alike.
+// input does at a console question (see EndOfInput), the questions both put alike and the opening
+// steps of the run, which fill the run's RunOpening.
 #pragma once
 
 #include <string>
@@ -8,15 +9,20 @@
 #include "cmdfile.hpp"
 #include "endofinput.hpp"
 #include "fatal.hpp"
+#include "runopening.hpp"
+#include "textlengths.hpp"
 
 namespace cmdfile {
 
-inline constexpr int description_length = 50;
-
 class RunDialogue {
  public:
-  // log: the run's log unit (the end-of-input line goes there too).
-  RunDialogue(FatalPath& fatal, CommandFile* command, int log);
+  // log: the run's log unit (the end-of-input line goes there too); opening: the run's opening
+  // fields; log_start_text: the log's first record before the start date, which tells an earlier
+  // log of the program.
+  RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpening& opening, const char* log_start_text);
+  virtual ~RunDialogue() = default;
+  RunDialogue(const RunDialogue&) = delete;
+  RunDialogue& operator=(const RunDialogue&) = delete;
 
   bool interactive() const { return command_ == nullptr; }
 
@@ -32,15 +38,41 @@ class RunDialogue {
   // The log is open: the end-of-input line held back for it is written there.
   void log_opened() { end_of_input_.log_opened(); }
 
- protected:
+  // The opening steps, in this order. Each answer goes to the log too when the log is open by then
+  // (trelk8e opens it as it is named; korvel6 opens it later and writes the answers in its head).
+  // The computation mode (Expert without a question in a command-file run).
+  void computation_mode();
+  // The log file name and the project identificator (shown on the screen). A name that would
+  // replace a file other than an earlier log of the program is asked again, or ends the run.
+  void log_file();
   // The project description, one console line of at most 50 characters, trailing blanks dropped
-  // (asked only in an interactive run; blank otherwise).
-  std::string description_answer();
+  // (interactive only; blank otherwise).
+  void project_description();
+  // The random sequence seeded from the time of day (shown on the screen), the factorial table and
+  // the direction grid.
+  void start_random_and_tables();
+
+ protected:
+  enum class OpeningQuestion { log_file, project_description };
+  // Before an opening question is put on the console (the log file's also from a command file):
+  // korvel6 shows its help box here.
+  virtual void before_question(OpeningQuestion) {}
+  // The log and the identificator are named: trelk8e opens its log here, with its start line and
+  // the computation mode.
+  virtual void log_named() {}
+  // The random sequence is seeded (idum is minus the seed): trelk8e draws its first deviate here.
+  virtual void random_seeded() {}
 
   FatalPath& fatal_;
   CommandFile* command_;
 
  private:
+  // The log is open: the opening answers go there as they come.
+  bool log_is_open() const;
+
+  int log_;
+  RunOpening& opening_;
+  const char* log_start_text_;
   EndOfInput end_of_input_;
 };
 

@@ -8,17 +8,13 @@
 #include "curveanswers.hpp"
 #include "runanswers.hpp"
 #include "schedule.hpp"
-#include "factorials.hpp"
-#include "fibgrid.hpp"
 #include "freeform.hpp"
-#include "identificator.hpp"
 #include "ordinals.hpp"
 #include "random.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
 #include "symbol.hpp"
 #include "text.hpp"
-#include "timeseed.hpp"
 #include "status.hpp"
 #include "units.hpp"
 
@@ -40,8 +36,7 @@ rt::OpenOptions existing_for_reading() {
 int max_curves_of(int nsub) { return std::min(nsub * (nsub - 1) / 2 + nsub, max_curves); }
 
 Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command)
-    : RunDialogue(fatal, command, log_unit), state_(state) {
-  state_.interactive = command_ == nullptr;
+    : RunDialogue(fatal, command, log_unit, state, log_start_text), state_(state) {
   if (state_.ordinals.empty()) state_.ordinals = cmdfile::ordinal_words();
 }
 
@@ -52,14 +47,7 @@ std::string Dialogue::required_name(const std::string& question, const char* ext
   return std::string(rt::trim_right(name));
 }
 
-void Dialogue::computation_mode() {
-  state_.expert = cmdfile::computation_mode_answer(command_, fatal_);
-  state_.mode = state_.expert ? "Expert" : "User";
-}
-
-void Dialogue::log_file() {
-  state_.log_name = cmdfile::log_name_answer(command_, fatal_, log_start_text, log_unit);
-  state_.identificator = cmdfile::project_identificator(state_.log_name);
+void Dialogue::log_named() {
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
@@ -68,26 +56,10 @@ void Dialogue::log_file() {
   if (rt::open_unit(log_unit, state_.log_name, options) != rt::ok) fatal_.stop();
   rt::write_list(log_unit, {log_start_text, state_.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state_.mode);
-  OUTCSTR(screen_unit, "Project identificator", state_.identificator);
-  OUTCSTR(log_unit, "Project identificator", state_.identificator);
 }
 
-void Dialogue::project_description() {
-  state_.description = description_answer();
-  OUTCSTR(log_unit, "Project decsription", state_.description);
-}
-
-void Dialogue::start_random_and_tables() {
-  state_.seed_hhmmss = cmdfile::time_of_day_seed();
-  state_.idum = -state_.seed_hhmmss;
-  RAN1(state_.idum);  // starts the sequence; the annealing draws from where this first deviate leaves it
-  OUTINUM(screen_unit, "Random sequence initialized from", state_.seed_hhmmss);
-  OUTINUM(log_unit, "Random sequence initialized from", state_.seed_hhmmss);
-  CFACT();
-  state_.theta.assign(max_directions, 0.0);
-  state_.phi.assign(max_directions, 0.0);
-  FIBGRD(fibonacci_order, state_.ndirections, state_.theta.data(), state_.phi.data(), max_directions);
-}
+// The annealing draws from where this first deviate leaves the sequence.
+void Dialogue::random_seeded() { RAN1(state_.idum); }
 
 std::string Dialogue::initial_structure() {
   const std::string question = "Initial structure";

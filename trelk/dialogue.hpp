@@ -35,17 +35,9 @@ class Dialogue : public cmdfile::RunDialogue {
   // command: the opened command file of a command-file run, nullptr in an interactive run.
   Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandFile* command);
 
-  // The computation mode (Expert without a question in a command-file run).
-  void computation_mode();
-  // The log file name and the project identificator (shown on the screen); the log is opened anew
-  // with its start line and the mode and identificator. A name that would replace a file other
-  // than an earlier trelk8e log is asked again, or ends the run.
-  void log_file();
-  // The project description (interactive only), echoed in the log.
-  void project_description();
-  // The random sequence seeded from the time of day (RAN1 called once with minus the seed), the
-  // factorial table and the direction grid of order 18.
-  void start_random_and_tables();
+  // The opening steps are RunDialogue's: the log is opened anew as it is named, with its start
+  // line and the computation mode, and the answers from the identificator on go there too; the
+  // random sequence draws its first deviate as it is seeded.
   // The initial structure file, asked until it opens as an existing file (in both modes).
   std::string initial_structure();
   // The dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
@@ -91,6 +83,8 @@ class Dialogue : public cmdfile::RunDialogue {
   const std::vector<std::string>& ordinals() const { return state_.ordinals; }
 
  private:
+  void log_named() override;
+  void random_seeded() override;
   std::string required_name(const std::string& question, const char* extension, int length);
 
   RunState& state_;

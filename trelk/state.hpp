@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "amplitudes.hpp"
+#include "runopening.hpp"
 #include "schedule.hpp"
+#include "textlengths.hpp"
 
 namespace trelk {
 
@@ -25,22 +27,16 @@ inline constexpr int min_curve_points = 10;       // fewest points a curve's Gui
 inline constexpr int max_grid_points = 256;       // points of the amplitude grid
 inline constexpr int max_order = 20;              // highest order of the amplitudes
 inline constexpr int max_atoms = 50000;           // atoms per domain
-inline constexpr int ordinal_count = 45;          // ordinal words made at start
-inline constexpr int fibonacci_order = 18;        // order of the direction grid (4182 directions)
-inline constexpr int max_directions = 5000;       // capacity of the direction grid arrays
 inline constexpr int neighbour_slots = 5;         // neighbour codes per residue record
 inline constexpr double bessel_max_distance = 400.0;  // Angstrom, reach of the Bessel table
 
-// Lengths of the answer texts.
-inline constexpr int log_name_length = 20;
-inline constexpr int description_length = 50;
+// The direction grid's order and capacity, and the lengths of the texts read, are those korvel6
+// and trelk8e share; trelk8e's own lengths follow.
+using cmdfile::fibonacci_order, cmdfile::max_directions;
+using cmdfile::log_name_length, cmdfile::description_length, cmdfile::data_name_length, cmdfile::alms_name_length;
+using cmdfile::curve_title_length, cmdfile::alms_title_length, cmdfile::atom_name_length;
 inline constexpr int structure_name_length = 78;
 inline constexpr int conditions_name_length = 20;
-inline constexpr int data_name_length = 30;
-inline constexpr int alms_name_length = 30;
-inline constexpr int alms_title_length = 30;
-inline constexpr int curve_title_length = 80;
-inline constexpr int atom_name_length = 16;       // PDB columns 12-27
 
 // Model codes of the CA model.
 inline constexpr int dummy_code = 0;              // dummy residue of a loop
@@ -173,24 +169,12 @@ struct BestState {
   std::vector<double> xyz;            // CA positions of the n residues
 };
 
-struct RunState {
-  // Run frame.
-  bool interactive = true;            // no command file
-  bool expert = false;                // computation mode Expert
-  std::string mode = "User";
-  std::string command_file;           // at most 72 characters
-  std::string start_date;             // 24-character date text of the start
-  double w0 = 0.0;                    // weight floor: 0.01 x machine precision
-  double ts = 0.0;                    // s tolerance: w0^0.3
-  double xmax = 0.0;                  // largest argument of the exponential
+// The run frame, the opening answers, the random sequence and the direction grid of the pivot
+// moves are the RunOpening's.
+struct RunState : cmdfile::RunOpening {
   std::vector<std::string> ordinals;  // "1-st" .. "45-th"
 
   // Dialogue.
-  std::string log_name;
-  std::string identificator;          // names the model and fit files
-  std::string description;
-  int seed_hhmmss = 0;                // time of day the random sequence started from
-  int idum = 0;                       // random generator state
   std::string structure_name;         // initial structure file
   double multiplier = 1.0;            // dummy-residue form-factor multiplier (absolute value)
   bool individual_ff = false;         // individual form factors (negative multiplier)
@@ -217,10 +201,6 @@ struct RunState {
   std::vector<double> ff_s;           // the 101 s values of the form-factor table
   std::vector<double> ff;             // 21 curves, curve t at (t - 1) 256 (table grid, then amplitude grid)
   std::vector<double> ff_correction;  // correction curve of the mode
-
-  // Direction grid of the pivot moves.
-  int ndirections = 0;
-  std::vector<double> theta, phi;
 
   // Chain geometry of the current state (element i - 1 for residue i).
   std::vector<double> angles;         // virtual bond angles, degrees
