@@ -79,10 +79,6 @@ std::string lock_key(const std::string& path) {
   return std::filesystem::path(absolute_path(path)).lexically_normal().string();
 }
 
-std::string in_folder(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "/" + name;
-}
-
 // True when file is named id-N.extension, N a curve number (digits, no leading zero).
 bool curve_result_name(std::string_view file, std::string_view id, std::string_view extension) {
   if (file.size() <= id.size() + 1 + extension.size() || !starts_with(file, id) || file[id.size()] != '-' ||
@@ -173,7 +169,7 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
                              const std::string& folder) {
   const ResultProgram& self = starts_with(rt::trim(start_text), trelk_program.log_start) ? trelk_program : korvel_program;
   const ResultProgram& other = &self == &korvel_program ? trelk_program : korvel_program;
-  const std::string path = in_folder(folder, name);
+  const std::string path = result_path(folder, name);
   if (rt::file_exists(path)) {
     const ResultProgram* owner = log_program(path, unit);
     if (!owner) return " Log file " + name + " exists and is not a log: give another name";
@@ -189,10 +185,10 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
   const std::string own_file = std::string(rt::trim_right(name)).substr(log_dir.size());
   const std::string id = project_identificator(name);
   std::vector<std::string> files;
-  rt::list_files(in_folder(folder, log_dir.empty() ? "." : log_dir), files);
+  rt::list_files(result_path(folder, log_dir.empty() ? "." : log_dir), files);
   for (const std::string& file : files) {
     if (file == own_file || project_identificator(file) != id) continue;
-    const std::string other_log = in_folder(folder, log_dir + file);
+    const std::string other_log = result_path(folder, log_dir + file);
     if (rt::same_file(other_log, path)) continue;
     const ResultProgram* owner = log_program(other_log, unit);
     if (!owner) continue;
@@ -200,11 +196,11 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
     return which + log_dir + file + ": give a log name whose first six characters differ";
   }
   const std::string model = log_dir + id + ".pdb";
-  if (model_program(in_folder(folder, model), unit) == &other)
+  if (model_program(result_path(folder, model), unit) == &other)
     return " Result file " + model + " was written by " + std::string(other.name) + ": give another log name";
   // Any other file under a result name must be a result of this program's own.
   for (const std::string& file : files) {
-    const std::string result = in_folder(folder, log_dir + file);
+    const std::string result = result_path(folder, log_dir + file);
     if (!rt::same_file(result, path) && foreign_result(file, result, id, self, unit))
       return " Result file " + log_dir + file + " was not written by " + std::string(self.name) + ": give another log name";
   }

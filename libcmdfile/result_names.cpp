@@ -18,7 +18,7 @@ std::string folder_of(const std::string& path) {
 }
 
 std::string result_path(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : folder + "/" + name;
+  return folder.empty() || name.starts_with('/') ? name : folder + "/" + name;
 }
 
 std::pair<std::string, std::string> result_replacing_input(const std::vector<std::string>& results,

@@ -39,7 +39,8 @@ std::string result_replacing_input_message(const std::pair<std::string, std::str
 // The folder of the file at path, without a trailing '/' ("/" for the root).
 std::string folder_of(const std::string& path);
 
-// The path of a result name in folder (the working folder when empty).
+// The path of a result name in folder (the working folder when empty); an absolute name is its
+// own path.
 std::string result_path(const std::string& folder, const std::string& name);
 
 // Opens unit for writing the result file name in folder from its start: the run-time layer writes

@@ -748,20 +748,30 @@ TEST_F(RunFrame, ARunInAHardLinkedCopyLeavesTheOriginalAlone) {
     EXPECT_FALSE(rt::same_file(name, std::string("copy/") + name)) << name;
 }
 
-// A log name with a folder: the identificator is the file name's, and the log and the results go
-// into that folder; korvel.err stays in the run's folder.
+// A log name with a folder, relative or absolute (an absolute name was put after the run's folder
+// and did not open): the identificator is the file name's, and the log and the results go into
+// that folder; korvel.err stays in the run's folder.
 TEST_F(RunFrame, ALogNameWithAFolderPutsTheResultsThere) {
   fs::create_directories("out");
-  write_command_file("run.cmd", "out/run.log");
-  clock_second = 13;
-  std::string screen;
-  ASSERT_EQ(run({"run.cmd"}, screen), 0) << contents("korvel.err");
-  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
-  for (const char* file : {"out/run.log", "out/run.pdb", "out/run-1.fit", "out/run-2.fit", "out/run-1.svg"})
-    EXPECT_TRUE(fs::is_regular_file(file)) << file;
-  for (const char* file : {"out.pdb", "run.pdb", "out/korvel.err"}) EXPECT_FALSE(fs::exists(file)) << file;
-  EXPECT_NE(contents("out/run.log").find("Project identificator .................................. : run\n"),
-            std::string::npos);
+  // An absolute name of at most 20 characters that reaches the subfolder: its open descriptor.
+  const int out = ::open("out", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(out, 0);
+  const std::string absolute = "/dev/fd/" + std::to_string(out) + "/";
+  for (const std::string& log_folder : {std::string("out/"), absolute}) {
+    for (const auto& entry : fs::directory_iterator("out")) fs::remove(entry.path());
+    write_command_file("run.cmd", log_folder + "run.log");
+    clock_second = 13;
+    std::string screen;
+    ASSERT_EQ(run({"run.cmd"}, screen), 0) << contents("korvel.err");
+    EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+    for (const char* file : {"run.log", "run.pdb", "run-1.fit", "run-2.fit", "run-1.svg", "run-2.svg"})
+      EXPECT_TRUE(fs::is_regular_file(fs::path("out") / file)) << log_folder << file;
+    for (const char* file : {"out.pdb", "run.pdb", "out/korvel.err"}) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_NE(contents("out/run.log").find("Project identificator .................................. : run\n"),
+              std::string::npos);
+    EXPECT_NE(contents("out/run.log").find("    ===== KORVEL06  finished at"), std::string::npos);
+  }
+  ::close(out);
 }
 
 // Logs that would share the results' names, another program's log and model, and a log that
