@@ -58,6 +58,7 @@ void open_log(Dialogue& dialogue, RunState& state) {
   else OUTCSTR(log_unit, "Point symmetry of the particle", state.symmetry.symbol);
   OUTINUM(log_unit, "Number of equivalent positions ", state.symmetry.ntot);
   OUTINUM(log_unit, "Total number of scattering curves", static_cast<int>(state.curves.size()));
+  cmdfile::flush_log(log_unit, state.log_name);
   dialogue.log_opened();
 }
 

@@ -171,13 +171,16 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
   const ResultProgram& other = &self == &korvel_program ? trelk_program : korvel_program;
   const std::string path = result_path(folder, name);
   if (rt::file_exists(path)) {
+    // A run that is writing the log may not have its first record on disk yet: its lock tells.
+    if (rt::is_regular_file(path)) {
+      const std::string key = lock_key(path);
+      const rt::LockResult lock = rt::lock_file(key);
+      if (lock == rt::LockResult::held_elsewhere) return held_elsewhere(name);
+      if (lock == rt::LockResult::taken) rt::unlock_file(key);  // the run locks the log it opens
+    }
     const ResultProgram* owner = log_program(path, unit);
     if (!owner) return " Log file " + name + " exists and is not a log: give another name";
     if (owner != &self) return " Log file " + name + " is a log of " + std::string(owner->name) + ": give another name";
-    const std::string key = lock_key(path);
-    const rt::LockResult lock = rt::lock_file(key);
-    if (lock == rt::LockResult::held_elsewhere) return held_elsewhere(name);
-    if (lock == rt::LockResult::taken) rt::unlock_file(key);  // the run locks the log it opens
   }
 
   // Every log of either program beside it whose identificator is the same names its results alike.

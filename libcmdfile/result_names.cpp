@@ -96,6 +96,10 @@ void open_log_for_appending(int unit, const std::string& path, const std::string
   if (rt::open_unit(unit, path, options) != rt::ok) stop_writing(name);
 }
 
+void flush_log(int unit, const std::string& name) {
+  if (rt::flush_unit(unit) != rt::ok) stop_writing(name);
+}
+
 void close_result(int unit, const std::string& name) {
   if (rt::close_unit(unit) != rt::ok) stop_writing(name);
 }

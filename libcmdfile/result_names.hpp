@@ -53,6 +53,9 @@ void close_result(int unit, const std::string& name);
 // Opens unit on the log at path (shown as name) for appending; a log that does not open stops the
 // run (stop_writing).
 void open_log_for_appending(int unit, const std::string& path, const std::string& name);
+// Puts what the run has written on unit, the log name, into the file at once (its start lines:
+// a reader then knows it as the program's log); a write that failed stops the run (stop_writing).
+void flush_log(int unit, const std::string& name);
 // Stops the run (status 1) with " Error writing file NAME: " and the system's reason.
 [[noreturn]] void stop_writing(const std::string& name);
 // Runs write, which writes records of the result file name on unit: a stop that a library writer

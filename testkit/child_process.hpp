@@ -1,9 +1,11 @@
 // Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
 // (a full disk, SIGXFSZ ignored so that a write fails instead of killing the run) and a signal that
-// ends the run while it works.
+// ends the run while it works; and a second process holding a file's lock, as another run does.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,5 +65,53 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
   int status = 0;
   return ::waitpid(child, &status, 0) == child ? status : -1;
 }
+
+// A child process that holds the advisory exclusive lock (flock) of the file at path, as another
+// run writing that file does, until release() or the end of the object.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+    child_ = ::fork();
+    if (child_ < 0) return;
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release_[1]);
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      const char taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+      if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
+      char byte;
+      while (::read(release_[0], &byte, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release_[0]);
+    char taken = '0';
+    holding_ = ::read(ready[0], &taken, 1) == 1 && taken == '1';
+    ::close(ready[0]);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  ~LockHolder() { release(); }
+
+  // True once the child holds the lock.
+  bool holding() const { return holding_; }
+  // Ends the child, and with it the lock.
+  void release() {
+    if (child_ <= 0) return;
+    ::close(release_[1]);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    holding_ = false;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int release_[2] = {-1, -1};
+  bool holding_ = false;
+};
 
 }  // namespace testkit

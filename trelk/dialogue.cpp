@@ -9,9 +9,11 @@
 #include "runanswers.hpp"
 #include "schedule.hpp"
 #include "freeform.hpp"
+#include "logfiles.hpp"
 #include "ordinals.hpp"
 #include "random.hpp"
 #include "realanswers.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "symbol.hpp"
 #include "text.hpp"
@@ -54,8 +56,10 @@ void Dialogue::log_named() {
   options.live = true;
   fatal_.set_message(" Error opening log file " + state_.log_name);
   if (rt::open_unit(log_unit, state_.log_name, options) != rt::ok) fatal_.stop();
+  if (const std::string held = cmdfile::lock_log(state_.log_name, state_.log_name); !held.empty()) fatal_.stop(held);
   rt::write_list(log_unit, {log_start_text, state_.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state_.mode);
+  cmdfile::flush_log(log_unit, state_.log_name);
 }
 
 // The annealing draws from where this first deviate leaves the sequence.

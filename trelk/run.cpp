@@ -40,7 +40,6 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.computation_mode();
   dialogue.fatal_path().remove_error_file();
   dialogue.log_file();
-  if (const std::string held = cmdfile::lock_log(state.log_name, state.log_name); !held.empty()) dialogue.fatal(held);
   dialogue.project_description();
   // Random sequence and tables.
   dialogue.start_random_and_tables();

@@ -23,7 +23,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +31,7 @@
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
+#include "watched_input.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -774,8 +774,8 @@ TEST_F(RunFrame, ALogNameWithAFolderPutsTheResultsThere) {
   ::close(out);
 }
 
-// Logs that would share the results' names, another program's log and model, and a log that
-// another run holds are refused from the command file before anything is written, naming them.
+// Logs that would share the results' names and another program's log and model are refused from
+// the command file before anything is written, naming them.
 TEST_F(RunFrame, ALogNameThatWouldReplaceOtherResultsIsRefused) {
   clock_second = 21;
   std::string screen;
@@ -870,22 +870,45 @@ TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
                           "  Result file comple-1.fit would replace input file comple-1.fit: change the log\n");
 }
 
-// A log that another run is writing (it holds the log's lock) is refused: fatal from the command
-// file, asked again on the console.
+// A log that another run is writing (a second process holds the log's lock) is refused: fatal from
+// the command file, asked again on the console; also while that run's log is still empty on disk
+// (its start line not yet written out), where the log was taken for a file that is not a log.
 TEST_F(RunFrame, ALogThatAnotherRunWritesIsRefused) {
-  std::ofstream("complex.log") << "   === KORVEL06  started at           12-Dec-2026   10:20:00\n";
-  const int held = ::open("complex.log", O_RDONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  const std::string message = " Another run is writing the log file complex.log: give another name";
-  std::string screen;
-  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
-  EXPECT_EQ(contents("complex.log"), "   === KORVEL06  started at           12-Dec-2026   10:20:00\n");
-  EXPECT_EQ(run({}, screen, "e\ncomplex\n"), 1);
-  EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
-  ::close(held);
+  for (const std::string& text : {std::string(), std::string("   === KORVEL06  started at           12-Dec-2026   10:20:00\n")}) {
+    std::ofstream("complex.log") << text;
+    testkit::LockHolder other_run("complex.log");
+    ASSERT_TRUE(other_run.holding());
+    const std::string message = " Another run is writing the log file complex.log: give another name";
+    std::string screen;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
+    EXPECT_EQ(contents("complex.log"), text);
+    EXPECT_EQ(run({}, screen, "e\ncomplex\n"), 1);
+    EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+    EXPECT_FALSE(fs::exists("comple.pdb"));
+  }
+}
+
+// The log's start lines reach the disk as the log opens: while the run asks its later questions,
+// another run reads the file as a log of korvel6 (they stayed in the stream's buffer).
+TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
+  testkit::WatchedInput answers("P1\n\n\n\n", "complex.log");
+  std::istream typed(&answers);
+  std::vector<const char*> args{"korvel6", "complex.cmd"};
+  S_SETARGS(2, args.data());
+  Console console("");
+  rt::set_standard_input(&typed);
+  ASSERT_EQ(korvel::KORVEL06(), 0) << contents("korvel.err");
+  // The symmetry is asked before the log opens, the conditions after it.
+  const std::vector<std::string>& seen = answers.seen();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "");
+  const std::string last = " Total number of scattering curves ...................... : 2\n";
+  for (std::size_t k = 1; k < seen.size(); ++k) {
+    EXPECT_EQ(seen[k].rfind("   === KORVEL06  started at           12-Dec-2026   10:20:00\n", 0), 0u) << seen[k];
+    EXPECT_EQ(seen[k].size() - seen[k].rfind(last), last.size()) << seen[k];
+  }
 }
 
 // The contacts chooser of a command-file run starts in the folder remembered in korvel.ini; a fatal

@@ -14,14 +14,13 @@
 #include <map>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "almsfile.hpp"
 #include "child_process.hpp"
+#include "watched_input.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -553,7 +552,7 @@ TEST(TrelkRun, ALogNameWithAFolderPutsTheResultsThere) {
 }
 
 // Logs that would share the results' names (an earlier log of this identificator, korvel6's log or
-// model) and a log that another run holds are refused before anything is written, naming them.
+// model) are refused before anything is written, naming them.
 TEST(TrelkRun, ALogNameThatWouldReplaceOtherResultsIsRefused) {
   write_run_files(make_protein());
   std::ofstream("first.cmd") << "protein1.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
@@ -595,23 +594,48 @@ TEST(TrelkRun, ALogNameThatWouldReplaceOtherResultsIsRefused) {
     EXPECT_TRUE(after == before) << c.log;
     if (c.file) std::filesystem::remove(c.file);
   }
-  // A log that another run holds: fatal from the command file, asked again on the console.
-  std::ofstream("protein.log") << "   === TRELK08  started at           12-Dec-2026   19:08:00\n";
-  const int held = ::open("protein.log", O_RDONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+}
+
+// A log that another run is writing (a second process holds the log's lock) is refused: fatal from
+// the command file, asked again on the console; also while that run's log is still empty on disk
+// (its start line not yet written out), where the log was taken for a file that is not a log.
+TEST(TrelkRun, ALogThatAnotherRunWritesIsRefused) {
+  write_run_files(make_protein());
   const std::string message = " Another run is writing the log file protein.log: give another name";
-  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
-  {
-    Console console(console_answers());
-    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
+  for (const std::string& text : {std::string(), std::string("   === TRELK08  started at           12-Dec-2026   19:08:00\n")}) {
+    std::ofstream("protein.log") << text;
+    testkit::LockHolder other_run("protein.log");
+    ASSERT_TRUE(other_run.holding());
+    {
+      Console console(console_answers());
+      EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+      EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
+    }
+    Console console("User\nprotein.log\n");
+    EXPECT_EQ(TRELK08({}), 1);
+    const std::string screen = console.take();
+    EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+    EXPECT_EQ(contents("protein.log"), text);
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
   }
-  Console console("User\nprotein.log\n");
-  EXPECT_EQ(TRELK08({}), 1);
-  EXPECT_NE(console.take().find(message + "\n"), std::string::npos);
-  EXPECT_EQ(contents("protein.log"), "   === TRELK08  started at           12-Dec-2026   19:08:00\n");
-  ::close(held);
+}
+
+// The log's start lines reach the disk as the log opens: while the run asks its later questions,
+// another run reads the file as a log of trelk8e (they stayed in the stream's buffer).
+TEST(TrelkRun, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
+  write_run_files(make_protein());
+  testkit::WatchedInput answers(console_answers(), "protein.log");
+  std::istream typed(&answers);
+  Console console("");
+  rt::set_standard_input(&typed);
+  ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  ASSERT_FALSE(answers.seen().empty());
+  const std::string& first = answers.seen()[0];  // at the question of the initial structure
+  const std::string mode = " Computation mode ....................................... : Expert\n";
+  EXPECT_EQ(first.rfind("   === TRELK08  started at           ", 0), 0u) << first;
+  EXPECT_EQ(first.find('\n'), first.size() - mode.size() - 1) << first;
+  EXPECT_EQ(first.substr(first.find('\n') + 1), mode) << first;
 }
 
 // A file under a theoretical curve's name that trelk8e did not write is refused before the
