@@ -893,6 +893,7 @@ TEST_F(RunFrame, ALogThatAnotherRunWritesIsRefused) {
 // The log's start lines reach the disk as the log opens: while the run asks its later questions,
 // another run reads the file as a log of korvel6 (they stayed in the stream's buffer).
 TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
+  clock_second = 14;
   testkit::WatchedInput answers("P1\n\n\n\n", "complex.log");
   std::istream typed(&answers);
   std::vector<const char*> args{"korvel6", "complex.cmd"};
@@ -906,7 +907,7 @@ TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   EXPECT_EQ(seen[0], "");
   const std::string last = " Total number of scattering curves ...................... : 2\n";
   for (std::size_t k = 1; k < seen.size(); ++k) {
-    EXPECT_EQ(seen[k].rfind("   === KORVEL06  started at           12-Dec-2026   10:20:00\n", 0), 0u) << seen[k];
+    EXPECT_EQ(seen[k].rfind("   === KORVEL06  started at           12-Dec-2026   10:20:14\n", 0), 0u) << seen[k];
     EXPECT_EQ(seen[k].size() - seen[k].rfind(last), last.size()) << seen[k];
   }
 }
