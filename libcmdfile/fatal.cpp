@@ -37,11 +37,12 @@ bool open_error_file(const std::string& name) {
   return false;
 }
 
-// Closes the error file; a write or close that failed leaves the earlier file and is reported on
-// standard error.
-void close_error_file(const std::string& name) {
-  if (rt::close_unit(error_unit) == rt::ok) return;
+// Closes the error file; a write or close that failed leaves the earlier file, is reported on
+// standard error and gives false.
+bool close_error_file(const std::string& name) {
+  if (rt::close_unit(error_unit) == rt::ok) return true;
   rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::last_failure_reason()}));
+  return false;
 }
 
 }  // namespace
@@ -62,10 +63,11 @@ void FatalPath::stop() const {
 }
 
 void FatalPath::write_normal_termination() const {
-  if (!open_error_file(error_file_)) return;
+  // Without its report the run does not count as ended normally.
+  if (!open_error_file(error_file_)) throw FatalStop();
   rt::write_list(error_unit, {" Normal termination"});
   rt::write_line(error_unit, "");
-  close_error_file(error_file_);
+  if (!close_error_file(error_file_)) throw FatalStop();
 }
 
 void FatalPath::remove_error_file() const { rt::remove_file(error_file_); }

@@ -3,7 +3,7 @@
 // error file is written anew with the program's fatal line and the buffer, the same two lines go
 // to standard error, and the run stops with status 1. A completed run writes " Normal
 // termination" and an empty record there instead. An error file that cannot be written is
-// reported on standard error.
+// reported on standard error; at the end of a completed run that ends the run with status 1.
 // korvel6 (korvel.err, "KorVel") and trelk8e (pandor.err, "Pandor") share it.
 #pragma once
 
@@ -43,7 +43,8 @@ class FatalPath {
     set_message(text);
     stop();
   }
-  // Writes the error file of a completed run.
+  // Writes the error file of a completed run; when it cannot be written (said on standard error),
+  // throws FatalStop.
   void write_normal_termination() const;
   // Removes the error file of an earlier run, so that a run that ends in any other way than the
   // two above never leaves a stale report behind.

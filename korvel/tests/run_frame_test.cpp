@@ -31,7 +31,7 @@
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
-#include "watched_input.hpp"
+#include "paced_input.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -67,10 +67,15 @@ struct RunFrame : ::testing::Test {
     if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
   }
-  int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "") {
+  // at, when given, runs before each line typed is read (testkit::PacedInput).
+  int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "",
+          const std::function<void(std::size_t)>& at = nullptr) {
     args.insert(args.begin(), "korvel6");
     S_SETARGS(static_cast<int>(args.size()), args.data());
     Console console(typed);
+    testkit::PacedInput paced(typed, at);
+    std::istream paced_stream(&paced);
+    if (at) rt::set_standard_input(&paced_stream);
     const int status = korvel::KORVEL06();
     screen = console.take();
     return status;
@@ -890,19 +895,16 @@ TEST_F(RunFrame, ALogThatAnotherRunWritesIsRefused) {
   }
 }
 
-// The log's start lines reach the disk as the log opens: while the run asks its later questions,
-// another run reads the file as a log of korvel6 (they stayed in the stream's buffer).
+// The log's start lines reach the disk as the log opens, not only when the stream's buffer fills:
+// while the run asks its later questions, another run reads the file as a log of korvel6.
 TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   clock_second = 14;
-  testkit::WatchedInput answers("P1\n\n\n\n", "complex.log");
-  std::istream typed(&answers);
-  std::vector<const char*> args{"korvel6", "complex.cmd"};
-  S_SETARGS(2, args.data());
-  Console console("");
-  rt::set_standard_input(&typed);
-  ASSERT_EQ(korvel::KORVEL06(), 0) << contents("korvel.err");
+  std::vector<std::string> seen;  // the log on disk as each answer is read
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen, "P1\n\n\n\n", [&](std::size_t) { seen.push_back(contents("complex.log")); }),
+            0)
+      << contents("korvel.err");
   // The symmetry is asked before the log opens, the conditions after it.
-  const std::vector<std::string>& seen = answers.seen();
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], "");
   const std::string last = " Total number of scattering curves ...................... : 2\n";
@@ -910,6 +912,28 @@ TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
     EXPECT_EQ(seen[k].rfind("   === KORVEL06  started at           12-Dec-2026   10:20:14\n", 0), 0u) << seen[k];
     EXPECT_EQ(seen[k].size() - seen[k].rfind(last), last.size()) << seen[k];
   }
+}
+
+// A completed run whose " Normal termination" cannot be written (korvel.err, put in place after
+// the log opened, leads to a full device) ends with status 1 and says why on standard error: the
+// folder shows no error file of a finished run.
+TEST_F(RunFrame, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
+  clock_second = 15;
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\n\n",
+                [](std::size_t k) {
+                  if (k == 3) fs::create_symlink("/dev/full", "korvel.err");
+                }),
+            1);
+  const std::string said = standard_error.text();
+  const std::string expected = "  Cannot write the error file " + (folder / "korvel.err").string() + ": " +
+                               std::strerror(ENOSPC) + "\n";
+  ASSERT_GE(said.size(), expected.size()) << said;
+  EXPECT_EQ(said.substr(said.size() - expected.size()), expected) << said;
+  EXPECT_TRUE(fs::is_symlink("korvel.err"));
+  EXPECT_NE(contents("complex.log").find("    ===== KORVEL06  finished at"), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file("comple-2.svg"));
 }
 
 // The contacts chooser of a command-file run starts in the folder remembered in korvel.ini; a fatal

@@ -20,7 +20,7 @@
 
 #include "almsfile.hpp"
 #include "child_process.hpp"
-#include "watched_input.hpp"
+#include "paced_input.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
@@ -621,21 +621,41 @@ TEST(TrelkRun, ALogThatAnotherRunWritesIsRefused) {
   }
 }
 
-// The log's start lines reach the disk as the log opens: while the run asks its later questions,
-// another run reads the file as a log of trelk8e (they stayed in the stream's buffer).
+// The log's start lines reach the disk as the log opens, not only when the stream's buffer fills:
+// while the run asks its later questions, another run reads the file as a log of trelk8e.
 TEST(TrelkRun, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   write_run_files(make_protein());
-  testkit::WatchedInput answers(console_answers(), "protein.log");
+  std::vector<std::string> seen;  // the log on disk as each answer is read
+  testkit::PacedInput answers(console_answers(), [&](std::size_t) { seen.push_back(contents("protein.log")); });
   std::istream typed(&answers);
   Console console("");
   rt::set_standard_input(&typed);
   ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
-  ASSERT_FALSE(answers.seen().empty());
-  const std::string& first = answers.seen()[0];  // at the question of the initial structure
+  ASSERT_FALSE(seen.empty());
+  const std::string& first = seen[0];  // at the question of the initial structure
   const std::string mode = " Computation mode ....................................... : Expert\n";
   EXPECT_EQ(first.rfind("   === TRELK08  started at           ", 0), 0u) << first;
   EXPECT_EQ(first.find('\n'), first.size() - mode.size() - 1) << first;
   EXPECT_EQ(first.substr(first.find('\n') + 1), mode) << first;
+}
+
+// A completed run whose " Normal termination" cannot be written (pandor.err, put in place after
+// the log opened, leads to a full device) ends with status 1 and says why on standard error: the
+// folder shows no error file of a finished run.
+TEST(TrelkRun, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
+  write_run_files(make_protein());
+  testkit::PacedInput answers(console_answers(), [](std::size_t k) {
+    if (k == 0) std::filesystem::create_symlink("/dev/full", error_file_name);
+  });
+  std::istream typed(&answers);
+  ErrorOutput standard_error;
+  Console console("");
+  rt::set_standard_input(&typed);
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  EXPECT_EQ(standard_error.text(), "  Cannot write the error file pandor.err: " + std::string(std::strerror(ENOSPC)) + "\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(error_file_name));
+  EXPECT_NE(contents("protein.log").find("===== TRELK08  finished at"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_regular_file("t-1.dat"));
 }
 
 // A file under a theoretical curve's name that trelk8e did not write is refused before the
