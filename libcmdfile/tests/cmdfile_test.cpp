@@ -148,7 +148,8 @@ TEST(FatalPath, GuardedRun) {
 }
 
 // An error file that cannot be written: the fatal lines still reach standard error, with the line
-// that says why the file is missing.
+// that says why the file is missing; at the normal termination it stops the run as the fatal
+// path does.
 TEST(FatalPath, ErrorFileThatCannotBeWritten) {
   Folder folder;
   for (const std::string& err : {folder.file("missing/korvel.err"), folder.write("plain", "x") + "/korvel.err"}) {
@@ -156,7 +157,7 @@ TEST(FatalPath, ErrorFileThatCannotBeWritten) {
     std::ostringstream standard_error;
     rt::set_standard_error(&standard_error);
     EXPECT_THROW(fatal.stop(" Error opening log file x.log"), cmdfile::FatalStop);
-    fatal.write_normal_termination();
+    EXPECT_THROW(fatal.write_normal_termination(), cmdfile::FatalStop);
     rt::set_standard_error(nullptr);
     const std::string said = standard_error.str();
     EXPECT_EQ(said.rfind(fatal_file(" Error opening log file x.log") + "  Cannot write the error file " + err + ": ", 0),
