@@ -73,9 +73,9 @@ std::string held_elsewhere(const std::string& name) {
   return " Another run is writing the log file " + name + ": give another name";
 }
 
-// One spelling of the log's path for its lock: a second lock on the same file through another
-// spelling would meet the run's own lock.
-std::string lock_key(const std::string& path) {
+// One spelling of a path, absolute and without "." or "..": the log's lock is taken under it (a
+// second lock on the same file through another spelling would meet the run's own lock).
+std::string normal_path(const std::string& path) {
   return std::filesystem::path(absolute_path(path)).lexically_normal().string();
 }
 
@@ -152,6 +152,16 @@ bool is_plot_file(const std::string& path, int unit) {
 
 namespace {
 
+// True when the log's file name is one that the run of program self writes as a result beside
+// its log (the model and fit files of the identificator id, plots and theoretical curves of any
+// curve number), or the log at path is the run's error file in folder.
+bool own_result_name(const std::string& file, const std::string& path, const std::string& id,
+                     const ResultProgram& self, const std::string& folder) {
+  return file == id + ".pdb" || curve_result_name(file, id, ".fit") || (self.plots && curve_result_name(file, id, ".svg")) ||
+         (self.curves && curve_result_name(file, "t", ".dat")) ||
+         normal_path(path) == normal_path(result_path(folder, std::string(self.error_file)));
+}
+
 // True when file (at path) is one of the result names of the identificator id that the program
 // self writes (ID.pdb, ID-N.fit and, for korvel6, ID-N.svg for any curve number N) and the file
 // there is not of that program's own layout.
@@ -170,10 +180,13 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
   const ResultProgram& self = starts_with(rt::trim(start_text), trelk_program.log_start) ? trelk_program : korvel_program;
   const ResultProgram& other = &self == &korvel_program ? trelk_program : korvel_program;
   const std::string path = result_path(folder, name);
+  const std::string log_dir = log_folder(name);
+  const std::string own_file = std::string(rt::trim_right(name)).substr(log_dir.size());
+  const std::string id = project_identificator(name);
   if (rt::file_exists(path)) {
     // A run that is writing the log may not have its first record on disk yet: its lock tells.
     if (rt::is_regular_file(path)) {
-      const std::string key = lock_key(path);
+      const std::string key = normal_path(path);
       const rt::LockResult lock = rt::lock_file(key);
       if (lock == rt::LockResult::held_elsewhere) return held_elsewhere(name);
       if (lock == rt::LockResult::taken) rt::unlock_file(key);  // the run locks the log it opens
@@ -182,11 +195,10 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
     if (!owner) return " Log file " + name + " exists and is not a log: give another name";
     if (owner != &self) return " Log file " + name + " is a log of " + std::string(owner->name) + ": give another name";
   }
+  if (own_result_name(own_file, path, id, self, folder))
+    return " Log file " + name + " is one of the run's result files: give another name";
 
   // Every log of either program beside it whose identificator is the same names its results alike.
-  const std::string log_dir = log_folder(name);
-  const std::string own_file = std::string(rt::trim_right(name)).substr(log_dir.size());
-  const std::string id = project_identificator(name);
   std::vector<std::string> files;
   rt::list_files(result_path(folder, log_dir.empty() ? "." : log_dir), files);
   for (const std::string& file : files) {
@@ -211,9 +223,9 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
 }
 
 std::string lock_log(const std::string& path, const std::string& name) {
-  return rt::lock_file(lock_key(path)) == rt::LockResult::held_elsewhere ? held_elsewhere(name) : "";
+  return rt::lock_file(normal_path(path)) == rt::LockResult::held_elsewhere ? held_elsewhere(name) : "";
 }
 
-void unlock_log(const std::string& path) { rt::unlock_file(lock_key(path)); }
+void unlock_log(const std::string& path) { rt::unlock_file(normal_path(path)); }
 
 }  // namespace cmdfile

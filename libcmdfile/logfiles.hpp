@@ -17,9 +17,13 @@ struct ResultProgram {
   std::string_view log_start;  // the start line of its log, leading blanks aside
   std::string_view model_mark; // the start of a REMARK line that only its model file holds
   bool plots;                  // it writes a plot ID-i.svg beside each fit file ID-i.fit
+  bool curves;                 // it writes a theoretical curve t-i.dat beside each fit file
+  std::string_view error_file; // its error file, in the folder of the run
 };
-inline constexpr ResultProgram korvel_program{"korvel6", "=== KORVEL06  started at", "REMARK Discog:", true};
-inline constexpr ResultProgram trelk_program{"trelk8e", "=== TRELK08  started at", "REMARK Ang:", false};
+inline constexpr ResultProgram korvel_program{"korvel6", "=== KORVEL06  started at", "REMARK Discog:", true, false,
+                                              "korvel.err"};
+inline constexpr ResultProgram trelk_program{"trelk8e", "=== TRELK08  started at", "REMARK Ang:", false, true,
+                                             "pandor.err"};
 
 // The program whose log the regular file at path is, nullptr when it is none of theirs (or cannot
 // be read). unit: a free unit for reading.
@@ -41,10 +45,11 @@ bool is_plot_file(const std::string& path, int unit);
 // Why the log may not be opened under name, "" when it may. name is taken in folder (the working
 // folder when empty); the lines name it as given. start_text: the start line of the program's log.
 // The log replaces no file but an earlier log of its own program, refused when another run holds
-// its lock (that run is writing it); another log of either program in the folder whose
-// identificator is the same, the other program's model file under the results' name, or any
-// other file under a result name (the model, the fit file or plot of any curve number) that is
-// not of the program's own layout, is refused too (it would be replaced).
+// its lock (that run is writing it). Refused too (it would be replaced): a name of the run's own
+// results (its model, a fit file, plot or theoretical curve of any curve number, its error file),
+// another log of either program in the folder whose identificator is the same, the other
+// program's model file under the results' name, or any other file under a result name (the model,
+// the fit file or plot of any curve number) that is not of the program's own layout.
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder = "");
 

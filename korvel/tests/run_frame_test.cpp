@@ -819,6 +819,32 @@ TEST_F(RunFrame, ALogNameThatWouldReplaceOtherResultsIsRefused) {
   }
 }
 
+// A log named as one of the run's own result files (its model, a fit file or plot of any curve
+// number, its error file) would be replaced by that result: it is refused, fatal from the command
+// file before anything else is written, asked again on the console.
+TEST_F(RunFrame, ALogNamedAsOneOfTheRunsResultsIsRefused) {
+  std::string screen;
+  for (const std::string log : {"comple.pdb", "comple-1.fit", "comple-7.fit", "comple-2.svg", "korvel.err", "./korvel.err"}) {
+    fs::remove("korvel.err");
+    write_command_file("run.cmd", log);
+    std::map<std::string, std::string> before = folder_files(folder);
+    ErrorOutput standard_error;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << log;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Log file " + log +
+                                 " is one of the run's result files: give another name\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    const std::string said = standard_error.text();
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+    std::map<std::string, std::string> after = folder_files(folder);
+    after.erase("korvel.err");
+    EXPECT_EQ(after, before) << log;
+  }
+  EXPECT_EQ(run({}, screen, "e\ncomple-1.svg\n"), 1);
+  const std::string message = " Log file comple-1.svg is one of the run's result files: give another name\n";
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+}
+
 // A file of the user's under a result name (the model, a fit file of any curve number, a plot),
 // also one that differs from korvel6's own by a line, would be replaced without a word: it is
 // refused with the log name before anything is written and kept byte for byte (fatal from the

@@ -678,6 +678,34 @@ TEST(TrelkRun, ATheoreticalCurveFileItDidNotWriteIsRefused) {
   }
 }
 
+// A log named as one of the run's own result files (its model, a fit file or theoretical curve of
+// any curve number, its error file) would be replaced by that result: it is refused, fatal from the
+// command file before anything else is written, asked again on the console.
+TEST(TrelkRun, ALogNamedAsOneOfTheRunsResultsIsRefused) {
+  write_run_files(make_protein());
+  for (const std::string log : {"protei.pdb", "protei-1.fit", "protei-5.fit", "t-1.dat", "t-12.dat", "pandor.err"}) {
+    std::filesystem::remove(error_file_name);
+    std::ofstream("run.cmd") << log << "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+    const std::map<std::string, std::string> before = folder_files();
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << log;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n  Log file " + log +
+                                 " is one of the run's result files: give another name\n";
+    EXPECT_EQ(contents(error_file_name), expected);
+    EXPECT_EQ(standard_error.text(), expected);
+    std::map<std::string, std::string> after = folder_files();
+    after.erase(error_file_name);
+    EXPECT_TRUE(after == before) << log;
+  }
+  Console console("User\nt-2.dat\n");
+  EXPECT_EQ(TRELK08({}), 1);
+  const std::string screen = console.take();
+  const std::string message = " Log file t-2.dat is one of the run's result files: give another name\n";
+  EXPECT_NE(screen.find(message), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+}
+
 // A file of the user's under a result name (the model, a fit file of any curve number), also one
 // that differs from trelk8e's own by a line, would be replaced without a word: it is refused with
 // the log name before anything is written and kept byte for byte (fatal from the command file,
