@@ -71,9 +71,6 @@ class Dialogue : public cmdfile::RunDialogue {
   // then in the log.
   void weight(const char* label, double& value);
 
-  // The directory the file dialog holds (blank when none has chosen a file).
-  const std::string& dialog_directory() const { return directory_; }
-
   // Takes the fatal path naming the first chi^2 of the curves, or else the goal, that is not finite.
   void refuse_non_finite_goal(const std::vector<double>& chi2, double goal) {
     cmdfile::refuse_non_finite_goal(fatal_, chi2, goal, ordinals_);

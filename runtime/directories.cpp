@@ -63,12 +63,6 @@ bool list_files(const std::string& folder, std::vector<std::string>& names) {
   return true;
 }
 
-bool rename_file(const std::string& source, const std::string& target) {
-  std::error_code ec;
-  fs::rename(source, target, ec);
-  return !ec;
-}
-
 bool remove_file(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return false;
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;

@@ -21,8 +21,6 @@ bool make_directories(const std::string& path);
 // The names of the regular files (or links to them) in the folder, sorted by byte value; false
 // when the folder cannot be read.
 bool list_files(const std::string& folder, std::vector<std::string>& names);
-// Replaces target by source in one step (a reader sees the old or the new file, never a part).
-bool rename_file(const std::string& source, const std::string& target);
 // Unlinks the file (not a folder); true when nothing is left under the name.
 bool remove_file(const std::string& path);
 // True when both names exist and are one file (the same device and inode: hard links, links and

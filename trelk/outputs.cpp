@@ -100,10 +100,6 @@ std::vector<std::string> result_inputs(const RunState& state) {
   return inputs;
 }
 
-std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
-  return cmdfile::result_replacing_input(result_file_names(state), "", result_inputs(state));
-}
-
 std::string foreign_curve_file(const RunState& state) {
   for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) {
     const std::string name = curve_file_name(state, c);

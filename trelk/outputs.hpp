@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "state.hpp"
@@ -24,10 +23,6 @@ std::string curve_file_name(const RunState& state, int c);
 std::string curve_file_name(int c);
 // The files the run writes: the log, the model file, the fit and theoretical curve files.
 std::vector<std::string> result_file_names(const RunState& state);
-// The first result file (log, model, fit or theoretical curve file) that names one of the run's input
-// files (initial structure, command file, Alms, PDB, data or conditions file), with that input;
-// both empty when none does.
-std::pair<std::string, std::string> result_file_replacing_input(const RunState& state);
 // The run's input files by the names it opened them.
 std::vector<std::string> result_inputs(const RunState& state);
 // The first theoretical curve file name under which a file stands that trelk8e did not write (it

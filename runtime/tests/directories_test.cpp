@@ -1,5 +1,4 @@
-// Directory services: working directory changes, nested folder creation, sorted file lists and
-// the one-step replacement of a file.
+// Directory services: working directory changes, nested folder creation and sorted file lists.
 #include "directories.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Directories, MakeListChangeAndRename) {
+TEST(Directories, MakeListAndChange) {
   const fs::path root = fs::current_path() / "root";  // in the test's own fresh folder
   ASSERT_TRUE(rt::make_directories((root / "a" / "b").string()));
   EXPECT_TRUE(rt::is_directory((root / "a").string()));
@@ -37,9 +36,6 @@ TEST(Directories, MakeListChangeAndRename) {
 
   // A folder cannot be made where a file stands.
   EXPECT_FALSE(rt::make_directories((root / "a" / "a.dat" / "c").string()));
-  EXPECT_TRUE(rt::rename_file((root / "a" / "a.dat").string(), (root / "a" / "b.dat").string()));
-  EXPECT_FALSE(fs::exists(root / "a" / "a.dat"));
-  EXPECT_FALSE(rt::rename_file((root / "a" / "a.dat").string(), (root / "a" / "c.dat").string()));
 }
 
 }  // namespace
