@@ -88,15 +88,10 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
   return 0;
 }
 
-void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state) {
-  if (const auto found = result_file_replacing_input(state); !found.first.empty())
-    dialogue.fatal(cmdfile::result_replacing_input_message(found));
-}
-
-void refuse_unwritable_results(Dialogue& dialogue, const RunState& state) {
+void refuse_unusable_results(Dialogue& dialogue, const RunState& state) {
   enter_output_directory(state);  // where every step writes
   if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), output_folder(state),
-                                                                state.input_paths, file_unit);
+                                                                result_inputs(state), file_unit);
       !message.empty())
     dialogue.fatal(message);
 }
@@ -112,7 +107,6 @@ void run_annealing(RunState& state) {
 }
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
-  refuse_results_replacing_inputs(dialogue, state);
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     const int found = select_reference_atoms(state.subunits[k - 1]);
     if (found > max_reference_atoms)
@@ -124,7 +118,7 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
   evaluate_overlap(state);
   dialogue.cross_and_disconnectivity_weights();
   choose_conditions(dialogue, state);
-  refuse_results_replacing_inputs(dialogue, state);  // the conditions file is an input now
+  refuse_unusable_results(dialogue, state);  // every input is known once the conditions file is
   evaluate_contacts(state);
   if (!state.conditions.empty()) dialogue.contacts_weight();
   dialogue.expected_shape();
@@ -139,7 +133,6 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
                    " curve on the amplitude grid");
   dialogue.refuse_non_finite_goal(cmdfile::chi2_of(state.curves), state.goal);
   annealing_schedule(state, state.interactive && state.expert);
-  refuse_unwritable_results(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);
 }

@@ -12,12 +12,11 @@ namespace korvel {
 
 class Dialogue;
 
-// The rest of a run after the dialogue and the loading: the result names checked against the
-// inputs (again once the contacts conditions file is chosen), the reference atoms of every subunit
-// (more than 5000 in one ends the run), overlap and disconnectivity with
-// their weights, the contacts conditions, the expected shape, the shift and total penalties, the
-// initial goal, the schedule (asked in an interactive Expert run), the check that the result
-// files can be written, and the annealing with its outputs. A curve left with fewer than 2 points
+// The rest of a run after the dialogue and the loading: the reference atoms of every subunit
+// (more than 5000 in one ends the run), overlap and disconnectivity with their weights, the
+// contacts conditions, the result files checked against the inputs and for being writable, the
+// expected shape, the shift and total penalties, the initial goal, the schedule (asked in an
+// interactive Expert run), and the annealing with its outputs. A curve left with fewer than 2 points
 // on the amplitude grid ends the run, and so do a subunit placed with numbers that are not finite
 // and a first chi value or goal that is not.
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state);
@@ -41,11 +40,10 @@ void evaluate_total_penalty(RunState& state);
 // (the run cannot fit it).
 int initial_goal(RunState& state, const std::vector<std::string>& ordinals);
 
-// Ends the run when the log or a result file named by it would replace one of the run's inputs.
-void refuse_results_replacing_inputs(Dialogue& dialogue, const RunState& state);
-// Ends the run, before any annealing, when a result file cannot be created in the output folder
-// (made the working folder, as before every step).
-void refuse_unwritable_results(Dialogue& dialogue, const RunState& state);
+// Ends the run, before any annealing, when the log or a result file named by it would replace one
+// of the run's inputs, or a result file cannot be created in the output folder (made the working
+// folder, where every step writes).
+void refuse_unusable_results(Dialogue& dialogue, const RunState& state);
 
 // The annealing with its schedule already set: after every temperature step the step line, the
 // best chi values, the model and fit files and the result plots.

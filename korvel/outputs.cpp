@@ -76,13 +76,13 @@ std::vector<std::string> result_file_names(const RunState& state) {
   return results;
 }
 
-std::pair<std::string, std::string> result_file_replacing_input(const RunState& state) {
+std::vector<std::string> result_inputs(const RunState& state) {
   std::vector<std::string> inputs;
   for (const Subunit& s : state.subunits) inputs.insert(inputs.end(), {s.alms_name, s.pdb_name});
   for (const Curve& c : state.curves) inputs.push_back(c.file_name);
   inputs.insert(inputs.end(), {state.conditions_file, state.command_file});
   inputs.insert(inputs.end(), state.input_paths.begin(), state.input_paths.end());
-  return cmdfile::result_replacing_input(result_file_names(state), output_folder(state), inputs);
+  return inputs;
 }
 
 std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,

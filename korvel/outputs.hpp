@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "annealing.hpp"
@@ -34,10 +33,9 @@ std::string fit_file_name(const RunState& state, int i);
 
 // The names of the files a temperature step writes: the log, the model file, the fit and plot files.
 std::vector<std::string> result_file_names(const RunState& state);
-// The name of the first result file (log, model, fit or plot file, in the output directory) that is
-// one of the run's input files (command, Alms, PDB, data or conditions file, by name and as opened),
-// with that input file's name; both empty when none is. Such a run would destroy its own input.
-std::pair<std::string, std::string> result_file_replacing_input(const RunState& state);
+// The run's input files (Alms, PDB, data, conditions and command files) by the names it opened them,
+// then as absolute paths: no result may replace one.
+std::vector<std::string> result_inputs(const RunState& state);
 
 // Writes the model file of the best state (the state's placement is restored afterwards).
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu);

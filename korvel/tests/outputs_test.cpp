@@ -14,6 +14,7 @@
 #include "directories.hpp"
 #include "format.hpp"
 #include "outputs.hpp"
+#include "result_names.hpp"
 
 using namespace korvel_testing;
 
@@ -198,15 +199,19 @@ TEST_F(Outputs, ResultFilesNeverReplaceInputFiles) {
   std::filesystem::create_directories("data");
   std::ofstream("lyso.pdb") << "ATOM\n";  // inputs are files: a result is checked against them by identity
   std::ofstream("data/lyso-1.fit") << "0.01 1.0 0.1\n";
+  const auto result_file_replacing_input = [](const korvel::RunState& run) {
+    return cmdfile::result_replacing_input(korvel::result_file_names(run), korvel::output_folder(run),
+                                           korvel::result_inputs(run));
+  };
   // Named by the log, the model file would replace the first subunit's PDB file in the folder the
   // run writes to; in another output folder it does not.
   state.start_directory = dir;
-  EXPECT_EQ(korvel::result_file_replacing_input(state).second, "lyso.pdb");
+  EXPECT_EQ(result_file_replacing_input(state).second, "lyso.pdb");
   state.start_directory = dir + "/out";
-  EXPECT_EQ(korvel::result_file_replacing_input(state).first, "");
+  EXPECT_EQ(result_file_replacing_input(state).first, "");
   // The fit file of the first curve would replace its own data file.
   state.start_directory = dir + "/data";
-  EXPECT_EQ(korvel::result_file_replacing_input(state).second, "data/lyso-1.fit");
+  EXPECT_EQ(result_file_replacing_input(state).second, "data/lyso-1.fit");
   state.identificator = "run";
-  EXPECT_EQ(korvel::result_file_replacing_input(state).first, "");
+  EXPECT_EQ(result_file_replacing_input(state).first, "");
 }
