@@ -116,7 +116,8 @@ std::vector<double> placed_copies(const RunState& state, int k, const std::array
 
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu) {
   const int unit = file_unit;
-  cmdfile::open_result(unit, output_folder(state), model_file_name(state));
+  const std::string file = model_file_name(state);
+  cmdfile::open_result(unit, output_folder(state), file);
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
@@ -166,16 +167,16 @@ void write_model_file(RunState& state, const BestState& best, const StepReport& 
                                             best.position[k - 1][1], best.position[k - 1][2]});
     std::vector<double> xyz = placed_copies(state, k, angles, best.position[k - 1]);
     if (state.symmetry.icosahedral() || state.symmetry.cubic()) {
-      write_atoms(unit, model_file_name(state), s, xyz, 1, state.symmetry.ntot);
+      write_atoms(unit, file, s, xyz, 1, state.symmetry.ntot);
       rt::write_line(unit, "TER");
     } else {
       for (int c = 1; c <= state.symmetry.ntot; ++c) {
-        write_atoms(unit, model_file_name(state), s, xyz, c, 1);
+        write_atoms(unit, file, s, xyz, c, 1);
         rt::write_line(unit, "TER");
       }
     }
   }
-  cmdfile::close_result(unit, model_file_name(state));
+  cmdfile::close_result(unit, file);
 }
 
 void write_fit_files(const RunState& state, const BestState& best) {

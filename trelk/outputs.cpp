@@ -113,7 +113,8 @@ void write_model_file(const RunState& state, double cpu) {
   const BestState& best = state.best;
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
-  cmdfile::open_result(unit, "", model_file_name(state));
+  const std::string file = model_file_name(state);
+  cmdfile::open_result(unit, "", file);
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
   rt::write_line(unit, cmdfile::step_record("REMARK", state.step, state.temperature, state.successes,
                                             state.evaluations, cpu, best.goal, p.total));
@@ -184,7 +185,7 @@ void write_model_file(const RunState& state, double cpu) {
     rt::write_formatted(unit, "(A,3F8.3)", {"REMARK Rotated by Euler angles ", a[0] * radians_to_degrees,
                                             a[1] * radians_to_degrees, a[2] * radians_to_degrees});
     rt::write_formatted(unit, "(A,3F8.3)", {"REMARK New center positioned at", pos[0], pos[1], pos[2]});
-    write_domain_atoms(unit, model_file_name(state), d, a, pos, nullptr);
+    write_domain_atoms(unit, file, d, a, pos, nullptr);
   }
 
   // Symmetry copies of the dummy residues, then of the domains.
@@ -197,15 +198,15 @@ void write_model_file(const RunState& state, double cpu) {
   for (std::size_t k = 0; k < state.domains.size(); ++k) {
     for (int j = 1; j <= state.nfold - 1; ++j) {
       const double turn[3] = {0.0, 0.0, 2.0 * pi * j / state.nfold};
-      write_domain_atoms(unit, model_file_name(state), state.domains[k], best.orientation[k], best.position[k], turn);
+      write_domain_atoms(unit, file, state.domains[k], best.orientation[k], best.position[k], turn);
     }
     if (state.ndih == 2)
       for (int j = 1; j <= state.nfold; ++j) {
         const double turn[3] = {0.0, pi, 2.0 * pi * j / state.nfold};
-        write_domain_atoms(unit, model_file_name(state), state.domains[k], best.orientation[k], best.position[k], turn);
+        write_domain_atoms(unit, file, state.domains[k], best.orientation[k], best.position[k], turn);
       }
   }
-  cmdfile::close_result(unit, model_file_name(state));
+  cmdfile::close_result(unit, file);
 }
 
 void write_fit_files(const RunState& state) {
