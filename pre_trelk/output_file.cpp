@@ -46,13 +46,6 @@ bool is_own_record(int k, const std::string& line) {
   return line == record;
 }
 
-// The folder part of a name ("" for a name in the working folder).
-std::string folder_of(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 }  // namespace
 
 bool written_by_pre_trelk(const std::string& path, int unit) {
@@ -77,8 +70,8 @@ std::string open_initial_structure(int unit, const std::string& name, const std:
   const std::string remedy = ": give another name";
   for (const std::string& input : inputs)
     if (rt::same_file(name, input)) return cmdfile::result_replacing_input_message({name, input}, "give another name");
-  const std::string folder = folder_of(name);
-  if (!folder.empty() && !rt::is_directory(folder)) {
+  const std::string folder = cmdfile::folder_of(name);
+  if (!rt::is_directory(folder)) {
     if (rt::file_exists(folder)) return " Result file " + name + " lies in " + folder + ", which is not a folder" + remedy;
     return " Result file " + name + " lies in folder " + folder + ", which does not exist" + remedy;
   }
