@@ -145,13 +145,19 @@ void remove_earlier_results(const veskan_file_interface& object) {
   for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
     remove_earlier_result(trimmed(object.output_names[which]));
   // An omitted solvent file of an earlier run would stand beside this run's particle.
-  const std::string solvent = trimmed(object.omitted_solvent_name);
-  if (!solvent.empty() && rt::is_regular_file(solvent) &&
-      !rt::same_file(solvent, trimmed(object.general.prax_file_name)) && written_by_veskan(solvent, result_kind::pdb))
+  if (!object.general.omit_solvent) return;
+  const std::string solvent = output_name(trimmed(object.general.prefix), output_pdb0);
+  if (rt::is_regular_file(solvent) && !rt::same_file(solvent, trimmed(object.general.prax_file_name)) &&
+      written_by_veskan(solvent, result_kind::pdb))
     remove_earlier_result(solvent);
 }
 
 }  // namespace
+
+std::string output_name(std::string_view prefix, output_file which) {
+  static constexpr std::string_view suffixes[] = {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"};
+  return std::string(prefix) + std::string(suffixes[which]);
+}
 
 // ---- observer slots -------------------------------------------------------------------------
 

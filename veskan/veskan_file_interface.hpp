@@ -16,6 +16,10 @@ namespace veskan {
 // Positions of the six output names.
 enum output_file : int { output_in = 0, output_fir, output_fit, output_pdb0, output_pdb1, output_log };
 
+// The name of the output of the prefix: PREFIX.in, PREFIX.fir, PREFIX.fit, PREFIX-0.pdb, PREFIX-1.pdb
+// or PREFIX.log.
+std::string output_name(std::string_view prefix, output_file which);
+
 class veskan_file_interface : public veskan_data_interface {
  public:
   void run(int& status) override;
@@ -32,9 +36,6 @@ class veskan_file_interface : public veskan_data_interface {
   std::array<std::string, 6> output_names{std::string(file_name_length, ' '), std::string(file_name_length, ' '),
                                           std::string(file_name_length, ' '), std::string(file_name_length, ' '),
                                           std::string(file_name_length, ' '), std::string(file_name_length, ' ')};
-  // The PREFIX-0.pdb name when the solvent is not written: an earlier run's solvent file there
-  // goes with the rest of that run's result set.
-  std::string omitted_solvent_name;
   log_file log;
 };
 
