@@ -1,5 +1,6 @@
 // The layer between veskan's annealing engine and the outside world: it checks that the output
-// files can be written, opens the run log, reads the prax file again and runs the annealing,
+// files can be written, reads the prax file again, prepares the engine (refusing data or settings
+// it cannot run), opens the run log and runs the annealing,
 // reporting the configuration, the progress of every temperature step (with the particle model
 // rewritten after each) and, at the end, the answers file, the PDB files and the two fit files.
 #pragma once
@@ -40,8 +41,9 @@ class veskan_file_interface : public veskan_data_interface {
 };
 
 // Output checks (a name that is the input, not a regular file, a file no veskan run wrote, or
-// not writeable stops the run with status 1 before anything is written), removal of the earlier
-// result set of the names, log, prax re-read, annealing.
+// not writeable stops the run with status 1 before anything is written), prax re-read and the
+// checks of the data and settings, then removal of the earlier result set of the names, log,
+// annealing.
 void veskan_file_interface_run(veskan_file_interface& object, int& status);
 // veskan_data_interface_destroy.
 void veskan_file_interface_destroy(veskan_file_interface& object);
