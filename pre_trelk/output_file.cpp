@@ -9,6 +9,7 @@
 #include "starting_model.hpp"
 #include "status.hpp"
 #include "stop.hpp"
+#include "textnumber.hpp"
 #include "units.hpp"
 
 namespace {
@@ -16,20 +17,6 @@ namespace {
 // Columns 31-54 (three F8.3 fields) and 67-68 (the model code) of a record, 0-based.
 constexpr std::size_t position_from = 30, position_length = 24, field_length = 8;
 constexpr std::size_t code_from = 66;
-
-// True when the 8 characters are what an F8.3 edit writes: blanks, an optional minus, digits,
-// the point and three digits; or asterisks for a value that does not fit.
-bool is_f8_3_field(std::string_view field) {
-  if (field.find_first_not_of('*') == std::string_view::npos) return true;
-  const std::size_t start = field.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  std::string_view number = field.substr(start);
-  if (number.front() == '-') number.remove_prefix(1);
-  const std::size_t point = number.find('.');
-  if (point == std::string_view::npos || point == 0 || number.size() - point != 4) return false;
-  const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
-  return digits(number.substr(0, point)) && digits(number.substr(point + 1));
-}
 
 // True when line is the record of residue k as pre_trelk's writer makes it.
 bool is_own_record(int k, const std::string& line) {
@@ -39,7 +26,7 @@ bool is_own_record(int k, const std::string& line) {
   if (residue_code_of_name(name) == 0 || (code_text != " 0" && code_text != " 3")) return false;
   const std::string_view position = std::string_view(line).substr(position_from, position_length);
   for (std::size_t f = 0; f < position_length; f += field_length)
-    if (!is_f8_3_field(position.substr(f, field_length))) return false;
+    if (!is_fixed_field(position.substr(f, field_length), 3, {.digit_before_point = true})) return false;
   const double origin[3] = {0.0, 0.0, 0.0};
   std::string record = initial_structure_record(k, name, origin, code_text[1] - '0');
   record.replace(position_from, position_length, position);
