@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "directories.hpp"
+#include "file_records.hpp"
 #include "identificator.hpp"
 #include "result_names.hpp"
 #include "status.hpp"
@@ -18,40 +19,25 @@ namespace cmdfile {
 
 namespace {
 
-// Reads the records of the regular file at path in order, each given to take until it returns
-// false; false when the file is not a regular file or does not open.
-bool read_records(const std::string& path, int unit, const std::function<bool(const std::string&)>& take) {
-  if (!rt::is_regular_file(path)) return false;  // a pipe or device could keep the read waiting
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(unit, path, options) != rt::ok) return false;
-  for (std::string line; rt::read_line(unit, line) == rt::ok && take(line);) {
-  }
-  rt::close_unit(unit);
-  return true;
-}
-
 // The first records of the regular file at path, at most count; none when it does not open.
 std::vector<std::string> first_records(const std::string& path, int unit, int count) {
   std::vector<std::string> records;
-  read_records(path, unit, [&](const std::string& line) {
+  rt::read_records(path, unit, [&](const std::string& line, std::size_t) {
     records.push_back(line);
     return static_cast<int>(records.size()) < count;
   });
   return records;
 }
 
-// True when the file at path is readable and every record of it fits record(index, text), and it
-// holds at least one record.
+// True when the regular file at path is read to its end, every record of it fitting
+// record(index, text), and it holds at least one record.
 bool every_record(const std::string& path, int unit, const std::function<bool(int, const std::string&)>& record) {
-  bool layout = true;
   int records = 0;
-  const bool read = read_records(path, unit, [&](const std::string& line) {
-    layout = record(records++, line);
-    return layout;
+  const rt::RecordsRead read = rt::read_records(path, unit, [&](const std::string& line, std::size_t index) {
+    records = static_cast<int>(index) + 1;
+    return record(static_cast<int>(index), line);
   });
-  return read && layout && records > 0;
+  return read == rt::RecordsRead::whole && records > 0;
 }
 
 // The number fields of a fit file: right-justified, NaN or an infinity, or stars when the value

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "directories.hpp"
+#include "file_records.hpp"
 #include "initial_structure.hpp"
 #include "residue_codes.hpp"
 #include "result_names.hpp"
@@ -36,21 +37,9 @@ bool is_own_record(int k, const std::string& line) {
 }  // namespace
 
 bool written_by_pre_trelk(const std::string& path, int unit) {
-  if (!rt::is_regular_file(path)) return false;
-  if (rt::open_unit(unit, path, {rt::FileStatus::old, rt::Action::read}) != rt::ok) return false;
-  bool own = true;
-  std::string line;
-  int k = 0;
-  for (;;) {
-    const int status = rt::read_line(unit, line);
-    if (status == rt::end_of_file) break;
-    if (status != rt::ok || k == max_residues || !is_own_record(++k, line)) {
-      own = false;
-      break;
-    }
-  }
-  rt::close_unit(unit);
-  return own;
+  return rt::read_records(path, unit, [](const std::string& line, std::size_t index) {
+           return index < static_cast<std::size_t>(max_residues) && is_own_record(static_cast<int>(index) + 1, line);
+         }) == rt::RecordsRead::whole;
 }
 
 std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs) {

@@ -2,12 +2,12 @@
 #include "result_files.hpp"
 
 #include <cctype>
+#include <functional>
 
+#include "file_records.hpp"
 #include "libutil.hpp"
 #include "log_file.hpp"
-#include "status.hpp"
 #include "textnumber.hpp"
-#include "units.hpp"
 
 namespace veskan {
 
@@ -55,23 +55,10 @@ constexpr std::string_view fir_header = "   sExp  |  iExp |  Err | iFit(+Const) 
 constexpr std::string_view pdb_remark = "REMARK 265 ";
 constexpr std::string_view pdb_software = "REMARK 265  SOFTWARE USED    : veskan (r3709)";
 
-// Reads the file line by line while accept(line, index) holds; true when every line was
-// accepted and the file was read to its end. A file of another layout is left at its first
-// foreign line, however long it is.
-template <typename Accept>
-bool every_line(const std::string& path, Accept accept) {
-  const int unit = getunit();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(unit, path, options) != rt::ok) return false;
-  std::string line;
-  int status = rt::ok;
-  std::size_t index = 0;
-  bool accepted = true;
-  while (accepted && (status = rt::read_line(unit, line)) == rt::ok) accepted = accept(line, index++);
-  rt::close_unit(unit);
-  return accepted && status == rt::end_of_file;
+// True when the regular file at path is read to its end, accept(line, index) holding for every line.
+// A file of another layout is left at its first foreign line, however long it is.
+bool every_line(const std::string& path, const std::function<bool(const std::string&, std::size_t)>& accept) {
+  return rt::read_records(path, getunit(), accept) == rt::RecordsRead::whole;
 }
 
 // REMARK 265 lines (naming veskan when there are any), then ATOM and TER records, the last a TER.
@@ -126,7 +113,7 @@ bool written_by_veskan(const std::string& path, result_kind kind) {
     case result_kind::log: {
       // The first line tells; an empty log is one whose run ended before it wrote it.
       bool first = true;
-      every_line(path, [&](const std::string& line, std::size_t) {
+      rt::read_records(path, getunit(), [&](const std::string& line, std::size_t) {
         first = line == log_entry_line("veskan", "r3709");
         return false;
       });
