@@ -111,13 +111,14 @@ bool is_pdb_ter_line(std::string_view line) {
 bool written_by_veskan(const std::string& path, result_kind kind) {
   switch (kind) {
     case result_kind::log: {
-      // The first line tells; an empty log is one whose run ended before it wrote it.
-      bool first = true;
-      rt::read_records(path, getunit(), [&](const std::string& line, std::size_t) {
+      // The first line tells; an empty log (read to its end at once) is one whose run ended
+      // before it wrote it. A file that cannot be read is no log of veskan's.
+      bool first = false;
+      const rt::RecordsRead read = rt::read_records(path, getunit(), [&](const std::string& line, std::size_t) {
         first = line == log_entry_line("veskan", "r3709");
         return false;
       });
-      return first;
+      return first || read == rt::RecordsRead::whole;
     }
     case result_kind::answers: {
       std::size_t count = 0;

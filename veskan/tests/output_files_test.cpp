@@ -322,3 +322,15 @@ TEST(ResultFiles, KnownByTheirExactLayout) {
     EXPECT_EQ(written_by_veskan("file", c.kind), c.ours) << c.what;
   }
 }
+
+// Guards: a file under the log name that could not be read was taken for veskan's empty log (and
+// replaced). As root every regular file reads, so the paths here cannot be opened at all: a
+// dangling link, a path through a regular file, a missing file.
+TEST(ResultFiles, ALogThatCannotBeReadIsNotTakenForAnEmptyOne) {
+  std::ofstream("file") << "notes\n";
+  ASSERT_EQ(symlink("missing.log", "dangling.log"), 0);
+  for (const char* path : {"dangling.log", "file/model.log", "missing.log"})
+    EXPECT_FALSE(written_by_veskan(path, result_kind::log)) << path;
+  std::ofstream("empty.log");
+  EXPECT_TRUE(written_by_veskan("empty.log", result_kind::log));
+}
