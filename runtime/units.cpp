@@ -155,6 +155,8 @@ std::FILE* create_beside(const std::string& target, std::string& created) {
       if (errno == EEXIST) continue;
       return nullptr;
     }
+    // The new file keeps the permissions of the one it replaces.
+    if (struct stat earlier {}; ::stat(target.c_str(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
     std::FILE* fp = ::fdopen(fd, "wb");
     if (!fp) {
       const int saved = errno;

@@ -69,6 +69,20 @@ TEST(WholeFiles, TheNameTakesTheNewFileOnlyAtTheClose) {
   }
 }
 
+// A replaced file keeps its permissions (a user's private model stays private).
+TEST(WholeFiles, TheNewFileKeepsThePermissionsOfTheEarlierOne) {
+  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                               fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+    write_raw("model.pdb", "earlier\n");
+    fs::permissions("model.pdb", mode);
+    ASSERT_EQ(rt::open_unit(unit, "model.pdb", result_options()), rt::ok);
+    ASSERT_EQ(rt::write_line(unit, "new"), rt::ok);
+    ASSERT_EQ(rt::close_unit(unit), rt::ok);
+    EXPECT_EQ(contents("model.pdb"), "new\n");
+    EXPECT_EQ(fs::status("model.pdb").permissions(), mode);
+  }
+}
+
 // Guards against a discarded or failed result replacing the earlier one.
 TEST(WholeFiles, ADeletedCloseKeepsTheEarlierFile) {
   write_raw("fit.dat", "earlier\n");
