@@ -167,21 +167,19 @@ TEST(VeskanOutputs, RunRefusedByACheckLeavesTheEarlierResultSetWhole) {
   ASSERT_EQ(run_veskan({"--prefix=model", sphere}, quick()).status, 0);
   sphere_with("huge.out", "Maximum characteristic size:", "  Maximum characteristic size: 90000");
   sphere_with("rg0.out", "Real space Rg:", "  Real space Rg: 0.0");
-  const struct {
-    const char* input;
-    const char* line;
-  } cases[] = {
+  // Each input with the start of its refusal.
+  const std::map<std::string, std::string> refusals = {
       {"huge.out", " error: a fit grid of "},
       {"rg0.out", " error: expected radius of gyration is not a positive number; check the prax file\n"},
   };
   const auto before = folder_state();
   for (const char* suffix : result_suffixes) ASSERT_TRUE(before.contains(std::string("model") + suffix)) << suffix;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
-    const Outcome o = run_veskan({"--mode=fast", "--prefix=model", c.input});
+  for (const auto& [input, line] : refusals) {
+    SCOPED_TRACE(input);
+    const Outcome o = run_veskan({"--mode=fast", "--prefix=model", input});
     EXPECT_EQ(o.status, 1);
     // The refusal is all the run shows: no log was opened.
-    EXPECT_EQ(o.out.substr(0, std::string(c.line).size()), c.line);
+    EXPECT_EQ(o.out.substr(0, line.size()), line);
     EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
     EXPECT_EQ(folder_state(), before);
   }
@@ -232,13 +230,7 @@ TEST(VeskanOutputs, RadiusBeyondTheBesselTablesIsAskedAgainAndTheLimitIsServed) 
   EXPECT_NE(contents("b-1.pdb").find("Dummy atom radius             :    163.300"), std::string::npos);
   // A preset radius beyond the limit (a prax file of a huge particle) stops the run before the
   // annealing.
-  std::ifstream source(sphere);
-  std::ofstream huge("huge.out");
-  for (std::string line; std::getline(source, line);)
-    huge << (line.find("Maximum characteristic size:") != std::string::npos ? "  Maximum characteristic size: 10000.0"
-                                                                            : line)
-         << "\n";
-  huge.close();
+  sphere_with("huge.out", "Maximum characteristic size:", "  Maximum characteristic size: 10000.0");
   const Outcome preset = run_veskan({"--mode=fast", "--prefix=h", "huge.out"});
   EXPECT_EQ(preset.status, 1);
   const std::string last = preset.out.substr(preset.out.rfind('\n', preset.out.size() - 2) + 1);
