@@ -7,61 +7,42 @@
 #include <vector>
 
 #include "directories.hpp"
+#include "file_records.hpp"
 #include "identificator.hpp"
 #include "result_names.hpp"
 #include "status.hpp"
 #include "text.hpp"
+#include "textnumber.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
 
 namespace {
 
-// Reads the records of the regular file at path in order, each given to take until it returns
-// false; false when the file is not a regular file or does not open.
-bool read_records(const std::string& path, int unit, const std::function<bool(const std::string&)>& take) {
-  if (!rt::is_regular_file(path)) return false;  // a pipe or device could keep the read waiting
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(unit, path, options) != rt::ok) return false;
-  for (std::string line; rt::read_line(unit, line) == rt::ok && take(line);) {
-  }
-  rt::close_unit(unit);
-  return true;
-}
-
 // The first records of the regular file at path, at most count; none when it does not open.
 std::vector<std::string> first_records(const std::string& path, int unit, int count) {
   std::vector<std::string> records;
-  read_records(path, unit, [&](const std::string& line) {
+  rt::read_records(path, unit, [&](const std::string& line, std::size_t) {
     records.push_back(line);
     return static_cast<int>(records.size()) < count;
   });
   return records;
 }
 
-// True when the file at path is readable and every record of it fits record(index, text), and it
-// holds at least one record.
+// True when the regular file at path is read to its end, every record of it fitting
+// record(index, text), and it holds at least one record.
 bool every_record(const std::string& path, int unit, const std::function<bool(int, const std::string&)>& record) {
-  bool layout = true;
   int records = 0;
-  const bool read = read_records(path, unit, [&](const std::string& line) {
-    layout = record(records++, line);
-    return layout;
+  const rt::RecordsRead read = rt::read_records(path, unit, [&](const std::string& line, std::size_t index) {
+    records = static_cast<int>(index) + 1;
+    return record(static_cast<int>(index), line);
   });
-  return read && layout && records > 0;
+  return read == rt::RecordsRead::whole && records > 0;
 }
 
-// A number field of a formatted record: right-justified, NaN or an infinity, or stars when the
-// value does not fit. number: the form of a finite value.
-bool number_field(std::string_view field, const std::regex& number) {
-  static const std::regex special(R"(NaN|-?Inf(inity)?|\*+)");
-  const std::size_t start = field.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  const std::string value(field.substr(start));
-  return std::regex_match(value, number) || std::regex_match(value, special);
-}
+// The number fields of a fit file: right-justified, NaN or an infinity, or stars when the value
+// does not fit.
+constexpr NumberFieldForms fit_forms{.not_finite = true, .stars_after_blanks = true};
 
 // The longest record given to a regular expression: the matcher recurses per character, and the
 // records that it recognises are short.
@@ -117,18 +98,18 @@ bool is_theoretical_curve_file(const std::string& path, int unit) {
 
 bool is_fit_file(const std::string& path, int unit) {
   static constexpr std::string_view header = " sExp iExp Err iFit // ChiExp = ";
-  static const std::regex f2(R"(-?\d*\.\d\d)"), f5(R"(-?\d*\.\d{5})");
-  static const std::regex e6(R"(-?0?\.\d{6}(E[+-]\d\d|[+-]\d\d\d))");
   constexpr std::size_t s_width = 8, real_width = 15, reals = 3;
   int records = 0;
   const bool layout = every_record(path, unit, [&](int index, const std::string& line) {
     records = index + 1;
     const std::string_view text(line);
     if (index == 0)
-      return text.size() == header.size() + 6 && starts_with(text, header) && number_field(text.substr(header.size()), f2);
-    if (text.size() != s_width + reals * real_width || !number_field(text.substr(0, s_width), f5)) return false;
+      return text.size() == header.size() + 6 && starts_with(text, header) &&
+             is_fixed_field(text.substr(header.size()), 2, fit_forms);
+    if (text.size() != s_width + reals * real_width || !is_fixed_field(text.substr(0, s_width), 5, fit_forms))
+      return false;
     for (std::size_t k = 0; k < reals; ++k)
-      if (!number_field(text.substr(s_width + k * real_width, real_width), e6)) return false;
+      if (!is_exponent_field(text.substr(s_width + k * real_width, real_width), 6, fit_forms)) return false;
     return true;
   });
   return layout && records > 1;

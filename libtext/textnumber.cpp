@@ -215,3 +215,62 @@ double A01DINT(double X, int& IERR) {
   IERR = -1;
   return std::trunc(X);
 }
+
+namespace {
+
+bool all_digits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
+
+// How a number field reads past its leading blanks: blank, a form that needs no further check
+// (taken or refused), or a finite value to check, its minus dropped.
+enum class FieldRead { refused, taken, finite };
+
+FieldRead read_field(std::string_view field, const NumberFieldForms& forms, std::string_view& value, bool& minus) {
+  const std::size_t start = field.find_first_not_of(' ');
+  if (start == std::string_view::npos) return FieldRead::refused;
+  value = field.substr(start);
+  if (value.find_first_not_of('*') == std::string_view::npos)
+    return start == 0 || forms.stars_after_blanks ? FieldRead::taken : FieldRead::refused;
+  minus = value.front() == '-';
+  if (minus) value.remove_prefix(1);
+  if (forms.not_finite && (value == "Inf" || value == "Infinity" || (value == "NaN" && (!minus || forms.minus_nan))))
+    return FieldRead::taken;
+  return FieldRead::finite;
+}
+
+}  // namespace
+
+bool is_fixed_field(std::string_view field, int decimals, const NumberFieldForms& forms) {
+  std::string_view value;
+  bool minus = false;
+  const FieldRead read = read_field(field, forms, value, minus);
+  if (read != FieldRead::finite) return read == FieldRead::taken;
+  const std::size_t point = value.find('.');
+  if (point == std::string_view::npos || value.size() - point - 1 != static_cast<std::size_t>(decimals)) return false;
+  if (point == 0 && forms.digit_before_point) return false;
+  return all_digits(value.substr(0, point)) && all_digits(value.substr(point + 1));
+}
+
+bool is_exponent_field(std::string_view field, int digits, const NumberFieldForms& forms) {
+  std::string_view value;
+  bool minus = false;
+  const FieldRead read = read_field(field, forms, value, minus);
+  if (read != FieldRead::finite) return read == FieldRead::taken;
+  if (value.starts_with('0'))
+    value.remove_prefix(1);
+  else if (forms.digit_before_point)
+    return false;
+  const std::size_t d = static_cast<std::size_t>(digits);
+  if (value.size() != 1 + d + 4 || value.front() != '.' || !all_digits(value.substr(1, d))) return false;
+  const std::string_view exponent = value.substr(1 + d);
+  const auto sign = [](char c) { return c == '+' || c == '-'; };
+  return exponent.front() == 'E' ? sign(exponent[1]) && all_digits(exponent.substr(2))
+                                 : sign(exponent.front()) && all_digits(exponent.substr(1));
+}
+
+bool is_unsigned_field(std::string_view field, const NumberFieldForms& forms) {
+  std::string_view value;
+  bool minus = false;
+  const FieldRead read = read_field(field, forms, value, minus);
+  if (read != FieldRead::finite) return read == FieldRead::taken;
+  return !minus && !value.empty() && all_digits(value);
+}

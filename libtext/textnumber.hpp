@@ -23,3 +23,27 @@ int R02C2I1(std::string_view STR, int& IERR);
 // error. IERR 0, or -1 when X is too large for the double to resolve units (the result is then X
 // truncated without the nudge).
 double A01DINT(double X, int& IERR);
+
+// Number fields of formatted records, as a formatted writer fills them: the value right-justified
+// after blanks, or asterisks across the whole field when the value is too wide for it. Beyond
+// these, a reader of records may take the forms it names here.
+struct NumberFieldForms {
+  bool digit_before_point = false;  // a finite value needs a digit before its point (Ew.d: the 0)
+  bool not_finite = false;          // NaN, Inf, Infinity, the infinities also after a minus
+  bool minus_nan = false;           // with not_finite: -NaN too
+  bool stars_after_blanks = false;  // asterisks after leading blanks
+};
+
+// True when field is an Fw.d field of d = decimals: blanks, an optional minus, digits (none
+// before the point allowed unless forms.digit_before_point), the point and exactly d digits; or
+// asterisks or a form of forms.
+bool is_fixed_field(std::string_view field, int decimals, const NumberFieldForms& forms = {});
+
+// True when field is an Ew.d field of d = digits: blanks, an optional minus, 0 (which may be left
+// out unless forms.digit_before_point), the point, exactly d digits and the exponent, E with a sign
+// and two digits or a sign and three digits; or asterisks or a form of forms.
+bool is_exponent_field(std::string_view field, int digits, const NumberFieldForms& forms = {});
+
+// True when field is an Iw field of a value that is never negative: blanks and digits; or
+// asterisks or a form of forms.
+bool is_unsigned_field(std::string_view field, const NumberFieldForms& forms = {});

@@ -3,12 +3,14 @@
 #include <string_view>
 
 #include "directories.hpp"
+#include "file_records.hpp"
 #include "initial_structure.hpp"
 #include "residue_codes.hpp"
 #include "result_names.hpp"
 #include "starting_model.hpp"
 #include "status.hpp"
 #include "stop.hpp"
+#include "textnumber.hpp"
 #include "units.hpp"
 
 namespace {
@@ -16,20 +18,6 @@ namespace {
 // Columns 31-54 (three F8.3 fields) and 67-68 (the model code) of a record, 0-based.
 constexpr std::size_t position_from = 30, position_length = 24, field_length = 8;
 constexpr std::size_t code_from = 66;
-
-// True when the 8 characters are what an F8.3 edit writes: blanks, an optional minus, digits,
-// the point and three digits; or asterisks for a value that does not fit.
-bool is_f8_3_field(std::string_view field) {
-  if (field.find_first_not_of('*') == std::string_view::npos) return true;
-  const std::size_t start = field.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  std::string_view number = field.substr(start);
-  if (number.front() == '-') number.remove_prefix(1);
-  const std::size_t point = number.find('.');
-  if (point == std::string_view::npos || point == 0 || number.size() - point != 4) return false;
-  const auto digits = [](std::string_view s) { return s.find_first_not_of("0123456789") == std::string_view::npos; };
-  return digits(number.substr(0, point)) && digits(number.substr(point + 1));
-}
 
 // True when line is the record of residue k as pre_trelk's writer makes it.
 bool is_own_record(int k, const std::string& line) {
@@ -39,46 +27,27 @@ bool is_own_record(int k, const std::string& line) {
   if (residue_code_of_name(name) == 0 || (code_text != " 0" && code_text != " 3")) return false;
   const std::string_view position = std::string_view(line).substr(position_from, position_length);
   for (std::size_t f = 0; f < position_length; f += field_length)
-    if (!is_f8_3_field(position.substr(f, field_length))) return false;
+    if (!is_fixed_field(position.substr(f, field_length), 3, {.digit_before_point = true})) return false;
   const double origin[3] = {0.0, 0.0, 0.0};
   std::string record = initial_structure_record(k, name, origin, code_text[1] - '0');
   record.replace(position_from, position_length, position);
   return line == record;
 }
 
-// The folder part of a name ("" for a name in the working folder).
-std::string folder_of(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 }  // namespace
 
 bool written_by_pre_trelk(const std::string& path, int unit) {
-  if (!rt::is_regular_file(path)) return false;
-  if (rt::open_unit(unit, path, {rt::FileStatus::old, rt::Action::read}) != rt::ok) return false;
-  bool own = true;
-  std::string line;
-  int k = 0;
-  for (;;) {
-    const int status = rt::read_line(unit, line);
-    if (status == rt::end_of_file) break;
-    if (status != rt::ok || k == max_residues || !is_own_record(++k, line)) {
-      own = false;
-      break;
-    }
-  }
-  rt::close_unit(unit);
-  return own;
+  return rt::read_records(path, unit, [](const std::string& line, std::size_t index) {
+           return index < static_cast<std::size_t>(max_residues) && is_own_record(static_cast<int>(index) + 1, line);
+         }) == rt::RecordsRead::whole;
 }
 
 std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs) {
   const std::string remedy = ": give another name";
   for (const std::string& input : inputs)
     if (rt::same_file(name, input)) return cmdfile::result_replacing_input_message({name, input}, "give another name");
-  const std::string folder = folder_of(name);
-  if (!folder.empty() && !rt::is_directory(folder)) {
+  const std::string folder = cmdfile::folder_of(name);
+  if (!rt::is_directory(folder)) {
     if (rt::file_exists(folder)) return " Result file " + name + " lies in " + folder + ", which is not a folder" + remedy;
     return " Result file " + name + " lies in folder " + folder + ", which does not exist" + remedy;
   }

@@ -6,6 +6,7 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "chains.hpp"
+#include "endofinput.hpp"
 #include "euler.hpp"
 #include "fibgrid.hpp"
 #include "format.hpp"
@@ -48,7 +49,7 @@ std::string trimmed(const std::string& name) { return std::string(rt::trim_right
 // The stop at the end of standard input while QUESTION waits for its answer: every question of the
 // run needs its answer, none takes its default from an ended input.
 void stop_if_input_ended(std::string_view question) {
-  if (answer_input_ended()) throw EndOfAnswers(" End of input at the question: " + std::string(question));
+  if (answer_input_ended()) throw EndOfAnswers(cmdfile::end_of_input_message(question));
 }
 
 // A file name for QUESTION, asked again while the answer is blank.

@@ -77,7 +77,7 @@ void read_answer(std::string& answer, std::optional<std::string_view> default_te
   const int status = rt::read_line(rt::input_unit, line);
   if (status == rt::end_of_file)
     rt::stop(" end of input while waiting for an answer", 2);
-  if (status != rt::ok) rt::stop(" error reading an answer from standard input", 2);
+  if (status != rt::ok) die("error reading an answer from standard input");
   for (char& c : line)
     if (c == '\t') c = ' ';
   const auto first = line.find_first_not_of(' ');

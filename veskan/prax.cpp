@@ -11,7 +11,6 @@
 #include "freeform.hpp"
 #include "libutil.hpp"
 #include "status.hpp"
-#include "stop.hpp"
 #include "text.hpp"
 
 namespace veskan {
@@ -32,11 +31,11 @@ struct document_guard {
   document_guard& operator=(const document_guard&) = delete;
 };
 
-// A number property read in free form; a value that is not one ends the run as an input error.
+// A number property read in free form; a value that is not one ends the run as a refused input.
 double property_number(const std::string& value) {
   double number = 0.0;
   if (rt::read_list_text(value, {&number}) != rt::ok)
-    rt::stop(" bad real number in prax property value \"" + std::string(trim_right(value)) + "\"", 2);
+    die("bad real number in prax property value \"" + std::string(trim_right(value)) + "\"");
   return number;
 }
 

@@ -2,12 +2,12 @@
 #include "result_files.hpp"
 
 #include <cctype>
-#include <regex>
+#include <functional>
 
+#include "file_records.hpp"
 #include "libutil.hpp"
 #include "log_file.hpp"
-#include "status.hpp"
-#include "units.hpp"
+#include "textnumber.hpp"
 
 namespace veskan {
 
@@ -31,31 +31,16 @@ const std::array<std::string_view, 15> answers_descriptions = {
 
 namespace {
 
-// A right-justified field: blanks, then the value matching the pattern, or asterisks throughout
-// (a value too wide for its field), or a value that is not a finite number.
-bool is_field(std::string_view field, const std::regex& value) {
-  const std::size_t start = field.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  const std::string text(field.substr(start));
-  if (text.find_first_not_of('*') == std::string::npos) return start == 0;
-  static const std::regex not_finite("-?(NaN|Inf|Infinity)");
-  return std::regex_match(text, value) || std::regex_match(text, not_finite);
-}
+// The number fields of veskan's files as its formatted writer fills them, a value that is not a
+// finite number included; an E field has its 0 before the point.
+constexpr NumberFieldForms written_forms{.not_finite = true, .minus_nan = true};
+constexpr NumberFieldForms written_e_forms{.digit_before_point = true, .not_finite = true, .minus_nan = true};
 
-bool is_e14(std::string_view field) {
-  static const std::regex e("-?0\\.[0-9]{4}(E[-+][0-9]{2}|[-+][0-9]{3})");
-  return field.size() == 14 && is_field(field, e);
-}
+bool is_e14(std::string_view field) { return field.size() == 14 && is_exponent_field(field, 4, written_e_forms); }
 
-bool is_f_field(std::string_view field, std::size_t width, int decimals) {
-  const std::regex f("-?[0-9]*\\.[0-9]{" + std::to_string(decimals) + "}");
-  return field.size() == width && is_field(field, f);
-}
+bool is_f8_3(std::string_view field) { return field.size() == 8 && is_fixed_field(field, 3, written_forms); }
 
-bool is_i_field(std::string_view field) {
-  static const std::regex i("[0-9]+");
-  return is_field(field, i);
-}
+bool is_i_field(std::string_view field) { return is_unsigned_field(field, written_forms); }
 
 bool is_chain(char c) { return c == ' ' || std::isalnum(static_cast<unsigned char>(c)); }
 
@@ -70,23 +55,10 @@ constexpr std::string_view fir_header = "   sExp  |  iExp |  Err | iFit(+Const) 
 constexpr std::string_view pdb_remark = "REMARK 265 ";
 constexpr std::string_view pdb_software = "REMARK 265  SOFTWARE USED    : veskan (r3709)";
 
-// Reads the file line by line while accept(line, index) holds; true when every line was
-// accepted and the file was read to its end. A file of another layout is left at its first
-// foreign line, however long it is.
-template <typename Accept>
-bool every_line(const std::string& path, Accept accept) {
-  const int unit = getunit();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (rt::open_unit(unit, path, options) != rt::ok) return false;
-  std::string line;
-  int status = rt::ok;
-  std::size_t index = 0;
-  bool accepted = true;
-  while (accepted && (status = rt::read_line(unit, line)) == rt::ok) accepted = accept(line, index++);
-  rt::close_unit(unit);
-  return accepted && status == rt::end_of_file;
+// True when the regular file at path is read to its end, accept(line, index) holding for every line.
+// A file of another layout is left at its first foreign line, however long it is.
+bool every_line(const std::string& path, const std::function<bool(const std::string&, std::size_t)>& accept) {
+  return rt::read_records(path, getunit(), accept) == rt::RecordsRead::whole;
 }
 
 // REMARK 265 lines (naming veskan when there are any), then ATOM and TER records, the last a TER.
@@ -117,7 +89,7 @@ bool is_fit_row(std::string_view line) { return rows_of_e14(line, 3); }
 
 bool is_fir_header(std::string_view line) {
   return line.size() == fir_header.size() + 8 && line.starts_with(fir_header) &&
-         is_f_field(line.substr(fir_header.size()), 8, 3);
+         is_f8_3(line.substr(fir_header.size()));
 }
 
 bool is_fir_row(std::string_view line) { return rows_of_e14(line, 4); }
@@ -125,8 +97,8 @@ bool is_fir_row(std::string_view line) { return rows_of_e14(line, 4); }
 bool is_pdb_atom_line(std::string_view line) {
   return line.size() == 74 && line.substr(0, 6) == "ATOM  " && is_i_field(line.substr(6, 5)) &&
          line.substr(11, 10) == "  CA  ASP " && is_chain(line[21]) && is_i_field(line.substr(22, 4)) &&
-         line.substr(26, 4) == "    " && is_f_field(line.substr(30, 8), 8, 3) &&
-         is_f_field(line.substr(38, 8), 8, 3) && is_f_field(line.substr(46, 8), 8, 3) &&
+         line.substr(26, 4) == "    " && is_f8_3(line.substr(30, 8)) &&
+         is_f8_3(line.substr(38, 8)) && is_f8_3(line.substr(46, 8)) &&
          line.substr(54, 15) == "   1.0  20.0 0 " && (line[69] == '1' || line[69] == '2') &&
          line.substr(70) == " 201";
 }
@@ -139,13 +111,14 @@ bool is_pdb_ter_line(std::string_view line) {
 bool written_by_veskan(const std::string& path, result_kind kind) {
   switch (kind) {
     case result_kind::log: {
-      // The first line tells; an empty log is one whose run ended before it wrote it.
-      bool first = true;
-      every_line(path, [&](const std::string& line, std::size_t) {
+      // The first line tells; an empty log (read to its end at once) is one whose run ended
+      // before it wrote it. A file that cannot be read is no log of veskan's.
+      bool first = false;
+      const rt::RecordsRead read = rt::read_records(path, getunit(), [&](const std::string& line, std::size_t) {
         first = line == log_entry_line("veskan", "r3709");
         return false;
       });
-      return first;
+      return first || read == rt::RecordsRead::whole;
     }
     case result_kind::answers: {
       std::size_t count = 0;

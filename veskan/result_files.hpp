@@ -1,7 +1,7 @@
 // How veskan knows the files it wrote, so that a run replaces only results of earlier veskan runs
 // and never a file of the user's under a result name. A file counts as veskan's by its layout:
 // - log: its first line is the log's opening entry "veskan ... : r3709" (or it is empty: the run
-//   ended before its first line);
+//   ended before its first line; a file that cannot be read is not veskan's);
 // - PREFIX.in: exactly the fifteen answer lines, each a value in 30 columns, "! " and the
 //   description of its line;
 // - PREFIX.fit: rows of three E14.4 fields only (an empty file included: a fit of no points);

@@ -31,15 +31,10 @@ void veskan_application_reset(veskan_application& object) {
 }
 
 void veskan_application_output_names(veskan_application& object) {
-  static constexpr const char* suffixes[6] = {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"};
-  static constexpr output_file slots[6] = {output_in, output_fir, output_fit, output_pdb0, output_pdb1, output_log};
   const std::string prefix = trimmed(object.general.prefix);
-  for (int i = 0; i < 6; ++i) object.output_names[slots[i]] = rt::fixed_text(file_name_length, prefix + suffixes[i]);
-  object.omitted_solvent_name.clear();
-  if (object.general.omit_solvent) {
-    object.omitted_solvent_name = trimmed(object.output_names[output_pdb0]);
-    object.output_names[output_pdb0] = rt::blank_text(file_name_length);
-  }
+  for (const output_file which : {output_in, output_fir, output_fit, output_pdb0, output_pdb1, output_log})
+    object.output_names[which] = rt::fixed_text(file_name_length, output_name(prefix, which));
+  if (object.general.omit_solvent) object.output_names[output_pdb0] = rt::blank_text(file_name_length);
 }
 
 void veskan_application_run(veskan_application& object, int& status) {

@@ -92,8 +92,16 @@ void veskan_data_interface::report_finished() {}
 bool veskan_data_interface_stop_requested(veskan_data_interface&) { return false; }
 
 void veskan_data_interface_run(veskan_data_interface& object, int& status) {
+  veskan_data_interface_prepare(object);
+  veskan_data_interface_anneal(object, status);
+}
+
+void veskan_data_interface_prepare(veskan_data_interface& object) {
   factorial_tables();
   anneal_init(object);
+}
+
+void veskan_data_interface_anneal(veskan_data_interface& object, int& status) {
   object.log_configuration();
   anneal_run(object, status);
 }

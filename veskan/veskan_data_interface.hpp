@@ -86,8 +86,13 @@ class veskan_data_interface {
   std::vector<amplitude_move> trial_moves;
 };
 
-// factorial_tables, anneal_init, log_configuration (slot 2), anneal_run.
+// veskan_data_interface_prepare, then veskan_data_interface_anneal.
 void veskan_data_interface_run(veskan_data_interface& object, int& status);
+// factorial_tables and anneal_init: every check that can refuse the run's data or settings is
+// made here, before the annealing reports anything.
+void veskan_data_interface_prepare(veskan_data_interface& object);
+// log_configuration (slot 2) and anneal_run.
+void veskan_data_interface_anneal(veskan_data_interface& object, int& status);
 // Prepares a run: expected Rg, fit grid, target, weights, seed, counters, model, both records.
 // Stops with a fatal message when the target or the expected Rg cannot give a meaningful run.
 void anneal_init(veskan_data_interface& object);

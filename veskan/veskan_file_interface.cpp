@@ -145,13 +145,19 @@ void remove_earlier_results(const veskan_file_interface& object) {
   for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
     remove_earlier_result(trimmed(object.output_names[which]));
   // An omitted solvent file of an earlier run would stand beside this run's particle.
-  const std::string solvent = trimmed(object.omitted_solvent_name);
-  if (!solvent.empty() && rt::is_regular_file(solvent) &&
-      !rt::same_file(solvent, trimmed(object.general.prax_file_name)) && written_by_veskan(solvent, result_kind::pdb))
+  if (!object.general.omit_solvent) return;
+  const std::string solvent = output_name(trimmed(object.general.prefix), output_pdb0);
+  if (rt::is_regular_file(solvent) && !rt::same_file(solvent, trimmed(object.general.prax_file_name)) &&
+      written_by_veskan(solvent, result_kind::pdb))
     remove_earlier_result(solvent);
 }
 
 }  // namespace
+
+std::string output_name(std::string_view prefix, output_file which) {
+  static constexpr std::string_view suffixes[] = {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"};
+  return std::string(prefix) + std::string(suffixes[which]);
+}
 
 // ---- observer slots -------------------------------------------------------------------------
 
@@ -171,15 +177,18 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
     const std::string name = trimmed(object.output_names[slot.which]);
     if (!name.empty()) check_output(name, slot.kind, input);
   }
+  // A run refused by a check of its data or settings leaves the earlier run's results and log
+  // as they were: the checks come before anything of that run goes.
+  const bool have_prax = !input.empty();
+  if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
+  veskan_data_interface_prepare(object);
   remove_earlier_results(object);
   const std::string log_name = trimmed(object.output_names[output_log]);
   log_open(object.log, log_name, object.general.quiet);
   if (!log_name.empty() && object.log.unit == -1) die_output(log_name);
-  // A fatal stop inside the run ends the process with its message as the last line on standard
-  // output; the log keeps every entry written before it.
-  const bool have_prax = !input.empty();
-  if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
-  veskan_data_interface_run(object, status);
+  // A fatal stop inside the annealing ends the process with its message as the last line on
+  // standard output; the log keeps every entry written before it.
+  veskan_data_interface_anneal(object, status);
   if (have_prax) prax_delete(object.prax);
   log_close(object.log);
 }

@@ -1,5 +1,6 @@
 // The layer between veskan's annealing engine and the outside world: it checks that the output
-// files can be written, opens the run log, reads the prax file again and runs the annealing,
+// files can be written, reads the prax file again, prepares the engine (refusing data or settings
+// it cannot run), opens the run log and runs the annealing,
 // reporting the configuration, the progress of every temperature step (with the particle model
 // rewritten after each) and, at the end, the answers file, the PDB files and the two fit files.
 #pragma once
@@ -15,6 +16,10 @@ namespace veskan {
 
 // Positions of the six output names.
 enum output_file : int { output_in = 0, output_fir, output_fit, output_pdb0, output_pdb1, output_log };
+
+// The name of the output of the prefix: PREFIX.in, PREFIX.fir, PREFIX.fit, PREFIX-0.pdb, PREFIX-1.pdb
+// or PREFIX.log.
+std::string output_name(std::string_view prefix, output_file which);
 
 class veskan_file_interface : public veskan_data_interface {
  public:
@@ -32,15 +37,13 @@ class veskan_file_interface : public veskan_data_interface {
   std::array<std::string, 6> output_names{std::string(file_name_length, ' '), std::string(file_name_length, ' '),
                                           std::string(file_name_length, ' '), std::string(file_name_length, ' '),
                                           std::string(file_name_length, ' '), std::string(file_name_length, ' ')};
-  // The PREFIX-0.pdb name when the solvent is not written: an earlier run's solvent file there
-  // goes with the rest of that run's result set.
-  std::string omitted_solvent_name;
   log_file log;
 };
 
 // Output checks (a name that is the input, not a regular file, a file no veskan run wrote, or
-// not writeable stops the run with status 1 before anything is written), removal of the earlier
-// result set of the names, log, prax re-read, annealing.
+// not writeable stops the run with status 1 before anything is written), prax re-read and the
+// checks of the data and settings, then removal of the earlier result set of the names, log,
+// annealing.
 void veskan_file_interface_run(veskan_file_interface& object, int& status);
 // veskan_data_interface_destroy.
 void veskan_file_interface_destroy(veskan_file_interface& object);

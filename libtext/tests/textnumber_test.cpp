@@ -246,3 +246,49 @@ TEST(TextToNumber, HostileTextsNeverFault) {
     out.take();
   }
 }
+
+// Guards: a number field of another layout (a blank inside, a digit too many or too few, a
+// lower-case exponent, a sign of its own) taken for a written one, or a form a reader takes on
+// purpose (not a number, asterisks, no digit before the point) refused or taken without it.
+TEST(NumberFields, TakeWhatTheWriterFillsAndTheFormsAsked) {
+  enum Kind { fixed, exponent, unsigned_integer };
+  const NumberFieldForms none{}, leading{.digit_before_point = true};
+  const NumberFieldForms not_finite{.not_finite = true}, minus_nan{.not_finite = true, .minus_nan = true};
+  const NumberFieldForms stars{.stars_after_blanks = true};
+  const struct {
+    const char* field;
+    Kind kind;
+    int digits;
+    NumberFieldForms forms;
+    bool taken;
+  } cases[] = {
+      {"   1.250", fixed, 3, none, true},       {"  -1.250", fixed, 3, none, true},
+      {"-123.250", fixed, 3, none, true},       {"    .250", fixed, 3, none, true},
+      {"    .250", fixed, 3, leading, false},   {"   -.250", fixed, 3, leading, false},
+      {"    1.25", fixed, 3, none, false},      {"  1.2500", fixed, 3, none, false},
+      {"   1.25 ", fixed, 3, none, false},      {" 1 2.250", fixed, 3, none, false},
+      {"  +1.250", fixed, 3, none, false},      {"  --.250", fixed, 3, none, false},
+      {"        ", fixed, 3, none, false},      {"********", fixed, 3, none, true},
+      {"   *****", fixed, 3, none, false},      {"   *****", fixed, 3, stars, true},
+      {"     NaN", fixed, 3, none, false},      {"     NaN", fixed, 3, not_finite, true},
+      {"    -Inf", fixed, 3, not_finite, true}, {"Infinity", fixed, 3, not_finite, true},
+      {"    -NaN", fixed, 3, not_finite, false}, {"    -NaN", fixed, 3, minus_nan, true},
+      {"     nan", fixed, 3, minus_nan, false}, {" 77.25", fixed, 2, none, true},
+      {"    0.1235E+05", exponent, 4, leading, true},  {"   -0.1235E-05", exponent, 4, leading, true},
+      {"    0.1235+105", exponent, 4, leading, true},  {"     .1235E+05", exponent, 4, leading, false},
+      {"     .1235E+05", exponent, 4, none, true},     {"   -.123456E+05", exponent, 6, none, true},
+      {"    0.1235e+05", exponent, 4, leading, false}, {"    0.1235E+5 ", exponent, 4, leading, false},
+      {"   0.1235E+005", exponent, 4, leading, false}, {"    1.1235E+05", exponent, 4, leading, false},
+      {"    0.123E+05 ", exponent, 4, leading, false}, {"   0.12345E+05", exponent, 4, leading, false},
+      {"    0.1235E 05", exponent, 4, leading, false}, {"************* ", exponent, 4, leading, false},
+      {"   Infinity", exponent, 4, not_finite, true},  {"    17", unsigned_integer, 0, none, true},
+      {"   -17", unsigned_integer, 0, none, false},    {"  1 7", unsigned_integer, 0, none, false},
+      {"   -Inf", unsigned_integer, 0, not_finite, true}, {"******", unsigned_integer, 0, none, true},
+  };
+  for (const auto& c : cases) {
+    const bool taken = c.kind == fixed      ? is_fixed_field(c.field, c.digits, c.forms)
+                       : c.kind == exponent ? is_exponent_field(c.field, c.digits, c.forms)
+                                            : is_unsigned_field(c.field, c.forms);
+    EXPECT_EQ(taken, c.taken) << '"' << c.field << '"';
+  }
+}

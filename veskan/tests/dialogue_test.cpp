@@ -140,6 +140,19 @@ TEST(ReadAnswer, EndOfInputStopsWithStatus2) {
   EXPECT_EQ(stop_status([&] { veskan::read_answer(answer, std::string_view("x")); }), 2);
 }
 
+// Guards: standard input that fails to read (not its end) stopped with the end of input's status.
+TEST(ReadAnswer, ReadErrorStopsWithStatus1AndItsLine) {
+  struct failing_buffer : std::streambuf {
+    int_type underflow() override { throw std::ios_base::failure("read failed"); }
+  } buffer;
+  std::istream failing(&buffer);
+  Console console("");
+  rt::set_standard_input(&failing);
+  std::string answer(255, ' ');
+  EXPECT_EQ(stop_status([&] { veskan::read_answer(answer); }), 1);
+  EXPECT_EQ(console.out.str(), " error reading an answer from standard input\n");
+}
+
 TEST(ParseNumbers, WholeTokenIsReadStrictly) {
   struct Case {
     const char* text;

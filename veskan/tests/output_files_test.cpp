@@ -49,6 +49,44 @@ void copy_sphere(const std::string& name) { fs::copy_file(sphere, name, fs::copy
 
 const char* const result_suffixes[] = {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"};
 
+// The sphere's prax file with every line holding key replaced by line, written as name.
+void sphere_with(const std::string& name, const std::string& key, const std::string& line) {
+  std::ifstream source(sphere);
+  std::ofstream out(name);
+  for (std::string text; std::getline(source, text);) out << (text.find(key) != std::string::npos ? line : text) << "\n";
+}
+
+// A run in a child process whose files may not grow beyond limit bytes (a full disk): its status
+// and standard error.
+Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const std::string& input, rlim_t limit) {
+  Outcome outcome;
+  int channel[2];
+  if (pipe(channel) != 0) return outcome;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const rlimit bound{limit, limit};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &bound);
+    const Outcome o = run_veskan(args, input);
+    const std::string report = std::to_string(o.status) + "\n" + o.err;
+    const ssize_t written = write(channel[1], report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
+  }
+  close(channel[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  close(channel[0]);
+  int wait_status = 0;
+  EXPECT_EQ(waitpid(child, &wait_status, 0), child);
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
+  const std::size_t end = report.find('\n');
+  outcome.status = end == std::string::npos ? -1 : std::stoi(report.substr(0, end));
+  outcome.err = end == std::string::npos ? report : report.substr(end + 1);
+  return outcome;
+}
+
 }  // namespace
 
 // Guards: a result name that is the input (by name or by a hard link), a user's own file, a folder
@@ -111,19 +149,40 @@ TEST(VeskanOutputs, EarlierResultSetGoesAndAnUnfinishedRunHasNoFir) {
   EXPECT_FALSE(fs::exists("u-0.pdb"));
   EXPECT_NE(contents("u.fir"), first_fir);
   for (const char* suffix : {".in", ".fir", ".fit", "-1.pdb", ".log"}) EXPECT_TRUE(fs::exists(std::string("u") + suffix));
-  // A run that stops after its checks: the folder holds its log and no result of the earlier run.
-  std::ifstream source(sphere);
-  std::ofstream bad("rg0.out");
-  for (std::string line; std::getline(source, line);)
-    bad << (line.find("Real space Rg:") != std::string::npos ? "  Real space Rg: 0.0" : line) << "\n";
-  bad.close();
-  const Outcome stopped = run_veskan({"--mode=fast", "--prefix=u", "rg0.out"});
+  // A run that stops after its checks (a full disk at its per-step model): the folder holds its
+  // log and no result of the earlier run.
+  const Outcome stopped = run_veskan_with_file_limit({"--prefix=u", sphere}, quick(9), 8192);
   EXPECT_EQ(stopped.status, 1);
+  EXPECT_EQ(stopped.err, " error: cannot write u-1.pdb: File too large\n");
   const auto state = folder_state();
   std::vector<std::string> names;
   for (const auto& [name, bytes] : state) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"rg0.out", "u.log"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"u.log"}));
   EXPECT_EQ(state.at("u.log").substr(0, state.at("u.log").find('\n')), log_entry_line("veskan", "r3709"));
+}
+
+// Guards: a run refused by a check of its data or settings (a model too large, no radius of
+// gyration) had already removed the earlier run's result set and replaced its log.
+TEST(VeskanOutputs, RunRefusedByACheckLeavesTheEarlierResultSetWhole) {
+  ASSERT_EQ(run_veskan({"--prefix=model", sphere}, quick()).status, 0);
+  sphere_with("huge.out", "Maximum characteristic size:", "  Maximum characteristic size: 90000");
+  sphere_with("rg0.out", "Real space Rg:", "  Real space Rg: 0.0");
+  // Each input with the start of its refusal.
+  const std::map<std::string, std::string> refusals = {
+      {"huge.out", " error: a fit grid of "},
+      {"rg0.out", " error: expected radius of gyration is not a positive number; check the prax file\n"},
+  };
+  const auto before = folder_state();
+  for (const char* suffix : result_suffixes) ASSERT_TRUE(before.contains(std::string("model") + suffix)) << suffix;
+  for (const auto& [input, line] : refusals) {
+    SCOPED_TRACE(input);
+    const Outcome o = run_veskan({"--mode=fast", "--prefix=model", input});
+    EXPECT_EQ(o.status, 1);
+    // The refusal is all the run shows: no log was opened.
+    EXPECT_EQ(o.out.substr(0, line.size()), line);
+    EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
+    EXPECT_EQ(folder_state(), before);
+  }
 }
 
 // Guards: a full disk ended the run with status 2 and "close failed: write error" naming no file,
@@ -138,29 +197,9 @@ TEST(VeskanOutputs, FullDiskStopsTheRunNamingTheFileAndLeavesNoPartialResult) {
   const Case cases[] = {{1024, "f.log"}, {8192, "f-1.pdb"}, {40000, "f-0.pdb"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(channel[0]);
-      const rlimit limit{c.limit, c.limit};
-      std::signal(SIGXFSZ, SIG_IGN);
-      setrlimit(RLIMIT_FSIZE, &limit);
-      const Outcome o = run_veskan({"--quiet", "--prefix=f", sphere}, quick());
-      const std::string report = std::to_string(o.status) + "\n" + o.err;
-      const ssize_t written = write(channel[1], report.data(), report.size());
-      _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
-    }
-    close(channel[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    close(channel[0]);
-    int wait_status = 0;
-    ASSERT_EQ(waitpid(child, &wait_status, 0), child);
-    ASSERT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
-    EXPECT_EQ(report, "1\n error: cannot write " + std::string(c.file) + ": File too large\n");
+    const Outcome o = run_veskan_with_file_limit({"--quiet", "--prefix=f", sphere}, quick(), c.limit);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, " error: cannot write " + std::string(c.file) + ": File too large\n");
     // No finished-looking result set and no file cut short: whatever result is there is whole.
     EXPECT_FALSE(fs::exists("f.fir"));
     for (const auto& entry : fs::directory_iterator(".")) {
@@ -191,13 +230,7 @@ TEST(VeskanOutputs, RadiusBeyondTheBesselTablesIsAskedAgainAndTheLimitIsServed) 
   EXPECT_NE(contents("b-1.pdb").find("Dummy atom radius             :    163.300"), std::string::npos);
   // A preset radius beyond the limit (a prax file of a huge particle) stops the run before the
   // annealing.
-  std::ifstream source(sphere);
-  std::ofstream huge("huge.out");
-  for (std::string line; std::getline(source, line);)
-    huge << (line.find("Maximum characteristic size:") != std::string::npos ? "  Maximum characteristic size: 10000.0"
-                                                                            : line)
-         << "\n";
-  huge.close();
+  sphere_with("huge.out", "Maximum characteristic size:", "  Maximum characteristic size: 10000.0");
   const Outcome preset = run_veskan({"--mode=fast", "--prefix=h", "huge.out"});
   EXPECT_EQ(preset.status, 1);
   const std::string last = preset.out.substr(preset.out.rfind('\n', preset.out.size() - 2) + 1);
@@ -280,4 +313,16 @@ TEST(ResultFiles, KnownByTheirExactLayout) {
     std::ofstream("file") << c.text;
     EXPECT_EQ(written_by_veskan("file", c.kind), c.ours) << c.what;
   }
+}
+
+// Guards: a file under the log name that could not be read was taken for veskan's empty log (and
+// replaced). As root every regular file reads, so the paths here cannot be opened at all: a
+// dangling link, a path through a regular file, a missing file.
+TEST(ResultFiles, ALogThatCannotBeReadIsNotTakenForAnEmptyOne) {
+  std::ofstream("file") << "notes\n";
+  ASSERT_EQ(symlink("missing.log", "dangling.log"), 0);
+  for (const char* path : {"dangling.log", "file/model.log", "missing.log"})
+    EXPECT_FALSE(written_by_veskan(path, result_kind::log)) << path;
+  std::ofstream("empty.log");
+  EXPECT_TRUE(written_by_veskan("empty.log", result_kind::log));
 }

@@ -153,12 +153,13 @@ TEST(PraxRead, LargestAndSmallestSkipValuesThatAreNotANumber) {
   EXPECT_TRUE(std::isnan(prax_smallest_s(prax)));
 }
 
+// Guards: a refused prax file (a property value that is not a number) ended the run with the
+// status kept for the end of standard input.
 TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
   struct Case {
     const char* what;
     std::string file;
     std::string output;
-    int status;
   };
   const std::string missing = (fs::current_path() / "missing.out").string();
   const std::string no_data = small_file("no_data", "", 5, 0, 0.1);
@@ -175,16 +176,16 @@ TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
   const std::string no_pr_rows = with_line_inserted(small_file("no_pr_rows", "", 5, 3, 0.1, false), 7, "\n R P(R) ERROR");
   const std::string curve_rows = " (a block of rows S J EXP ERROR J REG I REG)\n";
   const Case cases[] = {
-      {"missing file", missing + "   ", " " + missing + ": error reading file\n", 1},
-      {"header without rows", header_only, " " + header_only + ": no curve rows" + curve_rows, 1},
-      {"p(r) rows only", only_pr, " " + only_pr + ": no curve rows" + curve_rows, 1},
+      {"missing file", missing + "   ", " " + missing + ": error reading file\n"},
+      {"header without rows", header_only, " " + header_only + ": no curve rows" + curve_rows},
+      {"p(r) rows only", only_pr, " " + only_pr + ": no curve rows" + curve_rows},
       {"no measured points", no_data,
-       " " + no_data + ": no measured curve rows (rows of five values S J EXP ERROR J REG I REG)\n", 1},
-      {"no p(r) block", no_pr, " " + no_pr + ": no p(r) rows (a block of rows R P(R) ERROR)\n", 1},
-      {"p(r) header without rows", no_pr_rows, " " + no_pr_rows + ": no p(r) rows (a block of rows R P(R) ERROR)\n", 1},
-      {"stray line in the curve", stray, " " + stray + ": malformed input file at line 33\n", 1},
-      {"row of one number", short_row, " " + short_row + ": malformed input file at line 6\n", 1},
-      {"Dmax not a number", bad_dmax, "", 2},
+       " " + no_data + ": no measured curve rows (rows of five values S J EXP ERROR J REG I REG)\n"},
+      {"no p(r) block", no_pr, " " + no_pr + ": no p(r) rows (a block of rows R P(R) ERROR)\n"},
+      {"p(r) header without rows", no_pr_rows, " " + no_pr_rows + ": no p(r) rows (a block of rows R P(R) ERROR)\n"},
+      {"stray line in the curve", stray, " " + stray + ": malformed input file at line 33\n"},
+      {"row of one number", short_row, " " + short_row + ": malformed input file at line 6\n"},
+      {"Dmax not a number", bad_dmax, " bad real number in prax property value \"huge\"\n"},
   };
   for (const Case& c : cases) {
     CaptureOutput capture;
@@ -193,11 +194,9 @@ TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
       prax_read(prax, c.file, angular_unit_unknown);
       ADD_FAILURE() << c.what << ": no stop";
     } catch (const rt::Stop& stop) {
-      EXPECT_EQ(stop.status, c.status) << c.what;
+      EXPECT_EQ(stop.status, 1) << c.what;
     }
-    if (c.status == 1) {
-      EXPECT_EQ(capture.out.str(), c.output) << c.what;
-    }
+    EXPECT_EQ(capture.out.str(), c.output) << c.what;
   }
 }
 

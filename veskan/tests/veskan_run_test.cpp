@@ -307,8 +307,10 @@ TEST_F(VeskanRun, OutputNameThatIsAFolderIsRefusedBeforeTheRun) {
   }
 }
 
-TEST_F(VeskanRun, FatalStopInsideTheRunIsTheLastLineOnStandardOutput) {
-  // A prax file whose radius of gyration is 0: the run stops after the log is opened.
+// Guards: a run refused by a check of its data wrote its log (replacing an earlier one) before
+// the refusal, or its refusal was not the one line it shows.
+TEST_F(VeskanRun, RefusalOfTheDataIsTheOnlyLineOnStandardOutputAndWritesNothing) {
+  // A prax file whose radius of gyration is 0: the run stops before its log is opened.
   std::ifstream source(data_dir + "sphere25.out");
   std::ofstream bad(dir / "rg0.out");
   std::string line;
@@ -317,12 +319,6 @@ TEST_F(VeskanRun, FatalStopInsideTheRunIsTheLastLineOnStandardOutput) {
   bad.close();
   const Outcome o = run_veskan({"--mode=fast", "--prefix=z", "rg0.out"});
   EXPECT_EQ(o.status, 1);
-  ASSERT_FALSE(o.out.empty());
-  const std::string last = o.out.substr(o.out.rfind('\n', o.out.size() - 2) + 1);
-  EXPECT_EQ(last, " error: expected radius of gyration is not a positive number; check the prax file\n");
-  // The log holds what was written before the stop, and no result file exists.
-  const std::vector<std::string> log = read_lines("z.log");
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back().substr(0, 10), "Log opened");
-  for (const char* name : {"z.in", "z.fir", "z.fit", "z-0.pdb", "z-1.pdb"}) EXPECT_FALSE(fs::exists(name)) << name;
+  EXPECT_EQ(o.out, " error: expected radius of gyration is not a positive number; check the prax file\n");
+  for (const char* name : {"z.log", "z.in", "z.fir", "z.fit", "z-0.pdb", "z-1.pdb"}) EXPECT_FALSE(fs::exists(name)) << name;
 }
