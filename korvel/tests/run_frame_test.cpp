@@ -31,10 +31,10 @@
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
-#include "paced_input.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "paced_input.hpp"
 #include "run.hpp"
 #include "winlayer.hpp"
 

@@ -20,10 +20,10 @@
 
 #include "almsfile.hpp"
 #include "child_process.hpp"
-#include "paced_input.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "paced_input.hpp"
 #include "protein_fixture.hpp"
 #include "run.hpp"
 #include "state.hpp"
