@@ -486,6 +486,8 @@ void set_standard_input(std::istream* in) {
   units().last_input.reset();
 }
 
+bool standard_input_is_terminal() { return units().in == nullptr && ::isatty(STDIN_FILENO) == 1; }
+
 void set_standard_output(std::ostream* out) { units().out = out; }
 
 void set_standard_error(std::ostream* err) { units().err = err; }

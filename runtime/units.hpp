@@ -83,6 +83,10 @@ int read_record(int unit, std::vector<unsigned char>& bytes);
 // Writes text as one record on standard error (the few reports that must not mix with the output).
 int write_error_line(std::string_view text);
 
+// True when a person answers at a terminal: standard input is the process's own (not redirected by
+// set_standard_input) and a terminal. Answers from a file, a pipe or a test's stream give false.
+bool standard_input_is_terminal();
+
 // Redirects units 5 and 6 (nullptr restores std::cin / std::cout). For tests and for programs that
 // read their answers from elsewhere.
 void set_standard_input(std::istream* in);

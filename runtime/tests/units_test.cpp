@@ -1,5 +1,8 @@
 // Units, record files, fixed-length texts and the stop.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -108,6 +111,33 @@ TEST(Units, StandardStreamsAreRedirectableAndPromptsStayOnTheLine) {
   rt::set_standard_output(nullptr);
   rt::set_standard_input(nullptr);
   EXPECT_EQ(out.str(), "Question: screen\n");
+}
+
+TEST(Units, OnlyTheProcesssOwnTerminalCountsAsATerminal) {
+  // A child whose standard input is a pseudo-terminal, then a pipe, then a test's stream.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int code = 0;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(10);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::dup2(terminal, STDIN_FILENO) < 0) ::_exit(11);
+    if (!rt::standard_input_is_terminal()) code |= 1;
+    int ends[2];
+    if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) ::_exit(12);
+    if (rt::standard_input_is_terminal()) code |= 2;
+    if (::dup2(terminal, STDIN_FILENO) < 0) ::_exit(13);
+    std::istringstream answers("1\n");
+    rt::set_standard_input(&answers);
+    if (rt::standard_input_is_terminal()) code |= 4;
+    rt::set_standard_input(nullptr);
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(RecordFiles, RoundTripFramesEachRecordByItsLength) {
