@@ -344,8 +344,10 @@ int read_line(int unit, std::string& line) {
     } else {
       flush_unit(output_unit);
       std::istream& in = standard_in();
+      errno = 0;
       if (!std::getline(in, line)) {
-        if (in.bad()) return read_failed;
+        // A read that failed (standard input a folder, an I/O error) is not the end of the input.
+        if (in.bad() || (&in == &std::cin && std::ferror(stdin))) return failure(read_failed);
         if (line.empty()) return end_of_file;
       }
       if (!line.empty() && line.back() == '\r') line.pop_back();

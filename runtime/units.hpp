@@ -47,8 +47,8 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options = {}
 // is set, the new file is removed and the earlier one under the name stays. write_failed when any
 // write on the unit, its close or the renaming failed.
 int close_unit(int unit, bool delete_file = false);
-// The system's reason for the last open, write, close or rename of a file unit that failed
-// ("No space left on device"), "" when none has.
+// The system's reason for the last open, read, write, close or rename that failed ("No space
+// left on device"), "" when none has.
 std::string last_failure_reason();
 // True when the unit is connected (5 and 6 always are).
 bool unit_is_open(int unit);
@@ -62,6 +62,8 @@ int backspace_unit(int unit);
 bool file_exists(const std::string& path);
 
 // Reads one text record: LF and one trailing CR are stripped; a last line without LF still reads.
+// A read that fails (not the end of the input) gives read_failed, with its reason in
+// last_failure_reason(); for standard input too.
 int read_line(int unit, std::string& line);
 // Writes text as one record (text, then LF).
 int write_line(int unit, std::string_view text);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -133,6 +134,24 @@ TEST(Units, OnlyTheProcesssOwnTerminalCountsAsATerminal) {
     if (rt::standard_input_is_terminal()) code |= 4;
     rt::set_standard_input(nullptr);
     ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(Units, AStandardInputThatCannotBeReadIsAReadErrorNotTheEndOfTheInput) {
+  // A child whose standard input is a folder: every read fails with EISDIR.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int folder = ::open("/", O_RDONLY);
+    if (folder < 0 || ::dup2(folder, STDIN_FILENO) < 0) ::_exit(10);
+    std::string line;
+    if (rt::read_line(rt::input_unit, line) != rt::read_failed) ::_exit(1);
+    if (rt::last_failure_reason() != std::strerror(EISDIR)) ::_exit(2);
+    ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
