@@ -34,4 +34,58 @@ void substr_put(std::string& dst, std::size_t first, std::size_t last, std::stri
   std::fill_n(dst.begin() + static_cast<std::ptrdiff_t>(first - 1 + n), width - n, ' ');
 }
 
+namespace {
+
+// The byte length of the UTF-8 character at the start of text, 0 when it is not a valid one
+// (overlong forms, surrogates and code points above U+10FFFF are not).
+std::size_t utf8_length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length;
+  unsigned code;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1Fu;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0Fu;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07u;
+  else return 0;
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0u) != 0x80u) return 0;
+    code = (code << 6) | (byte(i) & 0x3Fu);
+  }
+  if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF))) return 0;
+  if (code >= 0xD800 && code <= 0xDFFF) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = utf8_length(text.substr(i));
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::size_t character_count(std::string_view text) {
+  if (!is_valid_utf8(text)) return text.size();
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += utf8_length(text.substr(i))) ++count;
+  return count;
+}
+
+std::size_t leading_characters(std::string_view text, std::size_t characters) {
+  if (!is_valid_utf8(text)) return std::min(characters, text.size());
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < characters && i < text.size(); ++n) i += utf8_length(text.substr(i));
+  return i;
+}
+
+std::string shown_text(std::string_view text, std::size_t limit) {
+  if (character_count(text) <= limit) return std::string(text);
+  return std::string(text.substr(0, leading_characters(text, limit))) + "...";
+}
+
 }  // namespace rt

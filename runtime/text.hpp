@@ -30,4 +30,14 @@ inline std::string_view trim(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : trim_right(text.substr(first));
 }
 
+// Characters of names and answers: a text that is valid UTF-8 counts its characters, any other text
+// its bytes, so that a cut never splits a letter of a UTF-8 name.
+bool is_valid_utf8(std::string_view text);
+// The number of characters of text.
+std::size_t character_count(std::string_view text);
+// The byte length of the first `characters` characters of text (all of it when it has fewer).
+std::size_t leading_characters(std::string_view text, std::size_t characters);
+// text as a message quotes it: whole up to limit characters, else its first limit characters and "...".
+std::string shown_text(std::string_view text, std::size_t limit = 80);
+
 }  // namespace rt

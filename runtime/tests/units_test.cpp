@@ -228,6 +228,30 @@ TEST(FixedText, AssignmentAndSubstringsKeepTheDeclaredLength) {
   EXPECT_EQ(rt::fixed_text(3, "a"), "a  ");
 }
 
+TEST(Characters, UTF8TextsCountLettersAndOtherTextsBytes) {
+  const struct {
+    std::string text;
+    bool valid;
+    std::size_t count, first_three;
+  } cases[] = {
+      {"complex", true, 7, 3},
+      {"a\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", true, 5, 5},  // a and four e-acute
+      {"\xE2\x82\xAC\xF0\x9F\x98\x80x", true, 3, 8},       // euro sign, a four-byte emoji, x
+      {"a\xC3", false, 2, 2},                                  // cut inside a letter
+      {"\xC0\xAFxy", false, 4, 3},                             // overlong form
+      {"\xED\xA0\x80", false, 3, 3},                          // surrogate
+      {"", true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::is_valid_utf8(c.text), c.valid) << c.text;
+    EXPECT_EQ(rt::character_count(c.text), c.count) << c.text;
+    EXPECT_EQ(rt::leading_characters(c.text, 3), c.first_three) << c.text;
+  }
+  EXPECT_EQ(rt::shown_text(std::string(80, 'x')), std::string(80, 'x'));
+  EXPECT_EQ(rt::shown_text(std::string(81, 'x')), std::string(80, 'x') + "...");
+  EXPECT_EQ(rt::shown_text("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9...");
+}
+
 TEST(Stop, CarriesTextAndStatusAndMainWritesTheText) {
   std::ostringstream out;
   rt::set_standard_output(&out);
