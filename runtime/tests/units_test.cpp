@@ -12,6 +12,7 @@
 
 #include "status.hpp"
 #include "stop.hpp"
+#include "terminal.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -115,25 +116,32 @@ TEST(Units, StandardStreamsAreRedirectableAndPromptsStayOnTheLine) {
 }
 
 TEST(Units, OnlyTheProcesssOwnTerminalCountsAsATerminal) {
-  // A child whose standard input is a pseudo-terminal, then a pipe, then a test's stream.
+  // At a terminal the typed lines are read one by one, then Ctrl-D ends the input.
+  const testkit::TerminalRun run = testkit::run_at_terminal(
+      [] {
+        if (!rt::standard_input_is_terminal()) return 1;
+        std::string first, second, third;
+        if (rt::read_line(rt::input_unit, first) != rt::ok || first != "one") return 2;
+        if (rt::read_line(rt::input_unit, second) != rt::ok || second != "two") return 3;
+        if (rt::read_line(rt::input_unit, third) != rt::end_of_file) return 4;
+        rt::write_line(rt::output_unit, "read " + first + " and " + second);
+        std::istringstream answers("1\n");
+        rt::set_standard_input(&answers);
+        const bool redirected_counts = rt::standard_input_is_terminal();
+        rt::set_standard_input(nullptr);
+        return redirected_counts ? 5 : 0;
+      },
+      "one\ntwo\n");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(run.screen, "read one and two\r\n");
+  // A pipe is not a terminal.
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    int code = 0;
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(10);
-    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (terminal < 0 || ::dup2(terminal, STDIN_FILENO) < 0) ::_exit(11);
-    if (!rt::standard_input_is_terminal()) code |= 1;
     int ends[2];
-    if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) ::_exit(12);
-    if (rt::standard_input_is_terminal()) code |= 2;
-    if (::dup2(terminal, STDIN_FILENO) < 0) ::_exit(13);
-    std::istringstream answers("1\n");
-    rt::set_standard_input(&answers);
-    if (rt::standard_input_is_terminal()) code |= 4;
-    rt::set_standard_input(nullptr);
-    ::_exit(code);
+    if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) ::_exit(10);
+    ::_exit(rt::standard_input_is_terminal() ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

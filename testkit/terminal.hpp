@@ -1,0 +1,92 @@
+// A run at a terminal, as a person has it: the run goes on in a child process whose standard
+// input, output and error are a pseudo-terminal (echo off, so the screen holds only what the run
+// wrote), and the test types its answers there. A run that reads past what was typed meets the
+// terminal's end-of-file character (Ctrl-D) instead of waiting for ever.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace testkit {
+
+struct TerminalRun {
+  int status = -1;     // waitpid's status of the child
+  std::string screen;  // everything the run wrote to the terminal (line ends as "\r\n")
+};
+
+// Runs run in a child at a pseudo-terminal after typing typed there (each line ended by "\n"),
+// then Ctrl-D; what run returns is the child's exit status.
+inline TerminalRun run_at_terminal(const std::function<int()>& run, const std::string& typed) {
+  TerminalRun result;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
+  const std::string slave_name = ::ptsname(master);
+  // The child's side of the terminal, echo off before anything is typed.
+  const int configured = ::open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+  if (configured < 0) {
+    ::close(master);
+    return result;
+  }
+  termios mode{};
+  ::tcgetattr(configured, &mode);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ::tcsetattr(configured, TCSANOW, &mode);
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(configured);
+    ::close(master);
+    return result;
+  }
+  if (child == 0) {
+    ::close(master);
+    ::setsid();
+    ::ioctl(configured, TIOCSCTTY, 0);
+    for (int fd = 0; fd <= 2; ++fd) ::dup2(configured, fd);
+    if (configured > 2) ::close(configured);
+    std::clearerr(stdin);
+    std::cin.clear();
+    const int status = run();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  ::close(configured);
+  // Type the answers while reading what the run shows, so that neither side waits on a full buffer.
+  const std::string input = typed + "\x04";
+  std::size_t sent = 0;
+  char buffer[4096];
+  for (;;) {
+    pollfd watch{master, static_cast<short>(POLLIN | (sent < input.size() ? POLLOUT : 0)), 0};
+    if (::poll(&watch, 1, -1) < 0) break;
+    if (watch.revents & POLLIN) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;  // EIO: the child has closed the terminal
+      result.screen.append(buffer, static_cast<std::size_t>(n));
+    } else if ((watch.revents & POLLOUT) && sent < input.size()) {
+      // One line at a time: the terminal's line buffer holds a few kilobytes only.
+      std::size_t end = input.find('\n', sent);
+      end = end == std::string::npos ? input.size() : end + 1;
+      const ssize_t n = ::write(master, input.data() + sent, end - sent);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+    } else if (watch.revents & (POLLHUP | POLLERR)) {
+      break;
+    }
+  }
+  ::close(master);
+  ::waitpid(child, &result.status, 0);
+  return result;
+}
+
+}  // namespace testkit
