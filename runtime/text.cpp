@@ -88,4 +88,8 @@ std::string shown_text(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, leading_characters(text, limit))) + "...";
 }
 
+std::string refused_answer_line(std::string_view answer, std::string_view question) {
+  return " Refused answer \"" + shown_text(answer) + "\" at the question: " + std::string(question);
+}
+
 }  // namespace rt

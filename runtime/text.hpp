@@ -39,5 +39,8 @@ std::size_t character_count(std::string_view text);
 std::size_t leading_characters(std::string_view text, std::size_t characters);
 // text as a message quotes it: whole up to limit characters, else its first limit characters and "...".
 std::string shown_text(std::string_view text, std::size_t limit = 80);
+// The line that stops a run whose answer, read from a file or a pipe, was refused:
+// ' Refused answer "ANSWER" at the question: QUESTION', the answer shown as shown_text shows it.
+std::string refused_answer_line(std::string_view answer, std::string_view question);
 
 }  // namespace rt

@@ -258,6 +258,8 @@ TEST(Characters, UTF8TextsCountLettersAndOtherTextsBytes) {
   EXPECT_EQ(rt::shown_text(std::string(80, 'x')), std::string(80, 'x'));
   EXPECT_EQ(rt::shown_text(std::string(81, 'x')), std::string(80, 'x') + "...");
   EXPECT_EQ(rt::shown_text("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9...");
+  EXPECT_EQ(rt::refused_answer_line("11", "Input total number of subunits"),
+            " Refused answer \"11\" at the question: Input total number of subunits");
 }
 
 TEST(Stop, CarriesTextAndStatusAndMainWritesTheText) {
