@@ -1,6 +1,7 @@
 // Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
 // (a full disk, SIGXFSZ ignored so that a write fails instead of killing the run) and a signal that
-// ends the run while it works; and a second process holding a file's lock, as another run does.
+// ends the run while it works; a standard input that cannot be read; and a second process holding a
+// file's lock, as another run does.
 #pragma once
 
 #include <fcntl.h>
@@ -62,6 +63,24 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
     screen.append(buffer, static_cast<std::size_t>(n));
   ::kill(child, signal_number);
   ::close(out[0]);
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
+}
+
+// Runs run in a child whose standard input is a folder, so that every read of it fails (EISDIR) as
+// a read error, not as the end of the input; what it returns is the child's exit status. Gives
+// waitpid's status.
+inline int run_reading_a_folder(const std::function<int()>& run) {
+  std::cout.flush();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int folder = ::open("/", O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || ::dup2(folder, STDIN_FILENO) < 0) ::_exit(99);
+    const int status = run();
+    std::cout.flush();
+    ::_exit(status);
+  }
   int status = 0;
   return ::waitpid(child, &status, 0) == child ? status : -1;
 }
