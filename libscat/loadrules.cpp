@@ -19,7 +19,7 @@ std::optional<std::string> pdb_name_from_title(std::string_view title) {
 }
 
 AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::string& TITLE, int& LM,
-                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT) {
+                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL) {
   constexpr int screen = 6;
   int ns = 0, ierr = 0;
   std::vector<double> s(max_s_points);
@@ -33,8 +33,6 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::stri
     OUTINUM(screen, "Maximum order of harmonics ", LM);
     OUTINUM(screen, "Number of points in partial ampliudes", ns);
   }
-  OUTINUM(LOGUNIT, "Number of points in partial ampliudes", ns);
-  OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
   if (FIRST) return AlmsLoad::loaded;
   switch (compare_grid(GRID, s)) {
     case GridMatch::different_count:
@@ -47,6 +45,11 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::stri
       break;
   }
   return AlmsLoad::loaded;
+}
+
+void log_body_alms(int LOGUNIT, int NS, int LM) {
+  OUTINUM(LOGUNIT, "Number of points in partial ampliudes", NS);
+  OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
 }
 
 GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid) {

@@ -8,6 +8,8 @@
 #include "almmove.hpp"
 #include "almsfile.hpp"
 #include "amplitude_limits.hpp"
+#include "askans.hpp"
+#include "bodyfile.hpp"
 #include "almsym.hpp"
 #include "besseltable.hpp"
 #include "datafile.hpp"
@@ -91,7 +93,7 @@ void read_initial_structure(Dialogue& dialogue, RunState& state, const std::stri
     const int type = residue_code_of_name(residue);
     if (type == 0) {
       rt::close_unit(file_unit);
-      structure_stop(dialogue, {" Unknown residue", residue});
+      structure_stop(dialogue, {" Unknown residue ", residue});
     }
     ca.name[count - 1] = residue;
     ca.type[count - 1] = type;
@@ -192,19 +194,15 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
     both([&](int u) { OUTDNUM(u, "Angular units multiplied by", factor); });
   }
   const std::string ordinal = dialogue.ordinals()[i - 1];
-  for (;;) {
-    curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range);
-    const int points = fitting_range_points(curve.s.data(), curve.loaded_points, curve.fitting_range);
-    if (curve.fitting_range < 1.0) both([&](int u) { OUTINUM(u, "Number of points reduced to", points); });
-    if (points >= min_curve_points) {
-      curve.n = points;
-      break;
-    }
-    const std::string refusal = " Fewer than 10 points in the fitting range of the " + ordinal + " curve";
-    if (!dialogue.interactive()) dialogue.fatal(refusal);
-    rt::write_list(screen_unit, {refusal});
-    dialogue.end_of_input_guard("Fitting range in fractions of Smax");
-  }
+  // A range refused leaves nothing behind: the points it would keep are written once it is taken.
+  const cmdfile::RealCheck enough_points = [&](double f) {
+    if (fitting_range_points(curve.s.data(), curve.loaded_points, f) >= min_curve_points) return std::string();
+    return " Fewer than 10 points in the fitting range of the " + ordinal + " curve";
+  };
+  curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range, enough_points);
+  const int points = fitting_range_points(curve.s.data(), curve.loaded_points, curve.fitting_range);
+  if (curve.fitting_range < 1.0) both([&](int u) { OUTINUM(u, "Number of points reduced to", points); });
+  curve.n = points;
   int nrg = 0;
   double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
   ESTRG(curve.n, curve.s.data(), curve.intensity.data(), curve.weight.data(), nrg, 0, curve.rg, errrg, i0, erri0,
@@ -225,7 +223,7 @@ AlmsLoad load_alms(RunState& state, int k) {
   int lm = 0;
   domain.reference.reshape(max_order, max_grid_points);  // every order zero before loading
   const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1, title, lm, domain.reference,
-                                         state.grid, state.selection, log_unit);
+                                         state.grid, state.selection);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());
@@ -241,7 +239,6 @@ AlmsLoad load_alms(RunState& state, int k) {
   }
   domain.lm = lm;
   domain.alms_title = std::string(rt::trim_right(title));
-  OUTCSTR(log_unit, "Evaluated from the file ", domain.alms_title);
   domain.pdb_name = pdb_name_from_title(domain.alms_title).value_or("");
   return AlmsLoad::loaded;
 }
@@ -288,35 +285,47 @@ void place_domain(const RunState& state, const Domain& domain, const std::array<
 void load_domain(Dialogue& dialogue, RunState& state, int k) {
   Domain& domain = state.domains[k - 1];
   const std::string question = "Amplitudes, " + dialogue.ordinals()[k - 1] + " subunit";
-  std::string name = dialogue.alms_file_name(k);
+  // A name from the console that cannot be used is a refused answer; one from the command file
+  // ends the run, except that a PDB file that does not open is asked for on the console.
+  cmdfile::BodyFileName file(dialogue, question, dialogue.alms_file_name(k));
+  std::string alms_title;  // as the Alms file gives it (the PDB file's name replaces it once read)
   for (;;) {
+    const std::string& name = file.name();
     domain.alms_name = name;
-    OUTCSTR(log_unit, question, name);
     const std::string unreadable = " Error reading amplitudes file " + rt::fixed_text(alms_name_length, name);
     dialogue.set_message(unreadable);
     const AlmsLoad alms = load_alms(state, k);
     if (alms != AlmsLoad::loaded) {
-      if (!dialogue.interactive())
-        dialogue.fatal(alms == AlmsLoad::different_count  ? "Different number of angular points"
-                       : alms == AlmsLoad::different_axes ? "Different angular axes"
-                                                          : unreadable);
-      dialogue.end_of_input_guard(question);
-      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      const std::string refusal = alms == AlmsLoad::different_count  ? "Different number of angular points"
+                                  : alms == AlmsLoad::different_axes ? "Different angular axes"
+                                                                     : unreadable;
+      if (!file.from_console()) dialogue.fatal(refusal);
+      file.ask_again(alms == AlmsLoad::not_loaded ? rt::list_record({rt::trim_right(unreadable)})
+                                                  : reason_naming(" " + refusal, name),
+                     question);
       continue;
     }
-    if (!cmdfile::amplitudes_fit_shift_table(dialogue.fatal_path(), dialogue.interactive(), name, state.lm,
-                                             state.selection, state.ns)) {
-      dialogue.end_of_input_guard(question);
-      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+    alms_title = domain.alms_title;
+    const std::string too_large = cmdfile::shift_table_refusal(name, state.lm, state.selection, state.ns);
+    if (!too_large.empty()) {
+      rt::write_list(screen_unit, {too_large});
+      if (!file.from_console()) dialogue.fatal(too_large);
+      file.ask_again(rt::list_record({too_large}), question);
       continue;
     }
     const PdbLoad pdb = load_atoms(dialogue, domain);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
+    if (pdb == PdbLoad::too_many && !file.from_console()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
     // The console gives another Alms file, also in a command-file run.
-    name = dialogue.ask_name_again(" Error reading pdb file " + rt::fixed_text(alms_title_length, domain.alms_title),
-                                   "alm", alms_name_length);
+    const std::string why = pdb == PdbLoad::too_many ? " Too many atoms in the PDB file " + domain.pdb_name + " of"
+                                                     : " Cannot open the PDB file " + domain.pdb_name + " of";
+    file.ask_again(reason_naming(why, name),
+                   " Error reading pdb file " + rt::fixed_text(alms_title_length, domain.alms_title));
   }
+  // Logged once taken: a refused name leaves nothing in the log.
+  OUTCSTR(log_unit, question, file.name());
+  log_body_alms(log_unit, state.ns, domain.lm);
+  OUTCSTR(log_unit, "Evaluated from the file ", alms_title);
   both([&](int u) {
     rt::write_formatted(u, "(' Current subunit: ',I6,' atoms read, center at ',3F8.2)",
                         {domain.natoms, domain.old_centre[0], domain.old_centre[1], domain.old_centre[2]});

@@ -6,6 +6,7 @@
 #include "annealing.hpp"
 #include "cmdfile.hpp"
 #include "conditions.hpp"
+#include "conditions_file.hpp"
 #include "dialogue.hpp"
 #include "fatal.hpp"
 #include "format.hpp"
@@ -73,7 +74,12 @@ void build_model(Dialogue& dialogue, RunState& state) {
   both("Shift penalty ", state.penalties.shift);
   dialogue.shift_weight();
   // Contacts conditions.
-  dialogue.conditions_file([&](const std::string& name) { return read_conditions(state, name); });
+  dialogue.conditions_file([&](const std::string& name) {
+    const cmdfile::ConditionsRead read = read_conditions(state, name);
+    if (read == cmdfile::ConditionsRead::not_opened) return cmdfile::unopened_conditions_line(name);
+    if (read == cmdfile::ConditionsRead::format_error) return cmdfile::wrong_conditions_line(name);
+    return std::string();
+  });
   if (!state.conditions.empty()) {
     std::vector<double> penalties;
     state.penalties.contacts = contacts_penalty(state.conditions, state.ca.n, state.ca.xyz.data(), penalties);

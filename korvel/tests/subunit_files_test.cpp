@@ -139,10 +139,13 @@ TEST(SubunitFiles, PdbFileThatDoesNotOpenIsAskedOnTheConsole) {
     ASSERT_EQ(r.run("lost.alm\n0\n0\n0\n1\n2\n3\nY\n", 1, "a\n"), 0) << r.error_file();
     EXPECT_EQ(r.state.subunits[0].alms_name, "a.alm");
     EXPECT_NE(r.screen.find(" Error reading pdb file lost.pdb"), std::string::npos) << r.screen;
+    // Logged once taken: the Alms file whose PDB file did not open left nothing there.
     const std::string log = contents(r.folder.file("run.log"));
     const std::size_t first = log.find(" Amplitudes, 1-st subunit");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(log.find(" Amplitudes, 1-st subunit", first + 1), std::string::npos);  // once per attempt
+    EXPECT_EQ(log.find(" Amplitudes, 1-st subunit", first + 1), std::string::npos);
+    EXPECT_EQ(log.substr(first, log.find('\n', first) - first).substr(60), "a.alm");
+    EXPECT_EQ(log.find("lost"), std::string::npos) << log;
   }
   {
     SubunitRun r;
