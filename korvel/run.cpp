@@ -40,12 +40,16 @@ std::vector<std::string> banner_lines() {
   };
 }
 
-int KORVEL06() {
-  RunState state;
+void start_up(RunState& state) {
   state.w0 = 0.01 * X02RMDC(2);
   state.ts = std::pow(state.w0, 0.3);
   state.xmax = X02RMDC(8);
   state.start_directory = rt::current_directory();
+}
+
+int KORVEL06() {
+  RunState state;
+  start_up(state);
   cmdfile::FatalPath fatal(error_file_name, "KorVel");
   cmdfile::CommandFile command(fatal);
   const int status = fatal.run([&] {

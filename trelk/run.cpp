@@ -33,8 +33,8 @@ void both(const char* label, double value) {
   OUTDNUM(log_unit, label, value);
 }
 
-// The phases of the run that come before the annealing: the dialogue, the model and the
-// initial goal.
+}  // namespace
+
 void build_model(Dialogue& dialogue, RunState& state) {
   // Mode, log, description. An earlier run's report goes before the log opens, so that a
   // run killed from there on leaves none.
@@ -109,6 +109,8 @@ void build_model(Dialogue& dialogue, RunState& state) {
   state.goal = goal_value(state.curves, state.penalties.total);
   both("Initial fVal", state.goal);
 }
+
+namespace {
 
 // The end of a completed run: the finish lines, after the log is opened again for appending.
 void finish(RunState& state) {
