@@ -712,8 +712,8 @@ TEST(TrelkRun, ALogNameThatWouldReplaceOtherResultsIsRefused) {
 }
 
 // A log that another run is writing (a second process holds the log's lock) is refused: fatal from
-// the command file, asked again on the console; also while that run's log is still empty on disk
-// (its start line not yet written out), where the log was taken for a file that is not a log.
+// the command file, a refused answer on the console; also while that run's log is still empty on
+// disk (its start line not yet written out), where the log was taken for a file that is not a log.
 TEST(TrelkRun, ALogThatAnotherRunWritesIsRefused) {
   write_run_files(make_protein());
   const std::string message = " Another run is writing the log file protein.log: give another name";
@@ -726,11 +726,14 @@ TEST(TrelkRun, ALogThatAnotherRunWritesIsRefused) {
       EXPECT_EQ(TRELK08({"run.cmd"}), 1);
       EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
     }
-    Console console("User\nprotein.log\n");
+    // Typed from a pipe: the refusal stops the run, and the next answer is never taken for a log.
+    Console console("User\nprotein.log\nmy project\n");
     EXPECT_EQ(TRELK08({}), 1);
     const std::string screen = console.take();
     EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                         "  Refused answer \"protein.log\" at the question: Log file name\n");
+    EXPECT_FALSE(std::filesystem::exists("my project.log"));
     EXPECT_EQ(contents("protein.log"), text);
     EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
   }
@@ -795,7 +798,7 @@ TEST(TrelkRun, ATheoreticalCurveFileItDidNotWriteIsRefused) {
 
 // A log named as one of the run's own result files (its model, a fit file or theoretical curve of
 // any curve number, its error file) would be replaced by that result: it is refused, fatal from the
-// command file before anything else is written, asked again on the console.
+// command file before anything else is written, and a refused answer on the console.
 TEST(TrelkRun, ALogNamedAsOneOfTheRunsResultsIsRefused) {
   write_run_files(make_protein());
   for (const std::string log : {"protei.pdb", "protei-1.fit", "protei-5.fit", "t-1.dat", "t-12.dat", "pandor.err"}) {
@@ -818,13 +821,14 @@ TEST(TrelkRun, ALogNamedAsOneOfTheRunsResultsIsRefused) {
   const std::string screen = console.take();
   const std::string message = " Log file t-2.dat is one of the run's result files: give another name\n";
   EXPECT_NE(screen.find(message), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                       "  Refused answer \"t-2.dat\" at the question: Log file name\n");
 }
 
 // A file of the user's under a result name (the model, a fit file of any curve number), also one
 // that differs from trelk8e's own by a line, would be replaced without a word: it is refused with
-// the log name before anything is written and kept byte for byte (fatal from the command file,
-// asked again on the console). An earlier run's own results are replaced by a second run under
+// the log name before anything is written and kept byte for byte (fatal from the command file, a
+// refused answer on the console). An earlier run's own results are replaced by a second run under
 // the same log, a file under korvel6's plot name is not a result of trelk8e and stays, and an
 // earlier fit given as a data file is still refused as an input.
 TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
@@ -861,7 +865,8 @@ TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
       EXPECT_EQ(TRELK08({}), 1);
       const std::string screen = console.take();
       EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-      EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+      EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                           "  Refused answer \"protein.log\" at the question: Log file name\n");
       EXPECT_EQ(contents(file), text);
     }
     if (own.count(file)) std::ofstream(file) << own.at(file);
