@@ -214,7 +214,10 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, alms + "a.alm\n\n\n\n\n\n\nn\n0\n0\n4\n15\n", "0", "Angular step in degrees"},
       {{}, typed_before_the_schedule + "-1\n0\n", "-1", "Initial annealing temperature"},
       {{"complex.cmd"}, "\n\n\ntypo.cnd\n\n", "typo.cnd", "Contacts conditions file"},
+      {{"complex.cmd"}, "\n\n\n2\n\n", "2", "Contacts conditions file"},
+      {{"complex.cmd"}, "\n\n\nbad.cnd\n\n", "bad.cnd", "Contacts conditions file"},
   };
+  std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 in a complex of 3 subunits
   for (const Case& c : cases) {
     clock_second = 50;
     const std::string line = rt::refused_answer_line(c.answer, c.question);
@@ -226,7 +229,8 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  KorVel --E-")), expected);
     // The line saying why names the answer.
     EXPECT_TRUE(screen.find(": \"" + std::string(c.answer) + "\"\n") != std::string::npos ||
-                screen.find(" No such file: " + std::string(c.answer) + "\n") != std::string::npos)
+                screen.find(" No such file: " + std::string(c.answer) + "\n") != std::string::npos ||
+                screen.find(" No file " + std::string(c.answer) + " in the list\n") != std::string::npos)
         << screen;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
     EXPECT_FALSE(fs::exists("comple.pdb")) << line;

@@ -508,9 +508,12 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, typed_before_the_schedule.substr(0, typed_before_the_schedule.size() - 1) + "400\n20\n", "400",
        "Angular step in degrees"},
       {{"run.cmd"}, "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure"},
+      {{"run.cmd"}, "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') + "bad.cnd\n\n", "bad.cnd",
+       "File name, contacts conditions, CR for none"},
   };
   for (const Case& c : cases) {
     write_run_files(make_protein());
+    std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 without symmetry
     const std::string line = rt::refused_answer_line(c.answer, c.question);
     ErrorOutput standard_error;
     Console console(c.typed);
