@@ -116,9 +116,9 @@ inline std::vector<ChildOutcome> run_together(const std::vector<std::function<in
   return outcomes;
 }
 
-// A run in a child process whose standard input is a pipe that stays empty (a run waits at its
-// first question on the console) and whose standard output comes back through a pipe; ended by a
-// signal from the test.
+// A run in a child process whose standard input is a pipe that the test types into (a run waits at
+// its question on the console until then) and whose standard output comes back through a pipe;
+// ended by a signal from the test.
 class WaitingRun {
  public:
   explicit WaitingRun(const std::function<int()>& run) {
@@ -150,6 +150,10 @@ class WaitingRun {
     return screen_.find(text) != std::string::npos;
   }
   const std::string& screen() const { return screen_; }
+  // Types text on the run's standard input.
+  bool type(const std::string& text) {
+    return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
   // Sends the signal and gives waitpid's status.
   int end(int signal_number) {
     if (child_ <= 0) return status_;

@@ -91,9 +91,11 @@ struct RunFolder : ::testing::Test {
   std::optional<std::string> saved_config;
 };
 
-// A run in a child process: what korvel6's main does, with the process's own standard streams.
-std::function<int()> child_run(const std::string& command_file) {
-  return [command_file] {
+// A run in a child process: what korvel6's main does, with the process's own standard streams,
+// started in the folder given (the working folder when empty).
+std::function<int()> child_run(const std::string& command_file, const std::string& start = "") {
+  return [command_file, start] {
+    if (!start.empty()) fs::current_path(start);
     rt::set_standard_input(nullptr);
     rt::set_standard_output(nullptr);
     rt::set_standard_error(nullptr);
@@ -156,6 +158,36 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
   }
 }
 
+// Runs in two folders that name one log in a third (their results go beside it) meet at the log's
+// own lock: exactly one runs; the other is refused in its own folder's korvel.err, and never
+// truncates the log of the one at work.
+TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
+  for (const char* run_folder : {"a", "b"}) {
+    fs::create_directories(run_folder);
+    for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
+      fs::copy_file(input, fs::path(run_folder) / input);
+    write_fixed_run(std::string(run_folder) + "/fast.cmd", "../x.log");
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    for (const char* file : {"x.log", "a/korvel.err", "b/korvel.err"}) fs::remove(file);
+    const std::vector<testkit::ChildOutcome> ended =
+        testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
+    ASSERT_EQ(ended.size(), 2u);
+    const bool a_ran = exited_with(ended[0].status, 0);
+    ASSERT_TRUE(exited_with(ended[a_ran ? 0 : 1].status, 0)) << ended[a_ran ? 0 : 1].said;
+    ASSERT_TRUE(exited_with(ended[a_ran ? 1 : 0].status, 1)) << ended[a_ran ? 1 : 0].said;
+    EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
+    EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
+              "  KorVel --E- Fatal error running the program\n"
+              "  Another run is writing the log file ../x.log: give another name\n");
+    const std::string log = contents("x.log");
+    EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
+    EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+    EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+  }
+}
+
 // Guards: a second run in a folder where one waits at a question (under another log name) ran to
 // its end and wrote " Normal termination" beside the first one's unfinished log, or wrote its
 // refusal into the first one's korvel.err. Once the first is killed outright (SIGKILL, as the
@@ -186,6 +218,43 @@ TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRu
   std::vector<std::string> kept = others;
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(hidden_names(), kept);
+}
+
+// A console run learns its folder from its first data file: it takes that folder's lock there and
+// lets the folder it started in go. Another run may then start where the first one started, but
+// not in its data folder; and a console run whose data folder another run holds is refused there,
+// having written nothing in either folder.
+TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
+  write_fixed_run("fast.cmd", "fast.log");
+  fs::create_directories("data");
+  for (const char* input : {"complex.dat", "pair.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
+    fs::copy_file(input, fs::path("data") / input);
+  write_fixed_run("data/fast.cmd", "fast.log");
+  const std::string to_the_first_data_file =
+      "e\ncomplex\nTyped run\n3\nP1\n2\n1 3\n" + (folder / "data" / "complex.dat").string() + "\n";
+  {
+    testkit::WaitingRun first(child_run(""));
+    ASSERT_TRUE(first.type(to_the_first_data_file));
+    ASSERT_TRUE(first.shown("Angular units")) << first.screen();
+    std::string screen;
+    EXPECT_EQ(run("fast.cmd", screen), 0) << screen;
+    fs::current_path(folder / "data");
+    ErrorOutput standard_error;
+    EXPECT_EQ(run("fast.cmd", screen), 1);
+    EXPECT_EQ(standard_error.text(), refusal_line(folder / "data"));
+    fs::current_path(folder);
+  }
+  testkit::LockHolder other_run("data");
+  ASSERT_TRUE(other_run.holding());
+  fs::remove("korvel.err");
+  const std::map<std::string, std::string> before = folder_state("data");
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run("", screen, to_the_first_data_file), 1);
+  fs::current_path(folder);
+  EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), refusal_line(folder / "data"));
+  EXPECT_FALSE(fs::exists("korvel.err"));
+  EXPECT_EQ(folder_state("data"), before);
 }
 
 // Guards: a console run that stopped before its first data file was chosen wrote its korvel.err into
