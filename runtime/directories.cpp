@@ -97,34 +97,6 @@ std::map<std::string, int>& held_locks() {
   return locks;
 }
 
-}  // namespace
-
-LockResult lock_file(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return LockResult::failed;
-  auto& locks = held_locks();
-  const auto held = locks.find(path);
-  struct stat now {}, mine {};
-  if (held != locks.end() && ::stat(path.c_str(), &now) == 0 && ::fstat(held->second, &mine) == 0 &&
-      now.st_dev == mine.st_dev && now.st_ino == mine.st_ino)
-    return LockResult::taken;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return LockResult::failed;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool busy = errno == EWOULDBLOCK;
-    ::close(fd);
-    return busy ? LockResult::held_elsewhere : LockResult::failed;
-  }
-  if (held != locks.end()) {
-    ::close(held->second);
-    held->second = fd;
-  } else {
-    locks.emplace(path, fd);
-  }
-  return LockResult::taken;
-}
-
-namespace {
-
 // True when the descriptor's file is the one now under path.
 bool under_name(const std::string& path, int fd) {
   struct stat now {}, held {};
@@ -137,6 +109,39 @@ LockResult lock_now(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::taken;
   return errno == EWOULDBLOCK ? LockResult::held_elsewhere : LockResult::failed;
 }
+
+// Keeps fd as this process's lock taken for path, giving up the one held for it before.
+void keep_lock(const std::string& path, int fd) {
+  auto& locks = held_locks();
+  const auto held = locks.find(path);
+  if (held != locks.end()) {
+    ::close(held->second);
+    held->second = fd;
+  } else {
+    locks.emplace(path, fd);
+  }
+}
+
+}  // namespace
+
+LockResult lock_file(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return LockResult::failed;
+  const auto held = held_locks().find(path);
+  if (held != held_locks().end() && under_name(path, held->second)) return LockResult::taken;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return LockResult::failed;
+  const LockResult lock = lock_now(fd);
+  if (lock != LockResult::taken) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return lock;
+  }
+  keep_lock(path, fd);
+  return LockResult::taken;
+}
+
+namespace {
 
 // The descriptor of this process's lock on the folder at path, -1 when it holds none.
 int own_folder_lock(const std::string& path) {
@@ -232,13 +237,7 @@ LockResult create_locked(const std::string& path) {
       ::close(fd);
       return LockResult::held_elsewhere;
     }
-    held = locks.find(path);
-    if (held != locks.end()) {
-      ::close(held->second);
-      held->second = fd;
-    } else {
-      locks.emplace(path, fd);
-    }
+    keep_lock(path, fd);
     return LockResult::taken;
   }
   return LockResult::held_elsewhere;

@@ -116,6 +116,21 @@ inline std::vector<ChildOutcome> run_together(const std::vector<std::function<in
   return outcomes;
 }
 
+// Of runs that ended, the one that exited with status 0 when exactly that one did and every other
+// exited with status 1 (a run refused before it wrote anything); -1 otherwise.
+inline int the_one_that_ran(const std::vector<ChildOutcome>& ended) {
+  int ran = -1;
+  for (std::size_t k = 0; k < ended.size(); ++k) {
+    const int status = ended[k].status;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+    if (WEXITSTATUS(status) == 0) {
+      if (ran >= 0) return -1;
+      ran = static_cast<int>(k);
+    }
+  }
+  return ran;
+}
+
 // A run in a child process whose standard input is a pipe that the test types into (a run waits at
 // its question on the console until then) and whose standard output comes back through a pipe;
 // ended by a signal from the test.

@@ -8,21 +8,18 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "../../libscat/tests/console.hpp"
 #include "child_process.hpp"
+#include "example_folder.hpp"
 #include "file_contents.hpp"
-#include "hostinfo.hpp"
 #include "run.hpp"
-#include "winlayer.hpp"
 
 namespace {
 
@@ -62,22 +59,8 @@ std::vector<std::string> hidden_names(const fs::path& folder = ".") {
   return names;
 }
 
-struct RunFolder : ::testing::Test {
-  void SetUp() override {
-    folder = fs::current_path();
-    for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
-      fs::copy_file(entry.path(), folder / entry.path().filename());
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    set_local_clock(test_clock);
-    win::reset_screen();
-  }
-  void TearDown() override {
-    set_local_clock(nullptr);
-    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
+struct RunFolder : ExampleFolder {
+  RunFolder() : ExampleFolder(test_clock) {}
   // A run in this process on the typed answers (the command file, when given, as its argument).
   int run(const std::string& command_file, std::string& screen, const std::string& typed = "") {
     Console console(typed);
@@ -87,8 +70,6 @@ struct RunFolder : ::testing::Test {
     screen = console.take();
     return status;
   }
-  fs::path folder;
-  std::optional<std::string> saved_config;
 };
 
 // A run in a child process: what korvel6's main does, with the process's own standard streams,
@@ -104,8 +85,6 @@ std::function<int()> child_run(const std::string& command_file, const std::strin
     return korvel::korvel6_main(static_cast<int>(args.size()), args.data());
   };
 }
-
-bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 // The one line a run refused by the lock of its folder writes, on standard error.
 std::string refusal_line(const fs::path& folder) {
@@ -133,25 +112,19 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
         fs::remove(file);
       const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run(first), child_run(second)});
       ASSERT_EQ(ended.size(), 2u);
-      const bool first_ran = exited_with(ended[0].status, 0);
-      const testkit::ChildOutcome& ran = ended[first_ran ? 0 : 1];
-      const testkit::ChildOutcome& refused = ended[first_ran ? 1 : 0];
-      ASSERT_TRUE(exited_with(ran.status, 0)) << ran.said;
-      ASSERT_TRUE(exited_with(refused.status, 1)) << refused.said;
-      EXPECT_EQ(refused.said, refusal);
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      const bool first_ran = winner == 0;
+      EXPECT_EQ(ended[1 - winner].said, refusal);
       EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
-      const std::string log_name = std::string(first) == "same.cmd" ? "complex.log"
-                                   : first_ran                      ? "complex1.log"
-                                                                    : "complex2.log";
-      const std::string log = contents(log_name);
+      const bool one_log = std::string(first) == "same.cmd";
+      if (!one_log) {
+        EXPECT_FALSE(fs::exists(first_ran ? "complex2.log" : "complex1.log"));
+      }
+      const std::string log = contents(one_log ? "complex.log" : first_ran ? "complex1.log" : "complex2.log");
       EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
       EXPECT_EQ(log.find('\0'), std::string::npos);
       EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
-      for (const char* other : {"complex1.log", "complex2.log"}) {
-        if (log_name != other) {
-          EXPECT_FALSE(fs::exists(other)) << other;
-        }
-      }
       EXPECT_EQ(contents("comple.pdb").rfind("REMARK Project description:", 0), 0u);
       EXPECT_EQ(hidden_names(), std::vector<std::string>{});
     }
@@ -174,9 +147,9 @@ TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
     const std::vector<testkit::ChildOutcome> ended =
         testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
     ASSERT_EQ(ended.size(), 2u);
-    const bool a_ran = exited_with(ended[0].status, 0);
-    ASSERT_TRUE(exited_with(ended[a_ran ? 0 : 1].status, 0)) << ended[a_ran ? 0 : 1].said;
-    ASSERT_TRUE(exited_with(ended[a_ran ? 1 : 0].status, 1)) << ended[a_ran ? 1 : 0].said;
+    const int winner = testkit::the_one_that_ran(ended);
+    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+    const bool a_ran = winner == 0;
     EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
     EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
               "  KorVel --E- Fatal error running the program\n"

@@ -33,6 +33,7 @@
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
 #include "directories.hpp"
+#include "example_folder.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "paced_input.hpp"
@@ -52,22 +53,8 @@ std::tm test_clock() {
 }
 
 // The test's folder holding the example, the working directory for the run.
-struct RunFrame : ::testing::Test {
-  void SetUp() override {
-    folder = fs::current_path();
-    for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
-      fs::copy_file(entry.path(), folder / entry.path().filename());
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
-    set_local_clock(test_clock);
-    win::reset_screen();
-  }
-  void TearDown() override {
-    set_local_clock(nullptr);
-    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
+struct RunFrame : ExampleFolder {
+  RunFrame() : ExampleFolder(test_clock) {}
   // at, when given, runs before each line typed is read (testkit::PacedInput).
   int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "",
           const std::function<void(std::size_t)>& at = nullptr) {
@@ -80,8 +67,6 @@ struct RunFrame : ::testing::Test {
     screen = console.take();
     return status;
   }
-  fs::path folder;
-  std::optional<std::string> saved_config;
 };
 
 // Reads the Alms file, lets change alter its order and amplitudes, and writes it back.

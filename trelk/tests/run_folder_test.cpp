@@ -41,8 +41,6 @@ std::function<int()> child_run(const std::string& command_file) {
   };
 }
 
-bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-
 // The one line a run refused by the lock of its folder writes, on standard error.
 std::string refusal_line() {
   return "  Another run of korvel6 or trelk8e is working in the folder " + fs::current_path().string() +
@@ -89,25 +87,19 @@ TEST(TrelkRunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNoth
         fs::remove(file);
       const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run(first), child_run(second)});
       ASSERT_EQ(ended.size(), 2u);
-      const bool first_ran = exited_with(ended[0].status, 0);
-      const testkit::ChildOutcome& ran = ended[first_ran ? 0 : 1];
-      const testkit::ChildOutcome& refused = ended[first_ran ? 1 : 0];
-      ASSERT_TRUE(exited_with(ran.status, 0)) << ran.said;
-      ASSERT_TRUE(exited_with(refused.status, 1)) << refused.said;
-      EXPECT_EQ(refused.said, refusal_line());
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      const bool first_ran = winner == 0;
+      EXPECT_EQ(ended[1 - winner].said, refusal_line());
       EXPECT_EQ(contents(trelk::error_file_name), "  Normal termination\n\n");
-      const std::string log_name = std::string(first) == "run.cmd" ? "protein.log"
-                                   : first_ran                     ? "protein1.log"
-                                                                   : "protein2.log";
-      const std::string log = contents(log_name);
+      const bool one_log = std::string(first) == "run.cmd";
+      if (!one_log) {
+        EXPECT_FALSE(fs::exists(first_ran ? "protein2.log" : "protein1.log"));
+      }
+      const std::string log = contents(one_log ? "protein.log" : first_ran ? "protein1.log" : "protein2.log");
       EXPECT_EQ(log.rfind("   === TRELK08  started at ", 0), 0u) << log;
       EXPECT_EQ(log.find('\0'), std::string::npos);
       EXPECT_NE(log.find("    ===== TRELK08  finished at "), std::string::npos);
-      for (const char* other : {"protein1.log", "protein2.log"}) {
-        if (log_name != other) {
-          EXPECT_FALSE(fs::exists(other)) << other;
-        }
-      }
       EXPECT_EQ(contents("protei.pdb").rfind("REMARK Project description:", 0), 0u);
       EXPECT_EQ(hidden_names(), std::vector<std::string>{});
     }
