@@ -166,7 +166,7 @@ LockResult remove_dangling_link(const std::string& path) {
     LockResult lock = LockResult::held_elsewhere;
     for (int wait = 0; wait < 200 && (lock = lock_now(fd)) == LockResult::held_elsewhere; ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (lock != LockResult::taken) {
+    if (lock == LockResult::held_elsewhere) {  // (failed: a file system that takes no lock)
       ::close(fd);
       return lock;
     }
@@ -197,13 +197,12 @@ LockResult create_locked(const std::string& path) {
     if (!own) {
       earlier = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
       if (earlier >= 0) {
+        // A file system that takes no lock (flock refused) leaves the name to the steps below alone.
         const LockResult lock = lock_now(earlier);
-        if (lock != LockResult::taken || !under_name(path, earlier)) {
-          const int saved = errno;
+        if (lock == LockResult::held_elsewhere || !under_name(path, earlier)) {
           ::close(earlier);
-          if (lock == LockResult::taken) continue;  // replaced meanwhile: look again
-          errno = saved;
-          return lock;
+          if (lock == LockResult::held_elsewhere) return lock;
+          continue;  // replaced meanwhile: look again
         }
       } else if (errno != ENOENT) {
         return LockResult::failed;
@@ -233,7 +232,7 @@ LockResult create_locked(const std::string& path) {
       return LockResult::failed;
     }
     // A second process may have opened the new file and locked it before this one could.
-    if (lock_now(fd) != LockResult::taken || !under_name(path, fd)) {
+    if (lock_now(fd) == LockResult::held_elsewhere || !under_name(path, fd)) {
       ::close(fd);
       return LockResult::held_elsewhere;
     }

@@ -43,7 +43,8 @@ void unlock_file(const std::string& path);
 // before the name is unlinked, and the new file is created exclusively and locked while it is the
 // one under the name. held_elsewhere when another process holds the lock of the file under the
 // name or takes the name meanwhile (the name is then that process's); failed (errno set) when the
-// name cannot be unlinked or created.
+// name cannot be unlinked or created. On a file system that takes no flock (some network file
+// systems) the new file is put under the name all the same, without a lock.
 LockResult create_locked(const std::string& path);
 
 }  // namespace rt
