@@ -90,7 +90,7 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
 
 void refuse_unusable_results(Dialogue& dialogue, const RunState& state) {
   enter_output_directory(state);  // where every step writes
-  cmdfile::remove_leftover_new_files(step_result_names(state), output_folder(state));
+  cmdfile::remove_leftover_new_files(whole_result_names(state), output_folder(state));
   if (const std::string message =
           cmdfile::result_files_refusal(result_file_names(state), output_folder(state), result_inputs(state));
       !message.empty())

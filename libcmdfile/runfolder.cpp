@@ -17,12 +17,13 @@ namespace {
 // One spelling of the folder, so that the lock is given up under the name it was taken by.
 std::string lock_key(const std::string& folder) { return std::filesystem::path(folder).lexically_normal().string(); }
 
-}  // namespace
-
+// The refusal of a run whose folder another run holds.
 std::string busy_folder_message(const std::string& folder) {
   return " Another run of korvel6 or trelk8e is working in the folder " + folder +
          ": start this run in another folder, or once that one has ended";
 }
+
+}  // namespace
 
 void take_run_folder(const std::string& folder, const std::string& error_file) {
   if (rt::lock_file(lock_key(folder)) == rt::LockResult::held_elsewhere) {

@@ -10,9 +10,6 @@
 
 namespace cmdfile {
 
-// The refusal of a run whose folder another run holds.
-std::string busy_folder_message(const std::string& folder);
-
 // Takes the lock of folder (an absolute path) for the run, then removes the new files that a
 // killed run left beside the error file error_file in it. When another run holds the lock, the
 // refusal goes to standard error and the run stops with status 1 (FatalStop): nothing is written
