@@ -1,7 +1,8 @@
 // One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
-// instant in one folder (on one log, on two logs of one identificator), a second run while the first
-// waits at a question, a run killed outright and the one after it; the error file of a console run
-// that stops before its folder is known; a folder copied as links to the original files.
+// instant in one folder (on one log, on two logs of one identificator) and in two folders on one
+// log, a second run while the first waits at a question, a run killed outright and the one after
+// it, a console run's folder moving to its first data file's; the error file of a console run that
+// stops before its folder is known; a folder copied as links to the original files.
 #include <gtest/gtest.h>
 
 #include <signal.h>
