@@ -20,6 +20,7 @@ namespace {
 
 constexpr int pdb_unit = 4;
 constexpr int max_atoms = 50000;
+constexpr std::size_t max_title_length = 30;
 
 // The heavy atoms of a PDB file, as the programs read them; false when the file does not open.
 bool read_pdb_atoms(const std::string& path, std::vector<body::Atom>& atoms) {
@@ -42,15 +43,16 @@ const toolopt::Usage usage = {
     "make_alms",
     "--out=FILE.alm (--pdb=FILE.pdb | --body=BODY) [options]",
     {"Writes the Alms file of the partial amplitudes of the atoms of a PDB file or of a generated body",
-     "(and that body's PDB file); the Alms title is the PDB file's name."},
+     "(and that body's PDB file); the Alms title is the PDB file's name as given, 30 characters at most."},
     {
         {"out", toolopt::Kind::text, "FILE.alm", "", "the Alms file to write", true},
-        {"pdb", toolopt::Kind::text, "FILE.pdb", "", "the atoms: the ATOM and HETATM records of a PDB file", false,
+        {"pdb", toolopt::Kind::text, "FILE.pdb", "", "the atoms: ATOM and HETATM records; the name is the title", false,
          "none: give --body"},
         {"body", toolopt::Kind::choice, "dimer|ring|helix|ball", "", "a generated body instead of --pdb"},
         {"count", toolopt::Kind::whole, "N", "12", "atoms of the ring, helix or ball, 1 to 100000"},
         {"size", toolopt::Kind::real, "D", "10", "dimer distance, ring or ball radius, Angstrom"},
-        {"pdb-out", toolopt::Kind::text, "FILE.pdb", "", "the PDB file of the generated body", false, "BODY.pdb"},
+        {"pdb-out", toolopt::Kind::text, "FILE.pdb", "", "the generated body's PDB file, named by the title", false,
+         "BODY.pdb"},
         {"lm", toolopt::Kind::whole, "L", "14", "order of harmonics, 0 to 40"},
         {"s-points", toolopt::Kind::whole, "N", "51", "s points from 0 to --s-max, 1 to 4096"},
         {"s-max", toolopt::Kind::real, "S", "0.5", "the last s, 1/Angstrom"},
@@ -72,6 +74,10 @@ int run(int argc, char** argv) {
   if (options->given("pdb") == options->given("body"))
     return options->misuse(options->given("pdb") ? "--pdb and --body exclude each other"
                                                  : "give the atoms: --pdb=FILE.pdb or --body=BODY");
+  // The title names the PDB file, and the programs read 30 characters of it.
+  for (const char* name : {"pdb", "pdb-out"})
+    if (options->text(name).size() > max_title_length)
+      return options->refuse(name, "the Alms title that names it holds at most 30 characters");
 
   std::vector<body::Atom> atoms;
   std::string pdb_name;

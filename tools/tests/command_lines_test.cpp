@@ -126,6 +126,8 @@ TEST(ToolCommandLines, UnknownAndMalformedOptionsAreRefusedNamingThem) {
       {"make_alms", {"--out=a.alm"}, "give the atoms: --pdb=FILE.pdb or --body=BODY"},
       {"make_alms", {"--out=a.alm", "--body=ball", "--pdb=b.pdb"}, "--pdb and --body exclude each other"},
       {"make_alms", {"--out", "--body=ball"}, "malformed option --out: a value must follow: --out=FILE.alm"},
+      {"make_alms", {"--out=a.alm", "--pdb=a_folder_of_twenty_six_chars/b.pdb"},
+       "malformed option --pdb=a_folder_of_twenty_six_chars/b.pdb: the Alms title that names it holds at most 30 characters"},
       {"make_domains", {}, "argument FOLDER is missing"},
       {"make_domains", {".", "more"}, "unexpected argument more"},
       {"make_domains", {"--out=."}, "unknown option --out=."},
