@@ -84,17 +84,23 @@ struct RunFrame : ::testing::Test {
   std::optional<std::string> saved_config;
 };
 
-// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
-void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+// Reads the Alms file from, lets change alter its title, order and amplitudes, and writes them to to.
+void rewrite_alms(const char* from, const char* to,
+                  const std::function<void(std::string&, int&, AmplitudeArray&)>& change) {
   std::string title(30, ' ');
   int lm = 0, ns = 0, ierr = 0;
   std::vector<double> s(max_s_points);
   AmplitudeArray amplitudes(0, 1);
-  LOALMS("READ", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  LOALMS("READ", 4, from, title, lm, ns, s.data(), amplitudes, ierr);
   ASSERT_EQ(ierr, 0);
-  change(lm, amplitudes);
-  LOALMS("WRITE", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  change(title, lm, amplitudes);
+  LOALMS("WRITE", 4, to, title, lm, ns, s.data(), amplitudes, ierr);
   ASSERT_EQ(ierr, 0);
+}
+
+// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
+void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+  rewrite_alms(file, file, [&](std::string&, int& lm, AmplitudeArray& amplitudes) { change(lm, amplitudes); });
 }
 
 // The chi values of the " The best chi values:" line at the given occurrence.
@@ -992,15 +998,7 @@ namespace {
 
 // A copy of the Alms file from, titled title.
 void write_retitled_alms(const char* from, const char* to, const std::string& title) {
-  std::string t(30, ' ');
-  int lm = 0, ns = 0, ierr = 0;
-  std::vector<double> s(max_s_points);
-  AmplitudeArray amplitudes(0, 1);
-  LOALMS("READ", 4, from, t, lm, ns, s.data(), amplitudes, ierr);
-  ASSERT_EQ(ierr, 0);
-  t = title;
-  LOALMS("WRITE", 4, to, t, lm, ns, s.data(), amplitudes, ierr);
-  ASSERT_EQ(ierr, 0);
+  rewrite_alms(from, to, [&](std::string& t, int&, AmplitudeArray&) { t = title; });
 }
 
 }  // namespace
