@@ -7,8 +7,8 @@
 #include "almsfile.hpp"
 #include "amplitude_limits.hpp"
 #include "askans.hpp"
-#include "bodyfile.hpp"
 #include "curves.hpp"
+#include "directories.hpp"
 #include "datafile.hpp"
 #include "dialogue.hpp"
 #include "format.hpp"
@@ -20,6 +20,7 @@
 #include "placement.hpp"
 #include "result_names.hpp"
 #include "runanswers.hpp"
+#include "runfolder.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
 #include "status.hpp"
@@ -32,6 +33,12 @@ namespace korvel {
 
 void open_log(Dialogue& dialogue, RunState& state) {
   const std::string folder = output_folder(state);
+  // The run's own folder is known now (a console run's is the first data file's): the run holds
+  // it before it writes anything there, and lets the folder it started in go.
+  if (!rt::same_file(folder, state.start_directory)) {
+    cmdfile::take_run_folder(folder, error_file_name);
+    cmdfile::release_run_folder(state.start_directory);
+  }
   for (std::string refusal;
        !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit, folder)).empty();) {
     if (!dialogue.interactive()) dialogue.fatal(refusal);
@@ -44,13 +51,9 @@ void open_log(Dialogue& dialogue, RunState& state) {
   cmdfile::FatalPath& fatal = dialogue.fatal_path();
   fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
   fatal.remove_error_file();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  options.live = true;
   const std::string path = cmdfile::result_path(folder, state.log_name);
-  if (rt::open_unit(log_unit, path, options) != rt::ok) dialogue.fatal(" Error opening log file " + state.log_name);
-  if (const std::string held = cmdfile::lock_log(path, state.log_name); !held.empty()) dialogue.fatal(held);
+  if (const std::string refusal = cmdfile::open_new_log(log_unit, path, state.log_name); !refusal.empty())
+    dialogue.fatal(refusal);
   rt::write_list(log_unit, {log_start_text, state.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state.mode);
   OUTCSTR(log_unit, "Project identificator", state.identificator);
@@ -156,15 +159,13 @@ std::vector<rt::Arg> capped_order_line(int lm_first) {
   return {" Warning:  Lm reduced to that of the first subunit:", lm_first};
 }
 
-// Reads the atoms of subunit k from its PDB file: false when the file does not open or holds more
-// atoms than a subunit may have (with the line that says so).
+// Reads the atoms of subunit k from its PDB file. not_opened when the file does not open (refusal
+// gets the line that says why), too_many when it holds more atoms than a subunit may have (with the
+// line that says so).
 enum class PdbLoad { loaded, not_opened, too_many };
-PdbLoad load_subunit_atoms(Dialogue& dialogue, Subunit& subunit) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (subunit.pdb_name.empty() || rt::open_unit(file_unit, subunit.pdb_name, options) != rt::ok)
-    return PdbLoad::not_opened;
+PdbLoad load_subunit_atoms(Dialogue& dialogue, Subunit& subunit, std::string& refusal) {
+  refusal = open_named_pdb(file_unit, subunit.pdb_name, subunit.alms_name);
+  if (!refusal.empty()) return PdbLoad::not_opened;
   dialogue.set_message(" Error reading pdb file " + subunit.pdb_name);
   subunit.xyz.assign(3 * static_cast<std::size_t>(max_atoms), 0.0);
   subunit.atom_names.assign(max_atoms, rt::blank_text(atom_name_length));
@@ -190,41 +191,38 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
   Subunit& subunit = state.subunits[k - 1];
   const std::string& ordinal = dialogue.ordinals()[k - 1];
   const std::string question = "Amplitudes, " + ordinal + " subunit";
-  // A name from the console that cannot be used is a refused answer; one from the command file
-  // ends the run, except that a PDB file that does not open is asked for on the console.
-  cmdfile::BodyFileName file(dialogue, question, dialogue.alms_file_name(k));
+  std::string name = dialogue.alms_file_name(k);
+  // A name whose files cannot be used ends a command-file run; typed on the console it is refused.
+  const auto refused = [&](const std::string& fatal_message, const std::string& reason_line) {
+    name = dialogue.file_refused(question, fatal_message, reason_line, "alm", alms_name_length);
+  };
   for (;;) {
-    const std::string& name = file.name();
     subunit.alms_name = name;
     const std::string unreadable = " Error reading amplitudes file " + name;
     dialogue.set_message(unreadable);
-    const AlmsLoad alms = load_subunit_amplitudes(state, k);
+    std::string mismatch;
+    const AlmsLoad alms = load_subunit_amplitudes(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
-      const std::string refusal = alms == AlmsLoad::different_count  ? "Different number of angular points"
-                                  : alms == AlmsLoad::different_axes ? "Different angular axes"
-                                                                     : unreadable;
-      if (!file.from_console()) dialogue.fatal(refusal);
-      file.ask_again(alms == AlmsLoad::not_loaded ? rt::list_record({unreadable}) : reason_naming(" " + refusal, name),
-                     question);
+      // The loader's line has named both files of a grid that differs.
+      refused(mismatch.empty() ? unreadable : mismatch,
+              mismatch.empty() ? rt::list_record({unreadable})
+                               : reason_naming(" The s grid differs from the first subunit's", name));
       continue;
     }
     const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);
     if (!too_large.empty()) {
-      rt::write_list(screen_unit, {too_large});
-      if (!file.from_console()) dialogue.fatal(too_large);
-      file.ask_again(rt::list_record({too_large}), question);
+      refused(too_large, rt::list_record({too_large}));
       continue;
     }
-    const PdbLoad pdb = load_subunit_atoms(dialogue, subunit);
+    std::string refusal;
+    const PdbLoad pdb = load_subunit_atoms(dialogue, subunit, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::too_many && !file.from_console()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
-    // The console gives another Alms file, also in a command-file run.
-    const std::string why = pdb == PdbLoad::too_many ? " Too many atoms in the PDB file " + subunit.pdb_name + " of"
-                                                     : " Cannot open the PDB file " + subunit.pdb_name + " of";
-    file.ask_again(reason_naming(why, name), " Error reading pdb file " + subunit.pdb_name);
+    if (pdb == PdbLoad::not_opened) refused(refusal, rt::list_record({refusal}));
+    else refused(" Number of atoms exceeds NATMAX ",
+                 reason_naming(" Too many atoms in the PDB file " + subunit.pdb_name + " of", name));
   }
   // Logged once taken: a refused name leaves nothing in the log.
-  OUTCSTR(log_unit, question, file.name());
+  OUTCSTR(log_unit, question, name);
   log_subunit_amplitudes(state, k);
   state.input_paths.insert(state.input_paths.end(),
                            {cmdfile::absolute_path(subunit.alms_name), cmdfile::absolute_path(subunit.pdb_name)});
@@ -255,12 +253,12 @@ void finish_subunit(Dialogue& dialogue, RunState& state, int k) {
   place_subunit(state, subunit);
 }
 
-AlmsLoad load_subunit_amplitudes(RunState& state, int k) {
+AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch) {
   Subunit& subunit = state.subunits[k - 1];
   std::string title = rt::blank_text(alms_title_length);
   int lm = 0;
-  const AlmsLoad loaded = load_body_alms(file_unit, subunit.alms_name, k == 1, title, lm, subunit.reference,
-                                         state.grid, state.selection);
+  const AlmsLoad loaded = load_body_alms(file_unit, subunit.alms_name, k == 1 ? "" : state.subunits[0].alms_name,
+                                         title, lm, subunit.reference, state.grid, state.selection, mismatch);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());

@@ -39,17 +39,18 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i);
 
 // Reads the Alms file of subunit k (1-based; state.subunits[k - 1].alms_name) into its reference
 // amplitudes. Subunit 1 sets the common grid and the selection flags; a later subunit must have
-// exactly the same grid. The order used is at most 14 and at most subunit 1's. Reports the order
-// and points and the warnings on the screen, and sets the title and the PDB file name from it.
-AlmsLoad load_subunit_amplitudes(RunState& state, int k);
+// exactly the same grid, or mismatch gets the line that names both Alms files. The order used is
+// at most 14 and at most subunit 1's. Reports the order and points and the warnings on the screen,
+// and sets the title and the PDB file name from it.
+AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch);
 // The log's lines of subunit k's Alms file once it is taken: its points and order, the warning of
 // an order cut to subunit 1's, and its title.
 void log_subunit_amplitudes(const RunState& state, int k);
 
-// Subunit k (1-based) from its Alms file and the PDB file that the file's title names: a name from
-// the console that cannot be used is a refused answer (refuse_answer), one from the command file
-// ends the run, except a PDB file that does not open, for which the console gives another Alms
-// file; then logged and finished as below.
+// Subunit k (1-based) from its Alms file and the PDB file that the file's title names: a name whose
+// files cannot be used (the PDB file refused with a line naming it and the Alms file) is a refused
+// answer on the console (refuse_answer) and ends a command-file run; then logged and finished as
+// below.
 void load_subunit(Dialogue& dialogue, RunState& state, int k);
 
 // Subunit k after its amplitudes and atoms are read (natoms, xyz, atom_names and old_centre as

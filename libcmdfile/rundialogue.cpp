@@ -31,6 +31,16 @@ std::string RunDialogue::ask_name(const std::string& question, const char* exten
   return std::string(rt::trim_right(name));
 }
 
+std::string RunDialogue::file_refused(const std::string& question, const std::string& fatal_message,
+                                      const std::string& reason_line, const char* extension, int length) {
+  if (!interactive()) {
+    rt::write_line(rt::output_unit, reason_line);
+    fatal(fatal_message);
+  }
+  refuse_answer(question, taken_answer(), reason_line);
+  return ask_name(question, extension, length);
+}
+
 void RunDialogue::computation_mode() {
   opening_.expert = computation_mode_answer(command_, fatal_);
   opening_.mode = opening_.expert ? "Expert" : "User";

@@ -6,11 +6,11 @@
 // the list, a name or path picks that file (relative to the starting directory), an empty line or
 // the end of input cancels (the end of input reported as the question's, see askans.hpp). An answer
 // it cannot take (no such file or number in the list) is refused by the rule of every question
-// (refuse_answer): said why at a terminal, the run stopped from a file or a pipe. A read error of
-// standard input stops the run. The chosen file's directory becomes the working directory and is
-// saved in the last-directory file.
-// The warning that the remembered directory cannot be entered comes only when a last-directory
-// file exists.
+// (refuse_answer): said why, asked again at a terminal, the run stopped from a file or a pipe. A
+// read error of standard input stops the run. The chosen file's directory becomes the working
+// directory and is saved in the last-directory file.
+// The warning that the remembered directory cannot be entered comes only when the last-directory
+// file names one; a file that is missing, empty or unreadable remembers none.
 #pragma once
 
 #include <string>

@@ -9,7 +9,6 @@
 #include "almsfile.hpp"
 #include "amplitude_limits.hpp"
 #include "askans.hpp"
-#include "bodyfile.hpp"
 #include "almsym.hpp"
 #include "besseltable.hpp"
 #include "datafile.hpp"
@@ -217,13 +216,13 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
 
 namespace {
 
-AlmsLoad load_alms(RunState& state, int k) {
+AlmsLoad load_alms(RunState& state, int k, std::string& mismatch) {
   Domain& domain = state.domains[k - 1];
   std::string title = rt::blank_text(alms_title_length);
   int lm = 0;
   domain.reference.reshape(max_order, max_grid_points);  // every order zero before loading
-  const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1, title, lm, domain.reference,
-                                         state.grid, state.selection);
+  const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1 ? "" : state.domains[0].alms_name, title,
+                                         lm, domain.reference, state.grid, state.selection, mismatch);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());
@@ -245,9 +244,10 @@ AlmsLoad load_alms(RunState& state, int k) {
 
 enum class PdbLoad { loaded, not_opened, too_many };
 
-PdbLoad load_atoms(Dialogue& dialogue, Domain& domain) {
-  if (domain.pdb_name.empty() || rt::open_unit(file_unit, domain.pdb_name, existing_for_reading()) != rt::ok)
-    return PdbLoad::not_opened;
+// not_opened when the PDB file does not open (refusal gets the line that says why).
+PdbLoad load_atoms(Dialogue& dialogue, Domain& domain, std::string& refusal) {
+  refusal = open_named_pdb(file_unit, domain.pdb_name, domain.alms_name);
+  if (!refusal.empty()) return PdbLoad::not_opened;
   domain.alms_title = domain.pdb_name;
   dialogue.set_message(" Error reading pdb file " + domain.pdb_name);
   int nat = 0, icheck = 0, ierr = 0;
@@ -285,45 +285,40 @@ void place_domain(const RunState& state, const Domain& domain, const std::array<
 void load_domain(Dialogue& dialogue, RunState& state, int k) {
   Domain& domain = state.domains[k - 1];
   const std::string question = "Amplitudes, " + dialogue.ordinals()[k - 1] + " subunit";
-  // A name from the console that cannot be used is a refused answer; one from the command file
-  // ends the run, except that a PDB file that does not open is asked for on the console.
-  cmdfile::BodyFileName file(dialogue, question, dialogue.alms_file_name(k));
+  std::string name = dialogue.alms_file_name(k);
+  // A name whose files cannot be used ends a command-file run; typed on the console it is refused.
+  const auto refused = [&](const std::string& fatal_message, const std::string& reason_line) {
+    name = dialogue.file_refused(question, fatal_message, reason_line, "alm", alms_name_length);
+  };
   std::string alms_title;  // as the Alms file gives it (the PDB file's name replaces it once read)
   for (;;) {
-    const std::string& name = file.name();
     domain.alms_name = name;
     const std::string unreadable = " Error reading amplitudes file " + rt::fixed_text(alms_name_length, name);
     dialogue.set_message(unreadable);
-    const AlmsLoad alms = load_alms(state, k);
+    std::string mismatch;
+    const AlmsLoad alms = load_alms(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
-      const std::string refusal = alms == AlmsLoad::different_count  ? "Different number of angular points"
-                                  : alms == AlmsLoad::different_axes ? "Different angular axes"
-                                                                     : unreadable;
-      if (!file.from_console()) dialogue.fatal(refusal);
-      file.ask_again(alms == AlmsLoad::not_loaded ? rt::list_record({rt::trim_right(unreadable)})
-                                                  : reason_naming(" " + refusal, name),
-                     question);
+      // The loader's line has named both files of a grid that differs.
+      refused(mismatch.empty() ? unreadable : mismatch,
+              mismatch.empty() ? rt::list_record({rt::trim_right(unreadable)})
+                               : reason_naming(" The s grid differs from the first domain's", name));
       continue;
     }
     alms_title = domain.alms_title;
     const std::string too_large = cmdfile::shift_table_refusal(name, state.lm, state.selection, state.ns);
     if (!too_large.empty()) {
-      rt::write_list(screen_unit, {too_large});
-      if (!file.from_console()) dialogue.fatal(too_large);
-      file.ask_again(rt::list_record({too_large}), question);
+      refused(too_large, rt::list_record({too_large}));
       continue;
     }
-    const PdbLoad pdb = load_atoms(dialogue, domain);
+    std::string refusal;
+    const PdbLoad pdb = load_atoms(dialogue, domain, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::too_many && !file.from_console()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
-    // The console gives another Alms file, also in a command-file run.
-    const std::string why = pdb == PdbLoad::too_many ? " Too many atoms in the PDB file " + domain.pdb_name + " of"
-                                                     : " Cannot open the PDB file " + domain.pdb_name + " of";
-    file.ask_again(reason_naming(why, name),
-                   " Error reading pdb file " + rt::fixed_text(alms_title_length, domain.alms_title));
+    if (pdb == PdbLoad::not_opened) refused(refusal, rt::list_record({refusal}));
+    else refused(" Number of atoms exceeds NATMAX ",
+                 reason_naming(" Too many atoms in the PDB file " + domain.pdb_name + " of", name));
   }
   // Logged once taken: a refused name leaves nothing in the log.
-  OUTCSTR(log_unit, question, file.name());
+  OUTCSTR(log_unit, question, name);
   log_body_alms(log_unit, state.ns, domain.lm);
   OUTCSTR(log_unit, "Evaluated from the file ", alms_title);
   both([&](int u) {

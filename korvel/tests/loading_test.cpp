@@ -45,7 +45,7 @@ struct AlmsLoading : ::testing::Test {
   // The run logs a subunit's file once it is taken.
   AlmsLoad load(int k, const std::string& file) {
     state.subunits[k - 1].alms_name = file;
-    const AlmsLoad loaded = load_subunit_amplitudes(state, k);
+    const AlmsLoad loaded = load_subunit_amplitudes(state, k, mismatch);
     if (loaded == AlmsLoad::loaded) log_subunit_amplitudes(state, k);
     return loaded;
   }
@@ -56,6 +56,7 @@ struct AlmsLoading : ::testing::Test {
   Folder folder;  // the test's own files
   std::vector<double> grid;
   RunState state;
+  std::string mismatch;  // the last load's line on another grid
 };
 
 TEST_F(AlmsLoading, FirstSubunitSetsTheGridAndLaterOnesMatchIt) {
@@ -102,10 +103,13 @@ TEST_F(AlmsLoading, RefusesAnotherGrid) {
   console.take();
   const std::string logged = log();
   EXPECT_EQ(load(2, "count.alm"), AlmsLoad::different_count);
-  EXPECT_EQ(console.take(), " Different number of angular points 61 60\n");
+  EXPECT_EQ(mismatch, "Different number of angular points 61 60 in Alms files sub1.alm and count.alm");
+  EXPECT_EQ(console.take(), " " + mismatch + "\n");
   EXPECT_EQ(load(2, "axes.alm"), AlmsLoad::different_axes);
-  EXPECT_EQ(console.take(), " Different angular axes\n");
+  EXPECT_EQ(mismatch, "Different angular axes in Alms files sub1.alm and axes.alm");
+  EXPECT_EQ(console.take(), " " + mismatch + "\n");
   EXPECT_EQ(load(2, "missing.alm"), AlmsLoad::not_loaded);
+  EXPECT_EQ(mismatch, "");
   EXPECT_EQ(log(), logged);  // a refused file leaves nothing in the log
 }
 

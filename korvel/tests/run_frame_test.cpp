@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
 #include "directories.hpp"
+#include "example_folder.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "paced_input.hpp"
@@ -53,32 +55,17 @@ std::tm test_clock() {
 }
 
 // The test's folder holding the example, the working directory for the run.
-struct RunFrame : ::testing::Test {
-  void SetUp() override {
-    folder = fs::current_path();
-    for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
-      fs::copy_file(entry.path(), folder / entry.path().filename());
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
-    set_local_clock(test_clock);
-    win::reset_screen();
-  }
-  void TearDown() override {
-    set_local_clock(nullptr);
-    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
+struct RunFrame : ExampleFolder {
+  RunFrame() : ExampleFolder(test_clock) {}
   // at, when given, runs before each line typed is read (testkit::PacedInput).
   int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "",
           const std::function<void(std::size_t)>& at = nullptr) {
     args.insert(args.begin(), "korvel6");
-    S_SETARGS(static_cast<int>(args.size()), args.data());
     Console console(typed);
     testkit::PacedInput paced(typed, at);
     std::istream paced_stream(&paced);
     if (at) rt::set_standard_input(&paced_stream);
-    const int status = korvel::KORVEL06();
+    const int status = korvel::korvel6_main(static_cast<int>(args.size()), args.data());
     screen = console.take();
     return status;
   }
@@ -96,21 +83,25 @@ struct RunFrame : ::testing::Test {
     screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
     return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
   }
-  fs::path folder;
-  std::optional<std::string> saved_config;
 };
 
-// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
-void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+// Reads the Alms file from, lets change alter its title, order and amplitudes, and writes them to to.
+void rewrite_alms(const char* from, const char* to,
+                  const std::function<void(std::string&, int&, AmplitudeArray&)>& change) {
   std::string title(30, ' ');
   int lm = 0, ns = 0, ierr = 0;
   std::vector<double> s(max_s_points);
   AmplitudeArray amplitudes(0, 1);
-  LOALMS("READ", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  LOALMS("READ", 4, from, title, lm, ns, s.data(), amplitudes, ierr);
   ASSERT_EQ(ierr, 0);
-  change(lm, amplitudes);
-  LOALMS("WRITE", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  change(title, lm, amplitudes);
+  LOALMS("WRITE", 4, to, title, lm, ns, s.data(), amplitudes, ierr);
   ASSERT_EQ(ierr, 0);
+}
+
+// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
+void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+  rewrite_alms(file, file, [&](std::string&, int& lm, AmplitudeArray& amplitudes) { change(lm, amplitudes); });
 }
 
 // The chi values of the " The best chi values:" line at the given occurrence.
@@ -238,30 +229,17 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
 }
 
 // At a terminal, in a command-file run, a console question asked again after a refused answer has
-// no default: the end of input there ends the run, naming it.
+// no default: the end of input there ends the run, naming it, and the log ends with that line as
+// korvel.err does.
 TEST_F(RunFrame, AtATerminalTheEndOfInputAfterARefusedAnswerIsFatal) {
   std::string screen;
   EXPECT_EQ(run_at_terminal({"complex.cmd"}, screen, "\n\n\ntypo.cnd\n"), 1);
   EXPECT_NE(screen.find("(empty line to cancel):  No such file: typo.cnd\n"), std::string::npos) << screen;
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
-                                    "  End of input at the question: Contacts conditions file\n");
-}
-
-// The end of input in a command-file run at a console question without a default (another Alms
-// file, after a PDB file that does not open) ends the run, and the log ends with the stop's line as
-// korvel.err does; the defaults line went only to the question with a default before it.
-TEST_F(RunFrame, TheLogEndsWithTheStopAtAQuestionWithoutADefault) {
-  fs::remove("a.pdb");
-  std::string screen;
-  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
-  const std::string stop = "  End of input at the question: Error reading pdb file a.pdb\n";
+  const std::string stop = "  End of input at the question: Contacts conditions file\n";
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + stop);
   const std::string log = contents("complex.log");
   ASSERT_GE(log.size(), stop.size());
   EXPECT_EQ(log.substr(log.size() - stop.size()), stop) << log;
-  const std::string defaults = "  End of input: the remaining questions take their defaults\n";
-  EXPECT_EQ(log.find(defaults), log.rfind(defaults));
-  EXPECT_NE(log.find(defaults), std::string::npos);
 }
 
 // A standard input that cannot be read (a folder) is a read error with the system's reason, exit
@@ -429,12 +407,17 @@ TEST_F(RunFrame, ConditionsChooserAsksAgainAfterAMistypedName) {
 }
 
 // A remembered folder that cannot be entered is warned about; the run goes on in its own folder.
+// An empty korvel.ini (a disk that was full as it was written) remembers none: no warning.
 TEST_F(RunFrame, ARememberedFolderThatIsGoneIsWarnedAbout) {
   fs::create_directories(folder / "ombra");
-  std::ofstream(folder / "ombra" / "korvel.ini") << (folder / "gone").string() << "/\n";
-  std::string screen;
-  EXPECT_EQ(run({}, screen, typed_before_the_conditions), 1);
-  EXPECT_NE(screen.find("\n  ASKNAMQW --W- Cannot change to last work directory\n"), std::string::npos) << screen;
+  for (const bool gone : {true, false}) {
+    std::ofstream(folder / "ombra" / "korvel.ini") << (gone ? (folder / "gone").string() + "/\n" : "");
+    std::string screen;
+    EXPECT_EQ(run({}, screen, typed_before_the_conditions), 1);
+    fs::current_path(folder);
+    EXPECT_EQ(screen.find("\n  ASKNAMQW --W- Cannot change to last work directory\n") != std::string::npos, gone)
+        << screen;
+  }
 }
 
 // At a terminal, questions held to a range: a refused answer is not the next default, the earlier
@@ -721,7 +704,7 @@ TEST_F(RunFrame, FatalMessagesReachStandardError) {
   EXPECT_EQ(run({"missing.cmd"}, screen), 1);
   const std::string said = standard_error.text();
   EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd\n"
-                      "  Cannot write the error file korvel.err: "),
+                      "  Cannot write the error file " + (folder / "korvel.err").string() + ": "),
             std::string::npos)
       << said;
 }
@@ -753,21 +736,20 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 }
 
 // A result file that cannot be created in the output folder while the log can (a folder of its
-// name, or a link of its name to a path through a regular file) ends the run before the
-// annealing, naming the file and the folder, with nothing else written.
+// name, or a pipe, which the check never opens) ends the run before the annealing, naming the
+// file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  std::ofstream("plain") << "a regular file\n";
-  for (const bool link : {false, true}) {
+  for (const bool pipe : {false, true}) {
     fs::remove_all("comple-2.fit");
-    if (link) fs::create_symlink("plain/comple-2.fit", "comple-2.fit");
+    if (pipe) ASSERT_EQ(::mkfifo("comple-2.fit", 0600), 0);
     else fs::create_directories("comple-2.fit");
     std::string screen;
-    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << link;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << pipe;
     const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
     EXPECT_NE(screen.find(message), std::string::npos) << screen;
     EXPECT_EQ(contents("korvel.err"),
               "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
-    EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << link;
+    EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << pipe;
     EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
     for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
       EXPECT_FALSE(fs::exists(file)) << file;
@@ -809,8 +791,9 @@ std::vector<std::string> new_file_names(const fs::path& folder) {
 
 }  // namespace
 
-// A full disk (a file-size limit, SIGXFSZ ignored) while a step writes its model or a plot: the run
-// stops with status 1 naming the file and the system's reason in korvel.err and on standard error;
+// A full disk, or a file-size limit of a batch system (SIGXFSZ at its default action: korvel6 makes
+// the limit a write error), while a step writes its model or a plot: the run stops with status 1
+// naming the file and the system's reason in korvel.err and on standard error;
 // the file that failed and those after it are the earlier run's, those before it the new ones,
 // every one whole, with no new file left beside them.
 TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
@@ -862,9 +845,8 @@ TEST_F(RunFrame, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
       [] {
         std::istringstream typed(typed_before_the_schedule + "0\n0.9\n2000\n2000\n0\n999\n");
         rt::set_standard_input(&typed);
-        std::vector<const char*> args{"korvel6"};
-        S_SETARGS(1, args.data());
-        return korvel::KORVEL06();
+        const char* args[] = {"korvel6"};
+        return korvel::korvel6_main(1, args);
       },
       " j:   2 T:", SIGTERM, screen);
   ASSERT_NE(screen.find(" j:   2 T:"), std::string::npos) << screen;
@@ -1087,24 +1069,24 @@ TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   }
 }
 
-// A completed run whose " Normal termination" cannot be written (korvel.err, put in place after
-// the log opened, leads to a full device) ends with status 1 and says why on standard error: the
-// folder shows no error file of a finished run.
+// A completed run whose " Normal termination" cannot be written (a folder put in place of
+// korvel.err after the log opened) ends with status 1 and says why on standard error: the folder
+// shows no error file of a finished run.
 TEST_F(RunFrame, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
   clock_second = 15;
   ErrorOutput standard_error;
   std::string screen;
   EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\n\n",
                 [](std::size_t k) {
-                  if (k == 3) fs::create_symlink("/dev/full", "korvel.err");
+                  if (k == 3) fs::create_directory("korvel.err");
                 }),
             1);
   const std::string said = standard_error.text();
   const std::string expected = "  Cannot write the error file " + (folder / "korvel.err").string() + ": " +
-                               std::strerror(ENOSPC) + "\n";
+                               std::strerror(EISDIR) + "\n";
   ASSERT_GE(said.size(), expected.size()) << said;
   EXPECT_EQ(said.substr(said.size() - expected.size()), expected) << said;
-  EXPECT_TRUE(fs::is_symlink("korvel.err"));
+  EXPECT_TRUE(fs::is_directory("korvel.err"));
   EXPECT_NE(contents("complex.log").find("    ===== KORVEL06  finished at"), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file("comple-2.svg"));
 }
@@ -1133,4 +1115,65 @@ TEST_F(RunFrame, AFatalStopAfterTheChooserMovedWritesTheRunsOwnErrorFile) {
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
                                     "  Fewer than 2 points of the 2-nd curve on the amplitude grid\n");
   EXPECT_TRUE(fs::is_empty("elsewhere"));
+}
+
+namespace {
+
+// A copy of the Alms file from, titled title.
+void write_retitled_alms(const char* from, const char* to, const std::string& title) {
+  rewrite_alms(from, to, [&](std::string& t, int&, AmplitudeArray&) { t = title; });
+}
+
+}  // namespace
+
+// The PDB file of a subunit is the Alms title up to its last "." followed by "pdb", or the title
+// with ".pdb" when it has no ".": a decoy (subunit c's 30 atoms) under the name that the title's
+// first "." would give is never read. A PDB file that does not exist is refused naming it and the
+// Alms file: fatal from the command file (not an end of input at a question), asked again (the
+// Alms question) on the console.
+TEST_F(RunFrame, ThePdbFileIsTheOneTheAlmsTitleNames) {
+  const std::string b_atoms = contents("b.pdb"), c_atoms = contents("c.pdb");
+  fs::create_directory("models.v1");
+  struct Case {
+    const char* title;  // of b.alm
+    const char* pdb;    // the file that holds subunit b's atoms
+  } const cases[] = {{"b.v2.pdb", "b.v2.pdb"}, {"b", "b.pdb"}, {"models.v1/b.x", "models.v1/b.pdb"}};
+  for (const Case& c : cases) {
+    std::ofstream("b.pdb") << c_atoms;  // the decoy
+    std::ofstream("models.pdb") << c_atoms;
+    std::ofstream(c.pdb) << b_atoms;
+    write_retitled_alms("b.alm", "b.alm", c.title);
+    std::string screen;
+    ASSERT_EQ(run({"complex.cmd"}, screen), 0) << c.title << contents("korvel.err");
+    const std::size_t second = screen.find(" Current subunit:", screen.find(" Current subunit:") + 1);
+    EXPECT_EQ(screen.substr(second, 29), " Current subunit:    100 atom") << c.title;
+    EXPECT_NE(contents("comple.pdb").find("REMARK Evaluated from  PDB file    " + std::string(c.pdb) + "\n"),
+              std::string::npos)
+        << c.title;
+    fs::remove(c.pdb);
+  }
+
+  std::ofstream("b.pdb") << b_atoms;
+  write_retitled_alms("b.alm", "lost.alm", "b.v2.pdb");
+  write_retitled_alms("b.alm", "b.alm", "b.pdb");
+  const std::string refusal = " No such pdb file b.v2.pdb, named by Alms file lost.alm";
+  std::string command = contents("complex.cmd");
+  command.replace(command.find("b.alm"), 5, "lost.alm");
+  std::ofstream("lost.cmd") << command;
+  std::string screen;
+  EXPECT_EQ(run({"lost.cmd"}, screen, "\n\n\n\n\n\n\nb.alm\n"), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + refusal + "\n");
+
+  // Typed at a terminal, the Alms file is refused with that line and asked again; the log names only
+  // the file taken. From a pipe the refusal stops the run.
+  std::string typed = typed_before_the_schedule + "1\n0.5\n100\n20\n0\n1\n\n";
+  typed.insert(typed.find("b.alm"), "lost.alm\n");
+  ASSERT_EQ(run_at_terminal({}, screen, typed), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
+  const std::string log = contents("complex.log");
+  EXPECT_EQ(log.find("lost.alm"), std::string::npos) << log;
+  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : b.alm"), std::string::npos);
+  EXPECT_EQ(run({}, screen, typed), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
 }

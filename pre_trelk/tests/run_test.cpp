@@ -111,9 +111,10 @@ std::vector<std::string> folder_names() {
   return names;
 }
 
-// The run on the answers in a child process whose files cannot grow past limit bytes, as on a
-// full disk (SIGXFSZ ignored, so a write past the limit fails): its exit status and what it wrote
-// on standard error.
+// The run on the answers, as pre_trelk's main makes it, in a child process whose files cannot grow
+// past limit bytes, as on a full disk or under a batch system's limit (SIGXFSZ at its default
+// action: the program makes the limit a write error): its exit status and what it wrote on
+// standard error.
 struct LimitedRun {
   int status = -1;
   std::string error;
@@ -124,15 +125,17 @@ LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_FSIZE, &r);
     int status = 0;
     std::string error;
     {
       const ErrorOutput err;
-      const Session run(answers);
-      status = run.status < 0 ? 0 : run.status;
+      const FixedClock clock;
+      Console console(answers);
+      const char* args[] = {"pre_trelk"};
+      status = pre_trelk_main(1, args);
       error = err.text();
     }
     if (write(fds[1], error.data(), error.size()) < 0) status = 99;
@@ -330,6 +333,27 @@ TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
   }
 }
 
+// A sequence pasted on one line is read whole, however long; one residue over the limit stops the
+// run with the limit's message and writes no model.
+TEST(PreTrelkRun, ASequenceOnOneLineIsReadWhole) {
+  std::ofstream("long.seq") << std::string(150, 'M') << std::string(150, 'K') << "\n";
+  const Session run("long\n0\nn\nlong.out\n");
+  ASSERT_EQ(run.status, -1) << run.screen;
+  EXPECT_NE(run.screen.find(" Number of residues read ................................ : 300\n"), std::string::npos)
+      << run.screen;
+  const std::vector<std::string> records = lines_of("long.out");
+  ASSERT_EQ(records.size(), 300u);
+  EXPECT_EQ(records[149].substr(0, 26), "ATOM    150  CA  MET   150");
+  EXPECT_EQ(records[299].substr(0, 26), "ATOM    300  CA  LYS   300");
+
+  std::ofstream("over.seq") << std::string(max_residues + 1, 'G') << "\n";
+  const Session over("over\n0\nn\nover.out\n");
+  EXPECT_EQ(over.status, 1);
+  EXPECT_NE(over.screen.find("more residues than the " + std::to_string(max_residues)), std::string::npos)
+      << over.screen.substr(over.screen.size() - 300);
+  EXPECT_FALSE(std::filesystem::exists("over.out"));
+}
+
 // Hard links to the sequence file and to a domain file are the same files under other names: the
 // output name is refused with the input it would replace (asked again at a terminal), and both
 // inputs stay byte for byte.
@@ -420,13 +444,18 @@ TEST(PreTrelkRun, OnlyFilesOfItsOwnExactLayoutCountAsWrittenByIt) {
 
 // A full disk while the model is written (a file-size limit in a child process): the run stops
 // with status 1 and a line on standard error naming the file and the system's reason, and the
-// earlier model under that name is left whole, with no new file beside it.
+// earlier model under that name is left whole, with no new file beside it. A new file of the
+// output's name that a killed run left goes, and nothing else.
 TEST(PreTrelkRun, AFullDiskStopsTheRunAndLeavesTheEarlierModelWhole) {
   write_fixture();
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nrun.out\n").status, -1);
   const std::string earlier = contents("run.out");
   ASSERT_GT(earlier.size(), 400u);
-  const std::vector<std::string> names = folder_names();
+  std::ofstream(".run.out.k1lLed") << "a killed run's\n";
+  std::ofstream(".run.seq.k1lLed") << "not pre_trelk's\n";
+  std::ofstream(".run.out.k1lLe") << "not a new file's name\n";
+  std::vector<std::string> names = folder_names();
+  std::erase(names, ".run.out.k1lLed");
   const LimitedRun run = run_with_file_size_limit("run\n0\ny\nrun.out\n", 400);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.error, " Error writing run.out: File too large; the model is not written\n");

@@ -13,6 +13,7 @@
 #include "dialogue.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "logfiles.hpp"
 #include "random.hpp"
 #include "terminal.hpp"
 #include "text.hpp"
@@ -38,7 +39,7 @@ struct DialogueRun {
     state.ca.n = n;
     state.domains.assign(nsub, Domain());
     if (!text.empty()) std::ofstream("run.cmd") << text;
-    return fatal.run([&] {
+    const int status = fatal.run([&] {
       if (!text.empty()) command.open("run.cmd");
       Dialogue d(state, fatal, text.empty() ? nullptr : &command);
       d.computation_mode();
@@ -46,6 +47,8 @@ struct DialogueRun {
       d.number_of_curves();
       for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) d.construct(i);
     });
+    cmdfile::unlock_log(state.log_name);  // as the run does at its end
+    return status;
   }
   // The same interactive run in a child process at a terminal where console is typed: its exit
   // status; the screen ends with the number of curves taken.

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,8 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Angular step in degrees must lie between 0.0 and 360.0"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\nnan.alm\n", "run.cmd", console_answers(),
        " Error reading amplitudes file nan.alm"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ngrid.alm\n", "run.cmd", console_answers(),
+       "\n Different number of angular points 41 40 in Alms files dom1.alm and grid.alm\n"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
        " Fewer than 10 points in the fitting range of the 1-st curve"},
@@ -117,6 +120,8 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       amplitudes(1, 3) = {0.0, std::nan("")};
       LOALMS("WRITE", 4, "nan.alm", title, lm, ns, s.data(), amplitudes, ierr);
     }
+    body::write_alms_file("grid.alm", "dom2.pdb", 8, grid(40, 0.4),
+                          body::amplitudes(residues(p, 19, 28), 10.0, 8, grid(40, 0.4)));
     std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
     std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
     record = contents("initial.pdb");
@@ -324,30 +329,26 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 }
 
 // A result file that cannot be created while the log can (a folder of the theoretical curve's
-// name, or a link of that name to a path through a regular file) ends the run before the
-// annealing, naming the file and the folder.
+// name, or a pipe, which the check never opens) ends the run before the annealing, naming the
+// file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  for (const bool link : {false, true}) {
+  for (const bool pipe : {false, true}) {
     write_run_files(make_protein());
     std::filesystem::remove_all("t-1.dat");
-    if (link) {
-      std::ofstream("plain") << "a regular file\n";
-      std::filesystem::create_symlink("plain/t-1.dat", "t-1.dat");
-    } else {
-      std::filesystem::create_directories("t-1.dat");
-    }
+    if (pipe) ASSERT_EQ(::mkfifo("t-1.dat", 0600), 0);
+    else std::filesystem::create_directories("t-1.dat");
     ErrorOutput standard_error;
     Console console(console_answers());
-    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << link;
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << pipe;
     const std::string message =
         " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
-    EXPECT_NE(console.take().find(message), std::string::npos) << link;
+    EXPECT_NE(console.take().find(message), std::string::npos) << pipe;
     const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
-    EXPECT_EQ(contents(error_file_name), expected) << link;
-    EXPECT_EQ(standard_error.text(), expected) << link;
-    EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << link;
-    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << link;
-    EXPECT_FALSE(std::filesystem::exists("protei-1.fit")) << link;
+    EXPECT_EQ(contents(error_file_name), expected) << pipe;
+    EXPECT_EQ(standard_error.text(), expected) << pipe;
+    EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << pipe;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << pipe;
+    EXPECT_FALSE(std::filesystem::exists("protei-1.fit")) << pipe;
   }
 }
 
@@ -599,9 +600,10 @@ void copy_example() {
 
 }  // namespace
 
-// A full disk (a file-size limit, SIGXFSZ ignored) while a step writes the model: the run stops
-// with status 1 naming the file and the system's reason in pandor.err and on standard error; the
-// earlier run's model and fit stay whole and no new file is left beside them.
+// A full disk, or a file-size limit of a batch system (SIGXFSZ at its default action: trelk8e makes
+// the limit a write error), while a step writes the model: the run stops with status 1 naming the
+// file and the system's reason in pandor.err and on standard error; the earlier run's model and
+// fit stay whole and no new file is left beside them.
 TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
   copy_example();
   {
@@ -616,7 +618,8 @@ TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
       [](std::string& said) {
         ErrorOutput standard_error;
         Console console(contents("answers.txt"));
-        const int run_status = TRELK08({"protein.cmd"});
+        const char* args[] = {"trelk8e", "protein.cmd"};
+        const int run_status = trelk8e_main(2, args);
         said = standard_error.text();
         return run_status;
       },
@@ -760,21 +763,21 @@ TEST(TrelkRun, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   EXPECT_EQ(first.substr(first.find('\n') + 1), mode) << first;
 }
 
-// A completed run whose " Normal termination" cannot be written (pandor.err, put in place after
-// the log opened, leads to a full device) ends with status 1 and says why on standard error: the
-// folder shows no error file of a finished run.
+// A completed run whose " Normal termination" cannot be written (a folder put in place of
+// pandor.err after the log opened) ends with status 1 and says why on standard error: the folder
+// shows no error file of a finished run.
 TEST(TrelkRun, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
   write_run_files(make_protein());
   testkit::PacedInput answers(console_answers(), [](std::size_t k) {
-    if (k == 0) std::filesystem::create_symlink("/dev/full", error_file_name);
+    if (k == 0) std::filesystem::create_directory(error_file_name);
   });
   std::istream typed(&answers);
   ErrorOutput standard_error;
   Console console("");
   rt::set_standard_input(&typed);
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  EXPECT_EQ(standard_error.text(), "  Cannot write the error file pandor.err: " + std::string(std::strerror(ENOSPC)) + "\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(error_file_name));
+  EXPECT_EQ(standard_error.text(), "  Cannot write the error file pandor.err: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_TRUE(std::filesystem::is_directory(error_file_name));
   EXPECT_NE(contents("protein.log").find("===== TRELK08  finished at"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_regular_file("t-1.dat"));
 }
@@ -904,4 +907,61 @@ TEST(TrelkRun, ARefusedDataFileGivesTheLoadersReason) {
     EXPECT_EQ(TRELK08({"run.cmd"}), 1);
     EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
   }
+}
+
+// The PDB file of a domain is the Alms title up to its last "." followed by "pdb", or the title
+// with ".pdb" when it has no ".": a decoy of 4 atoms under the name that the title's first "."
+// would give is never read. A PDB file that does not exist is refused naming it and the Alms
+// file: fatal from the command file (not an end of input at a question), asked again (the Alms
+// question) on the console.
+TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
+  const Protein p = make_protein();
+  const std::vector<body::Atom> domain2 = residues(p, 19, 28);
+  struct Case {
+    const char* title;  // of dom2.alm
+    const char* pdb;    // the file domain 2's atoms are written to ("" for none)
+    const char* remark;
+  } const cases[] = {{"dom2.v2.pdb", "dom2.v2.pdb", "REMARK Evaluated from PDB file     dom2.v2.pdb"},
+                     {"dom2", "dom2.pdb", "REMARK Evaluated from PDB file     dom2.pdb"},
+                     {"models.v1/dom2.x", "models.v1/dom2.pdb",
+                      "REMARK Evaluated from PDB file     models.v1/dom2.pdb"}};
+  for (const Case& c : cases) {
+    write_run_files(p);
+    std::filesystem::create_directory("models.v1");
+    body::write_pdb_file("dom2.pdb", residues(p, 19, 22));  // the decoy
+    body::write_pdb_file("models.pdb", residues(p, 19, 22));
+    body::write_pdb_file(c.pdb, domain2);
+    body::write_alms_file("dom2.alm", c.title, 8, grid(41, 0.4), body::amplitudes(domain2, 10.0, 8, grid(41, 0.4)));
+    Console console(console_answers());
+    ASSERT_EQ(TRELK08({"run.cmd"}), 0) << c.title << contents(error_file_name);
+    const std::string screen = console.take();
+    const std::size_t second = screen.find(" Current subunit:", screen.find(" Current subunit:") + 1);
+    EXPECT_EQ(screen.substr(second, 29), " Current subunit:     10 atom") << c.title;
+    EXPECT_NE(contents("protei.pdb").find(std::string(c.remark) + "\n"), std::string::npos) << c.title;
+  }
+
+  write_run_files(p);
+  std::filesystem::remove("dom2.v2.pdb");
+  body::write_alms_file("lost.alm", "dom2.v2.pdb", 8, grid(41, 0.4), body::amplitudes(domain2, 10.0, 8, grid(41, 0.4)));
+  const std::string refusal = " No such pdb file dom2.v2.pdb, named by Alms file lost.alm";
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\nlost.alm\n20.0\n";
+  {
+    Console console(console_answers() + "dom2.alm\n");
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + refusal + "\n");
+  }
+  // Typed at a terminal, the Alms file is refused with that line and asked again; the log names only
+  // the file taken. From a pipe the refusal stops the run.
+  const std::string typed = typed_before_the_schedule.substr(0, typed_before_the_schedule.find("dom2.alm")) +
+                            "lost.alm\ndom2.alm\nY\n\n\n\n\n\n\n0\n";
+  std::string screen;
+  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
+  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
+  const std::string log = contents("x.log");
+  EXPECT_EQ(log.find("lost.alm"), std::string::npos) << log;
+  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : dom2.alm"), std::string::npos);
+  Console console(typed);
+  EXPECT_EQ(TRELK08({}), 1);
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                       "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
 }
