@@ -3,9 +3,9 @@
 // (weights, the contacts conditions chooser, the expected shape, the schedule); the annealing is
 // left out. The run works in a scratch folder of this process that holds a small complex of two
 // subunits (Alms and PDB files), its data file and a conditions file, with the file chooser's
-// memory there too; what a run writes is removed before the next one. Every answer is kept to
-// names inside the folder: its leading "/" are dropped and each ".." becomes "__". The working
-// directory the fuzzer started in is put back after every run (its corpus paths are relative to it).
+// memory there too; what a run writes is removed before the next one. Every answer line is kept to
+// a name inside the folder (keep_inside after its leading blanks). The working directory the fuzzer
+// started in is put back after every run (its corpus paths are relative to it).
 #include <cstdlib>
 #include <filesystem>
 #include <set>

@@ -2,32 +2,30 @@
 // scratch folder the run works in, and the folder brought back to its fixture before each run.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "fuzz_support.hpp"
+
 namespace fuzz {
 
-// The answers with every name kept inside the working folder: a "/" before anything but blanks and
-// other space characters on its line is dropped (no absolute name, however the answer is trimmed) and every ".."
-// becomes "__" (no name that climbs out).
+// The answers with every name kept inside the working folder: each line, after the space
+// characters it begins with (an answer's blanks count, and a reader trims them), kept inside as
+// keep_inside keeps a name.
 inline std::string answers_kept_inside(std::string_view input) {
   std::string kept;
   kept.reserve(input.size());
-  bool line_start = true;  // only space characters since the line began
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const char c = input[i];
-    if (line_start && c == '/') continue;
-    if (c == '.' && i + 1 < input.size() && input[i + 1] == '.') {
-      kept += "__";
-      ++i;
-      line_start = false;
-      continue;
-    }
-    kept += c;
-    line_start = c == '\n' || (line_start && std::string_view(" \t\r\v\f", 5).find(c) != std::string_view::npos);
+  while (!input.empty()) {
+    const std::size_t end = std::min(input.find('\n'), input.size());
+    const std::string_view line = input.substr(0, end);
+    const std::size_t name = std::min(line.find_first_not_of(" \t\r\v\f"), line.size());
+    kept.append(line.substr(0, name)).append(keep_inside(line.substr(name)));
+    if (end < input.size()) kept += '\n';
+    input.remove_prefix(std::min(end + 1, input.size()));
   }
   return kept;
 }

@@ -2,10 +2,9 @@
 // command file, through the dialogue, the model and the initial goal to the angular step and the
 // schedule; the annealing is left out. The run works in a scratch folder of this process that holds
 // a small protein of two domains (its initial structure, the domains' PDB and Alms files, a data
-// file) and a conditions file; what a run writes is removed before the next one. Every answer is
-// kept to names inside the folder: its leading "/" are dropped and each ".." becomes "__". The
-// working directory the fuzzer started in is put back after every run (its corpus paths are
-// relative to it).
+// file) and a conditions file; what a run writes is removed before the next one. Every answer line
+// is kept to a name inside the folder (keep_inside after its leading blanks). The working
+// directory the fuzzer started in is put back after every run (its corpus paths are relative to it).
 #include <filesystem>
 #include <set>
 #include <string>
