@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "body_amplitudes.hpp"
-#include "directories.hpp"
 #include "evaluation.hpp"
 #include "fatal.hpp"
 #include "fuzz_support.hpp"
@@ -59,7 +58,6 @@ void write_complex(const fs::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string start = rt::current_directory();
   static const fs::path root = [] {
     const fs::path folder = fuzz::scratch_folder("korvel-dialogue-fuzz");
     write_complex(folder);
@@ -67,10 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return folder;
   }();
   static const std::set<std::string> fixture = fuzz::names_in(root);
-  fuzz::keep_only(root, fixture);
-  rt::change_directory(root.string());
-  {
-    fuzz::Console console(fuzz::answers_kept_inside(fuzz::text(data, size)));
+  fuzz::run_answering(root, fixture, fuzz::text(data, size), [] {
     korvel::RunState state;
     korvel::start_up(state);
     cmdfile::FatalPath fatal("korvel.err", "KorVel");
@@ -80,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       korvel::first_evaluation(dialogue, state);
     });
     cmdfile::unlock_log(cmdfile::result_path(korvel::output_folder(state), state.log_name));
-  }
-  rt::change_directory(start);
+  });
   return 0;
 }

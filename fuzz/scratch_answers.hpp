@@ -1,14 +1,16 @@
-// What the console-dialogue targets of korvel6 and trelk8e share: answers kept to names inside the
-// scratch folder the run works in, and the folder brought back to its fixture before each run.
+// What the console-dialogue targets of korvel6 and trelk8e share: a run in a folder of the scratch
+// folder brought back to its fixture before each run, with answers kept to names inside it.
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "directories.hpp"
 #include "fuzz_support.hpp"
 
 namespace fuzz {
@@ -42,6 +44,20 @@ inline void keep_only(const std::filesystem::path& folder, const std::set<std::s
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
     if (!fixture.count(entry.path().filename().string())) std::filesystem::remove_all(entry.path(), ignored);
+}
+
+// Runs run in folder, first brought back to its fixture, with the input as standard input (each
+// line kept inside the folder); the working folder is put back after.
+inline void run_answering(const std::filesystem::path& folder, const std::set<std::string>& fixture,
+                          std::string_view input, const std::function<void()>& run) {
+  const std::string start = rt::current_directory();
+  keep_only(folder, fixture);
+  rt::change_directory(folder.string());
+  {
+    const Console console(answers_kept_inside(input));
+    run();
+  }
+  rt::change_directory(start);
 }
 
 }  // namespace fuzz

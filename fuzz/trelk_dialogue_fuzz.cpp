@@ -36,17 +36,13 @@ void write_protein(const fs::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string start = rt::current_directory();
   static const fs::path root = [] {
     const fs::path folder = fuzz::scratch_folder("trelk-dialogue-fuzz");
     write_protein(folder);
     return folder;
   }();
   static const std::set<std::string> fixture = fuzz::names_in(root);
-  fuzz::keep_only(root, fixture);
-  rt::change_directory(root.string());
-  {
-    fuzz::Console console(fuzz::answers_kept_inside(fuzz::text(data, size)));
+  fuzz::run_answering(root, fixture, fuzz::text(data, size), [] {
     trelk::RunState state;
     trelk::start_up(state);
     cmdfile::FatalPath fatal(trelk::error_file_name, trelk::fatal_word);
@@ -57,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       dialogue.schedule();
     });
     cmdfile::unlock_log(state.log_name);
-  }
-  rt::change_directory(start);
+  });
   return 0;
 }
