@@ -11,6 +11,7 @@
 #include "literal_amplitudes.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
+#include "simd_paths.hpp"
 #include "specfun.hpp"
 #include "units.hpp"
 
@@ -252,7 +253,8 @@ TEST_F(Shift, OverflowAtTheStepByStepCount) {
   }
 }
 
-// The fill and application to the last bit of the point-by-point shift: every order from 1 to 20,
+// The fill and application, and the shift with its coefficients made as they are applied (on every
+// build of the kernels), to the last bit of the point-by-point shift: every order from 1 to 20,
 // point counts from 1 to 256 (as many as the table holds), source and result orders apart,
 // selections of every kind, distances of both signs and zero.
 TEST_F(Shift, SameBitsAsPointByPointShift) {
@@ -276,9 +278,19 @@ TEST_F(Shift, SameBitsAsPointByPointShift) {
     int iover = -1;
     ALMGRZD(c.lm1, passed, s.data(), c.ns, c.d, c.lm2, iover);
     ASSERT_EQ(iover, 0) << c.lm1 << " " << c.ns;
-    AmplitudeArray fast(c.lm2, c.ns), expected(c.lm2, c.ns);
-    ALMSHZ(a, c.lm1, passed, c.ns, fast, c.lm2);
+    AmplitudeArray table(c.lm2, c.ns), expected(c.lm2, c.ns);
+    ALMSHZ(a, c.lm1, passed, c.ns, table, c.lm2);
     literal::shift(a, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, expected);
-    EXPECT_EQ(literal::first_bit_difference(fast, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    EXPECT_EQ(literal::first_bit_difference(table, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    on_every_path([&] {
+      SplitAmplitudes in, out;
+      split_amplitudes(a, c.lm1, c.ns, in);
+      iover = -1;
+      shift_split(in, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, out, iover);
+      ASSERT_EQ(iover, 0);
+      AmplitudeArray fast(c.lm2, c.ns);
+      join_amplitudes(out, c.lm2, c.ns, fast);
+      EXPECT_EQ(literal::first_bit_difference(fast, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    });
   }
 }
