@@ -1,11 +1,13 @@
 // Rotation of amplitudes: each order l is mixed among its components by the Wigner d values of
 // the middle angle and the phases of the outer two. The d values are made once per call from
-// tabulated factorial products; the sums over s points run in the vector kernels.
+// tabulated factorial products, in lanes across m'; the sums over s points run in lanes across
+// points, in the vector kernels.
 #include "almrot.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "amplitude_kernels.hpp"
 #include "factorials.hpp"
@@ -35,97 +37,79 @@ namespace {
 
 constexpr int orders = max_amplitude_order + 1;
 
-// Number of k terms of all d(j, m, n), 0 <= m, n <= j <= 20.
-constexpr int count_terms() {
-  int n = 0;
-  for (int j = 0; j <= max_amplitude_order; ++j)
-    for (int m = 0; m <= j; ++m)
-      for (int k = 0; k <= j; ++k) n += std::min(j - m, j - k) + 1;
-  return n;
-}
-
-// The parts of d(j, m, n) for 0 <= m, n <= j <= 20 that do not depend on the angle: for k = 0..
-// min(j-m, j-n), (-1)^k / (k! (j-m-k)! (j-n-k)! (m+n+k)!) as the product of four reciprocal
-// factorials, and the prefactor sqrt((j+m)! (j-m)! (j+n)! (j-n)!), negated for odd j - m. Made
-// from FACTOR, again whenever its values change.
-struct FactorialProducts {
+// The angle-independent parts of the d values (amplitude_kernels.hpp), made from FACTOR, again
+// whenever its values change.
+struct WignerParts {
   double factorials[2 * max_amplitude_order + 1] = {};  // the n! they were made from
-  int first[orders][orders][orders];                     // of the (j, m, n) coefficients
-  double prefactor[orders][orders][orders];
-  double coefficients[count_terms()];
+  std::vector<int> offset;
+  std::vector<double> values;
 };
 
-const FactorialProducts& factorial_products() {
-  static FactorialProducts t;
+const WignerTables& wigner_tables() {
+  static WignerParts parts;
+  static WignerTables tables;
   const double* f = FACTOR.fact;
-  if (std::memcmp(t.factorials, f, sizeof t.factorials) == 0) return t;
-  std::memcpy(t.factorials, f, sizeof t.factorials);
+  if (!parts.values.empty() && std::memcmp(parts.factorials, f, sizeof parts.factorials) == 0) return tables;
+  std::memcpy(parts.factorials, f, sizeof parts.factorials);
   double sqrt_fact[2 * max_amplitude_order + 1], inv_fact[2 * max_amplitude_order + 1];
   for (int n = 0; n <= 2 * max_amplitude_order; ++n) {
     sqrt_fact[n] = std::sqrt(f[n]);
     inv_fact[n] = 1.0 / f[n];
   }
-  int next = 0;
-  for (int j = 0; j <= max_amplitude_order; ++j)
-    for (int m = 0; m <= j; ++m)
-      for (int n = 0; n <= j; ++n) {
-        t.first[j][m][n] = next;
-        for (int k = 0; k <= std::min(j - m, j - n); ++k) {
-          const double product = inv_fact[k] * inv_fact[j - m - k] * inv_fact[j - n - k] * inv_fact[m + n + k];
-          t.coefficients[next++] = k % 2 == 0 ? product : -product;
+  // P(j, m, n) and C(j, m, n, k) as ROTELM forms them.
+  const auto prefactor = [&](int j, int m, int n) {
+    const double p = sqrt_fact[j + m] * sqrt_fact[j - m] * sqrt_fact[j + n] * sqrt_fact[j - n];
+    return (j - m) % 2 != 0 ? -p : p;
+  };
+  const auto coefficient = [&](int j, int m, int n, int k) {
+    if (k > std::min(j - m, j - n)) return 0.0;
+    const double product = inv_fact[k] * inv_fact[j - m - k] * inv_fact[j - n - k] * inv_fact[m + n + k];
+    return k % 2 == 0 ? product : -product;
+  };
+  parts.offset.clear();
+  parts.values.clear();
+  for (int l = 0; l <= max_amplitude_order; ++l) {
+    const int width = wigner_width(l);
+    for (int m = 0; m <= l; ++m) {
+      parts.offset.push_back(static_cast<int>(parts.values.size()));
+      for (int row = 0; row < 2 + 2 * (l - m + 1); ++row)
+        for (int n = 0; n < width; ++n) {
+          const int k = row / 2 - 1;
+          const bool swapped = row % 2 == 1;  // the row of d(l, n, m)
+          double v = 0.0;
+          if (n <= l && row < 2) v = swapped ? prefactor(l, n, m) : prefactor(l, m, n);
+          else if (n <= l) v = swapped ? coefficient(l, n, m, k) : coefficient(l, m, n, k);
+          parts.values.push_back(v);
         }
-        const double prefactor = sqrt_fact[j + m] * sqrt_fact[j - m] * sqrt_fact[j + n] * sqrt_fact[j - n];
-        t.prefactor[j][m][n] = (j - m) % 2 != 0 ? -prefactor : prefactor;
-      }
-  return t;
+    }
+  }
+  tables = {parts.offset.data(), parts.values.data()};
+  return tables;
 }
 
-// cos(beta/2)^p and sin(beta/2)^p by repeated products, an exact zero replaced by 1e-50 as in ROTELM.
-struct HalfAngle {
-  double c_pow[2 * max_amplitude_order + 1];
-  double s_pow[2 * max_amplitude_order + 1];
-};
-
-void half_angle_powers(double beta, int lm, HalfAngle& h) {
+// Powers of cos and sin of beta/2 by repeated products, an exact zero replaced by 1e-50 as in ROTELM.
+void half_angle_powers(double beta, HalfAnglePowers& h) {
   double c = std::cos(beta / 2.0), s = std::sin(beta / 2.0);
   if (c == 0.0) c = 1e-50;
   if (s == 0.0) s = 1e-50;
-  h.c_pow[0] = h.s_pow[0] = 1.0;
-  for (int p = 1; p <= 2 * lm; ++p) {
-    h.c_pow[p] = h.c_pow[p - 1] * c;
-    h.s_pow[p] = h.s_pow[p - 1] * s;
-  }
+  double s_pow[41];
+  h.c_pow[0] = s_pow[0] = 1.0;
+  for (int p = 1; p < 64; ++p) h.c_pow[p] = h.c_pow[p - 1] * c;
+  for (int p = 1; p <= 40; ++p) s_pow[p] = s_pow[p - 1] * s;
+  for (int i = 0; i < 64; ++i) h.s_rev[i] = i <= 40 ? s_pow[40 - i] : 0.0;
 }
 
-// d(j, m, n) for 0 <= m, n <= j: ROTELM's sum, term by term with the tabulated factorial products.
-double d_value(const FactorialProducts& t, int j, int m, int n, const HalfAngle& h) {
-  const double* coefficient = t.coefficients + t.first[j][m][n];
-  const int kmax = std::min(j - m, j - n);
-  double sum = 0.0;
-  for (int k = 0; k <= kmax; ++k) sum += h.c_pow[2 * k + m + n] * h.s_pow[2 * j - 2 * k - m - n] * coefficient[k];
-  return t.prefactor[j][m][n] * sum;
-}
+const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
 
 // The d values and phases of one call, in the order of RotationTables.
 double d_table[orders * orders * (2 * orders + 1)];
 double ea_re[orders], ea_im[orders], eg_re[orders], eg_im[orders];
 
 RotationTables rotation_tables(int lm, double A, double B, double G) {
-  const FactorialProducts& t = factorial_products();
-  HalfAngle h, h_supplement;
-  half_angle_powers(B, lm, h);
-  half_angle_powers(M_PI - B, lm, h_supplement);
-  double* d = d_table;
-  for (int l = 1; l <= lm; ++l)
-    for (int m = 0; m <= l; ++m) {
-      *d++ = d_value(t, l, m, 0, h);
-      for (int mp = 1; mp <= l; ++mp) {
-        const double d1 = d_value(t, l, m, mp, h);
-        const double d2 = d_value(t, l, mp, m, h_supplement);
-        *d++ = d1 + d2;
-        *d++ = d1 - d2;
-      }
-    }
+  HalfAnglePowers h, supplement;
+  half_angle_powers(B, h);
+  half_angle_powers(M_PI - B, supplement);
+  kernels().wigner_d(wigner_tables(), h, supplement, lm, d_table);
   for (int m = 0; m <= lm; ++m) {
     ea_re[m] = std::cos(m * A), ea_im[m] = std::sin(m * A);
     eg_re[m] = std::cos(m * G), eg_im[m] = std::sin(m * G);
@@ -138,8 +122,7 @@ RotationTables rotation_tables(int lm, double A, double B, double G) {
 void rotate_split(SplitAmplitudes& ALM, int LM, double A, double B, double G) {
   if (LM <= 0) return;
   const RotationTables tables = rotation_tables(LM, A, B, G);
-  simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels)
-      .rotate(tables, LM, ALM.stride(), ALM.re(), ALM.im(), ALM.re(), ALM.im());
+  kernels().rotate(tables, LM, ALM.stride(), ALM.re(), ALM.im(), ALM.re(), ALM.im());
 }
 
 void ROTALM(const AmplitudeArray& ALM, int LM, int NS, double A, double B, double G, AmplitudeArray& ALMR) {

@@ -14,6 +14,7 @@
 #include "amplitude_kernels.hpp"
 #include "factorials.hpp"
 #include "format.hpp"
+#include "machine.hpp"
 #include "messages.hpp"
 #include "simd.hpp"
 #include "specfun.hpp"
@@ -88,56 +89,12 @@ const ShiftPlan& shift_plan(int LM1, std::span<const int> SEL, int LM2) {
 
 double bessel[max_shift_order + 1][max_s_points];
 
+const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
+
 }  // namespace
 
-// Orders up to x come from the upward recurrence shared by all orders; higher orders (x >= 1) from
-// one downward recurrence started above the highest order; x < 1 from BESSPH's series.
 void shift_bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
-  for (int k = 0; k < NS; ++k) {
-    const double signed_x = S[k] * D, x = std::fabs(signed_x);
-    double values[max_shift_order + 1];
-    if (x < 1.0) {
-      for (int L = 0; L <= lmax; ++L) values[L] = BESSPH(L, x);
-    } else {
-      // Upward from j_0 and j_-1 for the orders L < x.
-      double jm1 = std::cos(x) / x, j = std::sin(x) / x;
-      int L = 0;
-      for (; L <= lmax && L < x; ++L) {
-        values[L] = j;
-        const double jp = (2 * L + 1) / x * j - jm1;
-        jm1 = j;
-        j = jp;
-      }
-      if (L <= lmax) {
-        // Orders x <= L <= lmax: one downward run, normalised by sum (2k+1) j_k^2 = 1.
-        const int first_downward = L;
-        const double start = 1e-150, big = 1e150;
-        const int n0 = static_cast<int>(lmax + 16 * std::sqrt(static_cast<double>(lmax))) + 1;
-        double jnext = 0.0, jcur = start, t = 0.0;
-        for (int kk = n0 - 1; kk >= 0; --kk) {
-          if (t > big) {
-            jnext *= start;
-            jcur *= start;
-            t *= start * start;
-            for (int q = std::max(first_downward, kk + 1); q <= lmax; ++q) values[q] *= start;
-          }
-          if (kk >= first_downward && kk <= lmax) values[kk] = jcur;
-          t += (2 * kk + 1) * jcur * jcur;
-          if (kk == 0) break;
-          const double jprev = (2 * kk + 1) / x * jcur - jnext;
-          jnext = jcur;
-          jcur = jprev;
-        }
-        const double norm = 1.0 / std::sqrt(t);
-        for (int q = first_downward; q <= lmax; ++q) values[q] *= norm;
-      }
-    }
-    for (int L = 0; L <= lmax; ++L) {
-      // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
-      const double parity = (signed_x < 0.0 && L % 2 != 0) ? -1.0 : 1.0;
-      B[L * max_s_points + k] = (2 * L + 1) * parity * values[L];
-    }
-  }
+  kernels().bessel_factors(S, NS, D, lmax, X02RMDC(1), B, max_s_points);
 }
 
 namespace {
@@ -226,10 +183,12 @@ void shift_split(const SplitAmplitudes& ALM, int LM1, std::span<const int> SEL, 
     IOVER = 1;
     return;
   }
-  shift_bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), bessel[0]);
   ALMOUT.reshape(LM2, NS);
+  // Rows of the Bessel factors as long as the amplitudes': their lines fall into distinct cache sets.
+  const int stride = ALMOUT.stride();
+  static double factors[(max_shift_order + 1) * max_s_points];
+  kernels().bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), X02RMDC(1), factors, stride);
   const ShiftTerms terms{LM2, plan.first_term.data(), plan.terms.data(), plan.weights.data()};
-  simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels)
-      .shift(terms, bessel[0], max_s_points, ALMOUT.stride(), ALM.re(), ALM.im(), ALMOUT.re(), ALMOUT.im());
+  kernels().shift(terms, factors, stride, stride, ALM.re(), ALM.im(), ALMOUT.re(), ALMOUT.im());
   report_first_fill(plan.per_point * NS);
 }

@@ -5,6 +5,8 @@
 // whose sums run side by side.
 #include "amplitude_kernels.hpp"
 
+#include <cmath>
+
 #include "amplitudes.hpp"
 
 #ifndef AMPLITUDE_KERNELS
@@ -31,6 +33,24 @@ inline mask splat_bits(long long x) {
   for (int i = 0; i < lanes; ++i) m[i] = x;
   return m;
 }
+// Masks are lanes of all ones or all zeros (as comparisons give them); reduced by bit operations,
+// since SSE2 has no comparison of 64-bit integers.
+inline bool none(mask m) {
+  long long any = 0;
+  for (int i = 0; i < lanes; ++i) any |= m[i];
+  return any == 0;
+}
+inline bool all(mask m) {
+  long long every = -1;
+  for (int i = 0; i < lanes; ++i) every &= m[i];
+  return every != 0;
+}
+inline vec select(mask m, vec yes, vec no) { return as_vec((as_mask(yes) & m) | (as_mask(no) & ~m)); }
+inline vec abs(vec v) { return as_vec(as_mask(v) & splat_bits(0x7fffffffffffffffLL)); }
+inline vec sqrt(vec v) {
+  for (int i = 0; i < lanes; ++i) v[i] = __builtin_sqrt(v[i]);
+  return v;
+}
 inline vec load(const double* p) { return *reinterpret_cast<const unaligned_vec*>(p); }
 inline void store(double* p, vec v) { *reinterpret_cast<unaligned_vec*>(p) = v; }
 inline vec splat(double x) {
@@ -40,6 +60,132 @@ inline vec splat(double x) {
 }
 
 constexpr int max_stride = (max_s_points + amplitude_block_points - 1) / amplitude_block_points * amplitude_block_points;
+
+constexpr int max_shift_order = 28;
+
+// BESSPH's series for x < 1 in every lane, orders 0..lmax: the power x^L / (2L+1)!! carried from one
+// order to the next, as BESSPH forms it afresh; each lane's series stops at its own term.
+void bessel_series(vec x, int lmax, double eps, vec* values) {
+  const vec half_x2 = x * x / splat(2.0), zero = vec{}, precision = splat(eps);
+  vec p = splat(1.0);
+  for (int L = 0; L <= lmax; ++L) {
+    if (L > 0) p = p * x / splat(2 * L + 1);
+    vec t = -half_x2 / splat(2 * L + 3), series = splat(1.0);
+    mask going = splat_bits(-1);
+    for (int k = 1; k <= 30; ++k) {
+      going &= ~(abs(t) < precision * abs(series));
+      if (none(going)) break;
+      series = select(going, series + t, series);
+      t = -t * half_x2 / splat((k + 1) * (2 * L + 2 * k + 3));
+    }
+    const vec value = select(p == zero, zero, p * series);
+    values[L] = select(x == zero, splat(L == 0 ? 1.0 : 0.0), value);
+  }
+}
+
+// The recurrences for x >= 1 in every lane (lanes below 1 give values nobody reads): upward for the
+// orders below x, below lmax; the downward run from n0 for the rest, rescaled in a lane whenever its
+// normalisation sum passes 1e150.
+void bessel_recurrences(vec x, int lmax, vec* values) {
+  vec up[max_shift_order + 1], down[max_shift_order + 1];
+  int first_down[lanes];  // per lane, the lowest order of the downward run
+  bool any_down = false;
+  for (int i = 0; i < lanes; ++i) {
+    int L = 0;
+    while (L <= lmax && L < x[i]) ++L;
+    first_down[i] = L;
+    any_down = any_down || L <= lmax;
+  }
+  vec jm1, j;
+  for (int i = 0; i < lanes; ++i) {
+    jm1[i] = std::cos(x[i]) / x[i];
+    j[i] = std::sin(x[i]) / x[i];
+  }
+  for (int L = 0; L <= lmax; ++L) {
+    up[L] = j;
+    const vec jp = splat(2 * L + 1) / x * j - jm1;
+    jm1 = j;
+    j = jp;
+  }
+  if (any_down) {
+    const double start = 1e-150, big = 1e150;
+    const int n0 = static_cast<int>(lmax + 16 * std::sqrt(static_cast<double>(lmax))) + 1;
+    vec jnext = vec{}, jcur = splat(start), t = vec{};
+    for (int kk = n0 - 1; kk >= 0; --kk) {
+      const mask large = t > splat(big);
+      if (!none(large)) {
+        jnext = select(large, jnext * splat(start), jnext);
+        jcur = select(large, jcur * splat(start), jcur);
+        t = select(large, t * splat(start * start), t);
+        for (int q = kk + 1; q <= lmax; ++q) down[q] = select(large, down[q] * splat(start), down[q]);
+      }
+      if (kk <= lmax) down[kk] = jcur;
+      t += splat(2 * kk + 1) * jcur * jcur;
+      if (kk == 0) break;
+      const vec jprev = splat(2 * kk + 1) / x * jcur - jnext;
+      jnext = jcur;
+      jcur = jprev;
+    }
+    const vec norm = splat(1.0) / sqrt(t);
+    for (int L = 0; L <= lmax; ++L) down[L] *= norm;
+  }
+  for (int L = 0; L <= lmax; ++L)
+    for (int i = 0; i < lanes; ++i) values[L][i] = L < first_down[i] ? up[L][i] : down[L][i];
+}
+
+void bessel_factors(const double* S, int NS, double D, int lmax, double eps, double* B, int stride) {
+  for (int k = 0; k < NS; k += lanes) {
+    vec signed_x;
+    for (int i = 0; i < lanes; ++i) signed_x[i] = S[k + i < NS ? k + i : NS - 1] * D;
+    const vec x = abs(signed_x);
+    const mask small = x < splat(1.0);
+    vec values[max_shift_order + 1], recurrences[max_shift_order + 1];
+    if (none(small)) {
+      bessel_recurrences(x, lmax, values);
+    } else {
+      bessel_series(x, lmax, eps, values);
+      if (!all(small)) {
+        bessel_recurrences(x, lmax, recurrences);
+        for (int L = 0; L <= lmax; ++L) values[L] = select(small, values[L], recurrences[L]);
+      }
+    }
+    mask negative;  // lane by lane: GCC 12 fails on this comparison in vectors of two
+    for (int i = 0; i < lanes; ++i) negative[i] = signed_x[i] < 0.0 ? -1 : 0;
+    for (int L = 0; L <= lmax; ++L) {
+      // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
+      const vec parity = select(negative, splat(L % 2 != 0 ? -1.0 : 1.0), splat(1.0));
+      store(B + L * stride + k, splat(2 * L + 1) * parity * values[L]);
+    }
+  }
+}
+
+void wigner_d(const WignerTables& t, const HalfAnglePowers& h, const HalfAnglePowers& supplement, int lm, double* d) {
+  for (int l = 1; l <= lm; ++l) {
+    const int width = wigner_width(l);
+    for (int m = 0; m <= l; ++m, d += 1 + 2 * l) {
+      const double* rows = t.values + t.offset[l * (l + 1) / 2 + m];
+      double d1[wigner_width(max_amplitude_order)], d2[wigner_width(max_amplitude_order)];
+      for (int n = 0; n <= l; n += lanes) {
+        // Lanes n.. with k beyond their own last term add zeros, which change no sum that starts at +0.
+        const int kmax = l - (m > n ? m : n);
+        vec sum1 = vec{}, sum2 = vec{};
+        for (int k = 0; k <= kmax; ++k) {
+          const int c_at = 2 * k + m + n, s_at = 40 - 2 * l + 2 * k + m + n;
+          const double* coefficients = rows + (2 + 2 * k) * width + n;
+          sum1 += load(h.c_pow + c_at) * load(h.s_rev + s_at) * load(coefficients);
+          sum2 += load(supplement.c_pow + c_at) * load(supplement.s_rev + s_at) * load(coefficients + width);
+        }
+        store(d1 + n, load(rows + n) * sum1);
+        store(d2 + n, load(rows + width + n) * sum2);
+      }
+      d[0] = d1[0];
+      for (int mp = 1; mp <= l; ++mp) {
+        d[mp] = d1[mp] + d2[mp];
+        d[l + mp] = d1[mp] - d2[mp];
+      }
+    }
+  }
+}
 
 // E_G(m') A_lm' of one order, real and imaginary parts.
 double p_re[(max_amplitude_order + 1) * max_stride], p_im[(max_amplitude_order + 1) * max_stride];
@@ -78,7 +224,7 @@ void rotate(const RotationTables& t, int lm, int stride, const double* in_re, co
           acc_im[b] = d0 * load(p_im + k + b * lanes);
         }
         for (int mp = 1; mp <= l; ++mp) {
-          const vec sum = splat(d[2 * mp - 1]), difference = splat(d[2 * mp]);
+          const vec sum = splat(d[mp]), difference = splat(d[l + mp]);
           const double* pr = p_re + mp * stride + k;
           const double* pi = p_im + mp * stride + k;
           #pragma GCC unroll 4
@@ -156,4 +302,4 @@ void shift(const ShiftTerms& terms, const double* bessel, int bessel_stride, int
 
 }  // namespace
 
-extern const AmplitudeKernels AMPLITUDE_KERNELS = {rotate, shift};
+extern const AmplitudeKernels AMPLITUDE_KERNELS = {bessel_factors, wigner_d, rotate, shift};
