@@ -91,14 +91,6 @@ double bessel[max_shift_order + 1][max_s_points];
 
 const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
 
-}  // namespace
-
-void shift_bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
-  kernels().bessel_factors(S, NS, D, lmax, X02RMDC(1), B, max_s_points);
-}
-
-namespace {
-
 double real_sum[max_s_points];
 
 // True when the table holds the plan's coefficients for NS points.
@@ -112,6 +104,10 @@ void report_first_fill(long total) {
 }
 
 }  // namespace
+
+void shift_bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
+  kernels().bessel_factors(S, NS, D, lmax, X02RMDC(1), B, max_s_points);
+}
 
 bool shift_table_holds(int LM1, std::span<const int> SEL, int NS, int LM2) {
   return table_holds(shift_plan(LM1, SEL, LM2), NS);

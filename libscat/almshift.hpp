@@ -1,6 +1,7 @@
 // Shift of amplitude arrays by D along z: ALMGRZD fills the coefficient table COESHZ for one
-// distance, s grid, pair of orders and selection; ALMSHZ applies it to any number of arrays.
-// The shifted amplitudes are those of the points moved by +D along z.
+// distance, s grid, pair of orders and selection; ALMSHZ applies it to any number of arrays;
+// shift_split does both for one array, making each coefficient as it is applied (the moves of a
+// body use it). The shifted amplitudes are those of the points moved by +D along z.
 #pragma once
 
 #include <complex>
