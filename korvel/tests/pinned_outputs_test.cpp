@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,8 @@ class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
   void SetUp() override {
     for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
       fs::copy_file(entry.path(), entry.path().filename());
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
     setenv("XDG_CONFIG_HOME", fs::current_path().c_str(), 1);  // the file chooser's memory stays here
     cpu_readings = 0;
     set_local_clock(fixed_clock);
@@ -92,8 +96,10 @@ class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
   void TearDown() override {
     set_local_clock(nullptr);
     set_cpu_clock(nullptr);
-    unsetenv("XDG_CONFIG_HOME");
+    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
   }
+  std::optional<std::string> saved_config;
 };
 
 }  // namespace
