@@ -300,6 +300,77 @@ void shift(const ShiftTerms& terms, const double* bessel, int bessel_stride, int
   }
 }
 
+// Re(a conj b) = a_re b_re + a_im b_im at the points of two vectors of interleaved values: for
+// four lanes in the point order 0, 2, 1, 3 (the pairs within each half), for two in order.
+inline vec real_products(const double* a, const double* b) {
+  const vec low = load(a) * load(b), high = load(a + lanes) * load(b + lanes);
+#if defined(__AVX__)
+  return __builtin_shufflevector(low, high, 0, 4, 2, 6) + __builtin_shufflevector(low, high, 1, 5, 3, 7);
+#else
+  return __builtin_shufflevector(low, high, 0, 2) + __builtin_shufflevector(low, high, 1, 3);
+#endif
+}
+inline vec in_point_order(vec v) {
+#if defined(__AVX__)
+  return __builtin_shufflevector(v, v, 0, 2, 1, 3);
+#else
+  return v;
+#endif
+}
+
+// The sums of pair_sums at one point, as the vectors form them.
+double pair_sum_at(const double* a, int a_stride, const double* b, int b_stride, int l1, int l2, int k, double factor) {
+  const auto product = [&](int p) {
+    const double* x = a + 2 * (p * a_stride + k);
+    const double* y = b + 2 * (p * b_stride + k);
+    return x[0] * y[0] + x[1] * y[1];
+  };
+  double total = 0.0;
+  for (int l = l1; l <= l2; ++l) {
+    const int row0 = l * (l + 1) / 2;
+    if (l == 0) {
+      total += product(row0);
+      continue;
+    }
+    double inner = product(row0 + 1);
+    for (int m = 2; m <= l; ++m) inner += product(row0 + m);
+    total += product(row0) + 2.0 * inner;
+  }
+  return total * factor;
+}
+
+// pair_sums at H vectors of points from k, side by side.
+template <int H>
+void pair_sums_at(const double* a, int a_stride, const double* b, int b_stride, int l1, int l2, int k, double factor,
+                  double* out) {
+  vec total[H];
+  for (int h = 0; h < H; ++h) total[h] = vec{};
+  for (int l = l1; l <= l2; ++l) {
+    const int row0 = l * (l + 1) / 2;
+    const auto products = [&](int p, int h) {
+      return real_products(a + 2 * (p * a_stride + k + h * lanes), b + 2 * (p * b_stride + k + h * lanes));
+    };
+    if (l == 0) {
+      for (int h = 0; h < H; ++h) total[h] += products(row0, h);
+      continue;
+    }
+    vec inner[H];
+    for (int h = 0; h < H; ++h) inner[h] = products(row0 + 1, h);
+    for (int m = 2; m <= l; ++m)
+      for (int h = 0; h < H; ++h) inner[h] += products(row0 + m, h);
+    for (int h = 0; h < H; ++h) total[h] += products(row0, h) + splat(2.0) * inner[h];
+  }
+  for (int h = 0; h < H; ++h) store(out + k + h * lanes, in_point_order(total[h] * splat(factor)));
+}
+
+void pair_sums(const double* a, int a_stride, const double* b, int b_stride, int l1, int l2, int ns, double factor,
+               double* out) {
+  int k = 0;
+  for (; k + 2 * lanes <= ns; k += 2 * lanes) pair_sums_at<2>(a, a_stride, b, b_stride, l1, l2, k, factor, out);
+  for (; k + lanes <= ns; k += lanes) pair_sums_at<1>(a, a_stride, b, b_stride, l1, l2, k, factor, out);
+  for (; k < ns; ++k) out[k] = pair_sum_at(a, a_stride, b, b_stride, l1, l2, k, factor);
+}
+
 }  // namespace
 
-extern const AmplitudeKernels AMPLITUDE_KERNELS = {bessel_factors, wigner_d, rotate, shift};
+extern const AmplitudeKernels AMPLITUDE_KERNELS = {bessel_factors, wigner_d, rotate, shift, pair_sums};

@@ -1,5 +1,6 @@
-// Vector kernels of the amplitude algebra: the rotation of every order of an array and the shift
-// along z with its coefficients made as they are applied. Built twice, for every x86-64 processor
+// Vector kernels of the amplitude algebra: the rotation of every order of an array, the shift
+// along z with its coefficients made as they are applied, and the intensity and cross-term sums.
+// Built twice, for every x86-64 processor
 // and for AVX2 (simd.hpp), with lanes across s points: each value gets the operations of the
 // point-by-point algorithm, with the same operands in the same order, so both builds give its bits.
 //
@@ -71,6 +72,12 @@ struct AmplitudeKernels {
   // B(L, k) = bessel[L * bessel_stride + k]. out must not be in. For finite amplitudes.
   void (*shift)(const ShiftTerms& terms, const double* bessel, int bessel_stride, int stride, const double* in_re,
                 const double* in_im, double* out_re, double* out_im);
+  // out[k] = factor times the sum over l = l1..l2 of (Re(a_l0 conj b_l0) + 2 times the sum over
+  // m = 1..l of Re(a_lm conj b_lm)) at points k = 0..ns-1 (CROSS; INTSUM with b = a), the m > 0 sum
+  // formed first; a and b are interleaved arrays (an AmplitudeArray's rows: entry p at
+  // 2 p * stride), out needs no initial value.
+  void (*pair_sums)(const double* a, int a_stride, const double* b, int b_stride, int l1, int l2, int ns,
+                    double factor, double* out);
 };
 
 extern const AmplitudeKernels baseline_amplitude_kernels;
