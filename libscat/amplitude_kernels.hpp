@@ -1,13 +1,13 @@
 // Vector kernels of the amplitude algebra: the rotation of every order of an array, the shift
 // along z with its coefficients made as they are applied, and the intensity and cross-term sums.
-// Built twice, for every x86-64 processor
-// and for AVX2 (simd.hpp), with lanes across s points: each value gets the operations of the
-// point-by-point algorithm, with the same operands in the same order, so both builds give its bits.
+// Built twice, for every x86-64 processor and for AVX2 (simd.hpp), with lanes across s points: each
+// value gets the operations of the point-by-point algorithm, with the same operands in the same
+// order, so both builds give its bits.
 //
-// The kernels work on split arrays (SplitAmplitudes, amplitudes.hpp): the real and the imaginary
-// parts of packed entry p (0-based) at rows re + p * stride and im + p * stride, stride a multiple
-// of amplitude_block_points; the points beyond the array's own count hold finite values and give
-// values that nobody reads.
+// The rotation and the shift work on split arrays (SplitAmplitudes, amplitudes.hpp): the real and
+// the imaginary parts of packed entry p (0-based) at rows re + p * stride and im + p * stride,
+// stride a multiple of amplitude_block_points; the points beyond the array's own count hold finite
+// values and give values that nobody reads.
 #pragma once
 
 // Points of one block of the kernels' loops: split rows are padded to a multiple of it.
