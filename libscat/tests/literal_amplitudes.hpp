@@ -1,7 +1,7 @@
-// Test oracles: the rotation, the shift along z and the move of amplitudes written as plain loops,
-// one s point after another, with the arithmetic of the product code operation for operation (the
-// same operands, products and sums in the same order). The vectorised kernels must give their
-// results to the last bit, on every instruction set they are built for.
+// Test oracles: the rotation of amplitudes, the shift along z and its Bessel factors written as
+// plain loops, one s point after another, with the arithmetic of the product code operation for
+// operation (the same operands, products and sums in the same order). The vector kernels must
+// give their results to the last bit, on every instruction set they are built for.
 #pragma once
 
 #include <algorithm>
@@ -9,11 +9,10 @@
 #include <complex>
 #include <cstring>
 #include <sstream>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "almshift.hpp"
 #include "amplitudes.hpp"
 #include "factorials.hpp"
 #include "specfun.hpp"
