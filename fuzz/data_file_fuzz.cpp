@@ -1,12 +1,14 @@
 // The experimental data file reader LOAINT on arbitrary file contents, at a capacity of 300 points
-// (beyond the smoothing windows' largest half width), then the curve written back. A curve that
-// loads must be finite throughout: s, intensities, errors and the relative error level.
+// (beyond the smoothing windows' largest half width), then the curve written back (the written file
+// removed again). A curve that loads must be finite throughout: s, intensities, errors and the
+// relative error level.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "datafile.hpp"
+#include "directories.hpp"
 #include "fuzz_support.hpp"
 #include "stop.hpp"
 #include "units.hpp"
@@ -29,5 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const rt::Stop&) {
   }
   rt::close_unit(4);
+  rt::remove_file(file + ".out");
   return 0;
 }

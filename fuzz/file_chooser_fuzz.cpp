@@ -1,7 +1,8 @@
 // The console file chooser on hostile input: the first line is the last-directory file's
 // content, the second the filter text, the rest the answer on standard input. The chooser runs in
-// a scratch folder of this process with a few files in it; the working directory the fuzzer
-// started in is put back after every run (its corpus paths are relative to it).
+// a folder of the scratch folder with a few files in it; the remembered folder and the answer's
+// first line are kept inside it. The working directory the fuzzer started in is put back after
+// every run (its corpus paths are relative to it).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t second = rest.find('\n');
   const std::string_view filter = rest.substr(0, second);
   const std::string_view answer = second == std::string_view::npos ? std::string_view() : rest.substr(second + 1);
-  std::ofstream(root / "config" / "ombra" / "korvel.ini", std::ios::binary) << remembered;
+  std::ofstream(root / "config" / "ombra" / "korvel.ini", std::ios::binary) << fuzz::keep_inside(remembered);
   rt::change_directory((root / "data").string());
   {
-    fuzz::Console console(answer);
+    fuzz::Console console(fuzz::first_line_inside(answer));
     std::string DIR(size % 3 == 0 ? 16 : 512, ' ');
     std::string NAME(size % 2 == 0 ? 4 : 30, ' ');
     ASKNAMQW(4, "korvel", "Title", filter, DIR, NAME);

@@ -1,46 +1,52 @@
 #include "fuzz_support.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
-#include <vector>
 
 #include <unistd.h>
 
+#include "directories.hpp"
 #include "units.hpp"
 
 namespace fuzz {
 
 namespace {
 
-// The scratch files and folders of this process, removed when it ends normally (libFuzzer ends
-// with exit(), which runs the destructors of static objects); a crash keeps them.
+// The scratch folder, removed when the process ends normally; a crash keeps it.
 class Scratch {
  public:
+  Scratch()
+      : path_(std::filesystem::temp_directory_path() / ("ombra-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
   ~Scratch() {
     std::error_code ignored;
-    for (const std::filesystem::path& path : paths_) std::filesystem::remove_all(path, ignored);
+    std::filesystem::remove_all(path_, ignored);
   }
-  void add(const std::filesystem::path& path) {
-    for (const std::filesystem::path& known : paths_)
-      if (known == path) return;
-    paths_.push_back(path);
-  }
+  const std::filesystem::path& path() const { return path_; }
 
  private:
-  std::vector<std::filesystem::path> paths_;
+  std::filesystem::path path_;
 };
 
-Scratch& scratch() {
-  static Scratch paths;
-  return paths;
+bool inside(const std::string& folder, const std::string& root) {
+  return folder == root || folder.starts_with(root + "/");
 }
 
 }  // namespace
+
+const std::filesystem::path& scratch_root() {
+  static const Scratch scratch;
+  return scratch.path();
+}
 
 Console::Console(std::string_view input) : in_(std::string(input)) {
   rt::set_standard_input(&in_);
   rt::set_standard_output(&out_);
   rt::set_standard_error(&out_);
+  const std::string here = rt::current_directory();
+  if (!inside(here, scratch_root().string()) && rt::change_directory(scratch_root().string())) left_ = here;
 }
 
 Console::~Console() {
@@ -48,25 +54,45 @@ Console::~Console() {
   rt::set_standard_input(nullptr);
   rt::set_standard_output(nullptr);
   rt::set_standard_error(nullptr);
+  if (!left_.empty()) rt::change_directory(left_);
 }
 
 std::string scratch_file(std::string_view bytes, std::string_view suffix) {
-  std::string name = "/tmp/ombra-fuzz-" + std::to_string(::getpid()) + std::string(suffix);
-  scratch().add(name);
+  const std::string name = (scratch_root() / ("input" + std::string(suffix))).string();
   write_bytes(name, bytes);
   return name;
 }
 
 std::filesystem::path scratch_folder(std::string_view tag) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / (std::string(tag) + "-" + std::to_string(::getpid()));
-  scratch().add(folder);
+  const std::filesystem::path folder = scratch_root() / std::string(tag);
   std::filesystem::create_directories(folder);
   return folder;
 }
 
 void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string keep_inside(std::string_view name) {
+  std::string kept(name);
+  for (char& c : kept)
+    if (c == '\0') c = '_';
+  const std::size_t first = kept.find_first_not_of('/');
+  kept.erase(0, first == std::string::npos ? kept.size() : first);
+  std::size_t start = 0;
+  while (start <= kept.size()) {
+    const std::size_t end = std::min(kept.find('/', start), kept.size());
+    std::size_t last = end;
+    while (last > start && (kept[last - 1] == ' ' || kept[last - 1] == '\r')) --last;
+    if (last - start == 2 && kept.compare(start, 2, "..") == 0) kept.replace(start, 2, "__");
+    start = end + 1;
+  }
+  return kept;
+}
+
+std::string first_line_inside(std::string_view text) {
+  const std::size_t end = std::min(text.find('\n'), text.size());
+  return keep_inside(text.substr(0, end)) + std::string(text.substr(end));
 }
 
 }  // namespace fuzz

@@ -1,5 +1,8 @@
 // What the fuzz targets share: a console whose standard input is the fuzz input and whose output
-// is thrown away, and a scratch file holding the input for readers that take a file name.
+// is thrown away, and the process's scratch folder, where every target works and keeps the files
+// it makes and names: "<temporary folder>/ombra-fuzz-<process id>", removed with all it holds when
+// the process ends normally (libFuzzer ends with exit(), which runs the destructors of static
+// objects); a crash keeps it for the finding.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +19,12 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// For its lifetime, standard input reads `input` and standard output and error go to a buffer.
+// The process's scratch folder, made at the first call.
+const std::filesystem::path& scratch_root();
+
+// For its lifetime, standard input reads `input`, standard output and error go to a buffer, and
+// the working folder is the scratch folder (unless it is already inside it), so that a file that a
+// program names without a folder lands there.
 class Console {
  public:
   explicit Console(std::string_view input);
@@ -27,17 +35,23 @@ class Console {
  private:
   std::istringstream in_;
   std::ostringstream out_;
+  std::string left_;  // the working folder to go back to, "" when it was not changed
 };
 
-// Writes the bytes to a file of this process's own in the temporary folder and gives its name.
-// The file is removed when the process ends normally.
+// Writes the bytes to a file of the scratch folder and gives its (absolute) name.
 std::string scratch_file(std::string_view bytes, std::string_view suffix = ".dat");
 
-// A folder of this process's own in the temporary folder, "<tag>-<process id>", made if missing.
-// The folder and what it holds are removed when the process ends normally.
+// A folder "<tag>" in the scratch folder, made if missing.
 std::filesystem::path scratch_folder(std::string_view tag);
 
 // Writes the bytes to the file at path, replacing it.
 void write_bytes(const std::filesystem::path& path, std::string_view bytes);
+
+// A file name that stays inside the working folder, for a name that the input gives a program:
+// NUL bytes become '_', leading '/' go, and every ".." part (trailing blanks and CR aside, as the
+// readers trim them) becomes "__". Other names are kept as they are.
+std::string keep_inside(std::string_view name);
+// The text with its first line (a command file's log name) kept inside the working folder.
+std::string first_line_inside(std::string_view text);
 
 }  // namespace fuzz

@@ -1,5 +1,6 @@
 // korvel6's command file read through its dialogue on arbitrary contents: the core answers of the
-// subunits, curves, constructs and placements, every unusable answer ending on the fatal path.
+// subunits, curves, constructs and placements, every unusable answer ending on the fatal path. The
+// log name (the first record) is kept inside the scratch folder.
 #include "cmdfile.hpp"
 #include "dialogue.hpp"
 #include "fatal.hpp"
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Console console("P1\n");
-  const std::string file = fuzz::scratch_file(fuzz::text(data, size), ".cmd");
+  const std::string file = fuzz::scratch_file(fuzz::first_line_inside(fuzz::text(data, size)), ".cmd");
   korvel::RunState state;
   cmdfile::FatalPath fatal("korvel.err", "KorVel");
   cmdfile::CommandFile command(fatal);

@@ -1,9 +1,10 @@
 // The PDB atom reader LOAPDB on arbitrary file contents, with every field asked and a capacity of
-// 50 atoms, then the atoms read written back.
+// 50 atoms, then the atoms read written back (the written file removed again).
 #include <span>
 #include <string>
 #include <vector>
 
+#include "directories.hpp"
 #include "fuzz_support.hpp"
 #include "pdbfile.hpp"
 #include "stop.hpp"
@@ -29,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const rt::Stop&) {
   }
   rt::close_unit(4);
+  rt::remove_file(file + ".out");
   return 0;
 }

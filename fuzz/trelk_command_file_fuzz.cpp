@@ -1,16 +1,19 @@
 // trelk8e's command file read through its dialogue on arbitrary contents: the core answers of the
 // log, curves, constructs, data file names, units, ranges, Alms names and the angular step, for a model of two
-// domains, every unusable answer ending on the fatal path.
+// domains, every unusable answer ending on the fatal path. The log name (the first record) is kept
+// inside the scratch folder, and the log the run opens there goes again after each input.
 #include "cmdfile.hpp"
 #include "dialogue.hpp"
+#include "directories.hpp"
 #include "fatal.hpp"
 #include "fuzz_support.hpp"
+#include "logfiles.hpp"
 #include "state.hpp"
 #include "units.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Console console("P1\n");
-  const std::string file = fuzz::scratch_file(fuzz::text(data, size), ".cmd");
+  const std::string file = fuzz::scratch_file(fuzz::first_line_inside(fuzz::text(data, size)), ".cmd");
   trelk::RunState state;
   state.ca.n = 60;
   state.domains.resize(2);
@@ -32,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d.angular_step();
   });
   rt::close_all_units();
+  if (!state.log_name.empty() && !rt::same_file(state.log_name, file)) {
+    cmdfile::unlock_log(state.log_name);
+    rt::remove_file(state.log_name);
+  }
   return 0;
 }

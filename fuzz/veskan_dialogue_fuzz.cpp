@@ -8,9 +8,9 @@
 #include "stop.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The file question accepts only readable files: the seeds answer it with "fuzz.out", made here
-  // in the folder the fuzzer runs in.
-  std::ofstream("fuzz.out") << "a prax result file is not needed by the questions\n";
+  // The file question accepts only readable files: the seeds answer it with "fuzz.out", made in the
+  // scratch folder, where the questions are asked.
+  std::ofstream(fuzz::scratch_root() / "fuzz.out") << "a prax result file is not needed by the questions\n";
   return 0;
 }
 

@@ -90,8 +90,9 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
 
 void refuse_unusable_results(Dialogue& dialogue, const RunState& state) {
   enter_output_directory(state);  // where every step writes
-  if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), output_folder(state),
-                                                                result_inputs(state), file_unit);
+  cmdfile::remove_leftover_new_files(whole_result_names(state), output_folder(state));
+  if (const std::string message =
+          cmdfile::result_files_refusal(result_file_names(state), output_folder(state), result_inputs(state));
       !message.empty())
     dialogue.fatal(message);
 }

@@ -7,6 +7,7 @@
 #include "almsfile.hpp"
 #include "amplitude_limits.hpp"
 #include "curves.hpp"
+#include "directories.hpp"
 #include "datafile.hpp"
 #include "dialogue.hpp"
 #include "format.hpp"
@@ -18,6 +19,7 @@
 #include "placement.hpp"
 #include "result_names.hpp"
 #include "runanswers.hpp"
+#include "runfolder.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
 #include "status.hpp"
@@ -30,6 +32,12 @@ namespace korvel {
 
 void open_log(Dialogue& dialogue, RunState& state) {
   const std::string folder = output_folder(state);
+  // The run's own folder is known now (a console run's is the first data file's): the run holds
+  // it before it writes anything there, and lets the folder it started in go.
+  if (!rt::same_file(folder, state.start_directory)) {
+    cmdfile::take_run_folder(folder, error_file_name);
+    cmdfile::release_run_folder(state.start_directory);
+  }
   for (std::string refusal;
        !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit, folder)).empty();) {
     if (!dialogue.interactive()) dialogue.fatal(refusal);
@@ -41,13 +49,9 @@ void open_log(Dialogue& dialogue, RunState& state) {
   cmdfile::FatalPath& fatal = dialogue.fatal_path();
   fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
   fatal.remove_error_file();
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  options.live = true;
   const std::string path = cmdfile::result_path(folder, state.log_name);
-  if (rt::open_unit(log_unit, path, options) != rt::ok) dialogue.fatal(" Error opening log file " + state.log_name);
-  if (const std::string held = cmdfile::lock_log(path, state.log_name); !held.empty()) dialogue.fatal(held);
+  if (const std::string refusal = cmdfile::open_new_log(log_unit, path, state.log_name); !refusal.empty())
+    dialogue.fatal(refusal);
   rt::write_list(log_unit, {log_start_text, state.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state.mode);
   OUTCSTR(log_unit, "Project identificator", state.identificator);

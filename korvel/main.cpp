@@ -1,10 +1,6 @@
 // korvel6: rigid-body refinement of a complex of subunits against small-angle scattering curves.
 // No argument: an interactive run; one argument: the command file with the core answers. Exit
 // status 0 after a completed run, 1 on the fatal path (korvel.err says why).
-#include "hostinfo.hpp"
 #include "run.hpp"
 
-int main(int argc, char** argv) {
-  S_SETARGS(argc, argv);
-  return korvel::KORVEL06();
-}
+int main(int argc, char** argv) { return korvel::korvel6_main(argc, argv); }

@@ -16,9 +16,11 @@
 #include "logfiles.hpp"
 #include "outputs.hpp"
 #include "machine.hpp"
+#include "new_files.hpp"
 #include "phases.hpp"
 #include "result_names.hpp"
 #include "results.hpp"
+#include "runfolder.hpp"
 #include "state.hpp"
 #include "text.hpp"
 
@@ -46,9 +48,12 @@ int KORVEL06() {
   state.ts = std::pow(state.w0, 0.3);
   state.xmax = X02RMDC(8);
   state.start_directory = rt::current_directory();
-  cmdfile::FatalPath fatal(error_file_name, "KorVel");
+  // Until the run's own folder is known, the error file goes where the run started, wherever a
+  // file chooser moves the working folder meanwhile.
+  cmdfile::FatalPath fatal(cmdfile::result_path(state.start_directory, error_file_name), "KorVel");
   cmdfile::CommandFile command(fatal);
   const int status = fatal.run([&] {
+    cmdfile::take_run_folder(state.start_directory, error_file_name);
     state.interactive = S_IARGC() == 0;
     if (!state.interactive) {
       command.open(S_GETARG(1, cmdfile::argument_length));
@@ -73,7 +78,15 @@ int KORVEL06() {
     ENDPRO();
   });
   cmdfile::unlock_log(cmdfile::result_path(output_folder(state), state.log_name));
+  cmdfile::release_run_folder(output_folder(state));
+  cmdfile::release_run_folder(state.start_directory);
   return status;
+}
+
+int korvel6_main(int argc, const char* const* argv) {
+  rt::take_file_size_limit_as_write_error();
+  S_SETARGS(argc, argv);
+  return KORVEL06();
 }
 
 }  // namespace korvel

@@ -14,7 +14,11 @@ namespace korvel {
 std::vector<std::string> banner_lines();
 
 // Runs korvel6 with the command-line arguments held by the host layer (S_SETARGS); the exit status:
-// 0 after a completed run, 1 on the fatal path.
+// 0 after a completed run, 1 on the fatal path and when another run works in the run's folder.
 int KORVEL06();
+
+// What korvel6's main does: a file-size limit made a write error (not a signal that ends the
+// process), the command line given to the host layer, the run; gives the exit status.
+int korvel6_main(int argc, const char* const* argv);
 
 }  // namespace korvel

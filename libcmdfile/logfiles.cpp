@@ -145,9 +145,10 @@ bool own_result_name(const std::string& file, const std::string& path, const std
 
 // True when file (at path) is one of the result names of the identificator id that the program
 // self writes (ID.pdb, ID-N.fit and, for korvel6, ID-N.svg for any curve number N) and the file
-// there is not of that program's own layout.
+// there is neither of that program's own layout nor empty.
 bool foreign_result(const std::string& file, const std::string& path, const std::string& id,
                     const ResultProgram& self, int unit) {
+  if (rt::is_empty_file(path)) return false;  // nothing in it can be lost
   if (file == id + ".pdb") return model_program(path, unit) != &self;
   if (curve_result_name(file, id, ".fit")) return !is_fit_file(path, unit);
   if (self.plots && curve_result_name(file, id, ".svg")) return !is_plot_file(path, unit);
@@ -172,7 +173,8 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
       if (lock == rt::LockResult::held_elsewhere) return held_elsewhere(name);
       if (lock == rt::LockResult::taken) rt::unlock_file(key);  // the run locks the log it opens
     }
-    const ResultProgram* owner = log_program(path, unit);
+    // An empty file holds nothing to lose: a run stopped before its log's first line left it.
+    const ResultProgram* owner = rt::is_empty_file(path) ? &self : log_program(path, unit);
     if (!owner) return " Log file " + name + " exists and is not a log: give another name";
     if (owner != &self) return " Log file " + name + " is a log of " + std::string(owner->name) + ": give another name";
   }
@@ -203,8 +205,19 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
   return "";
 }
 
-std::string lock_log(const std::string& path, const std::string& name) {
-  return rt::lock_file(normal_path(path)) == rt::LockResult::held_elsewhere ? held_elsewhere(name) : "";
+std::string open_new_log(int unit, const std::string& path, const std::string& name) {
+  const std::string key = normal_path(path);
+  switch (rt::create_locked(key)) {
+    case rt::LockResult::held_elsewhere: return held_elsewhere(name);
+    case rt::LockResult::failed: return " Error opening log file " + name;
+    case rt::LockResult::taken: break;
+  }
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  if (rt::open_unit(unit, key, options) != rt::ok) return " Error opening log file " + name;
+  return "";
 }
 
 void unlock_log(const std::string& path) { rt::unlock_file(normal_path(path)); }

@@ -44,18 +44,23 @@ bool is_fit_file(const std::string& path, int unit);
 bool is_plot_file(const std::string& path, int unit);
 // Why the log may not be opened under name, "" when it may. name is taken in folder (the working
 // folder when empty); the lines name it as given. start_text: the start line of the program's log.
-// The log replaces no file but an earlier log of its own program, refused when another run holds
-// its lock (that run is writing it). Refused too (it would be replaced): a name of the run's own
-// results (its model, a fit file, plot or theoretical curve of any curve number, its error file),
-// another log of either program in the folder whose identificator is the same, the other
-// program's model file under the results' name, or any other file under a result name (the model,
-// the fit file or plot of any curve number) that is not of the program's own layout.
+// The log replaces no file but an earlier log of its own program or an empty file, refused when
+// another run holds its lock (that run is writing it). Refused too (it would be replaced): a name
+// of the run's own results (its model, a fit file, plot or theoretical curve of any curve number,
+// its error file), another log of either program in the folder whose identificator is the same,
+// the other program's model file under the results' name, or any other file under a result name
+// (the model, the fit file or plot of any curve number) that is not of the program's own layout
+// or empty.
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder = "");
 
-// Takes the lock of the run's log at path, held until the process ends: "" when taken (or when
-// the system takes no lock there), the refusal naming the log as name when another run holds it.
-std::string lock_log(const std::string& path, const std::string& name);
+// Puts the run's new log under path (shown as name) and opens it on unit for writing: the earlier
+// file under the name is unlinked once its lock is taken, and the new file is created and locked
+// before another run can take the name (rt::create_locked), so that of two runs started together
+// on one log one is refused and never truncates the other's log. The lock is held until the
+// process ends. "" when the log is open, else the refusal: " Another run is writing the log file
+// NAME: give another name", or " Error opening log file NAME".
+std::string open_new_log(int unit, const std::string& path, const std::string& name);
 // Gives the lock up (at the end of a run: the process may go on, as a test does).
 void unlock_log(const std::string& path);
 

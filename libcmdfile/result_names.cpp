@@ -5,6 +5,7 @@
 
 #include "directories.hpp"
 #include "freeform.hpp"
+#include "new_files.hpp"
 #include "status.hpp"
 #include "stop.hpp"
 #include "text.hpp"
@@ -34,21 +35,19 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
   return {};
 }
 
-std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder, int unit) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::unknown;
-  options.action = rt::Action::write;
-  options.position = rt::Position::append;  // an existing file keeps its contents
+std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder) {
   for (const std::string& result : results) {
     const std::string path = result_path(folder, result);
-    const bool existed = rt::file_exists(path);
-    // A pipe would block the open until a reader comes, a device would take the results: only a
-    // regular file may stand under a result's name.
-    if (existed && !rt::is_regular_file(path)) return result;
-    if (rt::open_unit(unit, path, options) != rt::ok) return result;
-    rt::close_unit(unit, !existed);
+    // A pipe would block the write until a reader comes, a device would take the results: only a
+    // regular file, or a link that the new file replaces, may stand under a result's name.
+    if (rt::file_exists(path) && !rt::is_symbolic_link(path) && !rt::is_regular_file(path)) return result;
+    if (rt::check_whole_write(path) != rt::ok) return result;
   }
   return "";
+}
+
+void remove_leftover_new_files(const std::vector<std::string>& results, const std::string& folder) {
+  for (const std::string& result : results) rt::remove_leftover_new_files(result_path(folder, result));
 }
 
 std::string result_file_not_writable_message(const std::string& result, const std::string& folder) {
@@ -56,11 +55,11 @@ std::string result_file_not_writable_message(const std::string& result, const st
 }
 
 std::string result_files_refusal(const std::vector<std::string>& results, const std::string& folder,
-                                 const std::vector<std::string>& inputs, int unit) {
+                                 const std::vector<std::string>& inputs) {
   std::string message;
   if (const auto found = result_replacing_input(results, folder, inputs); !found.first.empty())
     message = result_replacing_input_message(found);
-  else if (const std::string blocked = result_file_not_writable(results, folder, unit); !blocked.empty())
+  else if (const std::string blocked = result_file_not_writable(results, folder); !blocked.empty())
     message = result_file_not_writable_message(blocked, folder);
   if (!message.empty()) rt::write_list(rt::output_unit, {message});
   return message;

@@ -17,16 +17,20 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
                                                            const std::string& folder,
                                                            const std::vector<std::string>& inputs);
 
-// The first of the result file names that cannot be created or written in folder (the working
-// folder when empty), "" when every one can, tried on unit: an existing file is opened for
-// appending and closed as it was, a missing one is created and removed again.
-std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder, int unit);
+// The first of the result file names that cannot be written in folder (the working folder when
+// empty), "" when every one can: a folder, pipe or device stands under the name itself, or the move
+// of the write cannot be made (rt::check_whole_write: the new file beside the name is created and
+// removed; the name itself is never opened, created or truncated).
+std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder);
 // The fatal message of such a file, naming the folder (the working folder when empty).
 std::string result_file_not_writable_message(const std::string& result, const std::string& folder);
 // The fatal message of the first result file that would replace an input or cannot be written,
 // also shown on the screen; "" when there is none.
 std::string result_files_refusal(const std::vector<std::string>& results, const std::string& folder,
-                                 const std::vector<std::string>& inputs, int unit);
+                                 const std::vector<std::string>& inputs);
+// Removes the new files that a killed run left beside the result names in folder (the working
+// folder when empty): rt::remove_leftover_new_files.
+void remove_leftover_new_files(const std::vector<std::string>& results, const std::string& folder);
 
 // The file name as an absolute path from the working folder, so that it still names the same file
 // after the folder changes.

@@ -9,6 +9,7 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "lexer.hpp"
+#include "new_files.hpp"
 #include "status.hpp"
 #include "strings.hpp"
 #include "text.hpp"
@@ -31,21 +32,24 @@ void warning(std::string_view text) {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Reads the directory of the last-directory file into dir; false when it cannot be read, is
-// empty or is longer than dir holds.
-bool read_last_directory(int unit, const std::string& file, std::string& dir) {
-  if (file.empty()) return false;
+// What the last-directory file gives: no directory (it is missing, empty or unreadable), the
+// directory in dir, or one longer than dir holds.
+enum class Remembered { none, directory, too_long };
+
+Remembered read_last_directory(int unit, const std::string& file, std::string& dir) {
+  if (file.empty()) return Remembered::none;
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
-  if (rt::open_unit(unit, file, options) != rt::ok) return false;
+  if (rt::open_unit(unit, file, options) != rt::ok) return Remembered::none;
   std::string record;
   const int rc = rt::read_line(unit, record);
   rt::close_unit(unit);
   const std::string_view kept = significant(record);
-  if (rc != rt::ok || kept.empty() || kept.size() > dir.size()) return false;
+  if (rc != rt::ok || kept.empty()) return Remembered::none;
+  if (kept.size() > dir.size()) return Remembered::too_long;
   rt::assign(dir, kept);
-  return true;
+  return Remembered::directory;
 }
 
 // Writes dir as the one record of the last-directory file, creating its folders; the working
@@ -53,6 +57,7 @@ bool read_last_directory(int unit, const std::string& file, std::string& dir) {
 bool save_last_directory(int unit, const std::string& file, std::string_view dir) {
   if (file.empty()) return false;
   if (!rt::make_directories(std::filesystem::path(file).parent_path().string())) return false;
+  rt::remove_leftover_new_files(file);  // a killed run's new file of this name
   rt::OpenOptions options;
   options.status = rt::FileStatus::unknown;
   options.action = rt::Action::write;
@@ -129,13 +134,14 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
   const bool titled = R02LEN(TITLE) > 0;
 
   // The directory chosen last; when the file gives none, the caller's DIR stays the place to start.
-  // Before the first choice there is no last-directory file, and nothing to warn about.
+  // A last-directory file that is missing (before the first choice), empty or unreadable remembers
+  // no directory, and there is nothing to warn about.
   std::string remembered = rt::blank_text(DIR.size());
-  if (read_last_directory(IUNIT, ini, remembered) && rt::change_directory(std::string(significant(remembered)))) {
+  const Remembered last = read_last_directory(IUNIT, ini, remembered);
+  if (last == Remembered::directory && rt::change_directory(std::string(significant(remembered))))
     DIR = remembered;
-  } else if (titled && !ini.empty() && rt::file_exists(ini)) {
+  else if (last != Remembered::none && titled)
     warning(" ASKNAMQW --W- Cannot change to last work directory");
-  }
   if (titled) {
     screen("");
     screen(significant(TITLE));

@@ -6,8 +6,8 @@
 // the list, a name or path picks that file (relative to the starting directory), an empty line or
 // the end of input cancels (the end of input reported as the question's, see askans.hpp). The
 // chosen file's directory becomes the working directory and is saved in the last-directory file.
-// The warning that the remembered directory cannot be entered comes only when a last-directory
-// file exists.
+// The warning that the remembered directory cannot be entered comes only when the last-directory
+// file names one; a file that is missing, empty or unreadable remembers none.
 #pragma once
 
 #include <string>

@@ -247,7 +247,8 @@ bool is_fixed_field(std::string_view field, int decimals, const NumberFieldForms
   const std::size_t point = value.find('.');
   if (point == std::string_view::npos || value.size() - point - 1 != static_cast<std::size_t>(decimals)) return false;
   if (point == 0 && forms.digit_before_point) return false;
-  return all_digits(value.substr(0, point)) && all_digits(value.substr(point + 1));
+  // A number has a digit, whatever the count of decimals: "." alone is none.
+  return value.size() > 1 && all_digits(value.substr(0, point)) && all_digits(value.substr(point + 1));
 }
 
 bool is_exponent_field(std::string_view field, int digits, const NumberFieldForms& forms) {
@@ -255,11 +256,14 @@ bool is_exponent_field(std::string_view field, int digits, const NumberFieldForm
   bool minus = false;
   const FieldRead read = read_field(field, forms, value, minus);
   if (read != FieldRead::finite) return read == FieldRead::taken;
-  if (value.starts_with('0'))
+  const bool zero = value.starts_with('0');
+  if (zero)
     value.remove_prefix(1);
   else if (forms.digit_before_point)
     return false;
   const std::size_t d = static_cast<std::size_t>(digits);
+  // A number has a digit, whatever the count of digits asked: ".E+05" alone is none.
+  if (!zero && d == 0) return false;
   if (value.size() != 1 + d + 4 || value.front() != '.' || !all_digits(value.substr(1, d))) return false;
   const std::string_view exponent = value.substr(1 + d);
   const auto sign = [](char c) { return c == '+' || c == '-'; };

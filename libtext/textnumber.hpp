@@ -35,13 +35,14 @@ struct NumberFieldForms {
 };
 
 // True when field is an Fw.d field of d = decimals: blanks, an optional minus, digits (none
-// before the point allowed unless forms.digit_before_point), the point and exactly d digits; or
-// asterisks or a form of forms.
+// before the point allowed unless forms.digit_before_point), the point and exactly d digits, at
+// least one digit in all; or asterisks or a form of forms.
 bool is_fixed_field(std::string_view field, int decimals, const NumberFieldForms& forms = {});
 
 // True when field is an Ew.d field of d = digits: blanks, an optional minus, 0 (which may be left
 // out unless forms.digit_before_point), the point, exactly d digits and the exponent, E with a sign
-// and two digits or a sign and three digits; or asterisks or a form of forms.
+// and two digits or a sign and three digits, at least one digit before the exponent; or asterisks
+// or a form of forms.
 bool is_exponent_field(std::string_view field, int digits, const NumberFieldForms& forms = {});
 
 // True when field is an Iw field of a value that is never negative: blanks and digits; or

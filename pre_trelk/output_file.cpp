@@ -5,6 +5,7 @@
 #include "directories.hpp"
 #include "file_records.hpp"
 #include "initial_structure.hpp"
+#include "new_files.hpp"
 #include "residue_codes.hpp"
 #include "result_names.hpp"
 #include "starting_model.hpp"
@@ -56,6 +57,7 @@ std::string open_initial_structure(int unit, const std::string& name, const std:
     if (!written_by_pre_trelk(name, unit))
       return " Result file " + name + " exists and was not written by pre_trelk" + remedy;
   }
+  rt::remove_leftover_new_files(name);  // a killed run's new file of this name
   if (rt::open_unit(unit, name, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
     return " Result file " + name + " cannot be created: " + rt::last_failure_reason() + remedy;
   return "";

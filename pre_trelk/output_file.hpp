@@ -15,7 +15,8 @@ bool written_by_pre_trelk(const std::string& path, int unit);
 // screen line that says why not, ending with "give another name": the name is the same file as one
 // of the inputs (by device and inode, so also through another name or a hard link), lies in a
 // folder that does not exist, names something other than a regular file, names an existing file
-// that pre_trelk did not write (its layout is read on unit), or the file cannot be created.
+// that pre_trelk did not write (its layout is read on unit), or the file cannot be created. The new
+// file that a killed run left beside the name goes before the new one is made.
 std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs);
 
 // Writes the records on unit, open for writing under name, and closes it. A failed write or close

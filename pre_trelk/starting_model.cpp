@@ -11,7 +11,9 @@
 #include "fibgrid.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
+#include "hostinfo.hpp"
 #include "initial_structure.hpp"
+#include "new_files.hpp"
 #include "output_file.hpp"
 #include "random.hpp"
 #include "residue_codes.hpp"
@@ -281,4 +283,17 @@ void DAMCHA01() {
     screen({refusal});
   }
   write_initial_structure(file_unit, trimmed(name), records);
+}
+
+int pre_trelk_main(int argc, const char* const* argv) {
+  rt::take_file_size_limit_as_write_error();
+  S_SETARGS(argc, argv);
+  try {
+    DAMCHA01();
+  } catch (const rt::Stop& stop) {
+    return rt::finish_stop(stop);
+  }
+  rt::close_all_units();
+  rt::flush_all_units();
+  return 0;
 }

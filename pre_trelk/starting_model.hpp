@@ -52,3 +52,8 @@ std::vector<std::string> initial_structure_records(const starting_model& model);
 
 // The whole pre_trelk run on the console.
 void DAMCHA01();
+
+// What pre_trelk's main does: a file-size limit made a write error (not a signal that ends the
+// process), the command line given to the host layer, the run; gives the exit status: 0 after a
+// completed run, 1 after a fatal message, 2 at the end of standard input at a question.
+int pre_trelk_main(int argc, const char* const* argv);

@@ -10,17 +10,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
-#include <random>
 
+#include "new_files.hpp"
 #include "status.hpp"
 
 namespace rt {
@@ -31,9 +28,8 @@ enum class LastOp { none, read, write };
 struct FileUnit {
   std::FILE* fp = nullptr;
   std::string path;
-  std::string new_path;  // the new file written whole, renamed to target at close ("" when in place)
-  std::string target;    // the name new_path takes (path, or the file a link at path points to)
-  int pending_slot = -1;  // where the signal handler finds new_path
+  std::string new_path;   // the new file written whole, renamed over path at close ("" when in place)
+  int pending_slot = -1;  // where the signal handlers find new_path
   Form form = Form::formatted;
   bool scratch = false;
   bool failed = false;  // a write failed: the file is not whole
@@ -75,103 +71,6 @@ int write_failure(FileUnit& f) {
   return failure(write_failed);
 }
 
-// The name a whole file is renamed to: a link under path is followed, so the file it points to
-// is the one replaced and the link stays.
-std::string rename_target(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = ::realpath(path.c_str(), nullptr);
-  if (!real) return path;
-  std::string resolved(real);
-  std::free(real);
-  return resolved;
-}
-
-// The new files being written whole, by absolute path, in storage that a signal handler can read:
-// a run stopped by SIGINT, SIGTERM or SIGHUP removes them before it ends, so that it leaves only
-// the earlier whole files behind.
-constexpr int pending_slots = 64;
-char pending_paths[pending_slots][PATH_MAX];
-volatile std::sig_atomic_t pending_used[pending_slots];
-
-extern "C" void remove_pending_and_end(int signal_number) {
-  for (int i = 0; i < pending_slots; ++i)
-    if (pending_used[i]) ::unlink(pending_paths[i]);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-// Installs the handler for the signals that end a run, where the program left their default.
-void remove_pending_on_signals() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction current {};
-    if (::sigaction(signal_number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = remove_pending_and_end;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal_number, &action, nullptr);
-  }
-}
-
-// The slot that holds path for the handler, -1 when none is free or the path does not fit.
-int hold_pending(const std::string& path) {
-  std::string absolute = path;
-  if (path.empty() || path[0] != '/') {
-    char here[PATH_MAX];
-    if (!::getcwd(here, sizeof here)) return -1;
-    absolute = std::string(here) + "/" + path;
-  }
-  if (absolute.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < pending_slots; ++i) {
-    if (pending_used[i]) continue;
-    std::memcpy(pending_paths[i], absolute.c_str(), absolute.size() + 1);
-    pending_used[i] = 1;
-    return i;
-  }
-  return -1;
-}
-
-void release_pending(int slot) {
-  if (slot >= 0) pending_used[slot] = 0;
-}
-
-// Creates a new file beside target, named ".<name>.<6 random letters>", for writing; nullptr (with
-// errno set) when the folder does not take it.
-std::FILE* create_beside(const std::string& target, std::string& created) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  static std::mt19937_64 draw(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                              static_cast<std::uint64_t>(::getpid()));
-  static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = folder + "." + name + ".";
-    for (int i = 0; i < 6; ++i) candidate += letters[draw() % (sizeof(letters) - 1)];
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    // The new file keeps the permissions of the one it replaces.
-    if (struct stat earlier {}; ::stat(target.c_str(), &earlier) == 0) ::fchmod(fd, earlier.st_mode & 07777);
-    std::FILE* fp = ::fdopen(fd, "wb");
-    if (!fp) {
-      const int saved = errno;
-      ::close(fd);
-      ::unlink(candidate.c_str());
-      errno = saved;
-      return nullptr;
-    }
-    created = std::move(candidate);
-    return fp;
-  }
-  errno = EEXIST;
-  return nullptr;
-}
-
 FileUnit* find(int unit) {
   auto it = units().files.find(unit);
   return it == units().files.end() ? nullptr : &it->second;
@@ -210,24 +109,26 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   errno = 0;
   bool exists = file_exists(path);
   if (options.status == FileStatus::old && !exists) return file_missing;
-  struct stat st {};
+  struct stat st {}, own {};
   const bool regular = exists && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  // A link under the name of a file written anew is replaced, never written through.
+  const bool link = !path.empty() && ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  const bool anew = options.action == Action::write && options.position == Position::rewind &&
+                    options.status != FileStatus::old && options.status != FileStatus::scratch;
   // A directory opens for reading as a C stream on this system and only fails at the first read;
   // refusing it here gives the caller its open error.
-  if (exists && S_ISDIR(st.st_mode)) {
+  if (exists && S_ISDIR(st.st_mode) && !(anew && link)) {
     errno = EISDIR;
     return failure(open_failed);
   }
   if (options.status == FileStatus::new_file && exists) return already_exists;
-  if (options.live && options.action != Action::read && regular) {
+  if (options.live && options.action != Action::read && (regular || link)) {
     if (::unlink(path.c_str()) != 0) return failure(open_failed);
     exists = false;
   }
   const bool keep = exists && (options.status == FileStatus::old || options.status == FileStatus::unknown ||
                                options.status == FileStatus::new_file);
-  const bool whole = options.action == Action::write && options.position == Position::rewind && !options.live &&
-                     options.status != FileStatus::old && options.status != FileStatus::scratch &&
-                     (regular || !exists);
+  const bool whole = anew && !options.live && (regular || link || !exists);
   const char* mode = nullptr;
   switch (options.action) {
     case Action::read:
@@ -242,28 +143,14 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   }
   if (options.status == FileStatus::scratch) mode = "w+b";
   FileUnit f;
-  if (whole) {
-    f.target = rename_target(path);
-    // The signals that end a run wait until the new file is where the handler finds it.
-    remove_pending_on_signals();
-    sigset_t ending, previous;
-    sigemptyset(&ending);
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal_number);
-    ::sigprocmask(SIG_BLOCK, &ending, &previous);
-    f.fp = create_beside(f.target, f.new_path);
-    const int saved = errno;
-    if (f.fp) f.pending_slot = hold_pending(f.new_path);
-    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    errno = saved;
-  } else {
-    f.fp = std::fopen(path.c_str(), mode);
-  }
+  if (whole) f.fp = new_files::create(path, f.new_path, f.pending_slot);
+  else f.fp = std::fopen(path.c_str(), mode);
   if (!f.fp) return failure(open_failed);
   f.path = path;
   f.form = options.form;
   f.scratch = options.status == FileStatus::scratch;
   if (options.position == Position::append) std::fseek(f.fp, 0, SEEK_END);
-  else f.truncate_on_write = regular || !exists;  // a device or pipe cannot be cut
+  else f.truncate_on_write = whole || regular || !exists;  // a device or pipe cannot be cut
   units().files[unit] = std::move(f);
   return ok;
 }
@@ -276,11 +163,11 @@ int close_unit(int unit, bool delete_file) {
   if (!f->new_path.empty()) {
     if (rc != ok || delete_file || f->scratch) {
       ::unlink(f->new_path.c_str());
-    } else if (::rename(f->new_path.c_str(), f->target.c_str()) != 0) {
+    } else if (::rename(f->new_path.c_str(), f->path.c_str()) != 0) {
       rc = failure(write_failed);
       ::unlink(f->new_path.c_str());
     }
-    release_pending(f->pending_slot);
+    new_files::forget(f->pending_slot);
   } else if (delete_file || f->scratch) {
     std::remove(f->path.c_str());
   }
@@ -326,6 +213,26 @@ int backspace_unit(int unit) {
   f->record_starts.pop_back();
   f->last = LastOp::none;
   f->truncate_on_write = true;
+  return ok;
+}
+
+int check_whole_write(const std::string& path) {
+  errno = 0;
+  // In a folder with the sticky bit only the owner of a file or of the folder may replace it.
+  struct stat name {}, folder {};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder_path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (::lstat(path.c_str(), &name) == 0 && ::stat(folder_path.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX)) {
+    const uid_t user = ::geteuid();
+    if (user != 0 && name.st_uid != user && folder.st_uid != user) {
+      errno = EPERM;
+      return failure(open_failed);
+    }
+  }
+  if (const int reason = new_files::try_create(path); reason != 0) {
+    errno = reason;
+    return failure(open_failed);
+  }
   return ok;
 }
 

@@ -5,10 +5,12 @@
 // after). All calls return an rt::Status (0 success, end_of_file, or a positive error code).
 //
 // A file written from its start (action write, position rewind, status other than old or scratch)
-// is written whole or not at all: the unit writes a new file beside it, and close_unit renames that
-// over the name only when every write and the close succeeded. The earlier file under the name (and
-// every hard link to it) is never truncated, and a run killed while writing leaves it as it was.
-// A write that fails leaves the unit failed: later writes fail too and close_unit reports it.
+// is written whole or not at all: the unit writes a new file beside it (new_files.hpp), and
+// close_unit renames that over the name only when every write and the close succeeded. The earlier
+// file under the name (and every hard link to it) is never truncated, and a run killed while
+// writing leaves it as it was. A link under the name is replaced by the new file: the file it
+// points to is never written. A write that fails leaves the unit failed: later writes fail too and
+// close_unit reports it.
 #pragma once
 
 #include <cstddef>
@@ -32,14 +34,14 @@ struct OpenOptions {
   Action action = Action::readwrite;
   Form form = Form::formatted;
   Position position = Position::rewind;
-  // A file written as the run goes (a log): the earlier file under the name is unlinked and a new
-  // one written in place, so that it can be read while the run writes it.
+  // A file written as the run goes (a log): the earlier file (or link) under the name is unlinked
+  // and a new one written in place, so that it can be read while the run writes it.
   bool live = false;
 };
 
 // Connects unit to the file at path (closing whatever the unit held). Status "old" needs the file,
 // "new" refuses an existing one, "replace" and "unknown" with a write action write a new file that
-// takes the name at close (a device or pipe under the name is written in place), "unknown" with
+// takes the name at close (a device or pipe under the name itself is written in place), "unknown" with
 // readwrite keeps its contents (creating it if missing); "scratch" deletes it at close.
 int open_unit(int unit, const std::string& path, const OpenOptions& options = {});
 // Disconnects the unit (flushing it); deletes the file when asked or when it was a scratch file.
@@ -58,6 +60,13 @@ std::string unit_path(int unit);
 int rewind_unit(int unit);
 // Steps back one record, so that the next read gets the record read or written last.
 int backspace_unit(int unit);
+// Makes the move that writing path whole makes, without writing anything: the new file is created
+// beside path (same folder, same length of name) and removed again; path itself is never opened,
+// created or truncated, and a signal meanwhile leaves nothing. ok, or open_failed with the system's
+// reason in last_failure_reason(): the folder takes no new file, the new file's name is too long,
+// or the file under path belongs to another user in a folder with the sticky bit (EPERM), where
+// the rename would be refused.
+int check_whole_write(const std::string& path);
 // True when a file (or directory) exists at path.
 bool file_exists(const std::string& path);
 

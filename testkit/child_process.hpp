@@ -1,6 +1,7 @@
 // Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
-// (a full disk, SIGXFSZ ignored so that a write fails instead of killing the run) and a signal that
-// ends the run while it works; and a second process holding a file's lock, as another run does.
+// (a full disk, as a batch system sets it), a signal that ends the run while it works, runs started
+// at one instant, a run waiting at a question while another starts; and a second process holding a
+// file's lock, as another run does.
 #pragma once
 
 #include <fcntl.h>
@@ -15,18 +16,20 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace testkit {
 
-// Runs run in a child whose files may grow to limit bytes at most; what it returns is the child's
-// exit status, and the text said() gives after the run (with the limit lifted) goes to the file
-// said_path. Gives waitpid's status.
+// Runs run in a child whose files may grow to limit bytes at most, with SIGXFSZ at its default
+// action (which ends the process) as a batch system leaves it: the program's main must make the
+// limit a write error itself. What run returns is the child's exit status, and the text said()
+// gives after the run (with the limit lifted) goes to the file said_path. Gives waitpid's status.
 inline int run_with_file_size_limit(rlim_t limit, const std::function<int(std::string& said)>& run,
                                     const std::string& said_path) {
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit saved{};
     ::getrlimit(RLIMIT_FSIZE, &saved);
     rlimit limited = saved;
@@ -65,6 +68,123 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
   int status = 0;
   return ::waitpid(child, &status, 0) == child ? status : -1;
 }
+
+// How a run in a child process ended: waitpid's status and what it wrote on standard error.
+struct ChildOutcome {
+  int status = -1;
+  std::string said;
+};
+
+// Runs each of runs in a child process of its own, all released at one instant (as GNU parallel
+// or a job array starts them), standard input at its end, standard output thrown away. Gives how
+// each ended, in order.
+inline std::vector<ChildOutcome> run_together(const std::vector<std::function<int()>>& runs) {
+  int go[2];
+  if (::pipe(go) != 0) return {};
+  std::vector<pid_t> children;
+  std::vector<int> said;
+  for (const std::function<int()>& run : runs) {
+    int err[2];
+    if (::pipe(err) != 0) break;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(go[1]);
+      ::close(err[0]);
+      for (int earlier : said) ::close(earlier);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(err[1], 2);
+      char byte;
+      while (::read(go[0], &byte, 1) > 0) {
+      }
+      ::_exit(run());
+    }
+    ::close(err[1]);
+    children.push_back(child);
+    said.push_back(err[0]);
+  }
+  ::close(go[0]);
+  ::close(go[1]);  // every child goes now
+  std::vector<ChildOutcome> outcomes(children.size());
+  char buffer[4096];
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    for (ssize_t n; (n = ::read(said[k], buffer, sizeof buffer)) > 0;) outcomes[k].said.append(buffer, static_cast<std::size_t>(n));
+    ::close(said[k]);
+    ::waitpid(children[k], &outcomes[k].status, 0);
+  }
+  return outcomes;
+}
+
+// Of runs that ended, the one that exited with status 0 when exactly that one did and every other
+// exited with status 1 (a run refused before it wrote anything); -1 otherwise.
+inline int the_one_that_ran(const std::vector<ChildOutcome>& ended) {
+  int ran = -1;
+  for (std::size_t k = 0; k < ended.size(); ++k) {
+    const int status = ended[k].status;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return -1;
+    if (WEXITSTATUS(status) == 0) {
+      if (ran >= 0) return -1;
+      ran = static_cast<int>(k);
+    }
+  }
+  return ran;
+}
+
+// A run in a child process whose standard input is a pipe that the test types into (a run waits at
+// its question on the console until then) and whose standard output comes back through a pipe;
+// ended by a signal from the test.
+class WaitingRun {
+ public:
+  explicit WaitingRun(const std::function<int()>& run) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(in[1]);
+      ::close(out[0]);
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      std::cout << std::unitbuf;
+      ::_exit(run());
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+  }
+  WaitingRun(const WaitingRun&) = delete;
+  WaitingRun& operator=(const WaitingRun&) = delete;
+  ~WaitingRun() { end(SIGKILL); }
+
+  // Reads what the run shows until text appears; false when the run ended without showing it.
+  bool shown(const std::string& text) {
+    char buffer[4096];
+    for (ssize_t n; screen_.find(text) == std::string::npos && (n = ::read(output_, buffer, sizeof buffer)) > 0;)
+      screen_.append(buffer, static_cast<std::size_t>(n));
+    return screen_.find(text) != std::string::npos;
+  }
+  const std::string& screen() const { return screen_; }
+  // Types text on the run's standard input.
+  bool type(const std::string& text) {
+    return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // Sends the signal and gives waitpid's status.
+  int end(int signal_number) {
+    if (child_ <= 0) return status_;
+    ::kill(child_, signal_number);
+    ::close(input_);
+    ::close(output_);
+    ::waitpid(child_, &status_, 0);
+    child_ = -1;
+    return status_;
+  }
+
+ private:
+  pid_t child_ = -1;
+  int input_ = -1, output_ = -1, status_ = -1;
+  std::string screen_;
+};
 
 // A child process that holds the advisory exclusive lock (flock) of the file at path, as another
 // run writing that file does, until release() or the end of the object.

@@ -50,13 +50,8 @@ std::string Dialogue::required_name(const std::string& question, const char* ext
 }
 
 void Dialogue::log_named() {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  options.live = true;
-  fatal_.set_message(" Error opening log file " + state_.log_name);
-  if (rt::open_unit(log_unit, state_.log_name, options) != rt::ok) fatal_.stop();
-  if (const std::string held = cmdfile::lock_log(state_.log_name, state_.log_name); !held.empty()) fatal_.stop(held);
+  if (const std::string refusal = cmdfile::open_new_log(log_unit, state_.log_name, state_.log_name); !refusal.empty())
+    fatal_.stop(refusal);
   rt::write_list(log_unit, {log_start_text, state_.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state_.mode);
   cmdfile::flush_log(log_unit, state_.log_name);

@@ -5,6 +5,7 @@
 
 #include "chainangles.hpp"
 #include "dialogue.hpp"
+#include "directories.hpp"
 #include "dihedrals.hpp"
 #include "euler.hpp"
 #include "format.hpp"
@@ -84,12 +85,18 @@ std::string curve_file_name(int c) { return "t-" + number(c) + ".dat"; }
 
 std::string curve_file_name(const RunState& state, int c) { return cmdfile::beside_log(state.log_name, curve_file_name(c)); }
 
-std::vector<std::string> result_file_names(const RunState& state) {
-  std::vector<std::string> results = {state.log_name, model_file_name(state)};
+std::vector<std::string> whole_result_names(const RunState& state) {
+  std::vector<std::string> results = {model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
     results.push_back(curve_file_name(state, i));
   }
+  return results;
+}
+
+std::vector<std::string> result_file_names(const RunState& state) {
+  std::vector<std::string> results = whole_result_names(state);
+  results.insert(results.begin(), state.log_name);
   return results;
 }
 
@@ -103,7 +110,8 @@ std::vector<std::string> result_inputs(const RunState& state) {
 std::string foreign_curve_file(const RunState& state) {
   for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) {
     const std::string name = curve_file_name(state, c);
-    if (rt::file_exists(name) && !cmdfile::is_theoretical_curve_file(name, curve_file_unit)) return name;
+    if (rt::file_exists(name) && !rt::is_empty_file(name) && !cmdfile::is_theoretical_curve_file(name, curve_file_unit))
+      return name;
   }
   return "";
 }

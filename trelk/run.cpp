@@ -10,14 +10,18 @@
 #include "fatal.hpp"
 #include "format.hpp"
 #include "freeform.hpp"
+#include "directories.hpp"
 #include "goal.hpp"
+#include "hostinfo.hpp"
 #include "logfiles.hpp"
 #include "machine.hpp"
 #include "model.hpp"
+#include "new_files.hpp"
 #include "ordinals.hpp"
 #include "outputs.hpp"
 #include "result_names.hpp"
 #include "results.hpp"
+#include "runfolder.hpp"
 #include "runresults.hpp"
 #include "status.hpp"
 #include "text.hpp"
@@ -155,7 +159,9 @@ int TRELK08(const std::vector<std::string>& arguments) {
   RunState state;
   cmdfile::FatalPath fatal(error_file_name, fatal_word);
   cmdfile::CommandFile command(fatal);
+  const std::string folder = rt::current_directory();  // where the error file goes
   const int status = fatal.run([&] {
+    cmdfile::take_run_folder(folder, error_file_name);
     start_up(state);
     fatal.set_message("");
     if (!arguments.empty()) command.open(arguments[0]);
@@ -177,8 +183,8 @@ int TRELK08(const std::vector<std::string>& arguments) {
     // The result files are named by the log name: they must not replace the run's own input files,
     // nor a file under a theoretical curve's name that no run of this program wrote, and a result
     // file that cannot be written would lose the whole annealing.
-    if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), "",
-                                                                  result_inputs(state), file_unit);
+    cmdfile::remove_leftover_new_files(whole_result_names(state), "");
+    if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), "", result_inputs(state));
         !message.empty())
       fatal.stop(message);
     if (const std::string foreign = foreign_curve_file(state); !foreign.empty()) {
@@ -204,7 +210,17 @@ int TRELK08(const std::vector<std::string>& arguments) {
     fatal.write_normal_termination();
   });
   cmdfile::unlock_log(state.log_name);
+  cmdfile::release_run_folder(folder);
   return status;
+}
+
+int trelk8e_main(int argc, const char* const* argv) {
+  rt::take_file_size_limit_as_write_error();
+  S_SETARGS(argc, argv);
+  // The first command-line word names the command file; further words are ignored.
+  std::vector<std::string> arguments;
+  if (S_IARGC() > 0) arguments.emplace_back(rt::trim_right(S_GETARG(1, 80)));
+  return TRELK08(arguments);
 }
 
 }  // namespace trelk

@@ -18,7 +18,13 @@ void start_up(RunState& state);
 
 // TRELK08: the run with the command-line arguments after the program name. Gives the exit status:
 // 0 after a completed run (pandor.err holds " Normal termination"), 1 after the fatal path
-// (pandor.err holds the fatal line and the message of the step that failed).
+// (pandor.err holds the fatal line and the message of the step that failed), and when another run
+// works in the folder (standard error says so; nothing is written).
 int TRELK08(const std::vector<std::string>& arguments);
+
+// What trelk8e's main does: a file-size limit made a write error (not a signal that ends the
+// process), the command line given to the host layer, the run with its first word; gives the exit
+// status.
+int trelk8e_main(int argc, const char* const* argv);
 
 }  // namespace trelk

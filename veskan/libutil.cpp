@@ -1,7 +1,6 @@
 // Process utilities of veskan: fatal stops, free units and file predicates.
 #include "libutil.hpp"
 
-#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -68,18 +67,10 @@ bool util_is_readable(std::string_view name) {
 
 bool util_is_writeable(std::string_view name) {
   if (is_blank(name)) return true;
-  std::string path(name);
-  // A result is written as a new file in its folder and renamed over the name, so the folder
-  // must take new files too.
-  if (rt::file_exists(path)) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return access(path.c_str(), W_OK) == 0 && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
-  }
-  // A probe on unit 123: create the file, then close it deleting it again.
-  constexpr int probe_unit = 123;
-  int status = rt::open_unit(probe_unit, path);
-  if (rt::unit_is_open(probe_unit)) rt::close_unit(probe_unit, true);
-  return status == rt::ok;
+  // A result is written as a new file beside its name and renamed over it: the check makes that
+  // move (the new file, of the same length of name, is created and removed) and never opens,
+  // creates or truncates the name itself.
+  return rt::check_whole_write(std::string(name)) == rt::ok;
 }
 
 bool util_false_predicate(std::string_view) { return false; }

@@ -26,8 +26,9 @@ namespace veskan {
 int getunit();
 // True when the named file exists and may be read.
 bool util_is_readable(std::string_view name);
-// True for a blank name, an existing file with write access in a folder that takes new files,
-// or a new file that can be created (the probe file is removed again).
+// True for a blank name, or when a result can be written whole under the name: the new file beside
+// it can be created (it is removed again; the name itself is never opened or created) and may
+// replace what the name holds (rt::check_whole_write).
 bool util_is_writeable(std::string_view name);
 // Always false.
 bool util_false_predicate(std::string_view name);

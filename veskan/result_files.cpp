@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "directories.hpp"
 #include "file_records.hpp"
 #include "libutil.hpp"
 #include "log_file.hpp"
@@ -109,16 +110,17 @@ bool is_pdb_ter_line(std::string_view line) {
 }
 
 bool written_by_veskan(const std::string& path, result_kind kind) {
+  // An empty file holds nothing to lose: a run stopped before its first line left it.
+  if (rt::is_empty_file(path)) return true;
   switch (kind) {
     case result_kind::log: {
-      // The first line tells; an empty log (read to its end at once) is one whose run ended
-      // before it wrote it. A file that cannot be read is no log of veskan's.
+      // The first line tells. A file that cannot be read is no log of veskan's.
       bool first = false;
-      const rt::RecordsRead read = rt::read_records(path, getunit(), [&](const std::string& line, std::size_t) {
+      rt::read_records(path, getunit(), [&](const std::string& line, std::size_t) {
         first = line == log_entry_line("veskan", "r3709");
         return false;
       });
-      return first || read == rt::RecordsRead::whole;
+      return first;
     }
     case result_kind::answers: {
       std::size_t count = 0;

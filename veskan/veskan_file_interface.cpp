@@ -12,6 +12,7 @@
 #include "format.hpp"
 #include "freeform.hpp"
 #include "libutil.hpp"
+#include "new_files.hpp"
 #include "pdb_writer.hpp"
 #include "respline.hpp"
 #include "result_files.hpp"
@@ -139,6 +140,13 @@ void remove_earlier_result(const std::string& name) {
   }
 }
 
+// The new files that a killed run left beside the results written whole (all but the log, which is
+// written in place).
+void remove_leftover_new_files(const veskan_file_interface& object) {
+  for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
+    if (const std::string name = trimmed(object.output_names[which]); !name.empty()) rt::remove_leftover_new_files(name);
+}
+
 // The earlier run's result set of this prefix goes before the annealing, PREFIX.fir (written last)
 // first: a folder without PREFIX.fir holds no finished run of the prefix at any moment.
 void remove_earlier_results(const veskan_file_interface& object) {
@@ -182,6 +190,7 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   const bool have_prax = !input.empty();
   if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
   veskan_data_interface_prepare(object);
+  remove_leftover_new_files(object);
   remove_earlier_results(object);
   const std::string log_name = trimmed(object.output_names[output_log]);
   log_open(object.log, log_name, object.general.quiet);

@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
 #include "directories.hpp"
+#include "example_folder.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "paced_input.hpp"
@@ -51,37 +53,20 @@ std::tm test_clock() {
 }
 
 // The test's folder holding the example, the working directory for the run.
-struct RunFrame : ::testing::Test {
-  void SetUp() override {
-    folder = fs::current_path();
-    for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
-      fs::copy_file(entry.path(), folder / entry.path().filename());
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // the file chooser's memory stays here
-    set_local_clock(test_clock);
-    win::reset_screen();
-  }
-  void TearDown() override {
-    set_local_clock(nullptr);
-    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-  }
+struct RunFrame : ExampleFolder {
+  RunFrame() : ExampleFolder(test_clock) {}
   // at, when given, runs before each line typed is read (testkit::PacedInput).
   int run(std::vector<const char*> args, std::string& screen, const std::string& typed = "",
           const std::function<void(std::size_t)>& at = nullptr) {
     args.insert(args.begin(), "korvel6");
-    S_SETARGS(static_cast<int>(args.size()), args.data());
     Console console(typed);
     testkit::PacedInput paced(typed, at);
     std::istream paced_stream(&paced);
     if (at) rt::set_standard_input(&paced_stream);
-    const int status = korvel::KORVEL06();
+    const int status = korvel::korvel6_main(static_cast<int>(args.size()), args.data());
     screen = console.take();
     return status;
   }
-  fs::path folder;
-  std::optional<std::string> saved_config;
 };
 
 // Reads the Alms file from, lets change alter its title, order and amplitudes, and writes them to to.
@@ -317,12 +302,17 @@ TEST_F(RunFrame, ConditionsChooserAsksAgainAfterAMistypedName) {
 }
 
 // A remembered folder that cannot be entered is warned about; the run goes on in its own folder.
+// An empty korvel.ini (a disk that was full as it was written) remembers none: no warning.
 TEST_F(RunFrame, ARememberedFolderThatIsGoneIsWarnedAbout) {
   fs::create_directories(folder / "ombra");
-  std::ofstream(folder / "ombra" / "korvel.ini") << (folder / "gone").string() << "/\n";
-  std::string screen;
-  EXPECT_EQ(run({}, screen, typed_before_the_conditions), 1);
-  EXPECT_NE(screen.find("\n  ASKNAMQW --W- Cannot change to last work directory\n"), std::string::npos) << screen;
+  for (const bool gone : {true, false}) {
+    std::ofstream(folder / "ombra" / "korvel.ini") << (gone ? (folder / "gone").string() + "/\n" : "");
+    std::string screen;
+    EXPECT_EQ(run({}, screen, typed_before_the_conditions), 1);
+    fs::current_path(folder);
+    EXPECT_EQ(screen.find("\n  ASKNAMQW --W- Cannot change to last work directory\n") != std::string::npos, gone)
+        << screen;
+  }
 }
 
 // Integer questions held to a range: a refused answer is not the next default, the earlier value
@@ -585,7 +575,7 @@ TEST_F(RunFrame, FatalMessagesReachStandardError) {
   EXPECT_EQ(run({"missing.cmd"}, screen), 1);
   const std::string said = standard_error.text();
   EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd\n"
-                      "  Cannot write the error file korvel.err: "),
+                      "  Cannot write the error file " + (folder / "korvel.err").string() + ": "),
             std::string::npos)
       << said;
 }
@@ -617,21 +607,20 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 }
 
 // A result file that cannot be created in the output folder while the log can (a folder of its
-// name, or a link of its name to a path through a regular file) ends the run before the
-// annealing, naming the file and the folder, with nothing else written.
+// name, or a pipe, which the check never opens) ends the run before the annealing, naming the
+// file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  std::ofstream("plain") << "a regular file\n";
-  for (const bool link : {false, true}) {
+  for (const bool pipe : {false, true}) {
     fs::remove_all("comple-2.fit");
-    if (link) fs::create_symlink("plain/comple-2.fit", "comple-2.fit");
+    if (pipe) ASSERT_EQ(::mkfifo("comple-2.fit", 0600), 0);
     else fs::create_directories("comple-2.fit");
     std::string screen;
-    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << link;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << pipe;
     const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
     EXPECT_NE(screen.find(message), std::string::npos) << screen;
     EXPECT_EQ(contents("korvel.err"),
               "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
-    EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << link;
+    EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << pipe;
     EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
     for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
       EXPECT_FALSE(fs::exists(file)) << file;
@@ -673,8 +662,9 @@ std::vector<std::string> new_file_names(const fs::path& folder) {
 
 }  // namespace
 
-// A full disk (a file-size limit, SIGXFSZ ignored) while a step writes its model or a plot: the run
-// stops with status 1 naming the file and the system's reason in korvel.err and on standard error;
+// A full disk, or a file-size limit of a batch system (SIGXFSZ at its default action: korvel6 makes
+// the limit a write error), while a step writes its model or a plot: the run stops with status 1
+// naming the file and the system's reason in korvel.err and on standard error;
 // the file that failed and those after it are the earlier run's, those before it the new ones,
 // every one whole, with no new file left beside them.
 TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
@@ -726,9 +716,8 @@ TEST_F(RunFrame, ARunKilledDuringTheAnnealingLeavesNoErrorFile) {
       [] {
         std::istringstream typed(typed_before_the_schedule + "0\n0.9\n2000\n2000\n0\n999\n");
         rt::set_standard_input(&typed);
-        std::vector<const char*> args{"korvel6"};
-        S_SETARGS(1, args.data());
-        return korvel::KORVEL06();
+        const char* args[] = {"korvel6"};
+        return korvel::korvel6_main(1, args);
       },
       " j:   2 T:", SIGTERM, screen);
   ASSERT_NE(screen.find(" j:   2 T:"), std::string::npos) << screen;
@@ -946,24 +935,24 @@ TEST_F(RunFrame, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   }
 }
 
-// A completed run whose " Normal termination" cannot be written (korvel.err, put in place after
-// the log opened, leads to a full device) ends with status 1 and says why on standard error: the
-// folder shows no error file of a finished run.
+// A completed run whose " Normal termination" cannot be written (a folder put in place of
+// korvel.err after the log opened) ends with status 1 and says why on standard error: the folder
+// shows no error file of a finished run.
 TEST_F(RunFrame, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
   clock_second = 15;
   ErrorOutput standard_error;
   std::string screen;
   EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\n\n",
                 [](std::size_t k) {
-                  if (k == 3) fs::create_symlink("/dev/full", "korvel.err");
+                  if (k == 3) fs::create_directory("korvel.err");
                 }),
             1);
   const std::string said = standard_error.text();
   const std::string expected = "  Cannot write the error file " + (folder / "korvel.err").string() + ": " +
-                               std::strerror(ENOSPC) + "\n";
+                               std::strerror(EISDIR) + "\n";
   ASSERT_GE(said.size(), expected.size()) << said;
   EXPECT_EQ(said.substr(said.size() - expected.size()), expected) << said;
-  EXPECT_TRUE(fs::is_symlink("korvel.err"));
+  EXPECT_TRUE(fs::is_directory("korvel.err"));
   EXPECT_NE(contents("complex.log").find("    ===== KORVEL06  finished at"), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file("comple-2.svg"));
 }

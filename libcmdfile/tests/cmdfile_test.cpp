@@ -3,6 +3,7 @@
 // ranges, and the first evaluation refused when it is not finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -170,8 +172,9 @@ TEST(FatalPath, ErrorFileThatCannotBeWritten) {
   }
 }
 
-// The log opens over no file or over an earlier log of the same program; any other file of that
-// name that is no log (data, an empty file, a folder) is refused with a line naming it.
+// The log opens over no file, over an earlier log of the same program or over an empty file (a
+// run stopped before its first line: nothing to lose); any other file of that name that is no log
+// (data, a blank line, a folder) is refused with a line naming it.
 TEST(LogName, OnlyAnEarlierLogIsReplaced) {
   Folder folder;
   const char* start = "  === KORVEL06  started at         ";
@@ -185,7 +188,8 @@ TEST(LogName, OnlyAnEarlierLogIsReplaced) {
       {"earlier.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\n Computation mode\n", false},
       {"crlf.log", "   === KORVEL06  started at           12-Dec-2026   18:00:00\r\n", false},
       {"complex.dat", "Construct 1-3\n0.01 10 1\n", true},
-      {"empty.log", "", true},
+      {"empty.log", "", false},
+      {"blank.log", "\n", true},
       {"notes.log", "notes\n   === KORVEL06  started at\n", true},
   };
   for (const Case& c : cases) {
@@ -347,7 +351,8 @@ TEST(ResultLayouts, PlotsAreKnownByTheSvgWritersLayout) {
 }
 
 // A log name is refused when a file under its model name or a fit file name of any curve number
-// (a plot name too for korvel6) is not the program's own; names of other forms are left alone.
+// (a plot name too for korvel6) is not the program's own and not empty; names of other forms are
+// left alone.
 TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
   const char* korvel = "  === KORVEL06  started at         ";
   const char* trelk = "  === TRELK08  started at         ";
@@ -364,6 +369,8 @@ TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
   EXPECT_EQ(cmdfile::log_name_refusal("run.log", trelk, 3),
             " Result file run-12.fit was not written by trelk8e: give another log name");
   fs::remove("run-12.fit");
+  for (const char* name : {"run.pdb", "run-3.fit", "run-2.svg"}) std::ofstream{name};
+  EXPECT_EQ(cmdfile::log_name_refusal("run.log", korvel, 3), "");
   fs::create_directories("sub");
   fs::copy_file("notes.txt", "sub/run.pdb");
   EXPECT_EQ(cmdfile::log_name_refusal("sub/run.log", korvel, 3),
@@ -371,25 +378,36 @@ TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
   EXPECT_FALSE(rt::unit_is_open(3));
 }
 
-// Whether the result files can be written: an existing file keeps its bytes, a missing one is not
-// left behind; a folder that does not exist, a folder path through a regular file and a folder of
-// the result's name are each found.
+// Whether the result files can be written, found by making the move of the write: an existing
+// file keeps its bytes, a missing one is not left behind, nothing is created at a link's target
+// and nothing is left beside the names; a folder that does not exist, a folder path through a
+// regular file, a folder or a pipe of the result's name and a name whose new file's name would
+// be too long are each found. A link (dangling or through a regular file) is replaced by the
+// write, and passes.
 TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
   Folder folder;
   const std::string here = folder.file("");
   folder.write("run.pdb", "REMARK an earlier model\n");
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit"}, here, 4), "");
+  fs::create_symlink("gone/run-3.fit", "run-3.fit");
+  fs::create_symlink("run.pdb/run-4.fit", "run-4.fit");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-3.fit", "run-4.fit"}, here), "");
   EXPECT_EQ(contents(folder.file("run.pdb")), "REMARK an earlier model\n");
   EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing"), 4), "run.pdb");
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb"), 4), "run.pdb");
+  EXPECT_FALSE(fs::exists("gone"));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing")), "run.pdb");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb")), "run.pdb");
+  const std::string long_name = std::string(245, 'r') + ".fit";
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", long_name}, here), long_name);
   fs::create_directories(folder.file("run-2.fit"));
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here, 4), "run-2.fit");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here), "run-2.fit");
   EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
   fs::remove(folder.file("run-2.fit"));
   ASSERT_EQ(mkfifo(folder.file("run-2.fit").c_str(), 0600), 0);  // opened, it would wait for a reader
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-2.fit"}, here, 4), "run-2.fit");
-  EXPECT_FALSE(rt::unit_is_open(4));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-2.fit"}, here), "run-2.fit");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"run-2.fit", "run-3.fit", "run-4.fit", "run.pdb"}));
   EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
             " Cannot create result file run.pdb in folder /data/run");
 }

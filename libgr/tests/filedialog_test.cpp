@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -161,12 +162,14 @@ TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
   }
 }
 
-TEST_F(Chooser, AnUnreadableLastDirectoryFileOnlyWarns) {
+// A last-directory file that cannot be read remembers no folder: nothing to warn about before the
+// list; that it cannot be written is warned about after the choice.
+TEST_F(Chooser, AnUnreadableLastDirectoryFileRemembersNoFolder) {
   fs::create_directories(ini());  // a folder where the file should be: neither read nor written
   std::string DIR = rt::fixed_text(512, dir("data"));
   std::string NAME(30, ' ');
   const std::string shown = choose("a.dat\n", DIR, NAME);
-  EXPECT_EQ(shown.rfind("\n  ASKNAMQW --W- Cannot change to last work directory\n\n", 0), 0u);
+  EXPECT_EQ(shown.find("Cannot change to last work directory"), std::string::npos) << shown;
   EXPECT_NE(shown.find("): \n  ASKNAMQW --W- Cannot save current work directory\n\n  File to be opened: a.dat\n"),
             std::string::npos);
   EXPECT_EQ(shown.find("Working directory"), std::string::npos);
@@ -187,17 +190,38 @@ TEST_F(Chooser, AnUnwritableConfigurationFolderOnlyWarns) {
   EXPECT_EQ(NAME, rt::fixed_text(30, "C.DAT"));
 }
 
+// A remembered folder that is gone, or longer than the chooser holds, is not used and is warned
+// about; an empty file, or one of blanks, remembers none and gets no warning.
 TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
   fs::create_directories(ini().parent_path());
-  for (const std::string& record : {dir("gone"), std::string(600, 'a'), std::string()}) {
-    std::ofstream(ini()) << record << "\n";
+  const std::pair<std::string, bool> cases[] = {
+      {dir("gone") + "\n", true}, {std::string(600, 'a') + "\n", true}, {"\n", false}, {"", false}, {"   \n", false}};
+  for (const auto& [text, warned] : cases) {
+    std::ofstream(ini()) << text;
     std::string DIR = rt::fixed_text(512, dir("data"));
     std::string NAME(30, ' ');
     const std::string shown = choose("\n", DIR, NAME);
-    EXPECT_NE(shown.find("Cannot change to last work directory"), std::string::npos);
+    EXPECT_EQ(shown.find("Cannot change to last work directory") != std::string::npos, warned) << text;
     EXPECT_NE(shown.find(" Directory: " + dir("data") + "\n"), std::string::npos);  // the caller's DIR
     EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
   }
+}
+
+// The new file of korvel.ini that a killed run left beside it goes when the directory is saved;
+// other hidden files there stay.
+TEST_F(Chooser, SavingTheDirectoryClearsAKilledRunsNewFile) {
+  fs::create_directories(ini().parent_path());
+  touch(ini().parent_path() / ".korvel.ini.Q7x0aZ");
+  touch(ini().parent_path() / ".korvel.ini.bak");
+  touch(ini().parent_path() / ".trelk.ini.Q7x0aZ");
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(30, ' ');
+  choose("a.dat\n", DIR, NAME);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".korvel.ini.bak", ".trelk.ini.Q7x0aZ", "korvel.ini"}));
+  EXPECT_EQ(ini_text(), dir("data") + "\n");
 }
 
 TEST_F(Chooser, AChoiceLongerThanItsTextIsRefusedNotCut) {

@@ -292,3 +292,25 @@ TEST(NumberFields, TakeWhatTheWriterFillsAndTheFormsAsked) {
     EXPECT_EQ(taken, c.taken) << '"' << c.field << '"';
   }
 }
+
+// Guards: a field with no digit at all (".", "-.", ".E+05") was taken for a number when no digit
+// after the point was asked for. Whatever the count asked, a number has a digit, and one with its
+// digit is still taken.
+TEST(NumberFields, AFieldWithoutADigitIsNoNumberForAnyDigitCount) {
+  const NumberFieldForms none{}, leading{.digit_before_point = true};
+  for (int digits = 0; digits <= 7; ++digits) {
+    SCOPED_TRACE(digits);
+    const std::string decimals(static_cast<std::size_t>(digits), '5');
+    for (const char* sign : {"", "-"}) {
+      const std::string point = std::string("   ") + sign + ".";
+      EXPECT_EQ(is_fixed_field(point + decimals, digits, none), digits > 0);
+      EXPECT_TRUE(is_fixed_field(point.substr(0, point.size() - 1) + "7." + decimals, digits, leading));
+      for (const char* exponent : {"E+05", "-105"}) {
+        EXPECT_EQ(is_exponent_field(point + decimals + exponent, digits, none), digits > 0);
+        EXPECT_TRUE(is_exponent_field(point.substr(0, point.size() - 1) + "0." + decimals + exponent, digits, leading));
+      }
+    }
+  }
+  EXPECT_FALSE(is_fixed_field(".", 0));
+  EXPECT_FALSE(is_exponent_field(".E+05", 0));
+}

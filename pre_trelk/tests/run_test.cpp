@@ -84,9 +84,10 @@ std::vector<std::string> folder_names() {
   return names;
 }
 
-// The run on the answers in a child process whose files cannot grow past limit bytes, as on a
-// full disk (SIGXFSZ ignored, so a write past the limit fails): its exit status and what it wrote
-// on standard error.
+// The run on the answers, as pre_trelk's main makes it, in a child process whose files cannot grow
+// past limit bytes, as on a full disk or under a batch system's limit (SIGXFSZ at its default
+// action: the program makes the limit a write error): its exit status and what it wrote on
+// standard error.
 struct LimitedRun {
   int status = -1;
   std::string error;
@@ -97,15 +98,17 @@ LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_FSIZE, &r);
     int status = 0;
     std::string error;
     {
       const ErrorOutput err;
-      const Session run(answers);
-      status = run.status < 0 ? 0 : run.status;
+      const FixedClock clock;
+      Console console(answers);
+      const char* args[] = {"pre_trelk"};
+      status = pre_trelk_main(1, args);
       error = err.text();
     }
     if (write(fds[1], error.data(), error.size()) < 0) status = 99;
@@ -339,13 +342,18 @@ TEST(PreTrelkRun, OnlyFilesOfItsOwnExactLayoutCountAsWrittenByIt) {
 
 // A full disk while the model is written (a file-size limit in a child process): the run stops
 // with status 1 and a line on standard error naming the file and the system's reason, and the
-// earlier model under that name is left whole, with no new file beside it.
+// earlier model under that name is left whole, with no new file beside it. A new file of the
+// output's name that a killed run left goes, and nothing else.
 TEST(PreTrelkRun, AFullDiskStopsTheRunAndLeavesTheEarlierModelWhole) {
   write_fixture();
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nrun.out\n").status, -1);
   const std::string earlier = contents("run.out");
   ASSERT_GT(earlier.size(), 400u);
-  const std::vector<std::string> names = folder_names();
+  std::ofstream(".run.out.k1lLed") << "a killed run's\n";
+  std::ofstream(".run.seq.k1lLed") << "not pre_trelk's\n";
+  std::ofstream(".run.out.k1lLe") << "not a new file's name\n";
+  std::vector<std::string> names = folder_names();
+  std::erase(names, ".run.out.k1lLed");
   const LimitedRun run = run_with_file_size_limit("run\n0\ny\nrun.out\n", 400);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.error, " Error writing run.out: File too large; the model is not written\n");

@@ -1,19 +1,26 @@
 // Files written whole or not at all, logs written in place as new files, file identity and the
 // advisory locks that tell two processes writing one file apart.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
+#include "new_files.hpp"
 #include "status.hpp"
 #include "stop.hpp"
 #include "units.hpp"
@@ -146,15 +153,18 @@ TEST(WholeFiles, AStopInErrorDiscardsTheResultBeingWritten) {
 }
 
 // A run stopped by a signal while it writes a result leaves the earlier whole file and nothing
-// beside it; the signal still ends the process.
+// beside it; the signal, at its default action before, still ends the process. A batch system's
+// CPU-time or file-size limit and a quit from the terminal are such signals too.
 TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXCPU, SIGXFSZ, SIGPIPE, SIGALRM, SIGUSR1}) {
     SCOPED_TRACE(signal_number);
     fs::create_directory("sub");
     write_raw("sub/model.pdb", "earlier run\n");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
       if (rt::open_unit(unit, "sub/model.pdb", result_options()) != rt::ok) ::_exit(10);
       rt::write_line(unit, "ATOM      1  CA");
       rt::flush_unit(unit);
@@ -171,6 +181,120 @@ TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
   }
 }
 
+// A run killed outright (SIGKILL) while it writes leaves its new file; the next run under that name
+// removes it, and only it: not a name of another length or alphabet, of another result, a folder
+// or a link of such a name, nor a new file this process is writing.
+TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
+  write_raw("model.pdb", "earlier run\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (rt::open_unit(unit, "model.pdb", result_options()) != rt::ok) ::_exit(10);
+    rt::write_line(unit, "ATOM      1  CA");
+    rt::flush_unit(unit);
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(11);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<std::string> killed = folder_names();
+  ASSERT_EQ(killed.size(), 2u);
+  const std::vector<std::string> kept = {".model.pdb.aB3dE",   ".model.pdb.aB3dE9x", ".model.pdb.aB3d-9",
+                                         ".model.pdb.aB3d.9",  "..model.pdb.aB3dE9", ".other.pdb.aB3dE9",
+                                         "model.pdb.aB3dE9",   ".model.pd.aB3dE9",   ".model.pdbx.aB3dE9"};
+  for (const std::string& name : kept) write_raw(name, "x\n");
+  fs::create_directory(".model.pdb.folder");
+  fs::create_symlink("model.pdb", ".model.pdb.linked");
+  write_raw(".model.pdb.Zz0099", "another killed run\n");
+  ASSERT_EQ(rt::open_unit(unit, "model.pdb", result_options()), rt::ok);  // this process's own
+  const std::vector<std::string> before = folder_names();
+  EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 2);
+  std::vector<std::string> expected = before;
+  std::erase(expected, killed[0] == "model.pdb" ? killed[1] : killed[0]);
+  std::erase(expected, ".model.pdb.Zz0099");
+  EXPECT_EQ(folder_names(), expected);
+  ASSERT_EQ(rt::write_line(unit, "new run"), rt::ok);
+  ASSERT_EQ(rt::close_unit(unit), rt::ok);
+  EXPECT_EQ(contents("model.pdb"), "new run\n");
+  fs::create_directory("sub");
+  write_raw("sub/.fit.dat.abcdef", "x\n");
+  EXPECT_EQ(rt::remove_leftover_new_files("sub/fit.dat"), 1);
+  EXPECT_TRUE(fs::is_empty("sub"));
+}
+
+// The check before a long run that a result can be written makes the move the write makes and no
+// other: it creates nothing under the name (not at a dangling link's target, not in a pipe, which
+// it never opens), leaves nothing beside it, and fails where the new file cannot be made (a name
+// whose new file's name is too long, a folder that is not one).
+TEST(WholeFiles, TheCheckOfAWholeWriteCreatesNothingUnderTheName) {
+  write_raw("plain", "a regular file\n");
+  fs::create_symlink("gone/model.pdb", "dangling.pdb");
+  fs::create_symlink("target.pdb", "link.pdb");
+  ASSERT_EQ(::mkfifo("pipe.fit", 0600), 0);
+  write_raw("earlier.pdb", "earlier\n");
+  const std::string longest(255, 'n');        // a name the folder takes
+  const std::string too_long(248, 'n');       // its new file's name would not fit
+  write_raw(longest, "x\n");
+  const std::vector<std::string> before = folder_names();
+  const struct {
+    std::string name;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {"new.pdb", rt::ok, ""},
+      {"earlier.pdb", rt::ok, ""},
+      {"dangling.pdb", rt::ok, ""},
+      {"link.pdb", rt::ok, ""},
+      {"pipe.fit", rt::ok, ""},
+      {too_long.substr(0, 247), rt::ok, ""},
+      {too_long, rt::open_failed, "File name too long"},
+      {"plain/model.pdb", rt::open_failed, "Not a directory"},
+      {"none/model.pdb", rt::open_failed, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::check_whole_write(c.name), c.status) << c.name;
+    if (c.status != rt::ok) {
+      EXPECT_EQ(rt::last_failure_reason(), c.reason) << c.name;
+    }
+  }
+  EXPECT_EQ(folder_names(), before);
+  EXPECT_EQ(contents("earlier.pdb"), "earlier\n");
+}
+
+// In a folder with the sticky bit (a shared /tmp) only the owner of a file or of the folder may
+// replace the file: for anyone else the rename after a long run would be refused, and the check
+// before it refuses at once. The check runs as another user in a child (as root, as in CI, the
+// child takes the user nobody); a user's own file and a new name there pass.
+TEST(WholeFiles, TheCheckRefusesAnotherUsersFileInAStickyFolder) {
+  fs::permissions(".", fs::perms::others_exec, fs::perm_options::add);
+  fs::create_directory("shared");
+  fs::permissions("shared", fs::perms::all | fs::perms::sticky_bit);
+  write_raw("shared/theirs.pdb", "another user's result\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+    write_raw("shared/mine.pdb", "my result\n");
+    if (rt::check_whole_write("shared/mine.pdb") != rt::ok) ::_exit(11);
+    if (rt::check_whole_write("shared/new.pdb") != rt::ok) ::_exit(12);
+    struct stat theirs {}, folder {};
+    ::stat("shared/theirs.pdb", &theirs);
+    ::stat("shared", &folder);
+    const bool other_user = theirs.st_uid != ::geteuid() && folder.st_uid != ::geteuid();
+    if (rt::check_whole_write("shared/theirs.pdb") != (other_user ? rt::open_failed : rt::ok)) ::_exit(13);
+    if (other_user && rt::last_failure_reason() != std::strerror(EPERM)) ::_exit(14);
+    ::_exit(other_user ? 0 : 20);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  // As root the child is another user; run by a user, the folder is that user's own.
+  EXPECT_EQ(WEXITSTATUS(status), ::geteuid() == 0 ? 0 : 20);
+  EXPECT_EQ(contents("shared/theirs.pdb"), "another user's result\n");
+  EXPECT_EQ(folder_names("shared"), (std::vector<std::string>{"mine.pdb", "theirs.pdb"}));
+}
+
 // Guards against a result that cannot be created being reported as written.
 TEST(WholeFiles, AFolderThatCannotTakeTheNewFileFailsTheOpenWithItsReason) {
   write_raw("plain", "a regular file\n");
@@ -180,17 +304,26 @@ TEST(WholeFiles, AFolderThatCannotTakeTheNewFileFailsTheOpenWithItsReason) {
   EXPECT_EQ(rt::last_failure_reason(), "No such file or directory");
 }
 
-// A link under the name stays a link: the file it points to is the one replaced. A device is
-// written in place (it cannot be replaced by a file).
-TEST(WholeFiles, ALinkIsFollowedAndADeviceWrittenInPlace) {
+// A link under the name is replaced by the new file: the file it points to (a user's file, a
+// missing one, a device) is never written. A device under the name itself is written in place (it
+// cannot be replaced by a file).
+TEST(WholeFiles, ALinkIsReplacedAndADeviceWrittenInPlace) {
   fs::create_directory("real");
   write_raw("real/model.pdb", "earlier\n");
-  fs::create_symlink("real/model.pdb", "model.pdb");
-  ASSERT_EQ(rt::open_unit(unit, "model.pdb", result_options()), rt::ok);
-  ASSERT_EQ(rt::write_line(unit, "new"), rt::ok);
-  ASSERT_EQ(rt::close_unit(unit), rt::ok);
-  EXPECT_TRUE(fs::is_symlink("model.pdb"));
-  EXPECT_EQ(contents("real/model.pdb"), "new\n");
+  const struct {
+    const char* link;
+    const char* target;
+  } links[] = {{"model.pdb", "real/model.pdb"}, {"fit.dat", "real/missing.dat"}, {"err.txt", "/dev/full"},
+               {"plot.svg", "real"}};
+  for (const auto& l : links) {
+    fs::create_symlink(l.target, l.link);
+    ASSERT_EQ(rt::open_unit(unit, l.link, result_options()), rt::ok) << l.link;
+    ASSERT_EQ(rt::write_line(unit, "new"), rt::ok);
+    ASSERT_EQ(rt::close_unit(unit), rt::ok) << l.link;
+    EXPECT_FALSE(fs::is_symlink(l.link)) << l.link;
+    EXPECT_EQ(contents(l.link), "new\n") << l.link;
+  }
+  EXPECT_EQ(contents("real/model.pdb"), "earlier\n");
   EXPECT_EQ(folder_names("real"), std::vector<std::string>{"model.pdb"});
 
   ASSERT_EQ(rt::open_unit(unit, "/dev/null", result_options()), rt::ok);
@@ -269,3 +402,100 @@ TEST(FileLocks, ASecondProcessSeesTheLockOfTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs create_locked on path in `count` child processes released at one instant. Each child that
+// takes the name writes its number into the file and holds the lock until released; gives what
+// each child got ('t' taken, 'h' held elsewhere, 'f' failed), in the order of the children.
+class LockRace {
+ public:
+  LockRace(const std::string& path, int count) {
+    int go[2];
+    if (::pipe(go) != 0 || ::pipe(report_) != 0 || ::pipe(release_) != 0) return;
+    for (int n = 0; n < count; ++n) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::close(go[1]);
+        ::close(report_[0]);
+        ::close(release_[1]);
+        char byte;
+        while (::read(go[0], &byte, 1) > 0) {
+        }
+        const rt::LockResult got = rt::create_locked(path);
+        const char said[2] = {static_cast<char>('0' + n),
+                              got == rt::LockResult::taken ? 't' : got == rt::LockResult::held_elsewhere ? 'h' : 'f'};
+        if (got == rt::LockResult::taken) std::ofstream(path, std::ios::app) << n << "\n";
+        if (::write(report_[1], said, 2) != 2) ::_exit(1);
+        if (got == rt::LockResult::taken)
+          while (::read(release_[0], &byte, 1) > 0) {
+          }
+        ::_exit(0);
+      }
+      children_.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(report_[1]);
+    ::close(release_[0]);
+    ::close(go[1]);  // all children go now
+    got_.assign(static_cast<std::size_t>(count), '?');
+    char said[2];
+    for (int n = 0; n < count && ::read(report_[0], said, 2) == 2; ++n) got_[static_cast<std::size_t>(said[0] - '0')] = said[1];
+  }
+  ~LockRace() { release(); }
+  const std::string& got() const { return got_; }
+  void release() {
+    if (release_[1] < 0) return;
+    ::close(release_[1]);
+    release_[1] = -1;
+    ::close(report_[0]);
+    for (pid_t child : children_) ::waitpid(child, nullptr, 0);
+  }
+
+ private:
+  std::vector<pid_t> children_;
+  int report_[2] = {-1, -1};
+  int release_[2] = {-1, -1};
+  std::string got_;
+};
+
+}  // namespace
+
+// Guards: a log was unlinked and created before its lock was taken, so that two runs started
+// together both went on, or one truncated the other's new log. Of processes that put a new locked
+// file under one name at one instant exactly one takes it, its file stays under the name
+// untouched by the others, and it holds the lock; over no file, over an earlier one, or over a
+// dangling link.
+TEST(FileLocks, ANewLockedFileTakesTheNameInExactlyOneProcess) {
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove("run.log");
+    if (round % 3 == 1) write_raw("run.log", "earlier log\n");
+    if (round % 3 == 2) fs::create_symlink("gone/run.log", "run.log");
+    LockRace race("run.log", 6);
+    ASSERT_EQ(std::count(race.got().begin(), race.got().end(), 't'), 1) << race.got();
+    EXPECT_EQ(std::count(race.got().begin(), race.got().end(), 'h'), 5) << race.got();
+    const std::size_t winner = race.got().find('t');
+    EXPECT_EQ(contents("run.log"), std::to_string(winner) + "\n");
+    EXPECT_EQ(rt::lock_file("run.log"), rt::LockResult::held_elsewhere);
+    race.release();
+    EXPECT_EQ(rt::lock_file("run.log"), rt::LockResult::taken);
+    rt::unlock_file("run.log");
+    EXPECT_FALSE(fs::exists("gone"));
+  }
+  // The earlier file under the name (and a hard link to it) keeps its bytes; a file whose lock
+  // another process holds keeps its name.
+  write_raw("run.log", "earlier log\n");
+  fs::create_hard_link("run.log", "kept.log");
+  ASSERT_EQ(rt::create_locked("run.log"), rt::LockResult::taken);
+  EXPECT_EQ(contents("run.log"), "");
+  EXPECT_EQ(contents("kept.log"), "earlier log\n");
+  ASSERT_EQ(rt::create_locked("run.log"), rt::LockResult::taken);  // this process's own, replaced again
+  rt::unlock_file("run.log");
+  write_raw("run.log", "another run's log\n");
+  testkit::LockHolder other_run("run.log");
+  ASSERT_TRUE(other_run.holding());
+  EXPECT_EQ(rt::create_locked("run.log"), rt::LockResult::held_elsewhere);
+  EXPECT_EQ(contents("run.log"), "another run's log\n");
+  EXPECT_EQ(rt::create_locked("none/run.log"), rt::LockResult::failed);
+}

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -315,30 +316,26 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 }
 
 // A result file that cannot be created while the log can (a folder of the theoretical curve's
-// name, or a link of that name to a path through a regular file) ends the run before the
-// annealing, naming the file and the folder.
+// name, or a pipe, which the check never opens) ends the run before the annealing, naming the
+// file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  for (const bool link : {false, true}) {
+  for (const bool pipe : {false, true}) {
     write_run_files(make_protein());
     std::filesystem::remove_all("t-1.dat");
-    if (link) {
-      std::ofstream("plain") << "a regular file\n";
-      std::filesystem::create_symlink("plain/t-1.dat", "t-1.dat");
-    } else {
-      std::filesystem::create_directories("t-1.dat");
-    }
+    if (pipe) ASSERT_EQ(::mkfifo("t-1.dat", 0600), 0);
+    else std::filesystem::create_directories("t-1.dat");
     ErrorOutput standard_error;
     Console console(console_answers());
-    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << link;
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << pipe;
     const std::string message =
         " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
-    EXPECT_NE(console.take().find(message), std::string::npos) << link;
+    EXPECT_NE(console.take().find(message), std::string::npos) << pipe;
     const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
-    EXPECT_EQ(contents(error_file_name), expected) << link;
-    EXPECT_EQ(standard_error.text(), expected) << link;
-    EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << link;
-    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << link;
-    EXPECT_FALSE(std::filesystem::exists("protei-1.fit")) << link;
+    EXPECT_EQ(contents(error_file_name), expected) << pipe;
+    EXPECT_EQ(standard_error.text(), expected) << pipe;
+    EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << pipe;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << pipe;
+    EXPECT_FALSE(std::filesystem::exists("protei-1.fit")) << pipe;
   }
 }
 
@@ -485,9 +482,10 @@ void copy_example() {
 
 }  // namespace
 
-// A full disk (a file-size limit, SIGXFSZ ignored) while a step writes the model: the run stops
-// with status 1 naming the file and the system's reason in pandor.err and on standard error; the
-// earlier run's model and fit stay whole and no new file is left beside them.
+// A full disk, or a file-size limit of a batch system (SIGXFSZ at its default action: trelk8e makes
+// the limit a write error), while a step writes the model: the run stops with status 1 naming the
+// file and the system's reason in pandor.err and on standard error; the earlier run's model and
+// fit stay whole and no new file is left beside them.
 TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
   copy_example();
   {
@@ -502,7 +500,8 @@ TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
       [](std::string& said) {
         ErrorOutput standard_error;
         Console console(contents("answers.txt"));
-        const int run_status = TRELK08({"protein.cmd"});
+        const char* args[] = {"trelk8e", "protein.cmd"};
+        const int run_status = trelk8e_main(2, args);
         said = standard_error.text();
         return run_status;
       },
@@ -643,21 +642,21 @@ TEST(TrelkRun, TheLogsStartLinesAreOnDiskWhileTheRunAsks) {
   EXPECT_EQ(first.substr(first.find('\n') + 1), mode) << first;
 }
 
-// A completed run whose " Normal termination" cannot be written (pandor.err, put in place after
-// the log opened, leads to a full device) ends with status 1 and says why on standard error: the
-// folder shows no error file of a finished run.
+// A completed run whose " Normal termination" cannot be written (a folder put in place of
+// pandor.err after the log opened) ends with status 1 and says why on standard error: the folder
+// shows no error file of a finished run.
 TEST(TrelkRun, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
   write_run_files(make_protein());
   testkit::PacedInput answers(console_answers(), [](std::size_t k) {
-    if (k == 0) std::filesystem::create_symlink("/dev/full", error_file_name);
+    if (k == 0) std::filesystem::create_directory(error_file_name);
   });
   std::istream typed(&answers);
   ErrorOutput standard_error;
   Console console("");
   rt::set_standard_input(&typed);
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  EXPECT_EQ(standard_error.text(), "  Cannot write the error file pandor.err: " + std::string(std::strerror(ENOSPC)) + "\n");
-  EXPECT_TRUE(std::filesystem::is_symlink(error_file_name));
+  EXPECT_EQ(standard_error.text(), "  Cannot write the error file pandor.err: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_TRUE(std::filesystem::is_directory(error_file_name));
   EXPECT_NE(contents("protein.log").find("===== TRELK08  finished at"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_regular_file("t-1.dat"));
 }

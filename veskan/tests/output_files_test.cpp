@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "pdb_writer.hpp"
 #include "result_files.hpp"
 #include "run_veskan.hpp"
+#include "veskan_main.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -56,8 +58,9 @@ void sphere_with(const std::string& name, const std::string& key, const std::str
   for (std::string text; std::getline(source, text);) out << (text.find(key) != std::string::npos ? line : text) << "\n";
 }
 
-// A run in a child process whose files may not grow beyond limit bytes (a full disk): its status
-// and standard error.
+// A run, as veskan's main makes it, in a child process whose files may not grow beyond limit bytes
+// (a full disk, or a batch system's limit with SIGXFSZ at its default action: the program makes
+// the limit a write error): its status and standard error.
 Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const std::string& input, rlim_t limit) {
   Outcome outcome;
   int channel[2];
@@ -66,10 +69,17 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
   if (child == 0) {
     close(channel[0]);
     const rlimit bound{limit, limit};
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     setrlimit(RLIMIT_FSIZE, &bound);
-    const Outcome o = run_veskan(args, input);
-    const std::string report = std::to_string(o.status) + "\n" + o.err;
+    std::ostringstream out, err;
+    std::istringstream in(input);
+    rt::set_standard_output(&out);
+    rt::set_standard_error(&err);
+    rt::set_standard_input(&in);
+    std::vector<std::string> all = {"veskan"};
+    all.insert(all.end(), args.begin(), args.end());
+    const int status = veskan_main(all);
+    const std::string report = std::to_string(status) + "\n" + err.str();
     const ssize_t written = write(channel[1], report.data(), report.size());
     _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
   }
@@ -159,6 +169,40 @@ TEST(VeskanOutputs, EarlierResultSetGoesAndAnUnfinishedRunHasNoFir) {
   for (const auto& [name, bytes] : state) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"u.log"}));
   EXPECT_EQ(state.at("u.log").substr(0, state.at("u.log").find('\n')), log_entry_line("veskan", "r3709"));
+}
+
+// Guards: the check before the annealing created the result names themselves (an empty file at a
+// dangling link's target), and passed a prefix of 244 characters whose names fit while the new
+// files beside them do not: the run removed the earlier results, then stopped with "File name too
+// long". The check now makes the move of the write; a link under a result name is replaced by the
+// run's file; and a run clears the new files that a killed run left beside its results, and
+// nothing else.
+TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) {
+  const std::string prefix(244, 'p');
+  for (const char* suffix : {".fit", "-1.pdb"}) std::ofstream(prefix + suffix);  // a killed run's, empty
+  copy_sphere("data.out");
+  const auto before = folder_state();
+  const Outcome refused = run_veskan({"--mode=fast", "--quiet", "--prefix=" + prefix, "data.out"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, " error: one or more output files not writeable: " + prefix + ".fir\n");
+  EXPECT_EQ(folder_state(), before);
+
+  fs::create_symlink("gone/v.fit", "v.fit");
+  const std::vector<std::string> leftovers = {".v.fir.Ab12Cd", ".v-1.pdb.x9Y8z7", ".v.in.000000", ".v.fit.QQqq11"};
+  const std::vector<std::string> others = {".v.log.Ab12Cd", ".v.fir.Ab12C", ".w.fir.Ab12Cd", ".v-0.pdb.Ab_2Cd"};
+  for (const std::vector<std::string>& names : {leftovers, others})
+    for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
+  const Outcome o = run_veskan({"--prefix=v", sphere}, quick());
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_FALSE(fs::exists("gone"));
+  EXPECT_FALSE(fs::is_symlink("v.fit"));
+  EXPECT_TRUE(written_by_veskan("v.fit", result_kind::fit));
+  std::vector<std::string> hidden;
+  for (const auto& [name, bytes] : folder_state())
+    if (name.front() == '.') hidden.push_back(name);
+  std::vector<std::string> kept = others;
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(hidden, kept);
 }
 
 // Guards: a run refused by a check of its data or settings (a model too large, no radius of
@@ -267,7 +311,8 @@ TEST(VeskanOutputs, PraxFileWithoutRowsNamesWhatIsMissing) {
 }
 
 // Guards: a file of another layout taken for veskan's (and replaced), or veskan's own per-step
-// model, empty fit or answers file taken for a foreign one (and the next run refused).
+// model, fit or answers file taken for a foreign one (and the next run refused); an empty file
+// under any result name (a run stopped before its first line) refused, though it holds nothing.
 TEST(ResultFiles, KnownByTheirExactLayout) {
   const std::string atom = pdb_atom_line(1, "ATOM  ", 'B', 2, phase_particle, -3.0, 0.5, 12.25);
   const std::string ter = pdb_ter_line(2, 'B', 3);
@@ -303,7 +348,10 @@ TEST(ResultFiles, KnownByTheirExactLayout) {
       {"fit with a fourth column", result_kind::fit, fit_row.substr(0, 42) + "    0.1000E+01\n", false},
       {"fir", result_kind::fir, fir_header + fir_row, true},
       {"fir without its header", result_kind::fir, fir_row, false},
-      {"empty fir", result_kind::fir, "", false},
+      {"empty fir", result_kind::fir, "", true},
+      {"empty answers", result_kind::answers, "", true},
+      {"empty model", result_kind::pdb, "", true},
+      {"a blank line", result_kind::fir, "\n", false},
   };
   for (const auto& c : cases) {
     std::ofstream("file") << c.text;

@@ -1,0 +1,290 @@
+// One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
+// instant in one folder (on one log, on two logs of one identificator) and in two folders on one
+// log, a second run while the first waits at a question, a run killed outright and the one after
+// it, a console run's folder moving to its first data file's; the error file of a console run that
+// stops before its folder is known; a folder copied as links to the original files.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../libscat/tests/console.hpp"
+#include "child_process.hpp"
+#include "example_folder.hpp"
+#include "file_contents.hpp"
+#include "run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::tm test_clock() {
+  std::tm t{};
+  t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 12;
+  t.tm_hour = 11, t.tm_min = 30, t.tm_sec = 7;
+  return t;
+}
+
+// A command file of the example whose three subunits are all fixed: a whole run of one step with
+// every result written, in a few milliseconds.
+void write_fixed_run(const std::string& name, const std::string& log_name) {
+  std::ofstream(name) << log_name << "\n3\n1\n1 3\ncomplex.dat\n1\n1.0\n"
+                      << "a.alm\n0\n0\n0\n-17.0\n0.0\n0.0\nY\n"
+                      << "b.alm\n15\n-10\n0\n17.0\n-2.0\n2.0\nY\n"
+                      << "c.alm\n0\n12\n0\n-2.0\n19.0\n2.0\nY\n";
+}
+
+// Every name in the folder (hidden ones too) with the bytes of each regular file.
+std::map<std::string, std::string> folder_state(const fs::path& folder = ".") {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    state[name] = entry.is_regular_file() && !entry.is_symlink() ? contents(entry.path().string()) : "(not a file)";
+  }
+  return state;
+}
+
+std::vector<std::string> hidden_names(const fs::path& folder = ".") {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct RunFolder : ExampleFolder {
+  RunFolder() : ExampleFolder(test_clock) {}
+  // A run in this process on the typed answers (the command file, when given, as its argument).
+  int run(const std::string& command_file, std::string& screen, const std::string& typed = "") {
+    Console console(typed);
+    std::vector<const char*> args{"korvel6"};
+    if (!command_file.empty()) args.push_back(command_file.c_str());
+    const int status = korvel::korvel6_main(static_cast<int>(args.size()), args.data());
+    screen = console.take();
+    return status;
+  }
+};
+
+// A run in a child process: what korvel6's main does, with the process's own standard streams,
+// started in the folder given (the working folder when empty).
+std::function<int()> child_run(const std::string& command_file, const std::string& start = "") {
+  return [command_file, start] {
+    if (!start.empty()) fs::current_path(start);
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
+    std::vector<const char*> args{"korvel6"};
+    if (!command_file.empty()) args.push_back(command_file.c_str());
+    return korvel::korvel6_main(static_cast<int>(args.size()), args.data());
+  };
+}
+
+// The one line a run refused by the lock of its folder writes, on standard error.
+std::string refusal_line(const fs::path& folder) {
+  return "  Another run of korvel6 or trelk8e is working in the folder " + folder.string() +
+         ": start this run in another folder, or once that one has ended\n";
+}
+
+}  // namespace
+
+// Guards: of two runs started at one instant in one folder, both went on sharing one log, or the
+// refused one truncated the log of the one at work (NUL bytes at its start, the folder spoiled for
+// every later run), or under logs of one identificator both ended " Normal termination" with one's
+// results the other's. Now exactly one runs, whole; the other says why on standard error only and
+// writes nothing. Many pairs, on one log and on two logs of one identificator.
+TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing) {
+  write_fixed_run("one.cmd", "complex1.log");
+  write_fixed_run("two.cmd", "complex2.log");
+  write_fixed_run("same.cmd", "complex.log");
+  const std::string refusal = refusal_line(folder);
+  const std::pair<const char*, const char*> pairs[] = {{"same.cmd", "same.cmd"}, {"one.cmd", "two.cmd"}};
+  for (const auto& [first, second] : pairs) {
+    for (int round = 0; round < 16; ++round) {
+      SCOPED_TRACE(std::string(first) + " " + second + " " + std::to_string(round));
+      for (const char* file : {"complex.log", "complex1.log", "complex2.log", "korvel.err", "comple.pdb"})
+        fs::remove(file);
+      const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run(first), child_run(second)});
+      ASSERT_EQ(ended.size(), 2u);
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      const bool first_ran = winner == 0;
+      EXPECT_EQ(ended[1 - winner].said, refusal);
+      EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+      const bool one_log = std::string(first) == "same.cmd";
+      if (!one_log) {
+        EXPECT_FALSE(fs::exists(first_ran ? "complex2.log" : "complex1.log"));
+      }
+      const std::string log = contents(one_log ? "complex.log" : first_ran ? "complex1.log" : "complex2.log");
+      EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
+      EXPECT_EQ(log.find('\0'), std::string::npos);
+      EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+      EXPECT_EQ(contents("comple.pdb").rfind("REMARK Project description:", 0), 0u);
+      EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+    }
+  }
+}
+
+// Runs in two folders that name one log in a third (their results go beside it) meet at the log's
+// own lock: exactly one runs; the other is refused in its own folder's korvel.err, and never
+// truncates the log of the one at work.
+TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
+  for (const char* run_folder : {"a", "b"}) {
+    fs::create_directories(run_folder);
+    for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
+      fs::copy_file(input, fs::path(run_folder) / input);
+    write_fixed_run(std::string(run_folder) + "/fast.cmd", "../x.log");
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    for (const char* file : {"x.log", "a/korvel.err", "b/korvel.err"}) fs::remove(file);
+    const std::vector<testkit::ChildOutcome> ended =
+        testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
+    ASSERT_EQ(ended.size(), 2u);
+    const int winner = testkit::the_one_that_ran(ended);
+    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+    const bool a_ran = winner == 0;
+    EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
+    EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
+              "  KorVel --E- Fatal error running the program\n"
+              "  Another run is writing the log file ../x.log: give another name\n");
+    const std::string log = contents("x.log");
+    EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
+    EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+    EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+  }
+}
+
+// Guards: a second run in a folder where one waits at a question (under another log name) ran to
+// its end and wrote " Normal termination" beside the first one's unfinished log, or wrote its
+// refusal into the first one's korvel.err. Once the first is killed outright (SIGKILL, as the
+// out-of-memory killer does), the next run is not blocked, and it removes the new files that a
+// killed run left beside its own result names, and nothing else.
+TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRunsNewFiles) {
+  write_fixed_run("fast.cmd", "fast.log");
+  std::ofstream("korvel.err") << " Normal termination\n\n";
+  testkit::WaitingRun first(child_run(""));
+  ASSERT_TRUE(first.shown("Computation mode")) << first.screen();
+  const std::map<std::string, std::string> before = folder_state();
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run("fast.cmd", screen), 1);
+  EXPECT_EQ(standard_error.text(), refusal_line(folder));
+  EXPECT_EQ(screen, "");
+  EXPECT_EQ(folder_state(), before);
+
+  EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
+  const std::vector<std::string> leftovers = {".fast.pdb.Ab12Cd", ".fast-1.fit.x9Y8z7", ".fast-1.svg.000000",
+                                              ".korvel.err.QQqq11"};
+  const std::vector<std::string> others = {".fast-2.fit.Ab12Cd", ".fast.log.Ab12Cd", ".complex.dat.Ab12Cd",
+                                           ".fast.pdb.Ab12C", ".fast.pdb.Ab_12Cd"};
+  for (const std::vector<std::string>& names : {leftovers, others})
+    for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
+  EXPECT_EQ(run("fast.cmd", screen), 0) << screen;
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+  std::vector<std::string> kept = others;
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(hidden_names(), kept);
+}
+
+// A console run learns its folder from its first data file: it takes that folder's lock there and
+// lets the folder it started in go. Another run may then start where the first one started, but
+// not in its data folder; and a console run whose data folder another run holds is refused there,
+// having written nothing in either folder.
+TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
+  write_fixed_run("fast.cmd", "fast.log");
+  fs::create_directories("data");
+  for (const char* input : {"complex.dat", "pair.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
+    fs::copy_file(input, fs::path("data") / input);
+  write_fixed_run("data/fast.cmd", "fast.log");
+  const std::string to_the_first_data_file =
+      "e\ncomplex\nTyped run\n3\nP1\n2\n1 3\n" + (folder / "data" / "complex.dat").string() + "\n";
+  {
+    testkit::WaitingRun first(child_run(""));
+    ASSERT_TRUE(first.type(to_the_first_data_file));
+    ASSERT_TRUE(first.shown("Angular units")) << first.screen();
+    std::string screen;
+    EXPECT_EQ(run("fast.cmd", screen), 0) << screen;
+    fs::current_path(folder / "data");
+    ErrorOutput standard_error;
+    EXPECT_EQ(run("fast.cmd", screen), 1);
+    EXPECT_EQ(standard_error.text(), refusal_line(folder / "data"));
+    fs::current_path(folder);
+  }
+  testkit::LockHolder other_run("data");
+  ASSERT_TRUE(other_run.holding());
+  fs::remove("korvel.err");
+  const std::map<std::string, std::string> before = folder_state("data");
+  ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run("", screen, to_the_first_data_file), 1);
+  fs::current_path(folder);
+  EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), refusal_line(folder / "data"));
+  EXPECT_FALSE(fs::exists("korvel.err"));
+  EXPECT_EQ(folder_state("data"), before);
+}
+
+// Guards: a console run that stopped before its first data file was chosen wrote its korvel.err into
+// the folder remembered in korvel.ini (another project's, replacing its " Normal termination"),
+// and the run's own folder got none. The error file stays where the run started until the first
+// data file gives the run its folder: the end of input at the number of curves, and at the first
+// data file's chooser (which starts in the remembered folder).
+TEST_F(RunFolder, ARunStoppedBeforeItsFolderIsKnownWritesItsErrorFileWhereItStarted) {
+  fs::create_directories("elsewhere");
+  std::ofstream("elsewhere/korvel.err") << " Normal termination\n\n";
+  fs::create_directories("ombra");
+  std::ofstream("ombra/korvel.ini") << (folder / "elsewhere").string() << "/\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"e\ncomplex\nTyped run\n3\nP1\n", "Input total number of scattering curves"},
+      {"e\ncomplex\nTyped run\n3\nP1\n2\n1 3\n", "Enter file name, 1-st experimental data"},
+  };
+  for (const auto& [typed, question] : cases) {
+    fs::remove("korvel.err");
+    std::string screen;
+    EXPECT_EQ(run("", screen, typed), 1);
+    fs::current_path(folder);
+    EXPECT_EQ(contents("korvel.err"),
+              "  KorVel --E- Fatal error running the program\n  End of input at the question: " + question + "\n");
+    EXPECT_EQ(contents("elsewhere/korvel.err"), " Normal termination\n\n");
+    EXPECT_EQ(folder_state("elsewhere").size(), 1u);
+  }
+}
+
+// Guards: a run in a copy of a folder made of links to the original files (cp -as) replaced the
+// original folder's model, fits and plots through the links, while the original's log stayed: the
+// original then paired one run's log with another's results. The run replaces each link under a
+// result name by its own file and leaves the original folder as it was.
+TEST_F(RunFolder, ARunInACopyMadeOfLinksLeavesTheOriginalAlone) {
+  write_fixed_run("fast.cmd", "fast.log");
+  fs::create_directories("original");
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.is_regular_file()) fs::rename(entry.path(), folder / "original" / entry.path().filename());
+  fs::current_path("original");
+  std::string screen;
+  ASSERT_EQ(run("fast.cmd", screen), 0) << screen;
+  const std::map<std::string, std::string> original = folder_state();
+  fs::create_directories(folder / "copy");
+  for (const auto& [name, bytes] : original) fs::create_symlink(fs::current_path() / name, folder / "copy" / name);
+  fs::current_path(folder / "copy");
+  set_local_clock([] {
+    std::tm t = test_clock();
+    t.tm_min = 31;
+    return t;
+  });
+  ASSERT_EQ(run("fast.cmd", screen), 0) << screen;
+  EXPECT_EQ(folder_state(folder / "original"), original);
+  for (const char* result : {"fast.log", "fast.pdb", "fast-1.fit", "fast-1.svg", "korvel.err"}) {
+    EXPECT_FALSE(fs::is_symlink(result)) << result;
+    EXPECT_TRUE(fs::is_regular_file(result)) << result;
+  }
+  EXPECT_NE(contents("fast.log"), original.at("fast.log"));
+  EXPECT_TRUE(fs::is_symlink("complex.dat"));
+  fs::current_path(folder);
+}

@@ -1,0 +1,146 @@
+// One trelk8e run per folder at a time, as whole runs in child processes: runs started at one
+// instant in one folder (on one log, on two logs of one identificator), a second run while the first
+// waits at a question, a run killed outright and the one after it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "console.hpp"
+#include "file_contents.hpp"
+#include "protein_fixture.hpp"
+#include "run.hpp"
+#include "state.hpp"
+#include "units.hpp"
+
+using namespace trelk_testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run in a child process: what trelk8e's main does, answering the console questions of a
+// command-file run from the fixture, both domains fixed (only the loops move: a short run).
+std::function<int()> child_run(const std::string& command_file) {
+  return [command_file] {
+    std::istringstream answers(console_answers("", "Y\nY\n"));
+    rt::set_standard_input(&answers);
+    rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
+    const char* args[] = {"trelk8e", command_file.c_str()};
+    return trelk::trelk8e_main(command_file.empty() ? 1 : 2, args);
+  };
+}
+
+// The one line a run refused by the lock of its folder writes, on standard error.
+std::string refusal_line() {
+  return "  Another run of korvel6 or trelk8e is working in the folder " + fs::current_path().string() +
+         ": start this run in another folder, or once that one has ended\n";
+}
+
+std::vector<std::string> hidden_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every name in the folder with the bytes of each regular file.
+std::map<std::string, std::string> folder_state() {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : fs::directory_iterator("."))
+    state[entry.path().filename().string()] = entry.is_regular_file() ? contents(entry.path().string()) : "(not a file)";
+  return state;
+}
+
+void write_command_file(const std::string& name, const std::string& log_name) {
+  std::ofstream(name) << log_name << "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+}
+
+}  // namespace
+
+// Guards: of two runs started at one instant in one folder, both went on on one log, the refused
+// one truncated the new log of the one at work (127 NUL bytes at its start, " Normal
+// termination" in pandor.err, every later run refused), or under logs of one identificator both
+// ended " Normal termination" with one's model the other's. Now exactly one runs, whole; the other
+// says why on standard error only and writes nothing. Many pairs, on one log and on two logs of
+// one identificator.
+TEST(TrelkRunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing) {
+  write_run_files(make_protein());
+  write_command_file("one.cmd", "protein1.log");
+  write_command_file("two.cmd", "protein2.log");
+  const std::pair<const char*, const char*> pairs[] = {{"run.cmd", "run.cmd"}, {"one.cmd", "two.cmd"}};
+  for (const auto& [first, second] : pairs) {
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(std::string(first) + " " + second + " " + std::to_string(round));
+      for (const char* file : {"protein.log", "protein1.log", "protein2.log", trelk::error_file_name, "protei.pdb"})
+        fs::remove(file);
+      const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run(first), child_run(second)});
+      ASSERT_EQ(ended.size(), 2u);
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      const bool first_ran = winner == 0;
+      EXPECT_EQ(ended[1 - winner].said, refusal_line());
+      EXPECT_EQ(contents(trelk::error_file_name), "  Normal termination\n\n");
+      const bool one_log = std::string(first) == "run.cmd";
+      if (!one_log) {
+        EXPECT_FALSE(fs::exists(first_ran ? "protein2.log" : "protein1.log"));
+      }
+      const std::string log = contents(one_log ? "protein.log" : first_ran ? "protein1.log" : "protein2.log");
+      EXPECT_EQ(log.rfind("   === TRELK08  started at ", 0), 0u) << log;
+      EXPECT_EQ(log.find('\0'), std::string::npos);
+      EXPECT_NE(log.find("    ===== TRELK08  finished at "), std::string::npos);
+      EXPECT_EQ(contents("protei.pdb").rfind("REMARK Project description:", 0), 0u);
+      EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+    }
+  }
+}
+
+// Guards: a second run in a folder where one waits at a question ran there, or wrote its refusal
+// into the first one's pandor.err. Once the first is killed outright (SIGKILL), the next run is not
+// blocked, and it removes the new files that a killed run left beside its own result names
+// (model, fit, theoretical curve, error file), and nothing else.
+TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRunsNewFiles) {
+  write_run_files(make_protein());
+  std::ofstream(trelk::error_file_name) << " Normal termination\n\n";
+  testkit::WaitingRun first([] {
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    const char* args[] = {"trelk8e"};
+    return trelk::trelk8e_main(1, args);
+  });
+  ASSERT_TRUE(first.shown("Computation mode")) << first.screen();
+  const std::map<std::string, std::string> before = folder_state();
+  {
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(trelk::TRELK08({"run.cmd"}), 1);
+    EXPECT_EQ(standard_error.text(), refusal_line());
+    EXPECT_EQ(console.take(), "");
+  }
+  EXPECT_EQ(folder_state(), before);
+
+  EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
+  const std::vector<std::string> leftovers = {".protei.pdb.Ab12Cd", ".protei-1.fit.x9Y8z7", ".t-1.dat.000000",
+                                              ".pandor.err.QQqq11"};
+  const std::vector<std::string> others = {".protei-2.fit.Ab12Cd", ".protein.log.Ab12Cd", ".protein.dat.Ab12Cd",
+                                           ".t-1.dat.Ab12C", ".korvel.err.Ab12Cd"};
+  for (const std::vector<std::string>& names : {leftovers, others})
+    for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
+  Console console(console_answers());
+  EXPECT_EQ(trelk::TRELK08({"run.cmd"}), 0) << contents(trelk::error_file_name);
+  EXPECT_EQ(contents(trelk::error_file_name), "  Normal termination\n\n");
+  std::vector<std::string> kept = others;
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(hidden_names(), kept);
+}
