@@ -7,23 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "../../libscat/tests/console.hpp"
+#include "example_folder.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "run.hpp"
-#include "winlayer.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::tm fixed_clock() {
   std::tm t{};
@@ -80,26 +75,18 @@ const std::vector<PinnedCase> cases = {
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
 };
 
-class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
+class PinnedOutputs : public ExampleFolder, public ::testing::WithParamInterface<PinnedCase> {
  protected:
+  PinnedOutputs() : ExampleFolder(fixed_clock) {}
   void SetUp() override {
-    for (const auto& entry : fs::directory_iterator(fs::path(OMBRA_SOURCE_DIR) / "examples" / "korvel6"))
-      fs::copy_file(entry.path(), entry.path().filename());
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    saved_config = config ? std::optional<std::string>(config) : std::nullopt;
-    setenv("XDG_CONFIG_HOME", fs::current_path().c_str(), 1);  // the file chooser's memory stays here
+    ExampleFolder::SetUp();
     cpu_readings = 0;
-    set_local_clock(fixed_clock);
     set_cpu_clock(fixed_cpu_seconds);
-    win::reset_screen();
   }
   void TearDown() override {
-    set_local_clock(nullptr);
     set_cpu_clock(nullptr);
-    if (saved_config) setenv("XDG_CONFIG_HOME", saved_config->c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    ExampleFolder::TearDown();
   }
-  std::optional<std::string> saved_config;
 };
 
 }  // namespace
