@@ -244,38 +244,37 @@ void Annealing::trial_curves() {
     residues_.clear();
     for (int r = move_.first; r <= move_.last; ++r)
       if (curve.residue_flag[r - 1]) residues_.push_back(r);
-    bool changed = false;
+    flagged_domains_.clear();
+    for (int k : moved_domains_)
+      if (curve.domain_flag[k]) flagged_domains_.push_back(k);
+    if (residues_.empty() && flagged_domains_.empty()) continue;
+    // Curves with the same moved residues share their two sums.
+    if (!residues_.empty() && (!have_previous || residues_ != previous_residues_)) {
+      dummy_residue_amplitudes(st, residues_, st.ca.xyz.data(), old_);
+      dummy_residue_amplitudes(st, residues_, xyz_.data(), new_);
+      previous_residues_ = residues_;
+      have_previous = true;
+    }
+    // The trial amplitudes row by row: the present ones, less the moved residues' old sum and
+    // plus their new one, then each moved domain's change.
     AmplitudeArray& total = total_[c];
-    if (!residues_.empty()) {
-      // Curves with the same moved residues share their two sums.
-      if (!have_previous || residues_ != previous_residues_) {
-        dummy_residue_amplitudes(st, residues_, st.ca.xyz.data(), old_);
-        dummy_residue_amplitudes(st, residues_, xyz_.data(), new_);
-        previous_residues_ = residues_;
-        have_previous = true;
-      }
-      COPALM(curve.total, st.lm, st.ns, total);
-      for (int p = 1; p <= entries; ++p) {
-        std::complex<double>* t = total.row(p);
+    for (int p = 1; p <= entries; ++p) {
+      std::complex<double>* t = total.row(p);
+      const std::complex<double>* cur = curve.total.row(p);
+      if (residues_.empty()) {
+        std::copy(cur, cur + st.ns, t);
+      } else {
         const std::complex<double>* o = old_.row(p);
         const std::complex<double>* w = new_.row(p);
-        for (int j = 0; j < st.ns; ++j) t[j] = t[j] - o[j] + w[j];
+        for (int j = 0; j < st.ns; ++j) t[j] = cur[j] - o[j] + w[j];
       }
-      changed = true;
-    }
-    for (int k : moved_domains_) {
-      if (!curve.domain_flag[k]) continue;
-      if (!changed) COPALM(curve.total, st.lm, st.ns, total);
-      changed = true;
-      for (int p = 1; p <= entries; ++p) {
-        std::complex<double>* t = total.row(p);
+      for (int k : flagged_domains_) {
         const std::complex<double>* ch = change_[k].row(p);
         for (int j = 0; j < st.ns; ++j) t[j] += ch[j];
       }
     }
-    if (!changed) continue;
     changed_curves_.push_back(static_cast<int>(c));
-    icalc_[c].assign(st.ns, 0.0);
+    icalc_[c].resize(st.ns);
     INTSUM(total, 0, st.lm, st.ns, icalc_[c].data());
     chi2_[c] = scaled_fit(st, curve, icalc_[c], fit_[c], scale_[c]);
     goal_ += (chi2_[c] - curve.chi2) / nc;
@@ -304,7 +303,7 @@ void Annealing::accept() {
   }
   for (int c : changed_curves_) {
     Curve& curve = st.curves[c];
-    COPALM(total_[c], st.lm, st.ns, curve.total);
+    std::swap(curve.total, total_[c]);
     curve.icalc_grid.swap(icalc_[c]);
     curve.fit.swap(fit_[c]);
     curve.chi2 = chi2_[c];

@@ -83,7 +83,7 @@ class Annealing {
   std::vector<double> chi2_, scale_;
   // Work arrays.
   AmplitudeArray placed_{0, 1}, old_{0, 1}, new_{0, 1};
-  std::vector<int> residues_, previous_residues_;
+  std::vector<int> residues_, previous_residues_, flagged_domains_;
 };
 
 }  // namespace trelk
