@@ -58,7 +58,8 @@ struct Rows {
   std::size_t stride;
   int lm, ns, nfold;
   bool dihedral;
-  bool first, last;           // the block is the first (the sums start from 0) or the last (scale)
+  bool first, last;           // the block is the first (the sums start from 0) or the last
+  bool scale;                 // the last block scales the rows by NTOT sqrt(2/pi) i^l
   const std::complex<double>* factor;  // NTOT sqrt(2/pi) i^l, per order
 };
 
@@ -66,26 +67,31 @@ using lanes2 = double __attribute__((vector_size(16)));
 using lanes4 = double __attribute__((vector_size(32)));
 
 // The block's terms for one row: residue b's j values at j + b stride, its form factor at
-// ff + b stride (each value twice), its Y_lm at y + 4 b.
+// ff + b stride (each value twice), its Y_lm at y + 4 b. A row scaled by f = c + id has
+// (c, c, c, c) and (d, -d, d, -d) in scale.
 struct Terms {
   const double* j;
   const double* ff;
   const double* y;
   std::size_t stride;
   int count;
+  bool first, scaled;
+  double scale[2][4];
 };
 
 // The doubles k.. k + U W - 1 of a row (W the lanes of V): each running sum starts from 0 or the
-// row, takes (Y_b j_b) f_b for b = 0, 1, ... in turn and goes back to the row. Loads and stores go
-// by memcpy: the arrays are not aligned to the vectors' width.
-template <class V, int U>
-[[gnu::always_inline]] inline void add_terms(double* row, int k, bool from_zero, const Terms& t) {
+// row, takes (Y_b j_b) f_b for b = 0, 1, ... in turn and goes back to the row, multiplied by f
+// when the row is scaled: (ac - bd) + i(ad + bc), the complex product's parts. Lanes of products
+// that are not numbers are marked in nan. Loads and stores go by memcpy: the arrays are not
+// aligned to the vectors.
+template <class V, int U, class Mask>
+[[gnu::always_inline]] inline void add_terms(double* row, int k, const Terms& t, Mask& nan) {
   constexpr int W = sizeof(V) / sizeof(double);
   V sum[U];
 #pragma GCC unroll 4
   for (int u = 0; u < U; ++u) {
     sum[u] = V{};
-    if (!from_zero) std::memcpy(&sum[u], row + k + u * W, sizeof(V));
+    if (!t.first) std::memcpy(&sum[u], row + k + u * W, sizeof(V));
   }
   const double* j = t.j + k;
   const double* ff = t.ff + k;
@@ -98,6 +104,24 @@ template <class V, int U>
       std::memcpy(&jv, j + u * W, sizeof jv);
       std::memcpy(&fv, ff + u * W, sizeof fv);
       sum[u] = sum[u] + (y * jv) * fv;
+    }
+  }
+  if (t.scaled) {
+    V c, d;
+    std::memcpy(&c, t.scale[0], sizeof c);
+    std::memcpy(&d, t.scale[1], sizeof d);
+#pragma GCC unroll 4
+    for (int u = 0; u < U; ++u) {
+      V swapped;
+      if constexpr (W == 2)
+        swapped = __builtin_shufflevector(sum[u], sum[u], 1, 0);
+      else
+        swapped = __builtin_shufflevector(sum[u], sum[u], 1, 0, 3, 2);
+      sum[u] = sum[u] * c - swapped * d;
+      if constexpr (W == 2)
+        nan |= __builtin_shufflevector(sum[u] != sum[u], sum[u] != sum[u], 0, 1, 0, 1);
+      else
+        nan |= sum[u] != sum[u];
     }
   }
 #pragma GCC unroll 4
@@ -147,36 +171,45 @@ template <class V>
 }
 
 // Adds the block's terms to the rows of every (l, m) whose m is a multiple of NFOLD, order by order
-// after the block's j_l values; the last block scales each row by NTOT sqrt(2/pi) i^l.
+// after the block's j_l values; the last block scales the rows when asked. False when a scaled
+// entry is not a number: the complex product may then give something else.
 template <class V>
-[[gnu::always_inline]] inline void add_block(Block& block, const Rows& rows) {
+[[gnu::always_inline]] inline bool add_block(Block& block, const Rows& rows) {
   constexpr int W = sizeof(V) / sizeof(double);
   const int ns = rows.ns, n = 2 * ns;
+  using Mask = decltype(lanes4{} != lanes4{});
+  Mask nan{};  // all bits set in a lane where a product was not a number
   for (int l = 0; l <= rows.lm; ++l) {
     bessel_values<V>(l, block, ns);
+    const std::complex<double> f = rows.factor[l];
     for (int m = 0; m <= l; m += rows.nfold) {
       if (rows.dihedral && m == 0 && l % 2 == 1) continue;
       const int p = l * (l + 1) / 2 + m;
-      const Terms terms{block.j.data(), block.ff.data(), block.y.data() + 4 * static_cast<std::size_t>(p) * residue_block,
-                        block.stride, block.count};
-      std::complex<double>* entries = rows.alm + p * rows.stride;
-      double* row = reinterpret_cast<double*>(entries);
+      const Terms terms{block.j.data(),
+                        block.ff.data(),
+                        block.y.data() + 4 * static_cast<std::size_t>(p) * residue_block,
+                        block.stride,
+                        block.count,
+                        rows.first,
+                        rows.last && rows.scale,
+                        {{f.real(), f.real(), f.real(), f.real()}, {f.imag(), -f.imag(), f.imag(), -f.imag()}}};
+      double* row = reinterpret_cast<double*>(rows.alm + p * rows.stride);
       int k = 0;
-      for (; k + 4 * W <= n; k += 4 * W) add_terms<V, 4>(row, k, rows.first, terms);
-      for (; k + W <= n; k += W) add_terms<V, 1>(row, k, rows.first, terms);
-      for (; k < n; k += 2) add_terms<lanes2, 1>(row, k, rows.first, terms);
-      if (rows.last)
-        for (int e = 0; e < ns; ++e) entries[e] *= rows.factor[l];
+      for (; k + 4 * W <= n; k += 4 * W) add_terms<V, 4>(row, k, terms, nan);
+      for (; k + W <= n; k += W) add_terms<V, 1>(row, k, terms, nan);
+      for (; k < n; k += 2) add_terms<lanes2, 1>(row, k, terms, nan);
     }
   }
+  const auto low = __builtin_shufflevector(nan, nan, 0, 1) | __builtin_shufflevector(nan, nan, 2, 3);
+  return (low[0] | low[1]) == 0;
 }
 
 bool force_baseline = false;
 
 bool resalm_wide_vectors() { return !force_baseline && __builtin_cpu_supports("avx"); }
 
-void add_block_baseline(Block& block, const Rows& rows) { add_block<lanes2>(block, rows); }
-[[gnu::target("avx")]] void add_block_wide(Block& block, const Rows& rows) { add_block<lanes4>(block, rows); }
+bool add_block_baseline(Block& block, const Rows& rows) { return add_block<lanes2>(block, rows); }
+[[gnu::target("avx")]] bool add_block_wide(Block& block, const Rows& rows) { return add_block<lanes4>(block, rows); }
 
 }  // namespace
 
@@ -227,47 +260,56 @@ void RESALM1(int N, const double* POLAR, const double* FFG, const int* ITYPE, in
   legendre.resize(static_cast<std::size_t>(LM + 1) * (LM + 1));  // P_l^m at m (LM + 1) + l
   const bool wide = resalm_wide_vectors();
 
-  for (int first = 0; first < N; first += residue_block) {
-    block.count = std::min(residue_block, N - first);
-    for (int b = 0; b < block.count; ++b) {
-      const int i = first + b;
-      const double r = POLAR[3 * i], cos_theta = POLAR[3 * i + 1], phi = POLAR[3 * i + 2];
-      const double* f = FFG + static_cast<std::size_t>(ITYPE[i] - 1) * form_factor_column;
-      double* ff = block.ff.data() + b * block.stride;
-      block.inside[b] = true;
-      for (int k = 0; k < NS; ++k) {
-        const double x = r * S[k];
-        const int p = bessel_interval(x);
-        block.x[static_cast<std::size_t>(b) * NS + k] = x;
-        block.at[static_cast<std::size_t>(b) * NS + k] = p < 0 ? -1 : 2 * p;
-        if (p < 0) block.inside[b] = false;
-        ff[2 * k] = f[k];
-        ff[2 * k + 1] = f[k];
-      }
-      for (int m = 0; m <= LM; m += sym.nfold) {
-        cos_m[m] = std::cos(m * phi);
-        sin_m[m] = -std::sin(m * phi);
-      }
-      plgndr_table(LM, sym.nfold, cos_theta, legendre.data());
-      for (int l = 0; l <= LM; ++l)
-        for (int m = 0; m <= l; m += sym.nfold) {
-          const double y = norm[l] * legendre[static_cast<std::size_t>(m) * (LM + 1) + l];
-          std::complex<double> Y(y, 0.0);
-          if (m > 0) {
-            const double c = ratio[l * (l + 1) / 2 + m];
-            Y = std::complex<double>(c * y * cos_m[m], c * y * sin_m[m]);
-          }
-          if (dihedral) Y = l % 2 == 0 ? std::complex<double>(Y.real(), 0.0) : std::complex<double>(0.0, Y.imag());
-          double* slot = block.y.data() + 4 * (static_cast<std::size_t>(l * (l + 1) / 2 + m) * residue_block + b);
-          slot[0] = slot[2] = Y.real();
-          slot[1] = slot[3] = Y.imag();
+  // The blocks in turn, the last one scaling the rows in the same pass; where a scaled entry is
+  // not a number, the sums are made again and scaled by the complex product entry by entry.
+  for (const bool scale : {true, false}) {
+    bool numbers = true;
+    for (int first = 0; first < N; first += residue_block) {
+      block.count = std::min(residue_block, N - first);
+      for (int b = 0; b < block.count; ++b) {
+        const int i = first + b;
+        const double r = POLAR[3 * i], cos_theta = POLAR[3 * i + 1], phi = POLAR[3 * i + 2];
+        const double* f = FFG + static_cast<std::size_t>(ITYPE[i] - 1) * form_factor_column;
+        double* ff = block.ff.data() + b * block.stride;
+        block.inside[b] = true;
+        for (int k = 0; k < NS; ++k) {
+          const double x = r * S[k];
+          const int p = bessel_interval(x);
+          block.x[static_cast<std::size_t>(b) * NS + k] = x;
+          block.at[static_cast<std::size_t>(b) * NS + k] = p < 0 ? -1 : 2 * p;
+          if (p < 0) block.inside[b] = false;
+          ff[2 * k] = f[k];
+          ff[2 * k + 1] = f[k];
         }
+        for (int m = 0; m <= LM; m += sym.nfold) {
+          cos_m[m] = std::cos(m * phi);
+          sin_m[m] = -std::sin(m * phi);
+        }
+        plgndr_table(LM, sym.nfold, cos_theta, legendre.data());
+        for (int l = 0; l <= LM; ++l)
+          for (int m = 0; m <= l; m += sym.nfold) {
+            const double y = norm[l] * legendre[static_cast<std::size_t>(m) * (LM + 1) + l];
+            std::complex<double> Y(y, 0.0);
+            if (m > 0) {
+              const double c = ratio[l * (l + 1) / 2 + m];
+              Y = std::complex<double>(c * y * cos_m[m], c * y * sin_m[m]);
+            }
+            if (dihedral) Y = l % 2 == 0 ? std::complex<double>(Y.real(), 0.0) : std::complex<double>(0.0, Y.imag());
+            double* slot = block.y.data() + 4 * (static_cast<std::size_t>(l * (l + 1) / 2 + m) * residue_block + b);
+            slot[0] = slot[2] = Y.real();
+            slot[1] = slot[3] = Y.imag();
+          }
+      }
+      const Rows rows{ALM.row(1), static_cast<std::size_t>(ALM.ns()), LM, NS, sym.nfold, dihedral,
+                      first == 0, first + residue_block >= N, scale, factor};
+      numbers = wide ? add_block_wide(block, rows) : add_block_baseline(block, rows);
     }
-    const Rows rows{ALM.row(1), static_cast<std::size_t>(ALM.ns()), LM, NS, sym.nfold, dihedral,
-                    first == 0, first + residue_block >= N, factor};
-    if (wide)
-      add_block_wide(block, rows);
-    else
-      add_block_baseline(block, rows);
+    if (scale && numbers) return;
   }
+  for (int l = 0; l <= LM; ++l)
+    for (int m = 0; m <= l; m += sym.nfold) {
+      if (dihedral && m == 0 && l % 2 == 1) continue;
+      std::complex<double>* row = ALM.row(INDXLM(l, m));
+      for (int k = 0; k < NS; ++k) row[k] *= factor[l];
+    }
 }

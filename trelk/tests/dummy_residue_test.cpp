@@ -305,6 +305,40 @@ TEST(RESALM1, EqualsThePlainSumForEveryOrderPointCountAndVectorWidth) {
   resalm_force_baseline(false);
 }
 
+// Form factors that are not finite (an infinite and a NaN value, and values so large that the
+// sums overflow) give the plain sum's bits too, infinities and NaNs as the complex product
+// makes them, on every vector width.
+TEST(RESALM1, EqualsThePlainSumWhereValuesAreNotFinite) {
+  CFACT();
+  FormFactors f('A');
+  const int lm = 6, ns = 23;
+  DAMGRD(400.0, f.s.data(), ns, lm);
+  const std::vector<Residue> residues = random_residues(20, 30.0, 5);
+  const std::vector<double> polar = polar_of(residues);
+  const std::vector<int> types = types_of(residues);
+  for (int t = 1; t <= form_factor_curves; ++t) {
+    f.ff[(t - 1) * form_factor_column + 4] = HUGE_VAL;
+    f.ff[(t - 1) * form_factor_column + 9] = std::nan("");
+    f.ff[(t - 1) * form_factor_column + 15] = 1e307;
+  }
+  for (const std::string sym : {"P1  ", "P2  ", "P32 "})
+    for (const bool baseline : {true, false}) {
+      resalm_force_baseline(baseline);
+      AmplitudeArray fast(lm, ns), plain(lm, ns);
+      RESALM1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns, fast, sym);
+      reference::resalm1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns,
+                         plain, sym);
+      bool infinite = false;
+      for (int p = 1; p <= INDXLM(lm, lm); ++p)
+        for (int k = 1; k <= ns; ++k) {
+          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << baseline << ' ' << p << ' ' << k;
+          infinite = infinite || std::isinf(plain(p, k).real()) || std::isinf(plain(p, k).imag());
+        }
+      EXPECT_TRUE(infinite);
+    }
+  resalm_force_baseline(false);
+}
+
 // A residue beyond the distance the table was made for gets j_l itself, not a value read past the
 // end of the table.
 TEST(RESALM1, ResidueBeyondTheTableUsesTheBesselFunction) {
