@@ -86,12 +86,13 @@ const ShiftPlan& shift_plan(int LM1, std::span<const int> SEL, int LM2) {
   return plan;
 }
 
-// bessel[L][k] = (2L+1) j_L(x_k), x_k = s_k D, L = 0..lmax, signed for negative x_k. Orders up to
-// x come from the upward recurrence shared by all orders; higher orders (x >= 1) from one downward
-// recurrence started above the highest order; x < 1 from BESSPH's series.
 double bessel[max_shift_order + 1][max_s_points];
 
-void fill_bessel_table(const double* S, int NS, double D, int lmax) {
+}  // namespace
+
+// Orders up to x come from the upward recurrence shared by all orders; higher orders (x >= 1) from
+// one downward recurrence started above the highest order; x < 1 from BESSPH's series.
+void shift_bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
   for (int k = 0; k < NS; ++k) {
     const double signed_x = S[k] * D, x = std::fabs(signed_x);
     double values[max_shift_order + 1];
@@ -134,10 +135,12 @@ void fill_bessel_table(const double* S, int NS, double D, int lmax) {
     for (int L = 0; L <= lmax; ++L) {
       // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
       const double parity = (signed_x < 0.0 && L % 2 != 0) ? -1.0 : 1.0;
-      bessel[L][k] = (2 * L + 1) * parity * values[L];
+      B[L * max_s_points + k] = (2 * L + 1) * parity * values[L];
     }
   }
 }
+
+namespace {
 
 double real_sum[max_s_points];
 
@@ -159,7 +162,7 @@ void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double 
     return;
   }
   const long total = plan.per_point * NS;
-  fill_bessel_table(S, NS, D, std::min(LM1 + LM2, max_shift_order));
+  shift_bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), bessel[0]);
   C* out = COESHZ;
   const std::size_t entries = plan.zeros.size();
   for (std::size_t e = 0; e < entries; ++e) {

@@ -8,6 +8,7 @@
 
 #include "almshift.hpp"
 #include "factorials.hpp"
+#include "literal_amplitudes.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
 #include "specfun.hpp"
@@ -248,5 +249,36 @@ TEST_F(Shift, OverflowAtTheStepByStepCount) {
       ALMGRZD(c.lm1, passed, s.data(), ns, 2.0, c.lm2, iover);
       EXPECT_EQ(iover, ns == first_over ? 1 : 0) << c.lm1 << " " << c.lm2 << " NS = " << ns;
     }
+  }
+}
+
+// The fill and application to the last bit of the point-by-point shift: every order from 1 to 20,
+// point counts from 1 to 256 (as many as the table holds), source and result orders apart,
+// selections of every kind, distances of both signs and zero.
+TEST_F(Shift, SameBitsAsPointByPointShift) {
+  struct Case { int lm1, lm2, ns, flags; double d; };  // flags as in the agreement test above
+  const Case cases[] = {
+      {1, 1, 1, 0, 3.0},     {2, 2, 2, 0, -4.0},   {3, 3, 3, 1, 7.5},     {4, 4, 5, 2, 20.0},  {5, 5, 7, 0, 0.0},
+      {6, 6, 8, 3, -9.0},    {7, 7, 9, 0, 45.0},   {8, 8, 15, 1, -30.0},  {9, 9, 16, 0, 12.0}, {10, 10, 256, 0, 25.0},
+      {11, 11, 23, 2, 5.0},  {12, 12, 31, 0, -60.0}, {13, 13, 32, 0, 8.0}, {14, 14, 61, 0, 17.0}, {15, 15, 33, 1, -2.5},
+      {16, 16, 64, 0, 33.0}, {17, 17, 35, 0, 70.0}, {18, 18, 29, 2, -15.0}, {19, 19, 27, 0, 11.0}, {20, 20, 41, 0, 90.0},
+      {20, 9, 17, 0, 14.0},  {6, 14, 50, 3, -22.0}, {0, 5, 4, 0, 3.0},    {4, 0, 256, 0, 6.0},
+  };
+  std::mt19937 gen(23);
+  for (const Case& c : cases) {
+    std::vector<int> sel(max_amplitude_entries, 0);
+    for (int p = 0; p < max_amplitude_entries; ++p)
+      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
+    std::span<const int> passed(sel);
+    if (c.flags == 3) passed = passed.first(INDXLM(c.lm1, c.lm1));
+    const std::vector<double> s = s_grid(c.ns, 0.0, 0.6);
+    const AmplitudeArray a = point_amplitudes(random_points(6, 5.0, 29), c.lm1, s);
+    int iover = -1;
+    ALMGRZD(c.lm1, passed, s.data(), c.ns, c.d, c.lm2, iover);
+    ASSERT_EQ(iover, 0) << c.lm1 << " " << c.ns;
+    AmplitudeArray fast(c.lm2, c.ns), expected(c.lm2, c.ns);
+    ALMSHZ(a, c.lm1, passed, c.ns, fast, c.lm2);
+    literal::shift(a, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, expected);
+    EXPECT_EQ(literal::first_bit_difference(fast, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
   }
 }
