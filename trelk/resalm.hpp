@@ -15,5 +15,3 @@
 // must be filled (CFACT). An array too small for LM and NS, or a type outside 1..21, stops the run.
 void RESALM1(int N, const double* POLAR, const double* FFG, const int* ITYPE, int LM, const double* S, int NS,
              AmplitudeArray& ALM, const std::string& SYM);
-// Makes RESALM1 take its two-lane baseline vectors even where the processor has wider ones (tests).
-void resalm_force_baseline(bool force);

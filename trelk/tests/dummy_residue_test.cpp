@@ -16,6 +16,7 @@
 #include "formfactors.hpp"
 #include "reference_resalm.hpp"
 #include "resalm.hpp"
+#include "simd_paths.hpp"
 #include "specfun.hpp"
 #include "stop.hpp"
 #include "symbol.hpp"
@@ -282,13 +283,13 @@ TEST(RESALM1, EqualsThePlainSumForEveryOrderPointCountAndVectorWidth) {
   for (int k = 0; k < max_s_points; ++k) s[k] = 0.002 + 0.6 * k / (max_s_points - 1) + (k % 3) * 1e-4;
   const char* symmetries[] = {"P1  ", "P3  ", "P22 ", "P5  "};
   const int residue_counts[] = {1, 3, 15, 16, 17, 33};
-  for (const bool baseline : {true, false}) {
-    resalm_force_baseline(baseline);
+  on_every_path([&] {
     for (int ns = 1; ns <= max_s_points; ++ns) {
       const int lm = 1 + ns % max_amplitude_order;
       const std::string sym = symmetries[ns % 4];
       std::vector<Residue> residues = random_residues(residue_counts[ns % 6] - 1, 40.0, ns);
-      residues.insert(residues.begin() + residues.size() / 2, ns % 2 ? Residue{0.0, 0.0, 0.0, 7} : Residue{500.0, 30.0, -90.0, 3});
+      residues.insert(residues.begin() + residues.size() / 2,
+                      ns % 2 ? Residue{0.0, 0.0, 0.0, 7} : Residue{500.0, 30.0, -90.0, 3});
       DAMGRD(400.0, s.data(), ns, lm);
       const std::vector<double> polar = polar_of(residues);
       const std::vector<int> types = types_of(residues);
@@ -298,11 +299,9 @@ TEST(RESALM1, EqualsThePlainSumForEveryOrderPointCountAndVectorWidth) {
                          plain, sym);
       for (int p = 1; p <= INDXLM(lm, lm); ++p)
         for (int k = 1; k <= ns; ++k)
-          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k)))
-              << baseline << ' ' << sym << " lm " << lm << " ns " << ns << ' ' << p << ' ' << k;
+          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << " lm " << lm << " ns " << ns << ' ' << p << ' ' << k;
     }
-  }
-  resalm_force_baseline(false);
+  });
 }
 
 // Form factors that are not finite (an infinite and a NaN value, and values so large that the
@@ -321,9 +320,8 @@ TEST(RESALM1, EqualsThePlainSumWhereValuesAreNotFinite) {
     f.ff[(t - 1) * form_factor_column + 9] = std::nan("");
     f.ff[(t - 1) * form_factor_column + 15] = 1e307;
   }
-  for (const std::string sym : {"P1  ", "P2  ", "P32 "})
-    for (const bool baseline : {true, false}) {
-      resalm_force_baseline(baseline);
+  on_every_path([&] {
+    for (const std::string sym : {"P1  ", "P2  ", "P32 "}) {
       AmplitudeArray fast(lm, ns), plain(lm, ns);
       RESALM1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns, fast, sym);
       reference::resalm1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns,
@@ -331,12 +329,12 @@ TEST(RESALM1, EqualsThePlainSumWhereValuesAreNotFinite) {
       bool infinite = false;
       for (int p = 1; p <= INDXLM(lm, lm); ++p)
         for (int k = 1; k <= ns; ++k) {
-          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << baseline << ' ' << p << ' ' << k;
+          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << ' ' << p << ' ' << k;
           infinite = infinite || std::isinf(plain(p, k).real()) || std::isinf(plain(p, k).imag());
         }
       EXPECT_TRUE(infinite);
     }
-  resalm_force_baseline(false);
+  });
 }
 
 // A residue beyond the distance the table was made for gets j_l itself, not a value read past the
