@@ -10,14 +10,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "local_moment.hpp"
 #include "run.hpp"
+#include "text_difference.hpp"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,7 @@ const fs::path recorded_root = fs::path(OMBRA_SOURCE_DIR) / "trelk" / "tests" / 
 
 // 12-Dec-2026 19:08:42 at every reading (the seed 190842); the CPU clock advances by 0.25 s at
 // each reading.
-std::tm fixed_moment() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 12;
-  t.tm_hour = 19;
-  t.tm_min = 8;
-  t.tm_sec = 42;
-  return t;
-}
+std::tm fixed_moment() { return local_moment(2026, 12, 12, 19, 8, 42); }
 int cpu_readings = 0;
 float counting_cpu_seconds() { return 1.5f + 0.25f * static_cast<float>(cpu_readings++); }
 
@@ -69,19 +61,6 @@ const std::vector<PinnedCase> cases = {
      typed_run("P32", "-1.0", "30,67", "5\n0.7\n120\n30\n1\n2\n"),
      {"protein.log", "protei.pdb", "protei-1.fit", "protei-2.fit", "t-1.dat", "t-2.dat", "pandor.err"}},
 };
-
-// The first line where two texts differ, for the failure message.
-std::string first_difference(const std::string& expected, const std::string& actual) {
-  std::istringstream a(expected), b(actual);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(a, la)), more_b = static_cast<bool>(std::getline(b, lb));
-    if (!more_a && !more_b) return "line endings differ";
-    if (!more_a || !more_b || la != lb)
-      return "line " + std::to_string(line) + ":\n  recorded: " + (more_a ? la : "<end>") +
-             "\n  produced: " + (more_b ? lb : "<end>");
-  }
-}
 
 class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
  protected:
