@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "amplitudes.hpp"
@@ -46,6 +48,51 @@ std::string folded(std::string_view text) {
   return std::string(trim_right(out));
 }
 
+// True while the screen line of the last prompt is open: until the answer's Enter at a terminal;
+// an answer read from a file or a pipe is not shown, so the line stays open.
+bool prompt_line_open = false;
+
+// Ends the prompt's line, so that a line that stops the run stands on its own.
+void end_prompt_line() {
+  if (prompt_line_open) rt::write_line(rt::output_unit, "");
+  prompt_line_open = false;
+}
+
+// Asks until fault() finds nothing to refuse in the answer (fault stores an accepted answer and
+// gives "" for it, else the rule the answer broke). A refused answer sets nothing: at a terminal
+// the refusal is named and the question asked again, showing its earlier default; from a file or
+// a pipe the run stops with the line naming the answer and the question (question as shown, without
+// its default).
+void ask_until_accepted(const std::string& answer, std::string_view question, const std::function<void()>& ask,
+                        const std::function<std::string()>& fault) {
+  for (;;) {
+    ask();
+    const std::string rule = fault();
+    if (rule.empty()) return;
+    const std::string_view given = trim(answer);
+    if (!rt::standard_input_is_terminal()) {
+      end_prompt_line();
+      rt::write_line(rt::output_unit, rt::refused_answer_line(given, question));
+      rt::stop("", 1);
+    }
+    rt::write_line(rt::output_unit, " Refused answer \"" + rt::shown_text(given) + "\": " + rule);
+  }
+}
+
+// The same for an answer that accept() stores or refuses by one rule.
+void ask_until_accepted(const std::string& answer, std::string_view question, const std::function<void()>& ask,
+                        const std::string& rule, const std::function<bool()>& accept) {
+  ask_until_accepted(answer, question, ask, [&] { return accept() ? std::string() : rule; });
+}
+
+// ask_choice until accept() takes the answer; a refusal names the question with its choices.
+void choose(std::string& answer, std::string_view question, std::string_view choices, std::string_view default_text,
+            const std::function<bool()>& accept) {
+  const std::string listed(trim_right(choices));
+  ask_until_accepted(answer, std::string(trim_right(question)) + " Select one of: " + listed,
+                     [&] { ask_choice(answer, question, choices, default_text); }, "not one of: " + listed, accept);
+}
+
 }  // namespace
 
 void print_prompt(std::string_view question, int width) {
@@ -70,14 +117,23 @@ void print_prompt(std::string_view question, int width) {
   if (w > rest.size() + 1) tail.append(w - rest.size() - 1, '.').append(1, ' ');
   tail += ": ";
   rt::write_prompt(rt::output_unit, tail);
+  prompt_line_open = true;
 }
 
 void read_answer(std::string& answer, std::optional<std::string_view> default_text) {
   std::string line;
   const int status = rt::read_line(rt::input_unit, line);
-  if (status == rt::end_of_file)
+  if (status == rt::end_of_file) {
+    end_prompt_line();
     rt::stop(" end of input while waiting for an answer", 2);
-  if (status != rt::ok) die("error reading an answer from standard input");
+  }
+  if (status != rt::ok) {
+    const std::string reason = rt::last_failure_reason();
+    end_prompt_line();
+    die_detail("error: cannot read standard input", reason.empty() ? "read failed" : reason);
+  }
+  // The Enter typed at a terminal ended the prompt's line.
+  if (rt::standard_input_is_terminal()) prompt_line_open = false;
   for (char& c : line)
     if (c == '\t') c = ' ';
   const auto first = line.find_first_not_of(' ');
@@ -133,15 +189,17 @@ bool parse_integer(std::string_view text, int& value, std::optional<int> lower, 
   if (rt::read_number(trim(text), read) != rt::ok || read < std::numeric_limits<int>::min() ||
       read > std::numeric_limits<int>::max())
     return false;
+  if ((lower && read < *lower) || (upper && read > *upper)) return false;
   value = static_cast<int>(read);
-  return (!lower || value >= *lower) && (!upper || value <= *upper);
+  return true;
 }
 
 bool parse_real(std::string_view text, double& value, std::optional<double> lower, std::optional<double> upper) {
   double read = 0.0;
   if (rt::read_number(trim(text), read) != rt::ok || !std::isfinite(read)) return false;
+  if ((lower && read < *lower) || (upper && read > *upper)) return false;
   value = read;
-  return (!lower || value >= *lower) && (!upper || value <= *upper);
+  return true;
 }
 
 bool parse_readable_file(std::string_view text, std::string& file_name) {
@@ -151,35 +209,62 @@ bool parse_readable_file(std::string_view text, std::string& file_name) {
   return true;
 }
 
+std::string prax_file_fault(std::string_view text) {
+  const std::string name(trim_right(text));
+  if (name.empty()) return "no file name given";
+  if (util_is_readable(name) && !util_false_predicate(name)) return "";
+  std::error_code error;
+  const auto kind = std::filesystem::status(name, error).type();
+  if (kind == std::filesystem::file_type::not_found) return "no such file";
+  if (kind == std::filesystem::file_type::directory) return "a folder, not a file";
+  return "the file cannot be read";
+}
+
+namespace {
+
+// code := from_string(text) when the spelling is valid; code is left otherwise.
+template <typename Code>
+bool parse_word(std::string_view text, Code& code, Code (*from_string)(std::string_view),
+                bool (*is_valid)(std::string_view)) {
+  if (!is_valid(text)) return false;
+  code = from_string(text);
+  return true;
+}
+
+}  // namespace
+
 bool parse_unit(std::string_view text, angular_unit& code) {
-  code = angular_unit_from_string(text);
-  return angular_unit_string_is_valid(text);
+  return parse_word(text, code, angular_unit_from_string, angular_unit_string_is_valid);
 }
 
 bool parse_mode(std::string_view text, annealing_mode& code) {
-  code = annealing_mode_from_string(text);
-  return annealing_mode_string_is_valid(text);
+  return parse_word(text, code, annealing_mode_from_string, annealing_mode_string_is_valid);
 }
 
 bool parse_symmetry(std::string_view text, symmetry_code& code) {
-  code = symmetry_from_string(text);
-  return symmetry_string_is_valid(text);
+  return parse_word(text, code, symmetry_from_string, symmetry_string_is_valid);
 }
 
 bool parse_anisometry(std::string_view text, anisometry_code& code) {
-  code = anisometry_from_string(text);
-  return anisometry_string_is_valid(text);
+  return parse_word(text, code, anisometry_from_string, anisometry_string_is_valid);
 }
 
 bool parse_weighting(std::string_view text, weighting_function& code) {
-  code = weighting_from_string(text);
-  return weighting_string_is_valid(text);
+  return parse_word(text, code, weighting_from_string, weighting_string_is_valid);
+}
+
+std::string_view prefix_fault(std::string_view text) {
+  const std::string_view name = trim_right(text);
+  if (name.empty()) return "is empty";
+  if (name.back() == '/') return "ends in a folder separator";
+  const std::string_view file_part = name.substr(name.find_last_of('/') + 1);
+  if (file_part == "." || file_part == "..") return "names a folder";
+  return "";
 }
 
 bool parse_prefix(std::string_view text, std::string& prefix) {
-  const std::string_view name = trim_right(text);
-  if (name.empty() || name.back() == '/') return false;
-  rt::assign(prefix, name);
+  if (!prefix_fault(text).empty()) return false;
+  rt::assign(prefix, trim_right(text));
   return true;
 }
 
@@ -199,36 +284,36 @@ int ceiling_count(double x) {
 
 void veskan_application_ask_general(application_settings& application, annealing_settings& settings) {
   std::string answer(general_answer_length, ' ');
-  for (;;) {
-    ask_text(answer, "PRAX output file?");
-    if (parse_readable_file(answer, application.prax_file_name)) break;
-  }
-  do {
-    ask_choice(answer, "Angular unit?", "inverse [a]ngstrom, inverse [n]anometer, [u]nknown", "unknown");
-  } while (!parse_unit(answer, application.requested_unit));
-  do {
-    ask_with_default(answer, "Output file prefix?", "veskan");
-  } while (!parse_prefix(answer, application.prefix));
-  do {
-    ask_choice(answer, "Omit output of solvent in PREFIX-0.pdb?", "[n]o, [y]es", "yes");
-  } while (!parse_logical(answer, application.omit_solvent));
-  do {
-    ask_choice(answer, "Create pseudo chains in PDB output?", "[n]o, [y]es", "no");
-  } while (!parse_logical(answer, application.chained));
-  do {
-    ask_choice(answer, "Expected particle symmetry?", "Pn (n=1,..,19), Pn2 (n=2,..,12)", "P1");
-  } while (!parse_symmetry(answer, settings.symmetry));
-  do {
-    ask_choice(answer, "Expected particle anisometry?", "[o]blate, [p]rolate, [u]nknown", "unknown");
-  } while (!parse_anisometry(answer, settings.anisometry));
-  for (;;) {
-    ask_text(answer,
-             "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?");
-    if (is_blank(answer) || parse_real(answer, settings.constant)) break;
-  }
-  do {
-    ask_choice(answer, "Simulated annealing setup?", "[f]ast, [s]low, [i]nteractive", "slow");
-  } while (!parse_mode(answer, application.mode));
+  const std::string_view prax_question = "PRAX output file?";
+  ask_until_accepted(answer, prax_question, [&] { ask_text(answer, prax_question); }, [&] {
+    std::string fault = prax_file_fault(answer);
+    if (fault.empty()) parse_readable_file(answer, application.prax_file_name);
+    return fault;
+  });
+  choose(answer, "Angular unit?", "inverse [a]ngstrom, inverse [n]anometer, [u]nknown", "unknown",
+         [&] { return parse_unit(answer, application.requested_unit); });
+  const std::string_view prefix_question = "Output file prefix?";
+  ask_until_accepted(answer, prefix_question, [&] { ask_with_default(answer, prefix_question, "veskan"); }, [&] {
+    const std::string_view fault = prefix_fault(answer);
+    if (!fault.empty()) return "the prefix " + std::string(fault);
+    parse_prefix(answer, application.prefix);
+    return std::string();
+  });
+  choose(answer, "Omit output of solvent in PREFIX-0.pdb?", "[n]o, [y]es", "yes",
+         [&] { return parse_logical(answer, application.omit_solvent); });
+  choose(answer, "Create pseudo chains in PDB output?", "[n]o, [y]es", "no",
+         [&] { return parse_logical(answer, application.chained); });
+  choose(answer, "Expected particle symmetry?", "Pn (n=1,..,19), Pn2 (n=2,..,12)", "P1",
+         [&] { return parse_symmetry(answer, settings.symmetry); });
+  choose(answer, "Expected particle anisometry?", "[o]blate, [p]rolate, [u]nknown", "unknown",
+         [&] { return parse_anisometry(answer, settings.anisometry); });
+  const std::string_view constant_question =
+      "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?";
+  ask_until_accepted(answer, constant_question, [&] { ask_text(answer, constant_question); },
+                     "not a number (an empty answer: automatic)",
+                     [&] { return is_blank(answer) || parse_real(answer, settings.constant); });
+  choose(answer, "Simulated annealing setup?", "[f]ast, [s]low, [i]nteractive", "slow",
+         [&] { return parse_mode(answer, application.mode); });
 }
 
 void veskan_application_configure_from_data(annealing_settings& settings, double max_diameter,
@@ -284,72 +369,66 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
   std::string answer(annealing_answer_length, ' ');
   constexpr int int_max = std::numeric_limits<int>::max();
   const double real_max = std::numeric_limits<double>::max();
+  // A question of one number: the default shown is the one it had before any refused answer.
+  auto ask_int = [&](std::string_view question, const std::function<int()>& default_value, int& setting,
+                     int lower, int upper) {
+    const std::string rule = "not an integer " + (upper < int_max ? "from " + std::to_string(lower) + " to " +
+                                                                        std::to_string(upper)
+                                                                  : "of at least " + std::to_string(lower));
+    ask_until_accepted(answer, question, [&] { ask_integer(answer, question, default_value()); }, rule,
+                       [&] { return parse_integer(answer, setting, lower, upper); });
+  };
+  auto ask_number = [&](std::string_view question, double default_value, double& setting, double lower,
+                        double upper, const std::string& rule) {
+    ask_until_accepted(answer, question, [&] { ask_real(answer, question, default_value); }, rule,
+                       [&] { return parse_real(answer, setting, lower, upper); });
+  };
 
   // The largest radius the Bessel tables serve for the data's s range; at least 1.0, so that the
   // question has an answer (a run whose tables cannot serve even that is refused before it starts).
   const double largest_radius = std::max(largest_dummy_atom_radius(settings.s_min, settings.s_max), 1.0);
-  const std::string radius_range =
-      largest_radius < real_max ? "[1.0-" + rt::field_f(largest_radius, 0, 1) + "]" : std::string("[1.0-?]");
-  do {
-    ask_real(answer, "Dummy atom radius? " + radius_range + " [Angstrom]",
-             std::min(default_radius(settings.max_diameter, 10000), largest_radius));
-  } while (!parse_real(answer, settings.radius, 1.0, largest_radius));
-  do {
-    ask_integer(answer, "Maximum number of spherical harmonics to take into account? [1-50]", 20);
-  } while (!parse_integer(answer, settings.max_order, 1, 50));
-  do {
-    ask_real(answer, "Proportion of the curve to be fitted? (0.0-1.0]", 1.0);
-  } while (!parse_real(answer, settings.proportion, 2.220446049250313e-16, 1.0));
+  const bool radius_bounded = largest_radius < real_max;
+  const std::string largest_text = rt::field_f(largest_radius, 0, 1);
+  ask_number("Dummy atom radius? " + (radius_bounded ? "[1.0-" + largest_text + "]" : std::string("[1.0-?]")) +
+                 " [Angstrom]",
+             std::min(default_radius(settings.max_diameter, 10000), largest_radius), settings.radius, 1.0,
+             largest_radius,
+             radius_bounded ? "not a number from 1.0 to " + largest_text : std::string("not a number of at least 1.0"));
+  ask_int("Maximum number of spherical harmonics to take into account? [1-50]", [] { return 20; }, settings.max_order,
+          1, 50);
+  ask_number("Proportion of the curve to be fitted? (0.0-1.0]", 1.0, settings.proportion, 2.220446049250313e-16, 1.0,
+             "not a number above 0.0 and at most 1.0");
 
   // Shannon channels of the range smin .. p smax.
   const double a = settings.max_diameter * settings.s_min / pi;
   settings.shannon_channels = ceiling_count((a + settings.shannon_channels) * settings.proportion - a);
   settings.knots = knots_default(settings.shannon_channels);
   // The fit grid needs at least three knots; fewer would divide by zero or leave the grid.
-  do {
-    ask_integer(answer, "Number of knots in the curve to fit? [3-?]", settings.knots);
-  } while (!parse_integer(answer, settings.knots, 3, int_max));
+  ask_int("Number of knots in the curve to fit? [3-?]", [&] { return settings.knots; }, settings.knots, 3, int_max);
 
-  do {
-    ask_choice(answer, "Curve weighting function?", "[l]og, [p]orod, [e]mphasised porod, [n]one",
-               "emphasised porod");
-  } while (!parse_weighting(answer, settings.weighting));
-  do {
-    ask_integer(answer, "Initial random seed?", settings.seed);
-  } while (!parse_integer(answer, settings.seed, 0, int_max));
-  do {
-    ask_integer(answer, "Maximum number of temperature steps in annealing procedure? [1-?]", 200);
-  } while (!parse_integer(answer, settings.max_steps, 1, int_max));
-  do {
-    ask_integer(answer, "Maximum number of iterations within a single temperature step? [1-?]", 200000);
-  } while (!parse_integer(answer, settings.max_iterations, 1, int_max));
-  do {
-    ask_integer(answer,
-                "Maximum number of successes per temperature step before temperature is decreased? [1-?]",
-                std::max(1, settings.max_iterations / 10));
-  } while (!parse_integer(answer, settings.max_successes, 1, int_max));
-  do {
-    ask_integer(answer, "Minimum number of successes per temperature step to continue? [1-?]",
-                std::max(1, settings.max_iterations / 1000));
-  } while (!parse_integer(answer, settings.min_successes, 1, int_max));
-  do {
-    ask_real(answer, "Temperature schedule factor? [0.0-1.0)", 0.95);
-  } while (!parse_real(answer, settings.temperature_factor, 0.0, 0.9999999999999998));
-  do {
-    ask_real(answer, "Rg penalty weight? [0.0-...)", settings.weight_rg);
-  } while (!parse_real(answer, settings.weight_rg, 0.0, real_max));
-  do {
-    ask_real(answer, "Center penalty weight? [0.0-...)", settings.weight_centre);
-  } while (!parse_real(answer, settings.weight_centre, 0.0, real_max));
+  choose(answer, "Curve weighting function?", "[l]og, [p]orod, [e]mphasised porod, [n]one", "emphasised porod",
+         [&] { return parse_weighting(answer, settings.weighting); });
+  ask_int("Initial random seed?", [&] { return settings.seed; }, settings.seed, 0, int_max);
+  ask_int("Maximum number of temperature steps in annealing procedure? [1-?]", [] { return 200; },
+          settings.max_steps, 1, int_max);
+  ask_int("Maximum number of iterations within a single temperature step? [1-?]", [] { return 200000; },
+          settings.max_iterations, 1, int_max);
+  ask_int("Maximum number of successes per temperature step before temperature is decreased? [1-?]",
+          [&] { return std::max(1, settings.max_iterations / 10); }, settings.max_successes, 1, int_max);
+  ask_int("Minimum number of successes per temperature step to continue? [1-?]",
+          [&] { return std::max(1, settings.max_iterations / 1000); }, settings.min_successes, 1, int_max);
+  ask_number("Temperature schedule factor? [0.0-1.0)", 0.95, settings.temperature_factor, 0.0, 0.9999999999999998,
+             "not a number of at least 0.0 and below 1.0");
+  const std::string weight_rule = "not a number of at least 0.0";
+  ask_number("Rg penalty weight? [0.0-...)", settings.weight_rg, settings.weight_rg, 0.0, real_max, weight_rule);
+  ask_number("Center penalty weight? [0.0-...)", settings.weight_centre, settings.weight_centre, 0.0, real_max,
+             weight_rule);
   if (settings.weighting == weighting_log) settings.weight_looseness /= 100.0;
-  do {
-    ask_real(answer, "Looseness penalty weight? [0.0-...)", settings.weight_looseness);
-  } while (!parse_real(answer, settings.weight_looseness, 0.0, real_max));
-  if (settings.anisometry != anisometry_unknown) {
-    do {
-      ask_real(answer, "Anisometry penalty weight? [0.0-...)", settings.weight_anisometry);
-    } while (!parse_real(answer, settings.weight_anisometry, 0.0, real_max));
-  }
+  ask_number("Looseness penalty weight? [0.0-...)", settings.weight_looseness, settings.weight_looseness, 0.0,
+             real_max, weight_rule);
+  if (settings.anisometry != anisometry_unknown)
+    ask_number("Anisometry penalty weight? [0.0-...)", settings.weight_anisometry, settings.weight_anisometry, 0.0,
+               real_max, weight_rule);
 }
 
 }  // namespace veskan

@@ -1,8 +1,10 @@
 // veskan's console dialogue: questions wrapped at 70 columns with a dot leader to ": ", answers
 // read with "#" and "!" comments and defaults, strict readers of numbers and words, the general
 // questions, the data defaults, the fast and slow presets and the interactive annealing questions.
-// Every question is asked again until its answer is accepted; the end of standard input stops the
-// run with status 2.
+// A refused answer sets nothing. At a terminal the refusal is named with the rule the answer broke
+// and the question asked again; from a file or a pipe the run stops at once (status 1) with the line
+// naming the answer and the question. The end of standard input stops the run with status 2, a
+// read error of standard input with status 1.
 #pragma once
 
 #include <optional>
@@ -20,7 +22,8 @@ inline constexpr std::size_t annealing_answer_length = 256;
 // Writes the question wrapped at width columns and leaves the cursor after ": ".
 void print_prompt(std::string_view question, int width = 70);
 // Reads one line into answer (cut at its size): tabs to blanks, leading blanks removed, text from
-// "#" and then from "!" blanked; an empty answer becomes the default when one is given.
+// "#" and then from "!" blanked; an empty answer becomes the default when one is given. The end of
+// standard input stops the run with status 2, a read error with status 1 and the system's reason.
 void read_answer(std::string& answer, std::optional<std::string_view> default_text = std::nullopt);
 // The question, then an answer without default.
 void ask_text(std::string& answer, std::string_view question);
@@ -36,23 +39,28 @@ void ask_real(std::string& answer, std::string_view question, double default_val
 
 // True for a yes/no word (f, false, n, no / t, true, y, ye, yes in any case); sets flag only then.
 bool parse_logical(std::string_view text, bool& flag);
-// The whole trimmed text as one integer; stored before the inclusive bounds are tested.
+// The whole trimmed text as one integer within the inclusive bounds; value is set only then.
 bool parse_integer(std::string_view text, int& value, std::optional<int> lower = std::nullopt,
                    std::optional<int> upper = std::nullopt);
-// The whole trimmed text as one finite real; stored before the inclusive bounds are tested.
+// The whole trimmed text as one finite real within the inclusive bounds; value is set only then.
 bool parse_real(std::string_view text, double& value, std::optional<double> lower = std::nullopt,
                 std::optional<double> upper = std::nullopt);
 // True, and the name copied (cut or blank-padded to its size), when the file can be read.
 bool parse_readable_file(std::string_view text, std::string& file_name);
-// code := the enumeration's from_string; true when the spelling is valid.
+// True, and code := the enumeration's from_string, when the spelling is valid; code is left otherwise.
 bool parse_unit(std::string_view text, angular_unit& code);
 bool parse_mode(std::string_view text, annealing_mode& code);
 bool parse_symmetry(std::string_view text, symmetry_code& code);
 bool parse_anisometry(std::string_view text, anisometry_code& code);
 bool parse_weighting(std::string_view text, weighting_function& code);
-// True and copies the text (trailing blanks dropped) when it can name the output files: not empty
-// and not ending in a folder separator (either would make names such as ".fir", hidden files).
+// Why the text cannot start the output names, "" when it can: empty, ending in a folder separator,
+// or naming a folder ("." or ".." as its last part): each would make hidden names such as ".fir".
+std::string_view prefix_fault(std::string_view text);
+// True and copies the text (trailing blanks dropped) when it can name the output files.
 bool parse_prefix(std::string_view text, std::string& prefix);
+// Why the text cannot be taken as the prax file, "" when it can: no name, no such file, a folder,
+// a file that cannot be read.
+std::string prax_file_fault(std::string_view text);
 
 // The preset radius for atom_count atoms filling a sphere of diameter max_diameter, rounded to
 // one decimal, at least 1.0.

@@ -156,7 +156,7 @@ void veskan_application_parse_options(application_settings& application, anneali
       case 7:
         if (!parse_prefix(value, application.prefix)) {
           if (trim_right(value).empty()) die("error: empty argument to PREFIX option");
-          die_detail("error: argument to PREFIX option ends in a folder separator", value);
+          die_detail("error: argument to PREFIX option " + std::string(prefix_fault(value)), value);
         }
         break;
       case 8:

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "stop.hpp"
+#include "terminal.hpp"
 #include "units.hpp"
 
 namespace {
@@ -140,7 +142,8 @@ TEST(ReadAnswer, EndOfInputStopsWithStatus2) {
   EXPECT_EQ(stop_status([&] { veskan::read_answer(answer, std::string_view("x")); }), 2);
 }
 
-// Guards: standard input that fails to read (not its end) stopped with the end of input's status.
+// Guards: standard input that fails to read (not its end) stopped with the end of input's status,
+// then without the system's reason.
 TEST(ReadAnswer, ReadErrorStopsWithStatus1AndItsLine) {
   struct failing_buffer : std::streambuf {
     int_type underflow() override { throw std::ios_base::failure("read failed"); }
@@ -150,7 +153,7 @@ TEST(ReadAnswer, ReadErrorStopsWithStatus1AndItsLine) {
   rt::set_standard_input(&failing);
   std::string answer(255, ' ');
   EXPECT_EQ(stop_status([&] { veskan::read_answer(answer); }), 1);
-  EXPECT_EQ(console.out.str(), " error reading an answer from standard input\n");
+  EXPECT_EQ(console.out.str(), " error: cannot read standard input: Input/output error\n");
 }
 
 TEST(ParseNumbers, WholeTokenIsReadStrictly) {
@@ -189,17 +192,57 @@ TEST(ParseNumbers, WholeTokenIsReadStrictly) {
   }
 }
 
-TEST(ParseNumbers, RefusedByBoundsButStored) {
+// Guards: a refused number was stored in its setting, and a refused word set the invalid code.
+TEST(ParseNumbers, RefusedAnswersLeaveTheirTargets) {
   int knots = 20;
   EXPECT_FALSE(veskan::parse_integer("0", knots, 3));
-  EXPECT_EQ(knots, 0);
+  EXPECT_EQ(knots, 20);
   EXPECT_TRUE(veskan::parse_integer("3", knots, 3));
+  EXPECT_EQ(knots, 3);
   EXPECT_FALSE(veskan::parse_integer("51", knots, 1, 50));
+  EXPECT_EQ(knots, 3);
   EXPECT_TRUE(veskan::parse_integer("50", knots, 1, 50));
   double factor = 0.5;
   EXPECT_FALSE(veskan::parse_real("1.0", factor, 0.0, 0.9999999999999998));
-  EXPECT_EQ(factor, 1.0);
+  EXPECT_EQ(factor, 0.5);
+  EXPECT_FALSE(veskan::parse_real("-1e-300", factor, 0.0));
+  EXPECT_EQ(factor, 0.5);
   EXPECT_TRUE(veskan::parse_real("0.0", factor, 0.0, 0.9999999999999998));
+  EXPECT_EQ(factor, 0.0);
+  veskan::angular_unit unit = veskan::angular_unit_angstrom;
+  veskan::annealing_mode mode = veskan::annealing_mode_slow;
+  veskan::symmetry_code symmetry = veskan::symmetry_p1;
+  veskan::anisometry_code anisometry = veskan::anisometry_oblate;
+  veskan::weighting_function weighting = veskan::weighting_log;
+  EXPECT_FALSE(veskan::parse_unit("parsec", unit));
+  EXPECT_FALSE(veskan::parse_mode("quick", mode));
+  EXPECT_FALSE(veskan::parse_symmetry("p20", symmetry));
+  EXPECT_FALSE(veskan::parse_anisometry("round", anisometry));
+  EXPECT_FALSE(veskan::parse_weighting("cubic", weighting));
+  EXPECT_EQ(unit, veskan::angular_unit_angstrom);
+  EXPECT_EQ(mode, veskan::annealing_mode_slow);
+  EXPECT_EQ(symmetry, veskan::symmetry_p1);
+  EXPECT_EQ(anisometry, veskan::anisometry_oblate);
+  EXPECT_EQ(weighting, veskan::weighting_log);
+}
+
+TEST(ParsePrefix, EveryPrefixThatWouldNameHiddenFilesIsRefused) {
+  struct Case {
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"out", ""},          {"sub/out", ""},    {".x", ""},    {"a.", ""},     {"...", ""},
+      {"", "is empty"},     {"   ", "is empty"}, {"sub/", "ends in a folder separator"},
+      {"/", "ends in a folder separator"},     {".", "names a folder"},       {"..", "names a folder"},
+      {"sub/.", "names a folder"},             {"../..", "names a folder"},   {"./.. ", "names a folder"},
+  };
+  for (const auto& c : cases) {
+    std::string prefix = "earlier" + std::string(13, ' ');
+    EXPECT_EQ(veskan::prefix_fault(c.text), c.fault) << c.text;
+    EXPECT_EQ(veskan::parse_prefix(c.text, prefix), std::string(c.fault).empty()) << c.text;
+    EXPECT_EQ(trimmed(prefix), std::string(c.fault).empty() ? trimmed(c.text) : "earlier") << c.text;
+    EXPECT_EQ(prefix.size(), 20u);
+  }
 }
 
 TEST(ParseWords, YesNoAndEnumerations) {
@@ -304,6 +347,49 @@ veskan::annealing_settings data_defaults() {
   return settings;
 }
 
+// The annealing settings as one text (reals to 17 digits), for comparing a child's with the expected.
+std::string values_of(const veskan::annealing_settings& s) {
+  std::ostringstream text;
+  text << std::setprecision(17) << s.anisometry << " " << s.symmetry << " " << s.constant << " " << s.max_order << " "
+       << s.radius << " " << s.max_diameter << " " << s.s_min << " " << s.s_max << " " << s.proportion << " " << s.knots
+       << " " << s.shannon_channels << " " << s.seed << " " << s.max_steps << " " << s.max_iterations << " "
+       << s.max_successes << " " << s.min_successes << " " << s.temperature_factor << " " << s.weighting << " "
+       << s.weight_rg << " " << s.weight_centre << " " << s.weight_looseness << " " << s.weight_anisometry;
+  return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A dialogue answered at a terminal: the screen without line ends (wrapped questions read whole),
+// the number of prompts shown, and the text the dialogue gave as its result.
+struct Typed {
+  std::string screen;
+  int prompts = 0;
+  std::string values;
+};
+
+Typed type_at_terminal(const std::string& typed, const std::function<std::string()>& dialogue) {
+  const testkit::TerminalRun run = testkit::run_at_terminal(
+      [&] {
+        const std::string values = dialogue();
+        rt::write_line(rt::output_unit, "\n=> " + values);
+        return 0;
+      },
+      typed);
+  Typed result;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.screen;
+  for (const char c : run.screen)
+    if (c != '\r' && c != '\n') result.screen += c;
+  const std::size_t at = result.screen.rfind("=> ");
+  if (at != std::string::npos) result.values = result.screen.substr(at + 3);
+  result.prompts = static_cast<int>(occurrences(result.screen, " : "));
+  return result;
+}
+
 TEST(InteractiveDialogue, EnterEverywhereTakesTheDefaults) {
   auto settings = data_defaults();
   Console console(std::string(14, '\n'));
@@ -328,20 +414,9 @@ TEST(InteractiveDialogue, EnterEverywhereTakesTheDefaults) {
   EXPECT_NE(console.out.str().find("(default: 0.100E-04)"), std::string::npos);
 }
 
-TEST(InteractiveDialogue, RefusedKnotsAtEndOfInputStopTheRun) {
-  auto settings = data_defaults();
-  // Knots 0 is refused and shown as the next default, so Enter cannot end the question;
-  // the end of input then stops the run instead of asking for ever.
-  Console console("\n\n\n0\n\n");
-  EXPECT_EQ(stop_status([&] { veskan::veskan_application_configure_interactive(settings); }), 2);
-  EXPECT_EQ(settings.knots, 0);
-  EXPECT_EQ(console.prompts(), 6);
-}
-
-TEST(InteractiveDialogue, ScriptedAnswersLandInTheirSettings) {
-  auto settings = data_defaults();
-  settings.anisometry = veskan::anisometry_oblate;
-  const std::string script =
+// Typed at a terminal, where each refused answer is named and its question asked again.
+TEST(InteractiveDialogue, TypedAnswersLandInTheirSettings) {
+  const std::string typed =
       "0.5\n3\n"
       "0\n51\n15\n"
       "0\n0.5 ! half\n"
@@ -352,29 +427,39 @@ TEST(InteractiveDialogue, ScriptedAnswersLandInTheirSettings) {
       "1.0\n0.0\n"
       "\n\n\n"
       "-0.5\n2\n";
-  Console console(script);
-  veskan::veskan_application_configure_interactive(settings);
-  const std::string shown = console.out.str();
-  EXPECT_EQ(settings.radius, 3.0);
-  EXPECT_EQ(settings.max_order, 15);
-  EXPECT_EQ(settings.proportion, 0.5);
+  const Typed run = type_at_terminal(typed, [] {
+    auto settings = data_defaults();
+    settings.anisometry = veskan::anisometry_oblate;
+    veskan::veskan_application_configure_interactive(settings);
+    return values_of(settings);
+  });
+  veskan::annealing_settings expected = data_defaults();
+  expected.anisometry = veskan::anisometry_oblate;
+  expected.radius = 3.0;
+  expected.max_order = 15;
+  expected.proportion = 0.5;
   // a = 100 * 0.01 / pi; ceil((a + 10) * 0.5 - a) = ceil(4.84) = 5, so the knots default is 20.
-  EXPECT_EQ(settings.shannon_channels, 5);
-  EXPECT_EQ(settings.knots, 7);
-  EXPECT_NE(shown.find("Number of knots in the curve to fit? [3-?] (default: 20)"), std::string::npos);
-  EXPECT_NE(shown.find("Number of knots in the curve to fit? [3-?] (default: 0)"), std::string::npos);
-  EXPECT_NE(shown.find("Number of knots in the curve to fit? [3-?] (default: 2)"), std::string::npos);
-  EXPECT_EQ(settings.weighting, veskan::weighting_log);
-  EXPECT_EQ(settings.seed, 42);
-  EXPECT_NE(shown.find("Initial random seed? (default: -1)"), std::string::npos);
-  EXPECT_EQ(settings.max_steps, 5);
-  EXPECT_EQ(settings.max_iterations, 5);
-  EXPECT_EQ(settings.max_successes, 1);
-  EXPECT_EQ(settings.min_successes, 1);
-  EXPECT_EQ(settings.temperature_factor, 0.0);
-  EXPECT_EQ(settings.weight_looseness, 0.0001);  // divided by 100 once for log weighting
-  EXPECT_EQ(settings.weight_anisometry, 2.0);
-  EXPECT_EQ(console.prompts(), 24);
+  expected.shannon_channels = 5;
+  expected.knots = 7;
+  expected.weighting = veskan::weighting_log;
+  expected.seed = 42;
+  expected.max_steps = 5;
+  expected.max_iterations = 5;
+  expected.max_successes = 1;
+  expected.min_successes = 1;
+  expected.temperature_factor = 0.0;
+  expected.weight_rg = 0.001;
+  expected.weight_centre = 1e-5;
+  expected.weight_looseness = 0.0001;  // divided by 100 once for log weighting
+  expected.weight_anisometry = 2.0;
+  EXPECT_EQ(run.values, values_of(expected));
+  EXPECT_EQ(run.prompts, 24);
+  // A question asked again shows the default it had before the refused answer.
+  EXPECT_EQ(occurrences(run.screen, "Number of knots in the curve to fit? [3-?] (default: 20)"), 3u);
+  EXPECT_EQ(occurrences(run.screen, "Initial random seed? (default: 1234)"), 2u);
+  EXPECT_EQ(occurrences(run.screen, "Anisometry penalty weight? [0.0-...) (default: 0.00)"), 2u);
+  for (const char* refused : {"(default: 0)", "(default: 2)", "(default: -1)", "(default: -0.5"})
+    EXPECT_EQ(run.screen.find(refused), std::string::npos) << refused;
 }
 
 TEST(InteractiveDialogue, AnswersFileLinesReplayTheSettings) {
@@ -411,54 +496,56 @@ TEST(InteractiveDialogue, AnswersFileLinesReplayTheSettings) {
   EXPECT_EQ(settings.weight_anisometry, 0.5);
 }
 
+// Typed at a terminal, where each refused answer is named and its question asked again.
 TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
   const std::string prax = "dialogue_test_input.out";
   std::ofstream(prax) << "x\n";
-  const std::string script = "\nmissing_file.out\n.\n" + prax + "\n"
-                             "\tnm\n"
-                             "\n"
-                             "maybe\ny # keep it short\n"
-                             "\n"
-                             "p20\nP222\n"
-                             "prolate\n"
-                             "abc\n1e-3\n"
-                             "f\n";
-  Console console(script);
-  veskan::application_settings application;
-  veskan::annealing_settings settings;
-  veskan::veskan_application_ask_general(application, settings);
+  const std::string typed = "\nmissing_file.out\n.\n" + prax + "\n"
+                            "\tnm\n"
+                            "\n"
+                            "maybe\n \ty # keep it short\n"
+                            "\n"
+                            "p20\nP222\n"
+                            "prolate\n"
+                            "abc\n1e-3\n"
+                            "f\n";
+  const Typed run = type_at_terminal(typed, [] {
+    veskan::application_settings application;
+    veskan::annealing_settings settings;
+    veskan::veskan_application_ask_general(application, settings);
+    return trimmed(application.prax_file_name) + " " + std::to_string(application.prax_file_name.size()) + " " +
+           std::to_string(application.requested_unit) + " " + trimmed(application.prefix) + " " +
+           std::to_string(application.prefix.size()) + " " + std::to_string(application.omit_solvent) + " " +
+           std::to_string(application.chained) + " " + std::to_string(settings.symmetry) + " " +
+           std::to_string(settings.anisometry) + " " + values_of(settings) + " " + std::to_string(application.mode);
+  });
   std::remove(prax.c_str());
-  EXPECT_EQ(trimmed(application.prax_file_name), prax);
-  EXPECT_EQ(application.prax_file_name.size(), veskan::file_name_length);
-  EXPECT_EQ(application.requested_unit, veskan::angular_unit_nanometer);
-  EXPECT_EQ(trimmed(application.prefix), "veskan");
-  EXPECT_EQ(application.prefix.size(), veskan::file_name_length);
-  EXPECT_TRUE(application.omit_solvent);
-  EXPECT_FALSE(application.chained);
-  EXPECT_EQ(settings.symmetry, veskan::symmetry_from_string("p22"));
-  EXPECT_EQ(settings.anisometry, veskan::anisometry_prolate);
-  EXPECT_EQ(settings.constant, 0.001);
-  EXPECT_EQ(application.mode, veskan::annealing_mode_fast);
-  EXPECT_EQ(console.prompts(), 15);
+  veskan::annealing_settings expected;
+  expected.symmetry = veskan::symmetry_from_string("p22");
+  expected.anisometry = veskan::anisometry_prolate;
+  expected.constant = 0.001;
+  const std::string length = std::to_string(veskan::file_name_length);
+  EXPECT_EQ(run.values, prax + " " + length + " " + std::to_string(veskan::angular_unit_nanometer) + " veskan " +
+                            length + " 1 0 " + std::to_string(expected.symmetry) + " " +
+                            std::to_string(veskan::anisometry_prolate) + " " + values_of(expected) + " " +
+                            std::to_string(veskan::annealing_mode_fast));
+  EXPECT_EQ(run.prompts, 15);
   // Broken lines keep their blank, so the question reads whole without the line ends.
-  std::string shown = console.out.str();
-  shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
-  EXPECT_NE(shown.find("Angular unit? Select one of: inverse [a]ngstrom, inverse [n]anometer, "
-                                   "[u]nknown (default: unknown)"),
+  EXPECT_NE(run.screen.find("Angular unit? Select one of: inverse [a]ngstrom, inverse [n]anometer, "
+                            "[u]nknown (default: unknown)"),
             std::string::npos);
 }
 
 TEST(GeneralDialogue, EmptyConstantKeepsAutomaticAndSlowIsTheDefaultMode) {
   const std::string prax = "dialogue_test_input2.out";
   std::ofstream(prax) << "x\n";
-  // A prefix ending in a folder separator is asked again.
-  Console console(prax + "\n\nsub/\nout\n\n\n\n\n\n\n");
+  Console console(prax + "\n\nout\n\n\n\n\n\n\n");
   veskan::application_settings application;
   veskan::annealing_settings settings;
   veskan::veskan_application_ask_general(application, settings);
   std::remove(prax.c_str());
   EXPECT_EQ(trimmed(application.prefix), "out");
-  EXPECT_EQ(console.prompts(), 10);
+  EXPECT_EQ(console.prompts(), 9);
   EXPECT_EQ(settings.constant, std::numeric_limits<double>::max());
   EXPECT_EQ(application.mode, veskan::annealing_mode_slow);
   EXPECT_EQ(settings.symmetry, veskan::symmetry_p1);

@@ -218,15 +218,11 @@ TEST(VeskanOutputs, FullDiskStopsTheRunNamingTheFileAndLeavesNoPartialResult) {
 }
 
 // Guards: a dummy-atom radius of 1.2e39 was taken and the annealing waited at a PAUSE for "go".
-TEST(VeskanOutputs, RadiusBeyondTheBesselTablesIsAskedAgainAndTheLimitIsServed) {
-  const Outcome o = run_veskan({"--prefix=b", sphere}, "1.2e39\n163.4\n" + short_schedule("163.3", 4, 2, 200));
+// (A radius beyond the limit is refused: see the refused answers of ConsoleAnswers.)
+TEST(VeskanOutputs, RadiusBeyondTheBesselTablesIsRefusedAndTheLimitIsServed) {
+  const Outcome o = run_veskan({"--prefix=b", sphere}, short_schedule("163.3", 4, 2, 200));
   ASSERT_EQ(o.status, 0) << o.out;
-  std::size_t shown = 0;
-  for (std::size_t at = 0; (at = o.out.find("Dummy atom radius? [1.0-163.3] [Angstrom] (default: 1.00)", at)) !=
-                           std::string::npos;
-       ++at)
-    ++shown;
-  EXPECT_EQ(shown, 3u);
+  EXPECT_NE(o.out.find("Dummy atom radius? [1.0-163.3] [Angstrom] (default: 1.00)"), std::string::npos);
   EXPECT_NE(contents("b-1.pdb").find("Dummy atom radius             :    163.300"), std::string::npos);
   // A preset radius beyond the limit (a prax file of a huge particle) stops the run before the
   // annealing.

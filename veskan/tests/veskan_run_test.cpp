@@ -260,6 +260,9 @@ TEST_F(VeskanRun, RefusedSettingsEndTheRunBeforeAnyOutput) {
       // Prefixes that would name hidden files.
       {{"--mode=fast", "--prefix=", sphere}, " error: empty argument to PREFIX option"},
       {{"--mode=fast", "--prefix=sub/", sphere}, " error: argument to PREFIX option ends in a folder separator: sub/"},
+      {{"--mode=fast", "--prefix=.", sphere}, " error: argument to PREFIX option names a folder: ."},
+      {{"--mode=fast", "--prefix=..", sphere}, " error: argument to PREFIX option names a folder: .."},
+      {{"--mode=fast", "--prefix=sub/..", sphere}, " error: argument to PREFIX option names a folder: sub/.."},
   };
   for (const Case& c : cases) {
     const Outcome o = run_veskan(c.args);

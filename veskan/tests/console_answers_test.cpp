@@ -1,0 +1,258 @@
+// veskan's answers as a person types them at a terminal and as a script gives them from a file or a
+// pipe: a refused answer sets nothing; at a terminal it is named with the rule it broke and the
+// question asked again with its earlier default; from a file or a pipe it stops the run at once.
+// Whole runs: in a child at a pseudo-terminal, or in a child whose standard input is a pipe, a file
+// or a folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "log_file.hpp"
+#include "run_veskan.hpp"
+#include "terminal.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string sphere = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data/sphere25.out";
+
+// The screen of a terminal run as one text: line ends removed, so that wrapped questions read whole.
+std::string joined(const std::string& screen) {
+  std::string text = screen;
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+  return text;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::vector<std::string> lines_of(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> folder_entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Answers that take the first `count` general questions (the prax file, then defaults).
+std::string general_answers(std::size_t count) {
+  std::string answers;
+  for (std::size_t k = 0; k < count; ++k) answers += (k == 0 ? sphere : std::string()) + "\n";
+  return answers;
+}
+
+}  // namespace
+
+TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQuestion) {
+  const std::string angstroms = "Angular unit? Select one of: inverse [a]ngstrom, inverse [n]anometer, [u]nknown";
+  const std::string long_answer(100, 'x');
+  std::string letters;
+  for (int i = 0; i < 90; ++i) letters += "\xc3\xa9";  // 90 times e acute
+  std::string letters_shown;
+  for (int i = 0; i < 80; ++i) letters_shown += "\xc3\xa9";
+  struct Case {
+    std::vector<std::string> args;
+    std::string answers;   // every line before the refused one is accepted
+    std::string question;  // as the stop line names it
+    std::string shown;     // the answer as the stop line shows it
+  };
+  const std::vector<std::string> general = {};
+  const std::vector<std::string> annealing = {sphere};
+  const Case cases[] = {
+      {general, "\n", "PRAX output file?", ""},
+      {general, "missing.out\n", "PRAX output file?", "missing.out"},
+      {general, ".\n", "PRAX output file?", "."},
+      {general, general_answers(1) + "parsec # a comment\n", angstroms, "parsec"},
+      {general, general_answers(1) + long_answer + "\n", angstroms, std::string(80, 'x') + "..."},
+      {general, general_answers(1) + letters + "\n", angstroms, letters_shown + "..."},
+      {general, general_answers(2) + "sub/\n", "Output file prefix?", "sub/"},
+      {general, general_answers(2) + ".\n", "Output file prefix?", "."},
+      {general, general_answers(2) + "sub/..\n", "Output file prefix?", "sub/.."},
+      {general, general_answers(3) + "maybe\n", "Omit output of solvent in PREFIX-0.pdb? Select one of: [n]o, [y]es",
+       "maybe"},
+      {general, general_answers(4) + "2\n", "Create pseudo chains in PDB output? Select one of: [n]o, [y]es", "2"},
+      {general, general_answers(5) + "p20\n",
+       "Expected particle symmetry? Select one of: Pn (n=1,..,19), Pn2 (n=2,..,12)", "p20"},
+      {general, general_answers(6) + "round\n",
+       "Expected particle anisometry? Select one of: [o]blate, [p]rolate, [u]nknown", "round"},
+      {general, general_answers(7) + "abc\n",
+       "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?", "abc"},
+      {general, general_answers(8) + "quick\n",
+       "Simulated annealing setup? Select one of: [f]ast, [s]low, [i]nteractive", "quick"},
+      {annealing, "0.5\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "0.5"},
+      {annealing, "1.2e39\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "1.2e39"},
+      {annealing, "163.4\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "163.4"},
+      {annealing, "\n51 ! too many\n", "Maximum number of spherical harmonics to take into account? [1-50]", "51"},
+      {annealing, "\n\n0\n", "Proportion of the curve to be fitted? (0.0-1.0]", "0"},
+      {annealing, "\n\n\n2\n", "Number of knots in the curve to fit? [3-?]", "2"},
+      {annealing, "\n\n\n\ncubic\n",
+       "Curve weighting function? Select one of: [l]og, [p]orod, [e]mphasised porod, [n]one", "cubic"},
+      {annealing, "\n\n\n\n\n-1\n", "Initial random seed?", "-1"},
+      {annealing, "\n\n\n\n\n\n0\n", "Maximum number of temperature steps in annealing procedure? [1-?]", "0"},
+      {annealing, std::string(7, '\n') + "many\n",
+       "Maximum number of iterations within a single temperature step? [1-?]", "many"},
+      {annealing, std::string(8, '\n') + "0\n",
+       "Maximum number of successes per temperature step before temperature is decreased? [1-?]", "0"},
+      {annealing, std::string(9, '\n') + "1.5\n", "Minimum number of successes per temperature step to continue? [1-?]",
+       "1.5"},
+      {annealing, std::string(10, '\n') + "1.0\n", "Temperature schedule factor? [0.0-1.0)", "1.0"},
+      {annealing, std::string(11, '\n') + "-0.5\n", "Rg penalty weight? [0.0-...)", "-0.5"},
+      {annealing, std::string(12, '\n') + "-1\n", "Center penalty weight? [0.0-...)", "-1"},
+      {annealing, std::string(13, '\n') + "abc\n", "Looseness penalty weight? [0.0-...)", "abc"},
+      {{"--anisometry=prolate", sphere}, std::string(14, '\n') + "-2\n", "Anisometry penalty weight? [0.0-...)", "-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.question + " <- " + c.shown);
+    const Outcome o = run_veskan_piped(c.args, c.answers);
+    EXPECT_EQ(o.status, 1);
+    // The prompt's line is ended, then the one line that stops the run.
+    const std::string line = " Refused answer \"" + c.shown + "\" at the question: " + c.question;
+    ASSERT_GE(o.out.size(), line.size() + 4);
+    EXPECT_EQ(o.out.substr(o.out.size() - line.size() - 4), ": \n" + line + "\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(folder_entries().empty());
+  }
+}
+
+TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWithItsEarlierDefault) {
+  const std::string typed =
+      // General questions.
+      "\nmissing.out\n.\n" + sphere + "\n" +
+      "parsec\n\n"
+      "sub/\n..\nt\n"
+      "maybe\n \tn\n"  // a yes/no word after blanks and a tab
+      "\n"
+      "p20\n\n"
+      "round\nprolate\n"
+      "abc\n\n"
+      "quick\ni\n"
+      // Annealing questions, then a short run.
+      "0.5\n3.0\n"
+      "51\n4\n"
+      "0\n\n"
+      "2\n\n"
+      "\n"
+      "-1\n77\n"
+      "0\n1\n"
+      "200\n"
+      "-3\n\n"
+      "1\n"
+      "1.0\n0.8\n"
+      "-0.5\n\n"
+      "\n"
+      "abc\n\n"
+      "-2\n\n";
+  const testkit::TerminalRun run = testkit::run_at_terminal([] { return run_veskan_main({}); }, typed);
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.screen;
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.screen;
+  const std::string screen = joined(run.screen);
+  for (const char* why : {
+           " Refused answer \"\": no file name given",
+           " Refused answer \"missing.out\": no such file",
+           " Refused answer \".\": a folder, not a file",
+           " Refused answer \"parsec\": not one of: inverse [a]ngstrom, inverse [n]anometer, [u]nknown",
+           " Refused answer \"sub/\": the prefix ends in a folder separator",
+           " Refused answer \"..\": the prefix names a folder",
+           " Refused answer \"maybe\": not one of: [n]o, [y]es",
+           " Refused answer \"p20\": not one of: Pn (n=1,..,19), Pn2 (n=2,..,12)",
+           " Refused answer \"round\": not one of: [o]blate, [p]rolate, [u]nknown",
+           " Refused answer \"abc\": not a number (an empty answer: automatic)",
+           " Refused answer \"quick\": not one of: [f]ast, [s]low, [i]nteractive",
+           " Refused answer \"0.5\": not a number from 1.0 to 163.3",
+           " Refused answer \"51\": not an integer from 1 to 50",
+           " Refused answer \"0\": not a number above 0.0 and at most 1.0",
+           " Refused answer \"2\": not an integer of at least 3",
+           " Refused answer \"-1\": not an integer of at least 0",
+           " Refused answer \"0\": not an integer of at least 1",
+           " Refused answer \"-3\": not an integer of at least 1",
+           " Refused answer \"1.0\": not a number of at least 0.0 and below 1.0",
+           " Refused answer \"-0.5\": not a number of at least 0.0",
+           " Refused answer \"abc\": not a number of at least 0.0",
+           " Refused answer \"-2\": not a number of at least 0.0",
+       })
+    EXPECT_EQ(occurrences(screen, why), 1u) << why;
+  // Each question asked again shows the default it had before the refused answer, never that answer.
+  for (const char* again : {
+           "Number of knots in the curve to fit? [3-?] (default: 20)",
+           "Maximum number of successes per temperature step before temperature is decreased? [1-?] (default: 20)",
+           "Rg penalty weight? [0.0-...) (default: 0.100E-02)",
+           "Anisometry penalty weight? [0.0-...) (default: 0.500)",
+       })
+    EXPECT_EQ(occurrences(screen, again), 2u) << again;
+  std::smatch seed;
+  ASSERT_TRUE(std::regex_search(screen, seed, std::regex("Initial random seed\\? \\(default: [0-9]+\\)")));
+  EXPECT_EQ(occurrences(screen, seed.str()), 2u);
+  for (const char* refused : {"(default: 2)", "(default: -1)", "(default: -3)", "(default: -0.5", "(default: -2"})
+    EXPECT_EQ(screen.find(refused), std::string::npos) << refused;
+
+  // What Enter took after each refusal is what the run used.
+  const std::vector<std::string> in = lines_of("t.in");
+  ASSERT_EQ(in.size(), 15u);
+  for (const auto& [line, value] : std::vector<std::pair<int, std::string>>{
+           {0, "3.00"}, {1, "4"}, {2, "1.00"}, {3, "20"}, {5, "77"}, {6, "1"}, {7, "200"}, {8, "20"},
+           {9, "1"}, {10, "0.800"}, {11, "0.100E-02"}, {13, "0.100E-01"}, {14, "0.500"}})
+    EXPECT_EQ(in[line].substr(0, in[line].find(' ')), value) << "line " << line + 1;
+  const std::vector<std::string> log = lines_of("t.log");
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"Angular units", "unknown"}, {"Prefix", "t"}, {"Omit output of solvent", "no"},
+           {"Expected particle anisometry", "prolate"}, {"Enforced particle symmetry", "p1"},
+           {"Configuration mode", "interactive"}})
+    EXPECT_EQ(std::count(log.begin(), log.end(), veskan::log_entry_line(key, value)), 1) << key;
+  EXPECT_TRUE(fs::exists("t-0.pdb"));
+}
+
+TEST(ConsoleAnswers, AtATerminalTheEndOfInputAtAQuestionAskedAgainStopsTheRun) {
+  // Knots 0 is refused; the question asked again has no default the end of input could take.
+  const testkit::TerminalRun run =
+      testkit::run_at_terminal([] { return run_veskan_main({sphere}); }, "\n\n\n0\n");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
+  const std::string tail = "Number of knots in the curve to fit? [3-?] (default: 20) " + std::string(13, '.') +
+                           " : \r\n end of input while waiting for an answer\r\n";
+  ASSERT_GE(run.screen.size(), tail.size());
+  EXPECT_EQ(run.screen.substr(run.screen.size() - tail.size()), tail);
+  EXPECT_EQ(occurrences(run.screen, " Refused answer \"0\": not an integer of at least 3"), 1u);
+  EXPECT_TRUE(folder_entries().empty());
+}
+
+TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
+  fs::create_directory("folder");
+  std::ofstream("answers.txt") << "3.0\n4\n\n\n\n7\n1\n200\n20\n1\n0.8\n\n\n0.01.5\n";
+  struct Case {
+    const char* source;
+    int status;
+    std::string last_line;
+  } cases[] = {
+      {"/dev/null", 2, " end of input while waiting for an answer"},
+      // veskan < folder: the read fails with the system's reason; not the end of the input.
+      {"folder", 1, " error: cannot read standard input: Is a directory"},
+      {"answers.txt", 1, " Refused answer \"0.01.5\" at the question: Looseness penalty weight? [0.0-...)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const int fd = ::open(c.source, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const Outcome o = run_veskan_from({sphere}, fd);
+    EXPECT_EQ(o.status, c.status);
+    ASSERT_GE(o.out.size(), c.last_line.size() + 4);
+    EXPECT_EQ(o.out.substr(o.out.size() - c.last_line.size() - 4), ": \n" + c.last_line + "\n");
+    EXPECT_EQ(folder_entries().size(), 2u);
+  }
+}
