@@ -7,11 +7,55 @@
 
 #include <algorithm>
 
+#include "amplitude_kernels.hpp"
+
 void AmplitudeArray::reshape(int lm, int ns) {
   lm_ = lm;
   ns_ = ns;
   const std::size_t entries = static_cast<std::size_t>(lm + 1) * (lm + 2) / 2;
   v_.assign(entries * static_cast<std::size_t>(ns), std::complex<double>(0.0, 0.0));
+}
+
+namespace {
+// Reads a complex row as interleaved (re, im) doubles.
+const double* as_doubles(const std::complex<double>* z) { return reinterpret_cast<const double*>(z); }
+}  // namespace
+
+void SplitAmplitudes::reshape(int lm, int ns) {
+  if (lm == lm_ && ns == ns_) return;
+  lm_ = lm;
+  ns_ = ns;
+  stride_ = (ns + amplitude_block_points - 1) / amplitude_block_points * amplitude_block_points;
+  const std::size_t size = static_cast<std::size_t>(lm + 1) * (lm + 2) / 2 * stride_;
+  re_.assign(size, 0.0);
+  im_.assign(size, 0.0);
+}
+
+void split_amplitudes(const AmplitudeArray& IN, int LM, int NS, SplitAmplitudes& OUT) {
+  OUT.reshape(LM, NS);
+  const int stride = OUT.stride();
+  for (int p = 1; p <= INDXLM(LM, LM); ++p) {
+    const double* in = as_doubles(IN.row(p));
+    double* re = OUT.re() + (p - 1) * stride;
+    double* im = OUT.im() + (p - 1) * stride;
+    for (int k = 0; k < NS; ++k) {
+      re[k] = in[2 * k];
+      im[k] = in[2 * k + 1];
+    }
+  }
+}
+
+void join_amplitudes(const SplitAmplitudes& IN, int LM, int NS, AmplitudeArray& OUT) {
+  const int stride = IN.stride();
+  for (int p = 1; p <= INDXLM(LM, LM); ++p) {
+    const double* re = IN.re() + (p - 1) * stride;
+    const double* im = IN.im() + (p - 1) * stride;
+    double* out = reinterpret_cast<double*>(OUT.row(p));
+    for (int k = 0; k < NS; ++k) {
+      out[2 * k] = re[k];
+      out[2 * k + 1] = im[k];
+    }
+  }
 }
 
 int INDXLM(int L, int M) { return L * (L + 1) / 2 + M + 1; }
@@ -22,9 +66,6 @@ namespace {
 
 constexpr double two_pi_squared = 19.739208802178716;
 constexpr double four_pi_squared = 39.47841760435743;
-
-// Reads a complex row as interleaved (re, im) doubles.
-const double* as_doubles(const std::complex<double>* z) { return reinterpret_cast<const double*>(z); }
 
 // The m > 0 sums of one order, per s point.
 double inner_sum[max_s_points];

@@ -10,6 +10,7 @@
 #include "literal_amplitudes.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
+#include "simd_paths.hpp"
 
 using namespace testing_points;
 
@@ -150,7 +151,7 @@ TEST_F(Rotation, AgreesWithStepByStepRotation) {
 }
 
 // The rotation to the last bit of the point-by-point rotation, every order from 1 to 20 with point
-// counts from 1 to 256, the poles among the angles; also in place.
+// counts from 1 to 256, the poles among the angles; also in place; on every build of the kernels.
 TEST_F(Rotation, SameBitsAsPointByPointRotation) {
   struct Shape { int lm, ns; };
   const Shape shapes[] = {{1, 1},   {2, 2},   {3, 3},    {4, 5},    {5, 7},    {6, 8},   {7, 9},
@@ -162,12 +163,15 @@ TEST_F(Rotation, SameBitsAsPointByPointRotation) {
     const int lm = shape.lm, ns = shape.ns;
     const AmplitudeArray a = point_amplitudes(random_points(6, 8.0, 19), lm, s_grid(ns, 0.0, 1.2));
     for (const Angles& e : angles) {
-      AmplitudeArray fast(lm, ns), expected(lm, ns), in_place = a;
-      ROTALM(a, lm, ns, e.a, e.b, e.g, fast);
-      ROTALM(in_place, lm, ns, e.a, e.b, e.g, in_place);
+      AmplitudeArray expected(lm, ns);
       literal::rotalm(a, lm, ns, e.a, e.b, e.g, expected);
-      EXPECT_EQ(literal::first_bit_difference(fast, expected, lm, ns), "") << lm << " " << ns << " B = " << e.b;
-      EXPECT_EQ(literal::first_bit_difference(in_place, expected, lm, ns), "") << lm << " " << ns << " B = " << e.b;
+      on_every_path([&] {
+        AmplitudeArray fast(lm, ns), in_place = a;
+        ROTALM(a, lm, ns, e.a, e.b, e.g, fast);
+        ROTALM(in_place, lm, ns, e.a, e.b, e.g, in_place);
+        EXPECT_EQ(literal::first_bit_difference(fast, expected, lm, ns), "") << lm << " " << ns << " B = " << e.b;
+        EXPECT_EQ(literal::first_bit_difference(in_place, expected, lm, ns), "") << lm << " " << ns << " B = " << e.b;
+      });
     }
   }
 }

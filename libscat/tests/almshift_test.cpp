@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "almshift.hpp"
@@ -11,6 +12,7 @@
 #include "literal_amplitudes.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
+#include "simd_paths.hpp"
 #include "specfun.hpp"
 #include "units.hpp"
 
@@ -252,7 +254,8 @@ TEST_F(Shift, OverflowAtTheStepByStepCount) {
   }
 }
 
-// The fill and application to the last bit of the point-by-point shift: every order from 1 to 20,
+// The fill and application, and the shift with its coefficients made as they are applied (on every
+// build of the kernels), to the last bit of the point-by-point shift: every order from 1 to 20,
 // point counts from 1 to 256 (as many as the table holds), source and result orders apart,
 // selections of every kind, distances of both signs and zero.
 TEST_F(Shift, SameBitsAsPointByPointShift) {
@@ -276,9 +279,46 @@ TEST_F(Shift, SameBitsAsPointByPointShift) {
     int iover = -1;
     ALMGRZD(c.lm1, passed, s.data(), c.ns, c.d, c.lm2, iover);
     ASSERT_EQ(iover, 0) << c.lm1 << " " << c.ns;
-    AmplitudeArray fast(c.lm2, c.ns), expected(c.lm2, c.ns);
-    ALMSHZ(a, c.lm1, passed, c.ns, fast, c.lm2);
+    AmplitudeArray table(c.lm2, c.ns), expected(c.lm2, c.ns);
+    ALMSHZ(a, c.lm1, passed, c.ns, table, c.lm2);
     literal::shift(a, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, expected);
-    EXPECT_EQ(literal::first_bit_difference(fast, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    EXPECT_EQ(literal::first_bit_difference(table, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    on_every_path([&] {
+      SplitAmplitudes in, out;
+      split_amplitudes(a, c.lm1, c.ns, in);
+      iover = -1;
+      shift_split(in, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, out, iover);
+      ASSERT_EQ(iover, 0);
+      AmplitudeArray fast(c.lm2, c.ns);
+      join_amplitudes(out, c.lm2, c.ns, fast);
+      EXPECT_EQ(literal::first_bit_difference(fast, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    });
+  }
+}
+
+// The Bessel factors of the shift to the last bit of the point-by-point ones, on every build of the
+// kernels: arguments 0, below 1, between 1 and the highest order and beyond it, in blocks of one
+// kind and mixed, shifts of both signs, point counts from 1 to 256.
+TEST_F(Shift, BesselFactorsSameBitsAsPointByPoint) {
+  struct Case { int ns, lmax; double s_first, s_last, d; };
+  const Case cases[] = {
+      {1, 0, 0.0, 0.0, 5.0},      {2, 28, 0.0, 0.01, 50.0},  {3, 28, 0.001, 0.3, 3.0},   {7, 5, 0.1, 0.9, -1.0},
+      {16, 28, 0.05, 1.2, 12.0},  {61, 28, 0.005, 0.3, 16.4}, {61, 28, 0.0, 0.3, -16.4}, {100, 20, 0.0, 0.5, 90.0},
+      {255, 28, 0.0, 0.9, 40.0},  {256, 12, 0.01, 0.3, -250.0}, {33, 28, 0.3, 0.3, 3.3333333333333335},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> s = s_grid(c.ns, c.s_first, c.s_last);
+    std::vector<double> expected(29 * max_s_points, 0.0);
+    literal::bessel_factors(s.data(), c.ns, c.d, c.lmax, expected.data());
+    on_every_path([&] {
+      std::vector<double> fast(29 * max_s_points, 0.0);
+      shift_bessel_factors(s.data(), c.ns, c.d, c.lmax, fast.data());
+      for (int L = 0; L <= c.lmax; ++L)
+        for (int k = 0; k < c.ns; ++k) {
+          const std::size_t at = static_cast<std::size_t>(L) * max_s_points + k;
+          ASSERT_EQ(std::memcmp(&fast[at], &expected[at], sizeof(double)), 0)
+              << "L = " << L << " x = " << s[k] * c.d << ": " << fast[at] << " against " << expected[at];
+        }
+    });
   }
 }

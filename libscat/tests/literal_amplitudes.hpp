@@ -99,15 +99,66 @@ inline void rotalm(const AmplitudeArray& alm, int lm, int ns, double a, double b
     for (int k = 1; k <= ns; ++k) out(p, k) = turned(p, k);
 }
 
+// The Bessel factors of the shift, B[L * 256 + k] = (2L+1) j_L(S[k] D), point by point: BESSPH below
+// x = 1; above, the orders up to x from the upward recurrence shared by all orders, higher orders
+// from one downward recurrence started above the highest order.
+inline void bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
+  for (int k = 0; k < NS; ++k) {
+    const double signed_x = S[k] * D, x = std::fabs(signed_x);
+    double values[29];
+    if (x < 1.0) {
+      for (int L = 0; L <= lmax; ++L) values[L] = BESSPH(L, x);
+    } else {
+      // Upward from j_0 and j_-1 for the orders L < x.
+      double jm1 = std::cos(x) / x, j = std::sin(x) / x;
+      int L = 0;
+      for (; L <= lmax && L < x; ++L) {
+        values[L] = j;
+        const double jp = (2 * L + 1) / x * j - jm1;
+        jm1 = j;
+        j = jp;
+      }
+      if (L <= lmax) {
+        // Orders x <= L <= lmax: one downward run, normalised by sum (2k+1) j_k^2 = 1.
+        const int first_downward = L;
+        const double start = 1e-150, big = 1e150;
+        const int n0 = static_cast<int>(lmax + 16 * std::sqrt(static_cast<double>(lmax))) + 1;
+        double jnext = 0.0, jcur = start, t = 0.0;
+        for (int kk = n0 - 1; kk >= 0; --kk) {
+          if (t > big) {
+            jnext *= start;
+            jcur *= start;
+            t *= start * start;
+            for (int q = std::max(first_downward, kk + 1); q <= lmax; ++q) values[q] *= start;
+          }
+          if (kk >= first_downward && kk <= lmax) values[kk] = jcur;
+          t += (2 * kk + 1) * jcur * jcur;
+          if (kk == 0) break;
+          const double jprev = (2 * kk + 1) / x * jcur - jnext;
+          jnext = jcur;
+          jcur = jprev;
+        }
+        const double norm = 1.0 / std::sqrt(t);
+        for (int q = first_downward; q <= lmax; ++q) values[q] *= norm;
+      }
+    }
+    for (int L = 0; L <= lmax; ++L) {
+      // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
+      const double parity = (signed_x < 0.0 && L % 2 != 0) ? -1.0 : 1.0;
+      B[L * max_s_points + k] = (2 * L + 1) * parity * values[L];
+    }
+  }
+}
+
 // ALMGRZD then ALMSHZ: the coefficient of result (l, m) from the selected source (l', m) at each point
 // is i^L0 sum over L = L0, L0 + 2, .. of w(L) B(L), w(L) = i^(L - L0) (-1)^m sqrt((2l+1)(2l'+1))
-// (l l' L; 0 0 0)(l l' L; -m m 0) and B(L) = (2L+1) j_L(sD) from shift_bessel_factors; each result
+// (l l' L; 0 0 0)(l l' L; -m m 0) and B(L) = (2L+1) j_L(sD) from bessel_factors; each result
 // starts at 0 and adds coefficient times source as a complex product, source after source.
 inline void shift(const AmplitudeArray& alm, int lm1, std::span<const int> sel, const double* s, int ns, double d,
                   int lm2, AmplitudeArray& out) {
   const int lmax = std::min(lm1 + lm2, 28);
   std::vector<double> b((lmax + 1) * max_s_points);
-  shift_bessel_factors(s, ns, d, lmax, b.data());
+  bessel_factors(s, ns, d, lmax, b.data());
   const auto selected = [&](int lp, int m) {
     const std::size_t p = static_cast<std::size_t>(INDXLM(lp, m));
     return p <= sel.size() && sel[p - 1] != 0;

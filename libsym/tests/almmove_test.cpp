@@ -6,6 +6,7 @@
 
 #include "../../libscat/tests/literal_amplitudes.hpp"
 #include "../../libscat/tests/point_amplitudes.hpp"
+#include "../../libscat/tests/simd_paths.hpp"
 #include "../../libscat/tests/reference_amplitudes.hpp"
 #include "almmove.hpp"
 #include "euler.hpp"
@@ -245,7 +246,8 @@ TEST_F(Move, AgreeWithStepByStepMoveAsShapesChange) {
 }
 
 // Both moves to the last bit of the point-by-point move, every order from 1 to 20 with point counts
-// from 1 to 256 (as many as the shift table holds), with partial selections and in place.
+// from 1 to 256 (as many as the shift table holds), with partial selections and in place, on every
+// build of the kernels.
 TEST_F(Move, SameBitsAsPointByPointMove) {
   struct Case { int lm, ns; bool partial; double a, b, g, t, p, psi, v[3]; };
   const Case cases[] = {
@@ -271,15 +273,17 @@ TEST_F(Move, SameBitsAsPointByPointMove) {
     const std::vector<int>& flags = c.partial ? partial : sel;
     const std::vector<double> s = s_grid(c.ns, 0.0, 0.5);
     const AmplitudeArray a = point_amplitudes(random_points(7, 6.0, 103), c.lm, s);
-    double t = c.t, p = c.p, psi = c.psi, te = c.t, pe = c.p, psie = c.psi;
+    double te = c.t, pe = c.p, psie = c.psi, t0 = 0.0, p0 = 0.0, psi0 = 0.0;
     const AmplitudeArray expected = literal_mutalm3(a, c.lm, flags, s, c.a, c.b, c.g, te, pe, psie, c.v);
-    AmplitudeArray out(c.lm, c.ns), in_place = a;
-    MUTALM3(a, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, t, p, psi, c.v, out);
-    EXPECT_EQ(literal::first_bit_difference(out, expected, c.lm, c.ns), "") << c.lm << " " << c.ns;
-    EXPECT_TRUE(t == te && p == pe && psi == psie) << c.lm << " " << c.ns;
-    t = 0.0, p = 0.0, psi = 0.0;
-    const AmplitudeArray plain = literal_mutalm3(a, c.lm, flags, s, c.a, c.b, c.g, t, p, psi, c.v);
-    MUTALM(in_place, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, c.v, in_place);
-    EXPECT_EQ(literal::first_bit_difference(in_place, plain, c.lm, c.ns), "") << c.lm << " " << c.ns;
+    const AmplitudeArray plain = literal_mutalm3(a, c.lm, flags, s, c.a, c.b, c.g, t0, p0, psi0, c.v);
+    on_every_path([&] {
+      double t = c.t, p = c.p, psi = c.psi;
+      AmplitudeArray out(c.lm, c.ns), in_place = a;
+      MUTALM3(a, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, t, p, psi, c.v, out);
+      EXPECT_EQ(literal::first_bit_difference(out, expected, c.lm, c.ns), "") << c.lm << " " << c.ns;
+      EXPECT_TRUE(t == te && p == pe && psi == psie) << c.lm << " " << c.ns;
+      MUTALM(in_place, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, c.v, in_place);
+      EXPECT_EQ(literal::first_bit_difference(in_place, plain, c.lm, c.ns), "") << c.lm << " " << c.ns;
+    });
   }
 }
