@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "besseltable.hpp"
@@ -52,14 +53,21 @@ void RESALM1(int N, const double* POLAR, const double* FFG, const int* ITYPE, in
   const bool dihedral = sym.ndih == 2;
   const int entries = INDXLM(LM, LM);
 
-  // Per order and entry: NTOT sqrt(2/pi) i^l, sqrt((2l+1)/(4 pi)) and sqrt((l-m)!/(l+m)!).
+  // Per order and entry: NTOT sqrt(2/pi) i^l, sqrt((2l+1)/(4 pi)) and sqrt((l-m)!/(l+m)!), the
+  // last two made again only when the factorials differ from the ones they were made from.
   std::complex<double> factor[max_amplitude_order + 1];
-  double norm[max_amplitude_order + 1], ratio[max_amplitude_entries];
-  for (int l = 0; l <= LM; ++l) {
-    factor[l] = (sym.ntot * sqrt_2_over_pi) * FACTOR.ipow[l];
-    norm[l] = std::sqrt((2 * l + 1) * one_over_4pi);
-    for (int m = 1; m <= l; ++m) ratio[l * (l + 1) / 2 + m] = std::sqrt(FACTOR.fact[l - m] / FACTOR.fact[l + m]);
+  static double norm[max_amplitude_order + 1], ratio[max_amplitude_entries];
+  static double factorials[2 * max_amplitude_order + 1];
+  static bool made = false;
+  if (!made || std::memcmp(factorials, FACTOR.fact, sizeof factorials) != 0) {
+    made = true;
+    std::memcpy(factorials, FACTOR.fact, sizeof factorials);
+    for (int l = 0; l <= max_amplitude_order; ++l) {
+      norm[l] = std::sqrt((2 * l + 1) * one_over_4pi);
+      for (int m = 1; m <= l; ++m) ratio[l * (l + 1) / 2 + m] = std::sqrt(FACTOR.fact[l - m] / FACTOR.fact[l + m]);
+    }
   }
+  for (int l = 0; l <= LM; ++l) factor[l] = (sym.ntot * sqrt_2_over_pi) * FACTOR.ipow[l];
   // Rows that no residue adds to: 0, scaled like the others when m is a multiple of NFOLD.
   for (int l = 0; l <= LM; ++l)
     for (int m = 0; m <= l; ++m) {
