@@ -48,7 +48,7 @@ class Dialogue : public cmdfile::RunDialogue {
   // The Alms file name of subunit k (the name alone; the caller loads it): from the command file,
   // or from the file dialog with the console question when it gives none.
   std::string alms_file_name(int k);
-  // A file name asked again on the console after a file that cannot be used (in both modes): the
+  // A file name asked again on the console after a file that cannot be used (interactive): the
   // question and the default extension; a blank answer at the end of input ends the run.
   std::string ask_name_again(const std::string& question, const char* extension, int length);
   // The data file name of curve i, as the Alms file name.

@@ -153,15 +153,13 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
 
 namespace {
 
-// Reads the atoms of subunit k from its PDB file: false when the file does not open or holds more
-// atoms than a subunit may have (with the line that says so).
+// Reads the atoms of subunit k from its PDB file. not_opened when the file does not open (refusal
+// gets the line that says why), too_many when it holds more atoms than a subunit may have (with the
+// line that says so).
 enum class PdbLoad { loaded, not_opened, too_many };
-PdbLoad load_subunit_atoms(Dialogue& dialogue, Subunit& subunit) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::old;
-  options.action = rt::Action::read;
-  if (subunit.pdb_name.empty() || rt::open_unit(file_unit, subunit.pdb_name, options) != rt::ok)
-    return PdbLoad::not_opened;
+PdbLoad load_subunit_atoms(Dialogue& dialogue, Subunit& subunit, std::string& refusal) {
+  refusal = open_named_pdb(file_unit, subunit.pdb_name, subunit.alms_name);
+  if (!refusal.empty()) return PdbLoad::not_opened;
   dialogue.set_message(" Error reading pdb file " + subunit.pdb_name);
   subunit.xyz.assign(3 * static_cast<std::size_t>(max_atoms), 0.0);
   subunit.atom_names.assign(max_atoms, rt::blank_text(atom_name_length));
@@ -193,12 +191,10 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
     OUTCSTR(log_unit, question, name);
     const std::string unreadable = " Error reading amplitudes file " + name;
     dialogue.set_message(unreadable);
-    const AlmsLoad alms = load_subunit_amplitudes(state, k);
+    std::string mismatch;
+    const AlmsLoad alms = load_subunit_amplitudes(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
-      if (!dialogue.interactive())
-        dialogue.fatal(alms == AlmsLoad::different_count  ? "Different number of angular points"
-                       : alms == AlmsLoad::different_axes ? "Different angular axes"
-                                                          : unreadable);
+      if (!dialogue.interactive()) dialogue.fatal(mismatch.empty() ? unreadable : mismatch);
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }
@@ -207,11 +203,15 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }
-    const PdbLoad pdb = load_subunit_atoms(dialogue, subunit);
+    std::string refusal;
+    const PdbLoad pdb = load_subunit_atoms(dialogue, subunit, refusal);
     if (pdb == PdbLoad::loaded) break;
     if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
-    // The console gives another Alms file, also in a command-file run.
-    name = dialogue.ask_name_again(" Error reading pdb file " + subunit.pdb_name, "alm", alms_name_length);
+    if (pdb == PdbLoad::not_opened) {
+      if (!dialogue.interactive()) dialogue.fatal(refusal);
+      rt::write_list(screen_unit, {refusal});
+    }
+    name = dialogue.ask_name_again(question, "alm", alms_name_length);
   }
   state.input_paths.insert(state.input_paths.end(),
                            {cmdfile::absolute_path(subunit.alms_name), cmdfile::absolute_path(subunit.pdb_name)});
@@ -242,12 +242,13 @@ void finish_subunit(Dialogue& dialogue, RunState& state, int k) {
   place_subunit(state, subunit);
 }
 
-AlmsLoad load_subunit_amplitudes(RunState& state, int k) {
+AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch) {
   Subunit& subunit = state.subunits[k - 1];
   std::string title = rt::blank_text(alms_title_length);
   int lm = 0;
-  const AlmsLoad loaded = load_body_alms(file_unit, subunit.alms_name, k == 1, title, lm, subunit.reference,
-                                         state.grid, state.selection, log_unit);
+  const AlmsLoad loaded = load_body_alms(file_unit, subunit.alms_name, k == 1 ? "" : state.subunits[0].alms_name,
+                                         title, lm, subunit.reference, state.grid, state.selection, log_unit,
+                                         mismatch);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());

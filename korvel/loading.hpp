@@ -39,13 +39,15 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i);
 
 // Reads the Alms file of subunit k (1-based; state.subunits[k - 1].alms_name) into its reference
 // amplitudes. Subunit 1 sets the common grid and the selection flags; a later subunit must have
-// exactly the same grid. The order used is at most 14 and at most subunit 1's. Reports the order
-// and points, the title, and the warnings, and sets the PDB file name from the title.
-AlmsLoad load_subunit_amplitudes(RunState& state, int k);
+// exactly the same grid, or mismatch gets the line that names both Alms files. The order used is
+// at most 14 and at most subunit 1's. Reports the order and points, the title, and the warnings,
+// and sets the PDB file name from the title.
+AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch);
 
 // Subunit k (1-based) from its Alms file and the PDB file that the file's title names, asked
 // again on the console (interactive) or ending the run (command file) while they cannot be used,
-// then finished as below.
+// then finished as below. A PDB file that does not open is refused with a line naming it and the
+// Alms file: the Alms file is asked again, or the run ends.
 void load_subunit(Dialogue& dialogue, RunState& state, int k);
 
 // Subunit k after its amplitudes and atoms are read (natoms, xyz, atom_names and old_centre as

@@ -16,7 +16,6 @@ namespace korvel {
 using ::compare_grid;
 using ::GridMatch;
 using ::pdb_name_from_title;
-using ::pdb_name_length;
 
 // The order a subunit's amplitudes are used with: its loaded order, at most 14 and at most
 // subunit 1's order (lm_first, negative for subunit 1 itself), so that no order is lost when it moves.

@@ -6,27 +6,43 @@
 #include "almsfile.hpp"
 #include "freeform.hpp"
 #include "results.hpp"
+#include "status.hpp"
 #include "tablesearch.hpp"
+#include "text.hpp"
+#include "units.hpp"
 
 std::optional<std::string> pdb_name_from_title(std::string_view title) {
+  title = rt::trim_right(title);
   const std::size_t slash = title.find_last_of("/\\");
   const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::size_t dot = title.find('.', base);
-  std::string name(dot == std::string_view::npos ? std::string_view() : title.substr(0, dot + 1));
-  name += "pdb";
-  if (static_cast<int>(name.size()) > pdb_name_length) return std::nullopt;
-  return name;
+  if (base == title.size()) return std::nullopt;
+  const std::size_t dot = title.find_last_of('.');
+  if (dot == std::string_view::npos || dot < base) return std::string(title) + ".pdb";
+  return std::string(title.substr(0, dot + 1)) + "pdb";
 }
 
-AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::string& TITLE, int& LM,
-                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT) {
+std::string open_named_pdb(int IUNIT, std::string_view PDB_NAME, std::string_view ALMS_NAME) {
+  const std::string alms(rt::trim_right(ALMS_NAME)), pdb(PDB_NAME);
+  if (pdb.empty()) return " The title of Alms file " + alms + " names no pdb file";
+  const int status = rt::open_unit(IUNIT, pdb, {rt::FileStatus::old, rt::Action::read});
+  if (status == rt::ok) return "";
+  // Short enough for the 80 characters of the error file's message with names of common length.
+  if (status == rt::file_missing) return " No such pdb file " + pdb + ", named by Alms file " + alms;
+  return " Cannot read pdb file " + pdb + ", named by Alms file " + alms + ": " + rt::last_failure_reason();
+}
+
+AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRST_FNAME, std::string& TITLE, int& LM,
+                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT,
+                        std::string& MISMATCH) {
   constexpr int screen = 6;
+  const bool first = FIRST_FNAME.empty();
+  MISMATCH.clear();
   int ns = 0, ierr = 0;
   std::vector<double> s(max_s_points);
   LOALMS("READ", IUNIT, FNAME, TITLE, LM, ns, s.data(), ALM, ierr);
   if (ierr < 0) return AlmsLoad::not_loaded;
   s.resize(ns);
-  if (FIRST) {
+  if (first) {
     GRID = s;
     SEL.assign(max_amplitude_entries, 0);
     for (int p = 1; p <= INDXLM(LM, LM); ++p) SEL[p - 1] = 1;
@@ -35,18 +51,23 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::stri
   }
   OUTINUM(LOGUNIT, "Number of points in partial ampliudes", ns);
   OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
-  if (FIRST) return AlmsLoad::loaded;
-  switch (compare_grid(GRID, s)) {
+  if (first) return AlmsLoad::loaded;
+  const std::string files =
+      "in Alms files " + std::string(rt::trim_right(FIRST_FNAME)) + " and " + std::string(rt::trim_right(FNAME));
+  const GridMatch match = compare_grid(GRID, s);
+  switch (match) {
     case GridMatch::different_count:
-      rt::write_list(screen, {"Different number of angular points", static_cast<int>(GRID.size()), ns});
-      return AlmsLoad::different_count;
-    case GridMatch::different_axes:
-      rt::write_list(screen, {"Different angular axes"});
-      return AlmsLoad::different_axes;
-    case GridMatch::same:
+      MISMATCH = rt::list_record({"Different number of angular points", static_cast<int>(GRID.size()), ns, files});
       break;
+    case GridMatch::different_axes:
+      MISMATCH = rt::list_record({"Different angular axes " + files});
+      break;
+    case GridMatch::same:
+      return AlmsLoad::loaded;
   }
-  return AlmsLoad::loaded;
+  MISMATCH.erase(0, 1);  // the record's leading blank
+  rt::write_list(screen, {MISMATCH});
+  return match == GridMatch::different_count ? AlmsLoad::different_count : AlmsLoad::different_axes;
 }
 
 GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid) {

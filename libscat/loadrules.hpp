@@ -11,12 +11,17 @@
 
 #include "amplitudes.hpp"
 
-// The PDB file name of an Alms title: the title up to and including the first "." of its last
-// path component, followed by "pdb" ("lyso.abc" and "lyso.pdb" give "lyso.pdb", "./x.pdb" gives
-// "./x.pdb", a title without "." gives "pdb"). A name longer than the 30 characters that hold it
-// is refused (nullopt).
+// The PDB file name of an Alms title: the title up to and including the last "." of its last
+// path component, followed by "pdb" ("b.v2.pdb" gives "b.v2.pdb", "lyso.abc" gives "lyso.pdb",
+// "../d.v2/x.pdb" gives "../d.v2/x.pdb"); a last component without "." gets ".pdb" ("b" gives
+// "b.pdb"). A title that names no file (blank, or ending in a folder separator) gives nullopt.
 std::optional<std::string> pdb_name_from_title(std::string_view title);
-inline constexpr int pdb_name_length = 30;
+
+// Opens the PDB file PDB_NAME that the title of the Alms file ALMS_NAME names ("" when it names
+// none) for reading on IUNIT. "" when it opened, else the line that refuses it, naming both files
+// (" No such pdb file b.pdb, named by Alms file b.alm"; for another failure " Cannot read pdb file
+// b.pdb, named by Alms file b.alm:" and the system's reason).
+std::string open_named_pdb(int IUNIT, std::string_view PDB_NAME, std::string_view ALMS_NAME);
 
 // How a later body's grid compares with the first one's: exact comparison of every s value.
 enum class GridMatch { same, different_count, different_axes };
@@ -25,11 +30,15 @@ GridMatch compare_grid(const std::vector<double>& first, const std::vector<doubl
 // What became of a body's Alms file.
 enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
 // Reads the Alms file FNAME on unit IUNIT into ALM with its title (TITLE, its field) and order LM.
-// The first body (FIRST) sets the common grid GRID and the selection flags SEL (on up to its
-// order) and reports its order and points on the screen; every body reports its points and order
-// on unit LOGUNIT; a later body's grid must equal GRID exactly, or its line goes to the screen.
-AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, bool FIRST, std::string& TITLE, int& LM,
-                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT);
+// The first body (FIRST_FNAME empty) sets the common grid GRID and the selection flags SEL (on up
+// to its order) and reports its order and points on the screen; every body reports its points and
+// order on unit LOGUNIT. A later body's grid must equal GRID, that of the first body's Alms file
+// FIRST_FNAME, exactly: otherwise MISMATCH gets the line that says so, naming both files (the
+// first body's count first: "Different number of angular points 61 51 in Alms files a.alm and
+// b.alm", "Different angular axes in Alms files a.alm and b.alm"), and the line goes to the screen.
+AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRST_FNAME, std::string& TITLE, int& LM,
+                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT,
+                        std::string& MISMATCH);
 
 // Factor on s of an angular-unit code: 0.1 (code 2), 6.2831852 (3), 0.62831852 (4); every other
 // code leaves s unchanged (factor 1.0, and no report).

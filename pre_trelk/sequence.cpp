@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int sequence_unit = 3;
-constexpr std::size_t sequence_line_length = 256;
 
 [[noreturn]] void sequence_stop(std::initializer_list<rt::Arg> message) {
   rt::close_unit(sequence_unit);
@@ -28,9 +27,9 @@ bool INVSEQ(std::string_view NAME, int& NRES, std::vector<int>& SEQ, int MAXRES)
   if (rt::open_unit(sequence_unit, std::string(NAME), {rt::FileStatus::old, rt::Action::read}) != rt::ok)
     return false;
   std::string line;
-  // A read error ends the sequence like the end of the file.
+  // A read error ends the sequence like the end of the file. A line counts whole, however long: a
+  // sequence pasted on one line is the usual way to give it.
   while (rt::read_line(sequence_unit, line) == rt::ok) {
-    if (line.size() > sequence_line_length) line.resize(sequence_line_length);
     const int length = R02LEN(line);
     for (int i = 0; i < length; ++i) {
       const char letter = line[static_cast<std::size_t>(i)];

@@ -6,7 +6,7 @@
 #include <vector>
 
 // Reads the sequence file NAME into SEQ (residue codes 1..20), NRES their number. Each line counts
-// by its first 256 characters up to its last non-space character. Returns false, with NRES = 0,
+// whole, up to its last non-space character, however long it is. Returns false, with NRES = 0,
 // when the file cannot be opened. A character that is not one of the 20 upper-case letters, or a
 // residue beyond MAXRES, stops the run with a message.
 bool INVSEQ(std::string_view NAME, int& NRES, std::vector<int>& SEQ, int MAXRES);

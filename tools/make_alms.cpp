@@ -1,13 +1,10 @@
 // make_alms: writes the Alms file of partial amplitudes of a set of atoms, and the PDB file of the
 // same atoms, for tests and for users who want amplitudes of their own bodies. The atoms come from
 // a generated body or from the ATOM and HETATM records of a PDB file, read as the programs read
-// them (heavy atoms, no water, at most 50000); the amplitudes are taken about the atoms' mean, every atom scattering with the same factor at all s.
-// The Alms title is the PDB file's name, so the programs find the atoms from the amplitudes.
-//
-//   make_alms --out=FILE.alm (--body=dimer|ring|helix|ball [--count=N] [--size=D] [--pdb-out=FILE.pdb]
-//             | --pdb=FILE.pdb) [--lm=L] [--s-points=N] [--s-max=S] [--factor=F]
-// s runs from 0 to S in N equal steps (defaults: L = 14, N = 51, S = 0.5 per Angstrom, F = 1).
-#include <map>
+// them (heavy atoms, no water, at most 50000); the amplitudes are taken about the atoms' mean, every
+// atom scattering with the same factor at all s. The Alms title is the PDB file's name, so the
+// programs find the atoms from the amplitudes. s runs from 0 to --s-max in --s-points equal steps.
+// make_alms --help lists the options with their defaults.
 #include <string>
 #include <vector>
 
@@ -16,12 +13,14 @@
 #include "pdbfile.hpp"
 #include "stop.hpp"
 #include "status.hpp"
+#include "tool_options.hpp"
 #include "units.hpp"
 
 namespace {
 
 constexpr int pdb_unit = 4;
 constexpr int max_atoms = 50000;
+constexpr std::size_t max_title_length = 30;
 
 // The heavy atoms of a PDB file, as the programs read them; false when the file does not open.
 bool read_pdb_atoms(const std::string& path, std::vector<body::Atom>& atoms) {
@@ -40,49 +39,65 @@ int fail(const std::string& text) {
   return 1;
 }
 
+const toolopt::Usage usage = {
+    "make_alms",
+    "--out=FILE.alm (--pdb=FILE.pdb | --body=BODY) [options]",
+    {"Writes the Alms file of the partial amplitudes of the atoms of a PDB file or of a generated body",
+     "(and that body's PDB file); the Alms title is the PDB file's name as given, 30 characters at most."},
+    {
+        {"out", toolopt::Kind::text, "FILE.alm", "", "the Alms file to write", true},
+        {"pdb", toolopt::Kind::text, "FILE.pdb", "", "the atoms: ATOM and HETATM records; the name is the title", false,
+         "none: give --body"},
+        {"body", toolopt::Kind::choice, "dimer|ring|helix|ball", "", "a generated body instead of --pdb"},
+        {"count", toolopt::Kind::whole, "N", "12", "atoms of the ring, helix or ball, 1 to 100000"},
+        {"size", toolopt::Kind::real, "D", "10", "dimer distance, ring or ball radius, Angstrom"},
+        {"pdb-out", toolopt::Kind::text, "FILE.pdb", "", "the generated body's PDB file, named by the title", false,
+         "BODY.pdb"},
+        {"lm", toolopt::Kind::whole, "L", "14", "order of harmonics, 0 to 40"},
+        {"s-points", toolopt::Kind::whole, "N", "51", "s points from 0 to --s-max, 1 to 4096"},
+        {"s-max", toolopt::Kind::real, "S", "0.5", "the last s, 1/Angstrom"},
+        {"factor", toolopt::Kind::real, "F", "1", "what every atom scatters, at every s"},
+    },
+    {}};
+
 }  // namespace
 
 int run(int argc, char** argv) {
-  std::map<std::string, std::string> options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const std::size_t eq = arg.find('=');
-    if (arg.rfind("--", 0) != 0 || eq == std::string::npos) return fail("expected --key=value, got " + arg);
-    options[arg.substr(2, eq - 2)] = arg.substr(eq + 1);
-  }
-  auto number = [&](const std::string& key, double fallback, double& value) {
-    value = fallback;
-    const auto it = options.find(key);
-    return it == options.end() || rt::read_number(it->second, value) == rt::ok;
-  };
-  double lm = 0, ns = 0, s_max = 0, factor = 0, count = 0, size = 0;
-  if (!number("lm", 14, lm) || !number("s-points", 51, ns) || !number("s-max", 0.5, s_max) ||
-      !number("factor", 1, factor) || !number("count", 12, count) || !number("size", 10, size))
-    return fail("a numeric option does not read as a number");
-  if (lm < 0 || lm > 40 || lm != int(lm)) return fail("--lm must be a whole number from 0 to 40");
-  if (ns < 1 || ns > 4096 || ns != int(ns)) return fail("--s-points must be a whole number from 1 to 4096");
-  if (count < 1 || count > 100000 || count != int(count)) return fail("--count must be a whole number from 1 to 100000");
-  if (!options.count("out")) return fail("--out=FILE.alm is required");
+  int status = 0;
+  const std::optional<toolopt::Values> options = toolopt::parse(usage, argc, argv, status);
+  if (!options) return status;
+  const long long lm = options->whole("lm"), ns = options->whole("s-points"), count = options->whole("count");
+  const double s_max = options->real("s-max"), factor = options->real("factor"), size = options->real("size");
+  if (lm < 0 || lm > 40) return options->refuse("lm", "a whole number from 0 to 40 expected");
+  if (ns < 1 || ns > 4096) return options->refuse("s-points", "a whole number from 1 to 4096 expected");
+  if (count < 1 || count > 100000) return options->refuse("count", "a whole number from 1 to 100000 expected");
+  if (options->given("pdb") == options->given("body"))
+    return options->misuse(options->given("pdb") ? "--pdb and --body exclude each other"
+                                                 : "give the atoms: --pdb=FILE.pdb or --body=BODY");
+  // The title names the PDB file, and the programs read 30 characters of it.
+  for (const char* name : {"pdb", "pdb-out"})
+    if (options->text(name).size() > max_title_length)
+      return options->refuse(name, "the Alms title that names it holds at most 30 characters");
 
   std::vector<body::Atom> atoms;
   std::string pdb_name;
-  if (options.count("pdb")) {
-    pdb_name = options["pdb"];
+  if (options->given("pdb")) {
+    pdb_name = options->text("pdb");
     if (!read_pdb_atoms(pdb_name, atoms)) return fail("cannot open " + pdb_name);
   } else {
-    if (!body::generate(options.count("body") ? options["body"] : "", int(count), size, atoms))
-      return fail("--body must be dimer, ring, helix or ball, or give --pdb=FILE");
-    pdb_name = options.count("pdb-out") ? options["pdb-out"] : options["body"] + ".pdb";
-    if (int status = body::write_pdb_file(pdb_name, atoms); status != rt::ok)
-      return fail("cannot write " + pdb_name + ": " + rt::status_text(status));
+    body::generate(options->text("body"), int(count), size, atoms);
+    pdb_name = options->given("pdb-out") ? options->text("pdb-out") : options->text("body") + ".pdb";
+    if (int written = body::write_pdb_file(pdb_name, atoms); written != rt::ok)
+      return fail("cannot write " + pdb_name + ": " + rt::status_text(written));
   }
 
   std::vector<double> s(static_cast<std::size_t>(ns));
   for (std::size_t k = 0; k < s.size(); ++k) s[k] = s.size() > 1 ? s_max * double(k) / double(s.size() - 1) : 0.0;
   const auto a = body::amplitudes(atoms, factor, int(lm), s);
-  if (int status = body::write_alms_file(options["out"], pdb_name, int(lm), s, a); status != rt::ok)
-    return fail("cannot write " + options["out"] + ": " + rt::status_text(status));
-  rt::write_line(rt::output_unit, rt::format("(A,I0,A,I0,A,I0,A)", {options["out"] + ": ", int(atoms.size()),
+  const std::string out = options->text("out");
+  if (int written = body::write_alms_file(out, pdb_name, int(lm), s, a); written != rt::ok)
+    return fail("cannot write " + out + ": " + rt::status_text(written));
+  rt::write_line(rt::output_unit, rt::format("(A,I0,A,I0,A,I0,A)", {out + ": ", int(atoms.size()),
                                                                      " atoms, orders 0..", int(lm), ", ", int(ns),
                                                                      " s points, title " + pdb_name + "."}));
   return 0;

@@ -4,9 +4,9 @@
 // data files of two constructs (subunits 1-3 and 1-2), the Debye sums of their atoms with 1 %
 // errors and seeded noise; and the command file of a run that starts subunits 2 and 3 some
 // Angstrom and degrees off their true pose, subunit 1 fixed.
-//
-//   make_complex [--out=FOLDER]      (default: the working directory)
+// make_complex --help lists its option.
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "body_amplitudes.hpp"
 #include "format.hpp"
 #include "status.hpp"
+#include "tool_options.hpp"
 #include "units.hpp"
 
 namespace {
@@ -66,15 +67,21 @@ int write_data_file(const std::string& path, const std::string& title, const std
   return rt::close_unit(data_unit);
 }
 
+const toolopt::Usage usage = {
+    "make_complex",
+    "[--out=FOLDER]",
+    {"Writes korvel6's example: a.pdb, b.pdb, c.pdb and their Alms files a.alm, b.alm, c.alm (order 14, 61",
+     "s points up to 0.3), the data files complex.dat and pair.dat and the command file complex.cmd."},
+    {{"out", toolopt::Kind::text, "FOLDER", ".", "the folder to write in"}},
+    {}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = ".";
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--out=", 0) == 0) folder = arg.substr(6);
-    else return fail("unknown argument " + arg + " (usage: make_complex [--out=FOLDER])");
-  }
+  int status = 0;
+  const std::optional<toolopt::Values> values = toolopt::parse(usage, argc, argv, status);
+  if (!values) return status;
+  const std::string folder = values->text("out");
   const std::vector<Subunit> subunits = {
       {"a", body_of("ball", 150, 15.0, {1.3, 0.9, 0.8}, {-17.0, 0.0, 0.0})},
       {"b", body_of("ball", 100, 12.0, {0.8, 1.2, 1.0}, {14.0, 0.0, 0.0})},

@@ -2,14 +2,14 @@
 // of the whole protein and one PDB file per domain, each domain an ideal alpha helix (CA atoms
 // 3.8 Angstrom apart, 100.9 degrees turn and 1.52 Angstrom rise per residue) whose axis lies along
 // its own direction, the domains set apart along x.
-//   make_domains FOLDER
-// writes FOLDER/protein.seq, FOLDER/domain1.pdb and FOLDER/domain2.pdb.
+// make_domains --help says what it writes.
 #include <cmath>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "format.hpp"
+#include "tool_options.hpp"
 #include "units.hpp"
 
 namespace {
@@ -41,14 +41,20 @@ bool write_domain(const std::string& path, std::string_view sequence, double x0)
   return rt::close_unit(3) == 0;
 }
 
+const toolopt::Usage usage = {"make_domains",
+                              "FOLDER",
+                              {"Writes FOLDER/protein.seq, the sequence of a protein of 67 residues, and the CA atoms",
+                               "of its two helical domains, FOLDER/domain1.pdb and FOLDER/domain2.pdb."},
+                              {},
+                              {{"FOLDER", toolopt::Kind::text, "FOLDER", "", "the folder to write in", true}}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_domains FOLDER\n";
-    return 2;
-  }
-  const std::string folder = argv[1];
+  int status = 0;
+  const std::optional<toolopt::Values> options = toolopt::parse(usage, argc, argv, status);
+  if (!options) return status;
+  const std::string folder = options->text("FOLDER");
   if (rt::open_unit(3, folder + "/protein.seq", {rt::FileStatus::replace, rt::Action::write}) != 0) return 1;
   const std::string whole = std::string(tail_n) + std::string(domain1) + std::string(loop) + std::string(domain2) +
                             std::string(tail_c);

@@ -5,9 +5,9 @@
 // residue (model code 3) with the constant factor of its Alms file, a dummy residue with the
 // averaged residue form factor times the square root of its correction curve. Errors are 2 % of
 // the intensity, and the intensity carries 1 % noise from a fixed seed.
-//   make_trelk_data INITIAL.pdb OUT.dat TRUTH.pdb [PIVOT [ANGLE_DEGREES [FACTOR]]]
-// (defaults: the middle residue of the chain, 90 degrees about the y axis, factor 10).
+// make_trelk_data --help lists its arguments with their defaults.
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "regrid.hpp"
 #include "status.hpp"
 #include "stop.hpp"
+#include "tool_options.hpp"
 #include "units.hpp"
 
 namespace {
@@ -33,9 +34,27 @@ int fail(const std::string& text) {
   return 1;
 }
 
+const toolopt::Usage usage = {
+    "make_trelk_data",
+    "INITIAL.pdb OUT.dat TRUTH.pdb [PIVOT [ANGLE [FACTOR]]]",
+    {"Turns the chain of an initial structure about residue PIVOT and writes the curve of the turned",
+     "chain as trelk8e sees one (2 % errors, 1 % seeded noise) and the turned chain itself."},
+    {},
+    {
+        {"INITIAL.pdb", toolopt::Kind::text, "", "", "the initial structure, as pre_trelk writes it", true},
+        {"OUT.dat", toolopt::Kind::text, "", "", "the data file to write", true},
+        {"TRUTH.pdb", toolopt::Kind::text, "", "", "the turned chain to write", true},
+        {"PIVOT", toolopt::Kind::whole, "", "", "the residue the chain turns at", false, "the middle residue"},
+        {"ANGLE", toolopt::Kind::real, "", "90", "the turn about the y axis, degrees"},
+        {"FACTOR", toolopt::Kind::real, "", "10", "what every domain residue scatters"},
+    }};
+
 int run(int argc, char** argv) {
-  if (argc < 4) return fail("usage: make_trelk_data INITIAL.pdb OUT.dat TRUTH.pdb [PIVOT [ANGLE [FACTOR]]]");
-  const std::string initial = argv[1], out = argv[2], truth = argv[3];
+  int status = 0;
+  const std::optional<toolopt::Values> options = toolopt::parse(usage, argc, argv, status);
+  if (!options) return status;
+  const std::string initial = options->text("INITIAL.pdb"), out = options->text("OUT.dat"),
+                    truth = options->text("TRUTH.pdb");
   std::vector<double> xyz(3 * max_residues);
   std::vector<int> code(max_residues), code2(max_residues), nnb(max_residues), inb(5 * max_residues);
   int n = 0;
@@ -53,12 +72,10 @@ int run(int argc, char** argv) {
     rt::close_unit(unit);
   }
 
-  double pivot = n / 2, angle = 90.0, factor = 10.0;
-  if (argc > 4 && rt::read_number(argv[4], pivot) != rt::ok) return fail("PIVOT must be a number");
-  if (argc > 5 && rt::read_number(argv[5], angle) != rt::ok) return fail("ANGLE must be a number");
-  if (argc > 6 && rt::read_number(argv[6], factor) != rt::ok) return fail("FACTOR must be a number");
+  const long long pivot = options->given("PIVOT") ? options->whole("PIVOT") : n / 2;
+  const double angle = options->real("ANGLE"), factor = options->real("FACTOR");
+  if (pivot < 1 || pivot >= n) return options->refuse("PIVOT", "a residue from 1 to " + std::to_string(n - 1) + " expected");
   const int p = static_cast<int>(pivot);
-  if (p < 1 || p >= n) return fail("PIVOT must lie inside the chain");
 
   // The true model: residues p+1..n turned about CA(p) by the angle about y.
   double r[9];

@@ -66,7 +66,7 @@ class Dialogue : public cmdfile::RunDialogue {
   double fitting_range(int i, double current);
   // The Alms file name of domain k (the name alone; the caller loads it).
   std::string alms_file_name(int k);
-  // A file name asked again on the console after a file that cannot be used (in both modes).
+  // A file name asked again on the console after a file that cannot be used (interactive).
   std::string ask_name_again(const std::string& question, const char* extension, int length);
   // Whether domain k is fixed at its place.
   bool fix_domain(int k);

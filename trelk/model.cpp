@@ -219,13 +219,13 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
 
 namespace {
 
-AlmsLoad load_alms(RunState& state, int k) {
+AlmsLoad load_alms(RunState& state, int k, std::string& mismatch) {
   Domain& domain = state.domains[k - 1];
   std::string title = rt::blank_text(alms_title_length);
   int lm = 0;
   domain.reference.reshape(max_order, max_grid_points);  // every order zero before loading
-  const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1, title, lm, domain.reference,
-                                         state.grid, state.selection, log_unit);
+  const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1 ? "" : state.domains[0].alms_name, title,
+                                         lm, domain.reference, state.grid, state.selection, log_unit, mismatch);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());
@@ -248,9 +248,10 @@ AlmsLoad load_alms(RunState& state, int k) {
 
 enum class PdbLoad { loaded, not_opened, too_many };
 
-PdbLoad load_atoms(Dialogue& dialogue, Domain& domain) {
-  if (domain.pdb_name.empty() || rt::open_unit(file_unit, domain.pdb_name, existing_for_reading()) != rt::ok)
-    return PdbLoad::not_opened;
+// not_opened when the PDB file does not open (refusal gets the line that says why).
+PdbLoad load_atoms(Dialogue& dialogue, Domain& domain, std::string& refusal) {
+  refusal = open_named_pdb(file_unit, domain.pdb_name, domain.alms_name);
+  if (!refusal.empty()) return PdbLoad::not_opened;
   domain.alms_title = domain.pdb_name;
   dialogue.set_message(" Error reading pdb file " + domain.pdb_name);
   int nat = 0, icheck = 0, ierr = 0;
@@ -295,12 +296,10 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
     OUTCSTR(log_unit, question, name);
     const std::string unreadable = " Error reading amplitudes file " + rt::fixed_text(alms_name_length, name);
     dialogue.set_message(unreadable);
-    const AlmsLoad alms = load_alms(state, k);
+    std::string mismatch;
+    const AlmsLoad alms = load_alms(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
-      if (!dialogue.interactive())
-        dialogue.fatal(alms == AlmsLoad::different_count  ? "Different number of angular points"
-                       : alms == AlmsLoad::different_axes ? "Different angular axes"
-                                                          : unreadable);
+      if (!dialogue.interactive()) dialogue.fatal(mismatch.empty() ? unreadable : mismatch);
       dialogue.end_of_input_guard(question);
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
@@ -311,12 +310,16 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
       name = dialogue.ask_name_again(question, "alm", alms_name_length);
       continue;
     }
-    const PdbLoad pdb = load_atoms(dialogue, domain);
+    std::string refusal;
+    const PdbLoad pdb = load_atoms(dialogue, domain, refusal);
     if (pdb == PdbLoad::loaded) break;
     if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
-    // The console gives another Alms file, also in a command-file run.
-    name = dialogue.ask_name_again(" Error reading pdb file " + rt::fixed_text(alms_title_length, domain.alms_title),
-                                   "alm", alms_name_length);
+    if (pdb == PdbLoad::not_opened) {
+      if (!dialogue.interactive()) dialogue.fatal(refusal);
+      rt::write_list(screen_unit, {refusal});
+    }
+    dialogue.end_of_input_guard(question);
+    name = dialogue.ask_name_again(question, "alm", alms_name_length);
   }
   both([&](int u) {
     rt::write_formatted(u, "(' Current subunit: ',I6,' atoms read, center at ',3F8.2)",

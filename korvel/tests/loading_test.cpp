@@ -43,7 +43,7 @@ struct AlmsLoading : ::testing::Test {
   void TearDown() override { rt::close_unit(log_unit); }
   AlmsLoad load(int k, const std::string& file) {
     state.subunits[k - 1].alms_name = file;
-    return load_subunit_amplitudes(state, k);
+    return load_subunit_amplitudes(state, k, mismatch);
   }
   std::string log() {
     rt::flush_unit(log_unit);
@@ -52,6 +52,7 @@ struct AlmsLoading : ::testing::Test {
   Folder folder;  // the test's own files
   std::vector<double> grid;
   RunState state;
+  std::string mismatch;  // the last load's line on another grid
 };
 
 TEST_F(AlmsLoading, FirstSubunitSetsTheGridAndLaterOnesMatchIt) {
@@ -97,10 +98,13 @@ TEST_F(AlmsLoading, RefusesAnotherGrid) {
   ASSERT_EQ(load(1, "sub1.alm"), AlmsLoad::loaded);
   console.take();
   EXPECT_EQ(load(2, "count.alm"), AlmsLoad::different_count);
-  EXPECT_EQ(console.take(), " Different number of angular points 61 60\n");
+  EXPECT_EQ(mismatch, "Different number of angular points 61 60 in Alms files sub1.alm and count.alm");
+  EXPECT_EQ(console.take(), " " + mismatch + "\n");
   EXPECT_EQ(load(2, "axes.alm"), AlmsLoad::different_axes);
-  EXPECT_EQ(console.take(), " Different angular axes\n");
+  EXPECT_EQ(mismatch, "Different angular axes in Alms files sub1.alm and axes.alm");
+  EXPECT_EQ(console.take(), " " + mismatch + "\n");
   EXPECT_EQ(load(2, "missing.alm"), AlmsLoad::not_loaded);
+  EXPECT_EQ(mismatch, "");
 }
 
 TEST_F(AlmsLoading, OrdersReducedToFourteenAndCappedAtTheFirstSubunits) {

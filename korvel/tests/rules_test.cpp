@@ -92,19 +92,27 @@ TEST(Weights, InverseSquaredErrorsAboveTheFloor) {
 }
 
 TEST(PdbName, FromTheAlmsTitle) {
-  const std::pair<const char*, const char*> cases[] = {{"lyso.pdb", "lyso.pdb"},
-                                                      {"lyso.abc", "lyso.pdb"},
-                                                      {"a.b.c", "a.pdb"},
-                                                      {"./x.pdb", "./x.pdb"},
-                                                      {"../d.v2/lyso.ent", "../d.v2/lyso.pdb"},
-                                                      {"lyso", "pdb"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"lyso.pdb", "lyso.pdb"},
+      {"lyso.abc", "lyso.pdb"},
+      {"b.v2.pdb", "b.v2.pdb"},
+      {"a.b.c", "a.b.pdb"},
+      {"b", "b.pdb"},
+      {"b.", "b.pdb"},
+      {"./x.pdb", "./x.pdb"},
+      {"../d.v2/lyso.ent", "../d.v2/lyso.pdb"},
+      {"../d.v2/lyso", "../d.v2/lyso.pdb"},
+      {"a_long_folder_name/molecule.x", "a_long_folder_name/molecule.pdb"},
+      {"title_of_thirty_characters_ab", "title_of_thirty_characters_ab.pdb"},
+      {"lyso.pdb   ", "lyso.pdb"},
+  };
   for (const auto& [title, name] : cases) {
     const auto n = pdb_name_from_title(title);
     ASSERT_TRUE(n.has_value()) << title;
     EXPECT_EQ(*n, name);
   }
-  EXPECT_EQ(pdb_name_from_title("a_very_long_folder_name/molecule.x"), std::nullopt);  // 32 characters
-  EXPECT_EQ(pdb_name_from_title("a_long_folder_name/mol.x").value(), "a_long_folder_name/mol.pdb");  // 30
+  for (const char* none : {"", "   ", "models/", "models\\"})
+    EXPECT_EQ(pdb_name_from_title(none), std::nullopt) << none;
 }
 
 TEST(Grid, ComparedExactly) {

@@ -84,17 +84,23 @@ struct RunFrame : ::testing::Test {
   std::optional<std::string> saved_config;
 };
 
-// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
-void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+// Reads the Alms file from, lets change alter its title, order and amplitudes, and writes them to to.
+void rewrite_alms(const char* from, const char* to,
+                  const std::function<void(std::string&, int&, AmplitudeArray&)>& change) {
   std::string title(30, ' ');
   int lm = 0, ns = 0, ierr = 0;
   std::vector<double> s(max_s_points);
   AmplitudeArray amplitudes(0, 1);
-  LOALMS("READ", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  LOALMS("READ", 4, from, title, lm, ns, s.data(), amplitudes, ierr);
   ASSERT_EQ(ierr, 0);
-  change(lm, amplitudes);
-  LOALMS("WRITE", 4, file, title, lm, ns, s.data(), amplitudes, ierr);
+  change(title, lm, amplitudes);
+  LOALMS("WRITE", 4, to, title, lm, ns, s.data(), amplitudes, ierr);
   ASSERT_EQ(ierr, 0);
+}
+
+// Reads the Alms file, lets change alter its order and amplitudes, and writes it back.
+void rewrite_alms(const char* file, const std::function<void(int&, AmplitudeArray&)>& change) {
+  rewrite_alms(file, file, [&](std::string&, int& lm, AmplitudeArray& amplitudes) { change(lm, amplitudes); });
 }
 
 // The chi values of the " The best chi values:" line at the given occurrence.
@@ -986,4 +992,60 @@ TEST_F(RunFrame, AFatalStopAfterTheChooserMovedWritesTheRunsOwnErrorFile) {
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
                                     "  Fewer than 2 points of the 2-nd curve on the amplitude grid\n");
   EXPECT_TRUE(fs::is_empty("elsewhere"));
+}
+
+namespace {
+
+// A copy of the Alms file from, titled title.
+void write_retitled_alms(const char* from, const char* to, const std::string& title) {
+  rewrite_alms(from, to, [&](std::string& t, int&, AmplitudeArray&) { t = title; });
+}
+
+}  // namespace
+
+// The PDB file of a subunit is the Alms title up to its last "." followed by "pdb", or the title
+// with ".pdb" when it has no ".": a decoy (subunit c's 30 atoms) under the name that the title's
+// first "." would give is never read. A PDB file that does not exist is refused naming it and the
+// Alms file: fatal from the command file (not an end of input at a question), asked again (the
+// Alms question) on the console.
+TEST_F(RunFrame, ThePdbFileIsTheOneTheAlmsTitleNames) {
+  const std::string b_atoms = contents("b.pdb"), c_atoms = contents("c.pdb");
+  fs::create_directory("models.v1");
+  struct Case {
+    const char* title;  // of b.alm
+    const char* pdb;    // the file that holds subunit b's atoms
+  } const cases[] = {{"b.v2.pdb", "b.v2.pdb"}, {"b", "b.pdb"}, {"models.v1/b.x", "models.v1/b.pdb"}};
+  for (const Case& c : cases) {
+    std::ofstream("b.pdb") << c_atoms;  // the decoy
+    std::ofstream("models.pdb") << c_atoms;
+    std::ofstream(c.pdb) << b_atoms;
+    write_retitled_alms("b.alm", "b.alm", c.title);
+    std::string screen;
+    ASSERT_EQ(run({"complex.cmd"}, screen), 0) << c.title << contents("korvel.err");
+    const std::size_t second = screen.find(" Current subunit:", screen.find(" Current subunit:") + 1);
+    EXPECT_EQ(screen.substr(second, 29), " Current subunit:    100 atom") << c.title;
+    EXPECT_NE(contents("comple.pdb").find("REMARK Evaluated from  PDB file    " + std::string(c.pdb) + "\n"),
+              std::string::npos)
+        << c.title;
+    fs::remove(c.pdb);
+  }
+
+  std::ofstream("b.pdb") << b_atoms;
+  write_retitled_alms("b.alm", "lost.alm", "b.v2.pdb");
+  write_retitled_alms("b.alm", "b.alm", "b.pdb");
+  const std::string refusal = " No such pdb file b.v2.pdb, named by Alms file lost.alm";
+  std::string command = contents("complex.cmd");
+  command.replace(command.find("b.alm"), 5, "lost.alm");
+  std::ofstream("lost.cmd") << command;
+  std::string screen;
+  EXPECT_EQ(run({"lost.cmd"}, screen, "\n\n\n\n\n\n\nb.alm\n"), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + refusal + "\n");
+
+  std::string typed = typed_before_the_schedule + "1\n0.5\n100\n20\n0\n1\n\n";
+  typed.insert(typed.find("b.alm"), "lost.alm\n");
+  ASSERT_EQ(run({}, screen, typed), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
+  const std::string log = contents("complex.log");
+  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : lost.alm"), std::string::npos);
+  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : b.alm"), std::string::npos);
 }

@@ -1,10 +1,10 @@
 // Subunits loaded from their Alms and PDB files as the command file names them: the placed and
 // symmetrised amplitudes of a complex equal those of its moved and copied atoms; files that cannot
-// be used end the run with their message; a PDB file that does not open is asked again on the
-// console, also in a command-file run, and the end of input there ends the run.
+// be used end the run with their message, naming the files.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "../../libscat/tests/console.hpp"
@@ -118,8 +118,9 @@ TEST(SubunitFiles, UnusableFilesAreFatal) {
     const char* second_file;
     const char* message;
   };
-  const Case cases[] = {{testing_points::s_grid(60, 0.0, 0.3), "b.alm", "Different number of angular points"},
-                        {other_axes, "b.alm", "Different angular axes"},
+  const Case cases[] = {{testing_points::s_grid(60, 0.0, 0.3), "b.alm",
+                         "Different number of angular points 61 60 in Alms files a.alm and b.alm"},
+                        {other_axes, "b.alm", "Different angular axes in Alms files a.alm and b.alm"},
                         {grid, "missing.alm", " Error reading amplitudes file missing.alm"}};
   for (const Case& c : cases) {
     SubunitRun r;
@@ -130,25 +131,19 @@ TEST(SubunitFiles, UnusableFilesAreFatal) {
   }
 }
 
-TEST(SubunitFiles, PdbFileThatDoesNotOpenIsAskedOnTheConsole) {
+// From a command file, a PDB file that does not open ends the run with the line naming it and the
+// Alms file whose title names it (never asked on the console, so never an end of input there).
+TEST(SubunitFiles, PdbFileThatDoesNotOpenIsFatalNamingTheAlmsFile) {
   const std::vector<double> grid = testing_points::s_grid(61, 0.0, 0.3);
   {
     SubunitRun r;
     write_subunit_files(chain_at(30, 3, {1, 2, 3}), "lost.alm", "lost.pdb", "", 10, grid);
-    write_subunit_files(chain_at(30, 3, {1, 2, 3}), "a.alm", "a.pdb", "a.pdb", 10, grid);
-    ASSERT_EQ(r.run("lost.alm\n0\n0\n0\n1\n2\n3\nY\n", 1, "a\n"), 0) << r.error_file();
-    EXPECT_EQ(r.state.subunits[0].alms_name, "a.alm");
-    EXPECT_NE(r.screen.find(" Error reading pdb file lost.pdb"), std::string::npos) << r.screen;
-    const std::string log = contents(r.folder.file("run.log"));
-    const std::size_t first = log.find(" Amplitudes, 1-st subunit");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(log.find(" Amplitudes, 1-st subunit", first + 1), std::string::npos);  // once per attempt
-  }
-  {
-    SubunitRun r;
-    write_subunit_files(chain_at(30, 3, {1, 2, 3}), "lost.alm", "lost.pdb", "", 10, grid);
-    EXPECT_EQ(r.run("lost.alm\n", 1, ""), 1);
-    EXPECT_EQ(r.error_file(), fatal_file(" End of input at the question: Error reading pdb file lost.pdb"));
+    EXPECT_EQ(r.run("lost.alm\n0\n0\n0\n1\n2\n3\nY\n", 1, "a.alm\n"), 1);
+    EXPECT_EQ(r.error_file(), fatal_file(" No such pdb file lost.pdb, named by Alms file lost.alm"));
+    std::filesystem::create_directory("lost.pdb");
+    EXPECT_EQ(r.run("lost.alm\n0\n0\n0\n1\n2\n3\nY\n", 1, "a.alm\n"), 1);
+    EXPECT_EQ(r.error_file(),
+              fatal_file(" Cannot read pdb file lost.pdb, named by Alms file lost.alm: Is a directory"));
   }
   {
     // A PDB file that does not read stops inside the loader: the buffer names the file.

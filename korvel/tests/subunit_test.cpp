@@ -53,7 +53,8 @@ TEST(FinishSubunit, PlacedAsTheCommandFileSays) {
   const int status = fatal.run([&] {
     command.open("run.cmd");
     Dialogue d(state, fatal, &command);
-    ASSERT_EQ(load_subunit_amplitudes(state, 1), AlmsLoad::loaded);
+    std::string mismatch;
+    ASSERT_EQ(load_subunit_amplitudes(state, 1, mismatch), AlmsLoad::loaded);
     Subunit& s = state.subunits[0];
     s.natoms = 40;
     s.xyz = coordinates(atoms);

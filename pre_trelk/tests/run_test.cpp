@@ -229,6 +229,27 @@ TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
   }
 }
 
+// A sequence pasted on one line is read whole, however long; one residue over the limit stops the
+// run with the limit's message and writes no model.
+TEST(PreTrelkRun, ASequenceOnOneLineIsReadWhole) {
+  std::ofstream("long.seq") << std::string(150, 'M') << std::string(150, 'K') << "\n";
+  const Session run("long\n0\nn\nlong.out\n");
+  ASSERT_EQ(run.status, -1) << run.screen;
+  EXPECT_NE(run.screen.find(" Number of residues read ................................ : 300\n"), std::string::npos)
+      << run.screen;
+  const std::vector<std::string> records = lines_of("long.out");
+  ASSERT_EQ(records.size(), 300u);
+  EXPECT_EQ(records[149].substr(0, 26), "ATOM    150  CA  MET   150");
+  EXPECT_EQ(records[299].substr(0, 26), "ATOM    300  CA  LYS   300");
+
+  std::ofstream("over.seq") << std::string(max_residues + 1, 'G') << "\n";
+  const Session over("over\n0\nn\nover.out\n");
+  EXPECT_EQ(over.status, 1);
+  EXPECT_NE(over.screen.find("more residues than the " + std::to_string(max_residues)), std::string::npos)
+      << over.screen.substr(over.screen.size() - 300);
+  EXPECT_FALSE(std::filesystem::exists("over.out"));
+}
+
 // Hard links to the sequence file and to a domain file are the same files under other names: the
 // output name is refused with the input it would replace, and both inputs stay byte for byte.
 TEST(PreTrelkRun, AnOutputNameHardLinkedToAnInputIsAskedAgain) {

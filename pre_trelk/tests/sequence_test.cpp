@@ -56,13 +56,19 @@ TEST(SequenceFile, LettersAcrossLinesBlanksAndTrailingSpacesIgnored) {
   }
 }
 
-TEST(SequenceFile, OnlyTheFirst256CharactersOfALineCount) {
-  const std::string name = write_file("long.seq", std::string(256, 'A') + "x\nG\n");
+// A line counts whole, however long: a bad letter far into it stops the run, and the letters of
+// a long line precede those of the next.
+TEST(SequenceFile, ALineOfAnyLengthCountsWhole) {
   int nres = 0;
   std::vector<int> seq;
-  ASSERT_TRUE(INVSEQ(name, nres, seq, 10000));
-  EXPECT_EQ(nres, 257);
-  EXPECT_EQ(seq.back(), 8);
+  ASSERT_TRUE(INVSEQ(write_file("long.seq", std::string(5000, 'A') + "W\nG\n"), nres, seq, 10000));
+  ASSERT_EQ(nres, 5002);
+  EXPECT_EQ(seq[4999], 1);
+  EXPECT_EQ(seq[5000], 18);
+  EXPECT_EQ(seq[5001], 8);
+  Console console("");
+  EXPECT_EQ(stop_status([&] { INVSEQ(write_file("bad.seq", std::string(300, 'A') + "x\n"), nres, seq, 10000); }), 1);
+  EXPECT_NE(console.take().find("Unknown residue encountered"), std::string::npos);
 }
 
 TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {

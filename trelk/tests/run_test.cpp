@@ -90,6 +90,8 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Angular step in degrees must lie between 0.0 and 360.0"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\nnan.alm\n", "run.cmd", console_answers(),
        " Error reading amplitudes file nan.alm"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ngrid.alm\n", "run.cmd", console_answers(),
+       "\n Different number of angular points 41 40 in Alms files dom1.alm and grid.alm\n"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
        " Fewer than 10 points in the fitting range of the 1-st curve"},
@@ -115,6 +117,8 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       amplitudes(1, 3) = {0.0, std::nan("")};
       LOALMS("WRITE", 4, "nan.alm", title, lm, ns, s.data(), amplitudes, ierr);
     }
+    body::write_alms_file("grid.alm", "dom2.pdb", 8, grid(40, 0.4),
+                          body::amplitudes(residues(p, 19, 28), 10.0, 8, grid(40, 0.4)));
     std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
     std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
     record = contents("initial.pdb");
@@ -773,4 +777,54 @@ TEST(TrelkRun, ARefusedDataFileGivesTheLoadersReason) {
     EXPECT_EQ(TRELK08({"run.cmd"}), 1);
     EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
   }
+}
+
+// The PDB file of a domain is the Alms title up to its last "." followed by "pdb", or the title
+// with ".pdb" when it has no ".": a decoy of 4 atoms under the name that the title's first "."
+// would give is never read. A PDB file that does not exist is refused naming it and the Alms
+// file: fatal from the command file (not an end of input at a question), asked again (the Alms
+// question) on the console.
+TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
+  const Protein p = make_protein();
+  const std::vector<body::Atom> domain2 = residues(p, 19, 28);
+  struct Case {
+    const char* title;  // of dom2.alm
+    const char* pdb;    // the file domain 2's atoms are written to ("" for none)
+    const char* remark;
+  } const cases[] = {{"dom2.v2.pdb", "dom2.v2.pdb", "REMARK Evaluated from PDB file     dom2.v2.pdb"},
+                     {"dom2", "dom2.pdb", "REMARK Evaluated from PDB file     dom2.pdb"},
+                     {"models.v1/dom2.x", "models.v1/dom2.pdb",
+                      "REMARK Evaluated from PDB file     models.v1/dom2.pdb"}};
+  for (const Case& c : cases) {
+    write_run_files(p);
+    std::filesystem::create_directory("models.v1");
+    body::write_pdb_file("dom2.pdb", residues(p, 19, 22));  // the decoy
+    body::write_pdb_file("models.pdb", residues(p, 19, 22));
+    body::write_pdb_file(c.pdb, domain2);
+    body::write_alms_file("dom2.alm", c.title, 8, grid(41, 0.4), body::amplitudes(domain2, 10.0, 8, grid(41, 0.4)));
+    Console console(console_answers());
+    ASSERT_EQ(TRELK08({"run.cmd"}), 0) << c.title << contents(error_file_name);
+    const std::string screen = console.take();
+    const std::size_t second = screen.find(" Current subunit:", screen.find(" Current subunit:") + 1);
+    EXPECT_EQ(screen.substr(second, 29), " Current subunit:     10 atom") << c.title;
+    EXPECT_NE(contents("protei.pdb").find(std::string(c.remark) + "\n"), std::string::npos) << c.title;
+  }
+
+  write_run_files(p);
+  std::filesystem::remove("dom2.v2.pdb");
+  body::write_alms_file("lost.alm", "dom2.v2.pdb", 8, grid(41, 0.4), body::amplitudes(domain2, 10.0, 8, grid(41, 0.4)));
+  const std::string refusal = " No such pdb file dom2.v2.pdb, named by Alms file lost.alm";
+  std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\nlost.alm\n20.0\n";
+  {
+    Console console(console_answers() + "dom2.alm\n");
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + refusal + "\n");
+  }
+  Console console(typed_before_the_schedule.substr(0, typed_before_the_schedule.find("dom2.alm")) +
+                  "lost.alm\ndom2.alm\nY\n\n\n\n\n\n\n0\n");
+  ASSERT_EQ(TRELK08({}), 0) << contents(error_file_name);
+  EXPECT_NE(console.take().find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos);
+  const std::string log = contents("x.log");
+  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : lost.alm"), std::string::npos);
+  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : dom2.alm"), std::string::npos);
 }

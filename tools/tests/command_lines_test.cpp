@@ -1,0 +1,153 @@
+// The tools' command lines, run as a user runs them: --help lists every option on a line with its
+// default (exit 0); an unknown or malformed option, or arguments that are missing or too many, are
+// refused with one line naming them (exit 1) before anything is written.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_contents.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the tool with the arguments in the folder "work" of the test's folder: its exit status and
+// what it wrote on standard output and standard error.
+ToolRun run_tool(const std::string& tool, const std::vector<std::string>& arguments) {
+  fs::create_directories("work");
+  const std::string program = std::string(TOOLS_BINARY_DIR) + "/" + tool;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir("work") != 0) ::_exit(127);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ToolRun run;
+  int wstatus = 0;
+  if (child > 0 && ::waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  run.out = contents("out.txt");
+  run.err = contents("err.txt");
+  return run;
+}
+
+const char* const tools[] = {"make_prax", "make_alms", "make_domains", "make_complex", "make_loop_distances",
+                             "make_trelk_data"};
+
+}  // namespace
+
+// Every tool answers --help (anywhere on its command line) with its usage on standard output: the
+// synopsis, then a line per argument and option, each with its default or "(required)".
+TEST(ToolCommandLines, HelpListsEveryOptionWithItsDefault) {
+  for (const char* tool : tools) {
+    const ToolRun run = run_tool(tool, {"--out=x", "--help", "--no-such-option"});
+    EXPECT_EQ(run.status, 0) << tool;
+    EXPECT_EQ(run.err, "") << tool;
+    EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool + " ", 0), 0u) << run.out;
+    const std::size_t listed = run.out.find("\noptions:\n");
+    ASSERT_NE(listed, std::string::npos) << run.out;
+    std::size_t entries = 0;
+    for (std::size_t at = run.out.find("\n  ") + 1; at != 0; at = run.out.find("\n  ", at) + 1) {
+      const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+      if (line.rfind("  --help ", 0) == 0) continue;
+      ++entries;
+      EXPECT_TRUE(line.find(" (default: ") != std::string::npos || line.find(" (required)") != std::string::npos)
+          << tool << ": " << line;
+      EXPECT_EQ(line.back(), ')') << tool << ": " << line;
+    }
+    EXPECT_GT(entries, 0u) << tool;
+    EXPECT_TRUE(fs::is_empty("work")) << tool;
+  }
+  // One usage as it stands, column for column.
+  EXPECT_EQ(run_tool("make_complex", {"-h"}).out,
+            "usage: make_complex [--out=FOLDER]\n"
+            "Writes korvel6's example: a.pdb, b.pdb, c.pdb and their Alms files a.alm, b.alm, c.alm (order 14, 61\n"
+            "s points up to 0.3), the data files complex.dat and pair.dat and the command file complex.cmd.\n"
+            "options:\n"
+            "  --out=FOLDER  the folder to write in (default: .)\n"
+            "  --help        this text\n");
+  const std::string prax = run_tool("make_prax", {"--help"}).out;
+  for (const char* line : {"\n  --body=BODY    the body: sphere, ellipsoid, cylinder or dumbbell (default: sphere)\n",
+                           "\n  --axes=A,B,C   semi-axes of the ellipsoid, Angstrom (default: 30,20,10)\n",
+                           "\n  --nm           s in 1/nm and r in nm instead of Angstrom (default: off)\n"})
+    EXPECT_NE(prax.find(line), std::string::npos) << line << prax;
+}
+
+// Each refusal is one line on standard error naming what was refused, exit status 1, nothing on
+// standard output and no file written.
+TEST(ToolCommandLines, UnknownAndMalformedOptionsAreRefusedNamingThem) {
+  struct Case {
+    const char* tool;
+    std::vector<std::string> arguments;
+    const char* refusal;
+  } const cases[] = {
+      {"make_prax", {"--out=p.out", "--foo=1"}, "unknown option --foo=1"},
+      {"make_prax", {"--out=p.out", "--shape=ellipsoid"}, "unknown option --shape=ellipsoid"},
+      {"make_prax", {"--out=p.out", "-x"}, "unknown option -x"},
+      {"make_prax", {"--out=p.out", "--"}, "unknown option --"},
+      {"make_prax", {"--out=p.out", "p2.out"}, "unexpected argument p2.out"},
+      {"make_prax", {"--body=ellipsoid"}, "option --out=FILE is required"},
+      {"make_prax", {"--out=p.out", "--body=cube"},
+       "malformed option --body=cube: not one of sphere, ellipsoid, cylinder, dumbbell"},
+      {"make_prax", {"--out=p.out", "--radius=abc"}, "malformed option --radius=abc: not a number"},
+      {"make_prax", {"--out=p.out", "--radius=nan"}, "malformed option --radius=nan: not a number"},
+      {"make_prax", {"--out=p.out", "--radius="}, "malformed option --radius=: the value is empty"},
+      {"make_prax", {"--out=p.out", "--radius"}, "malformed option --radius: a value must follow: --radius=R"},
+      {"make_prax", {"--out=p.out", "--nm=1"}, "malformed option --nm=1: a switch takes no value"},
+      {"make_prax", {"--out=p.out", "--s-points=1e2"}, "malformed option --s-points=1e2: not a whole number"},
+      {"make_prax", {"--out=p.out", "--measured=101"}, "malformed option --measured=101: 1 to --s-points expected"},
+      {"make_prax", {"--out=p.out", "--body=ellipsoid", "--axes=45,28"},
+       "malformed option --axes=45,28: three numbers A,B,C expected"},
+      {"make_prax", {"--out=p.out", "--body=ellipsoid", "--axes=45,28,22,1"},
+       "malformed option --axes=45,28,22,1: three numbers A,B,C expected"},
+      {"make_prax", {"--out=p.out", "--body=dumbbell", "--radius=10", "--distance=15"},
+       "malformed option --distance=15: the two spheres of a dumbbell must not overlap"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--lm=2", "--lm=3"}, "option --lm given twice"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--lm=41"},
+       "malformed option --lm=41: a whole number from 0 to 40 expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--count=0"},
+       "malformed option --count=0: a whole number from 1 to 100000 expected"},
+      {"make_alms", {"--out=a.alm", "--body=cube"}, "malformed option --body=cube: not one of dimer, ring, helix, ball"},
+      {"make_alms", {"--out=a.alm"}, "give the atoms: --pdb=FILE.pdb or --body=BODY"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--pdb=b.pdb"}, "--pdb and --body exclude each other"},
+      {"make_alms", {"--out", "--body=ball"}, "malformed option --out: a value must follow: --out=FILE.alm"},
+      {"make_alms", {"--out=a.alm", "--pdb=a_folder_of_twenty_six_chars/b.pdb"},
+       "malformed option --pdb=a_folder_of_twenty_six_chars/b.pdb: the Alms title that names it holds at most 30 characters"},
+      {"make_domains", {}, "argument FOLDER is missing"},
+      {"make_domains", {".", "more"}, "unexpected argument more"},
+      {"make_domains", {"--out=."}, "unknown option --out=."},
+      {"make_complex", {"elsewhere"}, "unexpected argument elsewhere"},
+      {"make_complex", {"--folder=."}, "unknown option --folder=."},
+      {"make_loop_distances", {"--seed=3"}, "unknown option --seed=3"},
+      {"make_loop_distances", {"a.cpp", "b.cpp"}, "unexpected argument b.cpp"},
+      {"make_trelk_data", {"initial.pdb", "p.dat"}, "argument TRUTH.pdb is missing"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "middle"},
+       "malformed argument PIVOT middle: not a whole number"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "-90x"},
+       "malformed argument ANGLE -90x: not a number"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "90", "10", "1"}, "unexpected argument 1"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "--pivot=33"}, "unknown option --pivot=33"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = run_tool(c.tool, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.tool << " " << c.refusal;
+    EXPECT_EQ(run.err, std::string(c.tool) + ": " + c.refusal + " (" + c.tool + " --help lists the options)\n");
+    EXPECT_EQ(run.out, "") << c.tool << " " << c.refusal;
+    EXPECT_TRUE(fs::is_empty("work")) << c.tool << " " << c.refusal;
+  }
+}
