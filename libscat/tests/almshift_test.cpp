@@ -46,6 +46,20 @@ long needed_count(int lm1, const std::vector<int>& sel, int ns, int lm2) {
   return n;
 }
 
+// Selection flags of a kind: 0 every flag; 1 every third; 2 random; 3 every flag up to (lm1, lm1),
+// zero beyond, and passed only that far.
+std::vector<int> selection_flags(int kind, int lm1, std::mt19937& gen) {
+  std::vector<int> sel(max_amplitude_entries, 0);
+  for (int p = 0; p < max_amplitude_entries; ++p)
+    sel[p] = kind == 0 || kind == 3 ? 1 : kind == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
+  if (kind == 3) std::fill(sel.begin() + INDXLM(lm1, lm1), sel.end(), 0);
+  return sel;
+}
+std::span<const int> passed_flags(const std::vector<int>& sel, int kind, int lm1) {
+  const std::span<const int> all(sel);
+  return kind == 3 ? all.first(INDXLM(lm1, lm1)) : all;
+}
+
 }  // namespace
 
 TEST(SpecialFunctions, SphericalBesselAgainstStandardLibrary) {
@@ -186,7 +200,7 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
   struct Case {
     int lm1, lm2, ns;
     double s_first, s_last, d;
-    int flags;  // 0: every flag; 1: every third flag; 2: random flags; 3: only up to (lm1, lm1)
+    int flags;  // the kind of selection_flags
   };
   const Case cases[] = {
       {16, 16, 7, 0.0, 0.5, 5.0, 0},    {20, 20, 41, 0.005, 0.3, 60.0, 0}, {10, 14, 61, 0.0, 0.5, -45.0, 2},
@@ -196,14 +210,8 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
   };
   std::mt19937 gen(5);
   for (const Case& c : cases) {
-    std::vector<int> sel(max_amplitude_entries, 0);
-    for (int p = 0; p < max_amplitude_entries; ++p)
-      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
-    std::span<const int> passed(sel);
-    if (c.flags == 3) {
-      std::fill(sel.begin() + INDXLM(c.lm1, c.lm1), sel.end(), 0);
-      passed = passed.first(INDXLM(c.lm1, c.lm1));
-    }
+    const std::vector<int> sel = selection_flags(c.flags, c.lm1, gen);
+    const std::span<const int> passed = passed_flags(sel, c.flags, c.lm1);
     const std::vector<double> s = s_grid(c.ns, c.s_first, c.s_last);
     const AmplitudeArray a = point_amplitudes(random_points(6, 5.0, 81), c.lm1, s);
     int iover = -1;
@@ -229,18 +237,12 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
 // coefficients overflows and the one below it does not, for selections of every kind, entries
 // with m > l' (stored as zeros) included, and flags given only up to the source order.
 TEST_F(Shift, OverflowAtTheStepByStepCount) {
-  struct Case { int lm1, lm2, flags; };  // flags as in the agreement test above
+  struct Case { int lm1, lm2, flags; };  // flags: the kind of selection_flags
   std::mt19937 gen(17);
   for (const Case& c : {Case{20, 20, 0}, Case{20, 20, 1}, Case{16, 20, 2}, Case{3, 20, 3}, Case{9, 20, 3},
                         Case{20, 10, 2}, Case{12, 19, 1}}) {
-    std::vector<int> sel(max_amplitude_entries, 0);
-    for (int p = 0; p < max_amplitude_entries; ++p)
-      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
-    std::span<const int> passed(sel);
-    if (c.flags == 3) {
-      std::fill(sel.begin() + INDXLM(c.lm1, c.lm1), sel.end(), 0);
-      passed = passed.first(INDXLM(c.lm1, c.lm1));
-    }
+    const std::vector<int> sel = selection_flags(c.flags, c.lm1, gen);
+    const std::span<const int> passed = passed_flags(sel, c.flags, c.lm1);
     const std::vector<double> one = s_grid(1, 0.1, 0.1);
     const long per_point = static_cast<long>(reference::shift_coefficients(c.lm1, sel, one, 2.0, c.lm2).size());
     const int first_over = static_cast<int>((coeshz_size + per_point - 1) / per_point);
@@ -259,7 +261,7 @@ TEST_F(Shift, OverflowAtTheStepByStepCount) {
 // point counts from 1 to 256 (as many as the table holds), source and result orders apart,
 // selections of every kind, distances of both signs and zero.
 TEST_F(Shift, SameBitsAsPointByPointShift) {
-  struct Case { int lm1, lm2, ns, flags; double d; };  // flags as in the agreement test above
+  struct Case { int lm1, lm2, ns, flags; double d; };  // flags: the kind of selection_flags
   const Case cases[] = {
       {1, 1, 1, 0, 3.0},     {2, 2, 2, 0, -4.0},   {3, 3, 3, 1, 7.5},     {4, 4, 5, 2, 20.0},  {5, 5, 7, 0, 0.0},
       {6, 6, 8, 3, -9.0},    {7, 7, 9, 0, 45.0},   {8, 8, 15, 1, -30.0},  {9, 9, 16, 0, 12.0}, {10, 10, 256, 0, 25.0},
@@ -269,11 +271,8 @@ TEST_F(Shift, SameBitsAsPointByPointShift) {
   };
   std::mt19937 gen(23);
   for (const Case& c : cases) {
-    std::vector<int> sel(max_amplitude_entries, 0);
-    for (int p = 0; p < max_amplitude_entries; ++p)
-      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
-    std::span<const int> passed(sel);
-    if (c.flags == 3) passed = passed.first(INDXLM(c.lm1, c.lm1));
+    const std::vector<int> sel = selection_flags(c.flags, c.lm1, gen);
+    const std::span<const int> passed = passed_flags(sel, c.flags, c.lm1);
     const std::vector<double> s = s_grid(c.ns, 0.0, 0.6);
     const AmplitudeArray a = point_amplitudes(random_points(6, 5.0, 29), c.lm1, s);
     int iover = -1;
