@@ -283,8 +283,7 @@ void place_domain(const RunState& state, const Domain& domain, const std::array<
   if (out.lm() != state.lm || out.ns() != state.ns) out.reshape(state.lm, state.ns);
   MUTALM(domain.reference, state.lm, state.selection, state.grid.data(), state.ns, orientation[0], orientation[1],
          orientation[2], position.data(), out);
-  // In P1 the symmetrising factor is 1, which leaves every value as it is.
-  if (state.nfold * state.ndih != 1) symmetrise_axial(out, state.lm, state.ns, state.nfold, state.ndih);
+  symmetrise_axial(out, state.lm, state.ns, state.nfold, state.ndih);
 }
 
 void load_domain(Dialogue& dialogue, RunState& state, int k) {
