@@ -1,6 +1,7 @@
 // Speed of the amplitude algebra that the annealing runs millions of times: rotation, moving a
-// body (rotation, shift table fill, shift, rotation back) and the intensity and cross sums, at
-// orders 14 with 61 s points and 20 with 41 s points.
+// body (rotation, shift coefficients made and applied, rotation back) and the intensity and cross
+// sums, at orders 14 with 61 s points and 20 with 41 s points; each also with the baseline build of
+// the vector kernels forced (what a processor without AVX2 runs).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "almrot.hpp"
 #include "amplitudes.hpp"
 #include "factorials.hpp"
+#include "simd.hpp"
 
 namespace {
 
@@ -77,8 +79,19 @@ void BM_INTSUM_CROSS(benchmark::State& state) {
   }
 }
 
+// A benchmark with the baseline build of the kernels forced.
+template <void (*Bench)(benchmark::State&)>
+void on_baseline(benchmark::State& state) {
+  simd::force_baseline(true);
+  Bench(state);
+  simd::force_baseline(false);
+}
+
 }  // namespace
 
+BENCHMARK(on_baseline<BM_ROTALM>)->Name("BM_ROTALM_baseline")->Args({14, 61})->Args({20, 41})->Unit(benchmark::kMicrosecond);
+BENCHMARK(on_baseline<BM_MUTALM3>)->Name("BM_MUTALM3_baseline")->Args({14, 61})->Args({20, 41})->Unit(benchmark::kMicrosecond);
+BENCHMARK(on_baseline<BM_INTSUM_CROSS>)->Name("BM_INTSUM_CROSS_baseline")->Args({14, 61})->Args({20, 41})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ROTALM)->Args({14, 61})->Args({20, 41})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MUTALM3)->Args({14, 61})->Args({20, 41})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_INTSUM_CROSS)->Args({14, 61})->Args({20, 41})->Unit(benchmark::kMicrosecond);

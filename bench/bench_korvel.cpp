@@ -1,7 +1,8 @@
 // Speed of korvel6's annealing: one trial (move, amplitudes, symmetry, intensities, cross terms,
-// penalties and curves) for two subunits in P1 and three in P32 at order 14 with 61 s points, and
-// the overlap and contact graph of PICO with two subunits of 300 reference atoms: the plain double
-// loop, the cell-grid evaluation of all pairs, and the re-evaluation of the moved subunit's pairs.
+// penalties and curves) for two subunits in P1 and three in P32 at order 14 with 61 s points, also
+// with the baseline build of the vector kernels forced; and the overlap and contact graph of PICO
+// with two subunits of 300 reference atoms: the plain double loop, the cell-grid evaluation of all
+// pairs, and the re-evaluation of the moved subunit's pairs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "annealing.hpp"
 #include "crossca.hpp"
 #include "refatoms.hpp"
+#include "simd.hpp"
 
 namespace {
 
@@ -40,6 +42,15 @@ void BM_Trial(benchmark::State& bench, const char* symbol, int nsub) {
 }
 BENCHMARK_CAPTURE(BM_Trial, P1_two_subunits, "P1", 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Trial, P32_three_subunits, "P32", 3)->Unit(benchmark::kMillisecond);
+
+// The same with the baseline build of the vector kernels forced (what a processor without AVX2 runs).
+void BM_TrialBaseline(benchmark::State& bench, const char* symbol, int nsub) {
+  simd::force_baseline(true);
+  BM_Trial(bench, symbol, nsub);
+  simd::force_baseline(false);
+}
+BENCHMARK_CAPTURE(BM_TrialBaseline, P1_two_subunits, "P1", 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrialBaseline, P32_three_subunits, "P32", 3)->Unit(benchmark::kMillisecond);
 
 // The overlap of a trial's state by the plain double loop: what a trial with the literal overlap
 // would add to the incremental one.

@@ -1,6 +1,7 @@
 // Speed of trelk8e's per-move chain work: the dummy-residue amplitudes of 50 residues at order 14
-// with 61 s points, and the clash penalty of 1000 CA atoms in P1 and P3, each beside its plain
-// step-by-step version from the tests.
+// with 61 s points (on the vector kernels the processor takes and on the baseline build), and the
+// clash penalty of 1000 CA atoms in P1 and P3, each beside its plain step-by-step version from the
+// tests.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "factorials.hpp"
 #include "formfactors.hpp"
 #include "resalm.hpp"
+#include "simd.hpp"
 #include "symmates.hpp"
 
 namespace {
@@ -41,15 +43,20 @@ struct ResidueSet {
   }
 };
 
-void BM_RESALM1(benchmark::State& state) {
+void resalm1_bench(benchmark::State& state, bool baseline) {
   static const ResidueSet set;
   AmplitudeArray alm(order, s_points);
+  simd::force_baseline(baseline);
   for (auto _ : state) {
     RESALM1(residues, set.polar.data(), set.ff.data(), set.types.data(), order, set.s.data(), s_points, alm, "P1  ");
     benchmark::DoNotOptimize(alm.row(1));
   }
+  simd::force_baseline(false);
 }
+void BM_RESALM1(benchmark::State& state) { resalm1_bench(state, false); }
+void BM_RESALM1_baseline(benchmark::State& state) { resalm1_bench(state, true); }
 BENCHMARK(BM_RESALM1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RESALM1_baseline)->Unit(benchmark::kMicrosecond);
 
 void BM_RESALM1_plain(benchmark::State& state) {
   static const ResidueSet set;

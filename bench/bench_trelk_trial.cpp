@@ -3,7 +3,9 @@
 // the intensity, scale and chi of a changed curve, and the chain penalties. Two models at order 14
 // with 61 s points and one full-length curve, built in memory: the shape of the bundled example
 // (67 residues: a 7-residue tail, domains 8-29 and 37-59 joined by a 7-residue loop, an 8-residue
-// tail), and four domains of 50 residues joined by three 20-residue loops.
+// tail), and four domains of 50 residues joined by three 20-residue loops. The trial and RESALM1
+// run on the vector kernels the processor takes, and with the baseline build forced (last
+// argument 1).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "../trelk/tests/model_fixture.hpp"
 #include "chainangles.hpp"
 #include "dihedrals.hpp"
+#include "simd.hpp"
 #include "symmates.hpp"
 
 namespace {
@@ -36,14 +39,26 @@ trelk::RunState& model(int which) {
   return which == 2 ? two : four;
 }
 
+// The baseline build of the vector kernels while it lives (the last argument 1), else the
+// processor's choice.
+struct KernelPath {
+  explicit KernelPath(const benchmark::State& state, int arg) { simd::force_baseline(state.range(arg) != 0); }
+  ~KernelPath() { simd::force_baseline(false); }
+};
+
 void BM_Trial(benchmark::State& state) {
+  const KernelPath path(state, 2);
   trelk::RunState st = model(static_cast<int>(state.range(0)));
   trelk::keep_best(st);
   trelk::Annealing annealing(st);
   const double T = state.range(1) ? 1e9 : 0.0;  // everything accepted, or a descent
   for (auto _ : state) benchmark::DoNotOptimize(annealing.trial(T));
 }
-BENCHMARK(BM_Trial)->Args({2, 0})->Args({2, 1})->Args({4, 0})->Args({4, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Trial)
+    ->ArgsProduct({{2, 4}, {0, 1}, {0}})
+    ->Args({2, 0, 1})
+    ->Args({4, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MUTALM(benchmark::State& state) {
   const trelk::RunState& st = model(static_cast<int>(state.range(0)));
@@ -59,6 +74,7 @@ BENCHMARK(BM_MUTALM)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // A loop's residues: what a pivot or crankshaft move inside it moves at most on that loop.
 void BM_RESALM1(benchmark::State& state) {
+  const KernelPath path(state, 1);
   const trelk::RunState& st = model(static_cast<int>(state.range(0)));
   const trelk::Loop& loop = st.loops[0];
   std::vector<int> residues;
@@ -69,7 +85,7 @@ void BM_RESALM1(benchmark::State& state) {
     benchmark::DoNotOptimize(out.row(1));
   }
 }
-BENCHMARK(BM_RESALM1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RESALM1)->ArgsProduct({{2, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_Intensity(benchmark::State& state) {
   trelk::RunState st = model(static_cast<int>(state.range(0)));

@@ -20,6 +20,18 @@ function(ombra_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  # Sources named *_avx2.cpp are the AVX2 builds of vector kernels (simd.hpp chooses at run time):
+  # four double lanes, never fused multiply-add, so that they give the baseline build's bits. A
+  # test checks their objects for fused instructions and for weak symbols.
+  set(wide_sources ${sources})
+  list(FILTER wide_sources INCLUDE REGEX "_avx2\\.cpp$")
+  if(wide_sources AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    set_source_files_properties(${wide_sources} PROPERTIES COMPILE_OPTIONS "-mavx2;-mno-fma")
+    if(NOT OMBRA_FUZZ)
+      add_test(NAME ${name}_wide_objects COMMAND ${PROJECT_SOURCE_DIR}/cmake/check_wide_objects.sh
+                                                 "$<TARGET_OBJECTS:${name}>")
+    endif()
+  endif()
 endfunction()
 
 # ombra_tests(name [DEPS ...]): one test program of every .cpp in tests/, registered with CTest.

@@ -99,7 +99,8 @@ bool Annealing::trial(double T) {
 
   double t = st.theta[i1 - 1], p = st.phi[i1 - 1], psi = psi_step;
   const int lm = sub.lm;
-  trial_amplitudes_.reshape(lm, st.ns);
+  // MUTALM3 writes every entry of an array of this shape: no zero fill per trial.
+  if (trial_amplitudes_.lm() != lm || trial_amplitudes_.ns() != st.ns) trial_amplitudes_.reshape(lm, st.ns);
   MUTALM3(sub.reference, lm, st.selection, st.grid.data(), st.ns, sub.orientation[0], sub.orientation[1],
           sub.orientation[2], t, p, psi, centre.data(), trial_amplitudes_);
   const std::array<double, 3> orientation{t, p, psi};

@@ -61,12 +61,16 @@ void build_cells(int nat, const double* xyz, double R, OverlapGraph::NodeCells& 
   }
   for (int i = 0; i < ncells; ++i) node.start[i + 1] += node.start[i];
   node.index.assign(nat, 0);
-  node.xyz.assign(3 * static_cast<std::size_t>(nat), 0.0);
+  node.x.resize(nat);
+  node.y.resize(nat);
+  node.z.resize(nat);
   std::vector<int> fill(node.start.begin(), node.start.end() - 1);
   for (int a = 0; a < nat; ++a) {
     const int e = fill[cell_id[a]]++;
     node.index[e] = a;
-    for (int c = 0; c < 3; ++c) node.xyz[3 * e + c] = xyz[3 * a + c];
+    node.x[e] = xyz[3 * a];
+    node.y[e] = xyz[3 * a + 1];
+    node.z[e] = xyz[3 * a + 2];
   }
 }
 
@@ -79,21 +83,27 @@ bool boxes_apart(const OverlapGraph::NodeCells& p, const OverlapGraph::NodeCells
   return false;
 }
 
-struct Candidate {
+// An atom of the other node closer than 2R: its number and the distance.
+struct Near {
   int b;
-  double dx, dy, dz;
+  double d;
 };
 
-// The atom pairs of nodes p < q that pass the box test, in the order of the double loop (atoms
-// of p outer, atoms of q inner): the overlap terms and the contact sum of the pair.
+// The atom pairs of nodes p < q closer than 2R, in the order of the double loop (atoms of p outer,
+// atoms of q inner): the overlap terms and the contact sum of the pair. The plain loop's box test
+// (|dx|, |dy|, |dz| < 2R) passes every such pair, as the distance is never below a component. For
+// each atom of p, the atoms of q in the neighbouring cells, whose rows of cells are runs of the
+// cell-ordered coordinates, are screened by their squared distance with a margin far beyond
+// rounding, without a branch; the few left are put in atom order and measured as the loop does.
 void evaluate_pair(const OverlapGraph::NodeCells& p, const OverlapGraph::NodeCells& q, double R,
                    OverlapGraph::PairResult& result) {
   result.overlap_terms.clear();
   result.neighbours = false;
   if (boxes_apart(p, q, R)) return;
-  const double box = 2.0 * R;
+  const double box = 2.0 * R, screen = box * box * (1.0 + 1e-9);
   double contact = 0.0;
-  std::vector<Candidate> candidates;
+  static std::vector<Near> near;
+  if (near.size() < static_cast<std::size_t>(q.nat)) near.resize(q.nat);
   for (int a = 0; a < p.nat; ++a) {
     const double* xa = p.own.data() + 3 * a;
     // An atom 2R or more beyond the other node's box along an axis meets none of its atoms.
@@ -116,23 +126,28 @@ void evaluate_pair(const OverlapGraph::NodeCells& p, const OverlapGraph::NodeCel
       last[c] = std::min(q.dim[c] - 1, static_cast<int>(f) + 1);
     }
     if (empty) continue;
-    candidates.clear();
+    int n = 0;
     for (int cz = first[2]; cz <= last[2]; ++cz)
-      for (int cy = first[1]; cy <= last[1]; ++cy)
-        for (int cx = first[0]; cx <= last[0]; ++cx) {
-          const int id = (cz * q.dim[1] + cy) * q.dim[0] + cx;
-          for (int e = q.start[id]; e < q.start[id + 1]; ++e) {
-            const double* xb = q.xyz.data() + 3 * e;
-            const double dx = xa[0] - xb[0], dy = xa[1] - xb[1], dz = xa[2] - xb[2];
-            if (std::fabs(dx) < box && std::fabs(dy) < box && std::fabs(dz) < box)
-              candidates.push_back({q.index[e], dx, dy, dz});
-          }
+      for (int cy = first[1]; cy <= last[1]; ++cy) {
+        const int row = (cz * q.dim[1] + cy) * q.dim[0];
+        for (int e = q.start[row + first[0]]; e < q.start[row + last[0] + 1]; ++e) {
+          const double dx = xa[0] - q.x[e], dy = xa[1] - q.y[e], dz = xa[2] - q.z[e];
+          near[n] = {q.index[e], dx * dx + dy * dy + dz * dz};
+          n += near[n].d < screen;
         }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& u, const Candidate& v) { return u.b < v.b; });
-    for (const Candidate& m : candidates) {
-      const double d = std::sqrt(m.dx * m.dx + m.dy * m.dy + m.dz * m.dz);
+      }
+    // Atom order: by insertion for the usual handful, by sorting for a crowd.
+    const auto by_atom = [](const Near& u, const Near& v) { return u.b < v.b; };
+    if (n > 32) std::sort(near.begin(), near.begin() + n, by_atom);
+    else
+      for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && by_atom(near[j], near[j - 1]); --j) std::swap(near[j - 1], near[j]);
+    for (int i = 0; i < n; ++i) {
+      const double* xb = q.own.data() + 3 * near[i].b;
+      const double dx = xa[0] - xb[0], dy = xa[1] - xb[1], dz = xa[2] - xb[2];
+      const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
       if (d < R) result.overlap_terms.push_back(1.0 / std::max(d, 0.01) - 1.0 / R);
-      else if (d < 2.0 * R) contact += 1.0 / d;
+      else if (d < box) contact += 1.0 / d;
     }
   }
   result.neighbours = contact > contact_sum_threshold;

@@ -48,7 +48,7 @@ class OverlapGraph {
     int dim[3] = {1, 1, 1};                       // cells along each axis
     std::vector<int> start;                       // first entry of each cell in index/xyz
     std::vector<int> index;                       // atom numbers (0-based) in cell order
-    std::vector<double> xyz;                      // their coordinates in cell order
+    std::vector<double> x, y, z;                  // their coordinates in cell order
     std::vector<double> own;                      // coordinates in atom order
   };
   struct PairResult {

@@ -10,3 +10,5 @@ double ROTELM(int L, int M1, int M2, double BETA);
 // ALMR = ALM rotated by (A, B, G) for orders 0..LM and s points 1..NS; ALMR may be ALM.
 // A_l0 is written real for even l and imaginary for odd l.
 void ROTALM(const AmplitudeArray& ALM, int LM, int NS, double A, double B, double G, AmplitudeArray& ALMR);
+// ALM rotated in place by (A, B, G), orders 0..LM: ROTALM's values on the split layout.
+void rotate_split(SplitAmplitudes& ALM, int LM, double A, double B, double G);

@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "amplitude_kernels.hpp"
 #include "factorials.hpp"
 #include "format.hpp"
+#include "machine.hpp"
 #include "messages.hpp"
+#include "simd.hpp"
 #include "specfun.hpp"
 
 std::complex<double> COESHZ[coeshz_size];
@@ -31,18 +34,16 @@ bool selected(std::span<const int> SEL, int lp, int m) {
 
 // What the coefficients of one (LM1, LM2, selection) are made of, independent of D and s.
 // For result entry (l, m): first `zeros` source orders l' < m (no entry (l', m) exists; their
-// coefficients are zero, stored and counted), then the selected source orders l' >= m. The
-// coefficient of source l' is i^L0 sum over L = L0, L0 + 2, ... of weight(L) (2L+1) j_L(sD), the
-// weight folding (-1)^m sqrt((2l+1)(2l'+1)) (l l' L; 0 0 0) (l l' L; -m m 0) and i^(L - L0).
-struct SourceTerm {
-  int lp, lowest_order, order_count, weight_offset;
-};
+// coefficients are zero, stored and counted), then the selected source orders l' >= m, one term
+// each (amplitude_kernels.hpp). The coefficient of source l' is i^L0 sum over L = L0, L0 + 2, ...
+// of weight(L) (2L+1) j_L(sD), the weight folding (-1)^m sqrt((2l+1)(2l'+1)) (l l' L; 0 0 0)
+// (l l' L; -m m 0) and i^(L - L0).
 struct ShiftPlan {
   int lm1 = -1, lm2 = -1;
   std::vector<int> flags;           // the selection the plan was made for
   std::vector<int> zeros;           // per result entry (packed index - 1)
   std::vector<int> first_term;      // per result entry, into terms; one more at the end
-  std::vector<SourceTerm> terms;
+  std::vector<ShiftTerm> terms;
   std::vector<double> weights;
   long per_point = 0;               // coefficients stored per s point
 };
@@ -73,7 +74,7 @@ const ShiftPlan& shift_plan(int LM1, std::span<const int> SEL, int LM2) {
         const int lo = std::abs(l - lp), hi = std::min(l + lp, max_shift_order);
         const double q = std::sqrt(static_cast<double>((2 * l + 1) * (2 * lp + 1)));
         const double sign = m % 2 != 0 ? -1.0 : 1.0;
-        SourceTerm term{lp, lo, 0, static_cast<int>(plan.weights.size())};
+        ShiftTerm term{INDXLM(lp, m) - 1, lo, 0, static_cast<int>(plan.weights.size())};
         for (int L = lo; L <= hi; L += 2, ++term.order_count) {
           const double i_power = ((L - lo) / 2) % 2 != 0 ? -1.0 : 1.0;  // i^(L - L0)
           plan.weights.push_back(i_power * sign * q * WIGZER(l, lp, L) * WIGNER(l, lp, L, -m, m));
@@ -86,65 +87,27 @@ const ShiftPlan& shift_plan(int LM1, std::span<const int> SEL, int LM2) {
   return plan;
 }
 
-// bessel[L][k] = (2L+1) j_L(x_k), x_k = s_k D, L = 0..lmax, signed for negative x_k. Orders up to
-// x come from the upward recurrence shared by all orders; higher orders (x >= 1) from one downward
-// recurrence started above the highest order; x < 1 from BESSPH's series.
 double bessel[max_shift_order + 1][max_s_points];
 
-void fill_bessel_table(const double* S, int NS, double D, int lmax) {
-  for (int k = 0; k < NS; ++k) {
-    const double signed_x = S[k] * D, x = std::fabs(signed_x);
-    double values[max_shift_order + 1];
-    if (x < 1.0) {
-      for (int L = 0; L <= lmax; ++L) values[L] = BESSPH(L, x);
-    } else {
-      // Upward from j_0 and j_-1 for the orders L < x.
-      double jm1 = std::cos(x) / x, j = std::sin(x) / x;
-      int L = 0;
-      for (; L <= lmax && L < x; ++L) {
-        values[L] = j;
-        const double jp = (2 * L + 1) / x * j - jm1;
-        jm1 = j;
-        j = jp;
-      }
-      if (L <= lmax) {
-        // Orders x <= L <= lmax: one downward run, normalised by sum (2k+1) j_k^2 = 1.
-        const int first_downward = L;
-        const double start = 1e-150, big = 1e150;
-        const int n0 = static_cast<int>(lmax + 16 * std::sqrt(static_cast<double>(lmax))) + 1;
-        double jnext = 0.0, jcur = start, t = 0.0;
-        for (int kk = n0 - 1; kk >= 0; --kk) {
-          if (t > big) {
-            jnext *= start;
-            jcur *= start;
-            t *= start * start;
-            for (int q = std::max(first_downward, kk + 1); q <= lmax; ++q) values[q] *= start;
-          }
-          if (kk >= first_downward && kk <= lmax) values[kk] = jcur;
-          t += (2 * kk + 1) * jcur * jcur;
-          if (kk == 0) break;
-          const double jprev = (2 * kk + 1) / x * jcur - jnext;
-          jnext = jcur;
-          jcur = jprev;
-        }
-        const double norm = 1.0 / std::sqrt(t);
-        for (int q = first_downward; q <= lmax; ++q) values[q] *= norm;
-      }
-    }
-    for (int L = 0; L <= lmax; ++L) {
-      // j_L(-x) = (-1)^L j_L(x): a shift towards -z keeps its sign.
-      const double parity = (signed_x < 0.0 && L % 2 != 0) ? -1.0 : 1.0;
-      bessel[L][k] = (2 * L + 1) * parity * values[L];
-    }
-  }
-}
+const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
 
 double real_sum[max_s_points];
 
 // True when the table holds the plan's coefficients for NS points.
 bool table_holds(const ShiftPlan& plan, int NS) { return plan.per_point * NS + 1 <= coeshz_size; }
 
+// The first complete fill of the run reports its count.
+void report_first_fill(long total) {
+  if (!first_fill) return;
+  I05MES("ALMGRZ --- : " + rt::field_i(total, 7) + " summation coefficients used");
+  first_fill = false;
+}
+
 }  // namespace
+
+void shift_bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
+  kernels().bessel_factors(S, NS, D, lmax, X02RMDC(1), B, max_s_points);
+}
 
 bool shift_table_holds(int LM1, std::span<const int> SEL, int NS, int LM2) {
   return table_holds(shift_plan(LM1, SEL, LM2), NS);
@@ -159,14 +122,14 @@ void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double 
     return;
   }
   const long total = plan.per_point * NS;
-  fill_bessel_table(S, NS, D, std::min(LM1 + LM2, max_shift_order));
+  shift_bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), bessel[0]);
   C* out = COESHZ;
   const std::size_t entries = plan.zeros.size();
   for (std::size_t e = 0; e < entries; ++e) {
     std::fill(out, out + static_cast<long>(plan.zeros[e]) * NS, C(0.0, 0.0));
     out += static_cast<long>(plan.zeros[e]) * NS;
     for (int t = plan.first_term[e]; t < plan.first_term[e + 1]; ++t) {
-      const SourceTerm& term = plan.terms[t];
+      const ShiftTerm& term = plan.terms[t];
       const double* w = plan.weights.data() + term.weight_offset;
       const double* b0 = bessel[term.lowest_order];
       for (int k = 0; k < NS; ++k) real_sum[k] = w[0] * b0[k];
@@ -185,10 +148,7 @@ void ALMGRZD(int LM1, std::span<const int> SEL, const double* S, int NS, double 
       out += NS;
     }
   }
-  if (first_fill) {
-    I05MES("ALMGRZ --- : " + rt::field_i(total, 7) + " summation coefficients used");
-    first_fill = false;
-  }
+  report_first_fill(total);
 }
 
 void ALMSHZ(const AmplitudeArray& ALM, int LM1, std::span<const int> SEL, int NS, AmplitudeArray& ALMOUT, int LM2) {
@@ -201,7 +161,7 @@ void ALMSHZ(const AmplitudeArray& ALM, int LM1, std::span<const int> SEL, int NS
       std::fill(out, out + 2 * NS, 0.0);
       c += 2L * plan.zeros[e] * NS;
       for (int t = plan.first_term[e]; t < plan.first_term[e + 1]; ++t) {
-        const double* in = reinterpret_cast<const double*>(ALM.row(INDXLM(plan.terms[t].lp, m)));
+        const double* in = reinterpret_cast<const double*>(ALM.row(plan.terms[t].source + 1));
         for (int k = 0; k < NS; ++k) {
           out[2 * k] += c[2 * k] * in[2 * k] - c[2 * k + 1] * in[2 * k + 1];
           out[2 * k + 1] += c[2 * k] * in[2 * k + 1] + c[2 * k + 1] * in[2 * k];
@@ -209,4 +169,22 @@ void ALMSHZ(const AmplitudeArray& ALM, int LM1, std::span<const int> SEL, int NS
         c += 2 * NS;
       }
     }
+}
+
+void shift_split(const SplitAmplitudes& ALM, int LM1, std::span<const int> SEL, const double* S, int NS, double D,
+                 int LM2, SplitAmplitudes& ALMOUT, int& IOVER) {
+  IOVER = 0;
+  const ShiftPlan& plan = shift_plan(LM1, SEL, LM2);
+  if (!table_holds(plan, NS)) {
+    IOVER = 1;
+    return;
+  }
+  ALMOUT.reshape(LM2, NS);
+  // Rows of the Bessel factors as long as the amplitudes': their lines fall into distinct cache sets.
+  const int stride = ALMOUT.stride();
+  static double factors[(max_shift_order + 1) * max_s_points];
+  kernels().bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), X02RMDC(1), factors, stride);
+  const ShiftTerms terms{LM2, plan.first_term.data(), plan.terms.data(), plan.weights.data()};
+  kernels().shift(terms, factors, stride, stride, ALM.re(), ALM.im(), ALMOUT.re(), ALMOUT.im());
+  report_first_fill(plan.per_point * NS);
 }

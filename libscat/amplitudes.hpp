@@ -35,6 +35,30 @@ class AmplitudeArray {
   std::vector<std::complex<double>> v_;
 };
 
+// An amplitude array in the layout of the vector kernels (amplitude_kernels.hpp): the real and the
+// imaginary parts of each packed entry in rows of their own, stride() values apart, the point
+// count rounded up to whole blocks of the kernels. Work storage of the amplitude algebra.
+class SplitAmplitudes {
+ public:
+  // Gives the array the shape of orders 0..lm and ns points, zero-filled, unless it has it already.
+  void reshape(int lm, int ns);
+  int lm() const { return lm_; }
+  int ns() const { return ns_; }
+  int stride() const { return stride_; }
+  double* re() { return re_.data(); }
+  double* im() { return im_.data(); }
+  const double* re() const { return re_.data(); }
+  const double* im() const { return im_.data(); }
+
+ private:
+  int lm_ = -1, ns_ = 0, stride_ = 0;
+  std::vector<double> re_, im_;
+};
+// OUT (reshaped to LM, NS) = the entries l <= LM of the first NS points of IN.
+void split_amplitudes(const AmplitudeArray& IN, int LM, int NS, SplitAmplitudes& OUT);
+// The entries l <= LM of the first NS points of OUT = those of IN.
+void join_amplitudes(const SplitAmplitudes& IN, int LM, int NS, AmplitudeArray& OUT);
+
 // Packed index of (L, M), 1-based: L(L+1)/2 + M + 1.
 int INDXLM(int L, int M);
 // Index of the subunit pair I > J (1-based): (I-1)(I-2)/2 + J.

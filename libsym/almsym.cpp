@@ -89,6 +89,7 @@ void ALMCUB(const std::string& SYM, AmplitudeArray& ALM, int LM, int NS) {
 }
 
 void symmetrise_axial(AmplitudeArray& ALM, int LM, int NS, int NFOLD, int NDIH) {
+  if (NFOLD == 1 && NDIH == 1) return;  // P1: every entry times 1, which leaves its bits
   const double factor = NFOLD * NDIH;
   for (int l = 0; l <= LM; ++l)
     for (int m = 0; m <= l; ++m) {

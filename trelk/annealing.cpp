@@ -159,14 +159,13 @@ Annealing::Annealing(RunState& state) : state_(state) {
   const std::size_t nsub = state.domains.size(), nc = state.curves.size();
   orientation_.resize(nsub);
   position_.resize(nsub);
-  change_.assign(nsub, AmplitudeArray(state.lm, state.ns));
+  placed_.assign(nsub, AmplitudeArray(state.lm, state.ns));
   total_.assign(nc, AmplitudeArray(state.lm, state.ns));
   icalc_.resize(nc);
   fit_.resize(nc);
   chi2_.resize(nc);
   scale_.resize(nc);
   xyz_.assign(3 * static_cast<std::size_t>(state.ca.n) * state.nsym, 0.0);
-  placed_.reshape(state.lm, state.ns);
   old_.reshape(state.lm, state.ns);
   new_.reshape(state.lm, state.ns);
   keep_best(state);
@@ -196,15 +195,7 @@ void Annealing::trial_penalties(const double* R, const double* C) {
     EULROT(d.orientation[0], d.orientation[1], d.orientation[2], Rk);
     MATMAT(3, 3, R, Rk, RRk);
     EULGET(RRk, orientation_[k][0], orientation_[k][1], orientation_[k][2]);
-    place_domain(st, d, orientation_[k], position_[k], placed_);
-    AmplitudeArray& change = change_[k];
-    const int entries = INDXLM(st.lm, st.lm);
-    for (int p = 1; p <= entries; ++p) {
-      const std::complex<double>* t = placed_.row(p);
-      const std::complex<double>* cur = d.current.row(p);
-      std::complex<double>* ch = change.row(p);
-      for (int j = 0; j < st.ns; ++j) ch[j] = t[j] - cur[j];
-    }
+    place_domain(st, d, orientation_[k], position_[k], placed_[k]);
   }
 
   // The loops at the ends of the moved range.
@@ -244,38 +235,39 @@ void Annealing::trial_curves() {
     residues_.clear();
     for (int r = move_.first; r <= move_.last; ++r)
       if (curve.residue_flag[r - 1]) residues_.push_back(r);
-    bool changed = false;
+    flagged_domains_.clear();
+    for (int k : moved_domains_)
+      if (curve.domain_flag[k]) flagged_domains_.push_back(k);
+    if (residues_.empty() && flagged_domains_.empty()) continue;
+    // Curves with the same moved residues share their two sums.
+    if (!residues_.empty() && (!have_previous || residues_ != previous_residues_)) {
+      dummy_residue_amplitudes(st, residues_, st.ca.xyz.data(), old_);
+      dummy_residue_amplitudes(st, residues_, xyz_.data(), new_);
+      previous_residues_ = residues_;
+      have_previous = true;
+    }
+    // The trial amplitudes row by row: the present ones, less the moved residues' old sum and
+    // plus their new one, then each moved domain's change (its placed amplitudes less its present
+    // ones, as an accepted trial adds it to them).
     AmplitudeArray& total = total_[c];
-    if (!residues_.empty()) {
-      // Curves with the same moved residues share their two sums.
-      if (!have_previous || residues_ != previous_residues_) {
-        dummy_residue_amplitudes(st, residues_, st.ca.xyz.data(), old_);
-        dummy_residue_amplitudes(st, residues_, xyz_.data(), new_);
-        previous_residues_ = residues_;
-        have_previous = true;
-      }
-      COPALM(curve.total, st.lm, st.ns, total);
-      for (int p = 1; p <= entries; ++p) {
-        std::complex<double>* t = total.row(p);
+    for (int p = 1; p <= entries; ++p) {
+      std::complex<double>* t = total.row(p);
+      const std::complex<double>* cur = curve.total.row(p);
+      if (residues_.empty()) {
+        std::copy(cur, cur + st.ns, t);
+      } else {
         const std::complex<double>* o = old_.row(p);
         const std::complex<double>* w = new_.row(p);
-        for (int j = 0; j < st.ns; ++j) t[j] = t[j] - o[j] + w[j];
+        for (int j = 0; j < st.ns; ++j) t[j] = cur[j] - o[j] + w[j];
       }
-      changed = true;
-    }
-    for (int k : moved_domains_) {
-      if (!curve.domain_flag[k]) continue;
-      if (!changed) COPALM(curve.total, st.lm, st.ns, total);
-      changed = true;
-      for (int p = 1; p <= entries; ++p) {
-        std::complex<double>* t = total.row(p);
-        const std::complex<double>* ch = change_[k].row(p);
-        for (int j = 0; j < st.ns; ++j) t[j] += ch[j];
+      for (int k : flagged_domains_) {
+        const std::complex<double>* placed = placed_[k].row(p);
+        const std::complex<double>* present = st.domains[k].current.row(p);
+        for (int j = 0; j < st.ns; ++j) t[j] += placed[j] - present[j];
       }
     }
-    if (!changed) continue;
     changed_curves_.push_back(static_cast<int>(c));
-    icalc_[c].assign(st.ns, 0.0);
+    icalc_[c].resize(st.ns);
     INTSUM(total, 0, st.lm, st.ns, icalc_[c].data());
     chi2_[c] = scaled_fit(st, curve, icalc_[c], fit_[c], scale_[c]);
     goal_ += (chi2_[c] - curve.chi2) / nc;
@@ -296,15 +288,15 @@ void Annealing::accept() {
     Domain& d = st.domains[k];
     for (int p = 1; p <= entries; ++p) {
       std::complex<double>* cur = d.current.row(p);
-      const std::complex<double>* ch = change_[k].row(p);
-      for (int j = 0; j < st.ns; ++j) cur[j] += ch[j];
+      const std::complex<double>* placed = placed_[k].row(p);
+      for (int j = 0; j < st.ns; ++j) cur[j] += placed[j] - cur[j];
     }
     d.orientation = orientation_[k];
     d.position = position_[k];
   }
   for (int c : changed_curves_) {
     Curve& curve = st.curves[c];
-    COPALM(total_[c], st.lm, st.ns, curve.total);
+    std::swap(curve.total, total_[c]);
     curve.icalc_grid.swap(icalc_[c]);
     curve.fit.swap(fit_[c]);
     curve.chi2 = chi2_[c];

@@ -76,14 +76,14 @@ class Annealing {
   double goal_ = 0.0;
   std::vector<int> moved_domains_;
   std::vector<std::array<double, 3>> orientation_, position_;
-  std::vector<AmplitudeArray> change_;          // per domain
+  std::vector<AmplitudeArray> placed_;          // per domain, its amplitudes at the trial place
   std::vector<int> changed_curves_;
   std::vector<AmplitudeArray> total_;           // per curve
   std::vector<std::vector<double>> icalc_, fit_;
   std::vector<double> chi2_, scale_;
   // Work arrays.
-  AmplitudeArray placed_{0, 1}, old_{0, 1}, new_{0, 1};
-  std::vector<int> residues_, previous_residues_;
+  AmplitudeArray old_{0, 1}, new_{0, 1};
+  std::vector<int> residues_, previous_residues_, flagged_domains_;
 };
 
 }  // namespace trelk

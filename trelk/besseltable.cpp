@@ -38,8 +38,8 @@ void DAMGRD(double RMAX, const double* S, int NS, int LM) {
 }
 
 double bessel_interpolated(int l, double x) {
-  const double t = x * BESGRD.inv_h;
-  if (l > BESGRD.filled_order || !(t >= 0.0 && t < bessel_table_points - 1)) return BESSPH(l, x);
-  const double* pair = BESGRD.pairs[l][static_cast<int>(t)];
+  const int p = bessel_interval(x);
+  if (l > BESGRD.filled_order || p < 0) return BESSPH(l, x);
+  const double* pair = BESGRD.pairs[l][p];
   return pair[0] * x + pair[1];
 }

@@ -24,3 +24,10 @@ void DAMGRD(double RMAX, const double* S, int NS, int LM);
 void ANGLIN(double* TAB, int N);
 // j_l(x) from BESGRD for 0 <= x < 2000 h and l up to the filled order; otherwise BESSPH(l, x).
 double bessel_interpolated(int l, double x);
+
+// The table interval (0-based pair) that holds x, the same for every order; -1 when x lies
+// outside the table (or is not a number).
+inline int bessel_interval(double x) {
+  const double t = x * BESGRD.inv_h;
+  return t >= 0.0 && t < bessel_table_points - 1 ? static_cast<int>(t) : -1;
+}

@@ -1,7 +1,7 @@
 // Clash penalty. The positions are put into cells of 4 Angstrom (a pair closer than 4 lies in
 // neighbouring cells), the cells hashed into a table of buckets; each residue of copy 1 collects
 // its clashes from the buckets of the 27 cells around it, sorts them by partner and adds them,
-// residue after residue, as the plain double loop would.
+// residue after residue, as the plain double loop would. Small models take the double loop itself.
 #include "crosspen.hpp"
 
 #include <algorithm>
@@ -15,6 +15,8 @@ namespace {
 constexpr double clash_distance = 4.0;
 // Beyond this coordinate magnitude the cell numbers would not fit: the plain loop is used.
 constexpr double largest_gridded_coordinate = 1.0e15;
+// Up to this many positions (copies included) the plain loop is faster than making the grid.
+constexpr int largest_plain_model = 200;
 
 struct Cell {
   std::int64_t x, y, z;
@@ -66,6 +68,10 @@ void CROSSPEN(int NAT, int NSYM, const double* XYZ, int NSUB, const int* ISTART,
     return;
   }
   const int total = NAT * NSYM;
+  if (total <= largest_plain_model) {
+    PEN = plain_sum(NAT, NSYM, XYZ, NSUB, ISTART, IEND) / (static_cast<double>(NSYM) * NAT);
+    return;
+  }
   // Positions that are not finite never clash (their differences are infinite or not a number).
   std::vector<int> bucket_of(total, -1);
   std::size_t buckets = 1;

@@ -164,8 +164,10 @@ void dummy_residue_amplitudes(const RunState& state, const std::vector<int>& res
     alm.reshape(state.lm, state.ns);
     return;
   }
-  std::vector<double> polar(3 * static_cast<std::size_t>(count));
-  std::vector<int> types(count);
+  static std::vector<double> polar;  // kept from call to call
+  static std::vector<int> types;
+  polar.resize(3 * static_cast<std::size_t>(count));
+  types.resize(count);
   for (int i = 0; i < count; ++i) {
     const int r = residues[i];
     double rad, theta, phi;

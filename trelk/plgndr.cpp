@@ -2,6 +2,7 @@
 #include "plgndr.hpp"
 
 #include <cmath>
+#include <cstddef>
 
 #include "stop.hpp"
 
@@ -34,6 +35,20 @@ double PLGNDR(int L, int M, double X) {
   return last;
 }
 
-void plgndr_column(int LMAX, int M, double X, double* P) {
-  walk(LMAX, M, X, [&](int l, double p) { P[l] = p; });
+void plgndr_table(int LMAX, int MSTEP, double X, double* P) {
+  if (LMAX < 0 || MSTEP < 1 || std::fabs(X) > 1.0) throw rt::Stop(" PLGNDR --E-: bad arguments ", 1);
+  const std::size_t column = static_cast<std::size_t>(LMAX) + 1;
+  // P_m^m of every m from one running product, the product PLGNDR forms for each m on its own.
+  const double somx2 = std::sqrt((1.0 - X) * (1.0 + X));
+  double pmm = 1.0;
+  for (int m = 0; m <= LMAX; ++m) {
+    if (m > 0) pmm *= -(2.0 * m - 1.0) * somx2;
+    if (m % MSTEP == 0) P[m * column + m] = pmm;
+  }
+  for (int m = 0; m < LMAX; m += MSTEP) P[m * column + m + 1] = X * (2.0 * m + 1.0) * P[m * column + m];
+  for (int ll = 2; ll <= LMAX; ++ll)
+    for (int m = 0; m + 2 <= ll; m += MSTEP) {
+      double* p = P + m * column;
+      p[ll] = (X * (2.0 * ll - 1.0) * p[ll - 1] - (ll + m - 1.0) * p[ll - 2]) / (ll - m);
+    }
 }

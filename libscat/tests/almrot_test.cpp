@@ -7,8 +7,10 @@
 #include "almrot.hpp"
 #include "euler.hpp"
 #include "factorials.hpp"
+#include "literal_amplitudes.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
+#include "simd_paths.hpp"
 
 using namespace testing_points;
 
@@ -144,6 +146,32 @@ TEST_F(Rotation, AgreesWithStepByStepRotation) {
       const double scale = max_magnitude(a, lm, ns);
       EXPECT_LT(max_difference(fast, reference_out, lm, ns), 1e-12 * scale) << lm << " " << ns << " " << e.a << " " << e.b;
       EXPECT_LT(max_difference(in_place, reference_out, lm, ns), 1e-12 * scale) << lm << " " << ns;
+    }
+  }
+}
+
+// The rotation to the last bit of the point-by-point rotation, every order from 1 to 20 with point
+// counts from 1 to 256, the poles among the angles; also in place; on every build of the kernels.
+TEST_F(Rotation, SameBitsAsPointByPointRotation) {
+  struct Shape { int lm, ns; };
+  const Shape shapes[] = {{1, 1},   {2, 2},   {3, 3},    {4, 5},    {5, 7},    {6, 8},   {7, 9},
+                          {8, 15},  {9, 16},  {10, 17},  {11, 23},  {12, 31},  {13, 32}, {14, 61},
+                          {15, 33}, {16, 64}, {17, 100}, {18, 127}, {19, 200}, {20, 256}, {1, 256}, {20, 1}};
+  struct Angles { double a, b, g; };
+  const Angles angles[] = {{0.4, 1.3, 2.2}, {-2.0, -1.2, -0.3}, {0.2, M_PI, 1.0}, {0.7, 0.0, -2.9}};
+  for (const Shape& shape : shapes) {
+    const int lm = shape.lm, ns = shape.ns;
+    const AmplitudeArray a = point_amplitudes(random_points(6, 8.0, 19), lm, s_grid(ns, 0.0, 1.2));
+    for (const Angles& e : angles) {
+      AmplitudeArray expected(lm, ns);
+      literal::rotalm(a, lm, ns, e.a, e.b, e.g, expected);
+      on_every_path([&] {
+        AmplitudeArray fast(lm, ns), in_place = a;
+        ROTALM(a, lm, ns, e.a, e.b, e.g, fast);
+        ROTALM(in_place, lm, ns, e.a, e.b, e.g, in_place);
+        EXPECT_EQ(literal::first_bit_difference(fast, expected, lm, ns), "") << lm << " " << ns << " B = " << e.b;
+        EXPECT_EQ(literal::first_bit_difference(in_place, expected, lm, ns), "") << lm << " " << ns << " B = " << e.b;
+      });
     }
   }
 }

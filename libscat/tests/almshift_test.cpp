@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "almshift.hpp"
 #include "factorials.hpp"
+#include "literal_amplitudes.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
+#include "simd_paths.hpp"
 #include "specfun.hpp"
 #include "units.hpp"
 
@@ -41,6 +44,20 @@ long needed_count(int lm1, const std::vector<int>& sel, int ns, int lm2) {
       for (int lp = 0; lp <= lm1; ++lp)
         if (lp < m || sel[INDXLM(lp, m) - 1] != 0) n += ns;
   return n;
+}
+
+// Selection flags of a kind: 0 every flag; 1 every third; 2 random; 3 every flag up to (lm1, lm1),
+// zero beyond, and passed only that far.
+std::vector<int> selection_flags(int kind, int lm1, std::mt19937& gen) {
+  std::vector<int> sel(max_amplitude_entries, 0);
+  for (int p = 0; p < max_amplitude_entries; ++p)
+    sel[p] = kind == 0 || kind == 3 ? 1 : kind == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
+  if (kind == 3) std::fill(sel.begin() + INDXLM(lm1, lm1), sel.end(), 0);
+  return sel;
+}
+std::span<const int> passed_flags(const std::vector<int>& sel, int kind, int lm1) {
+  const std::span<const int> all(sel);
+  return kind == 3 ? all.first(INDXLM(lm1, lm1)) : all;
 }
 
 }  // namespace
@@ -183,7 +200,7 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
   struct Case {
     int lm1, lm2, ns;
     double s_first, s_last, d;
-    int flags;  // 0: every flag; 1: every third flag; 2: random flags; 3: only up to (lm1, lm1)
+    int flags;  // the kind of selection_flags
   };
   const Case cases[] = {
       {16, 16, 7, 0.0, 0.5, 5.0, 0},    {20, 20, 41, 0.005, 0.3, 60.0, 0}, {10, 14, 61, 0.0, 0.5, -45.0, 2},
@@ -193,14 +210,8 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
   };
   std::mt19937 gen(5);
   for (const Case& c : cases) {
-    std::vector<int> sel(max_amplitude_entries, 0);
-    for (int p = 0; p < max_amplitude_entries; ++p)
-      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
-    std::span<const int> passed(sel);
-    if (c.flags == 3) {
-      std::fill(sel.begin() + INDXLM(c.lm1, c.lm1), sel.end(), 0);
-      passed = passed.first(INDXLM(c.lm1, c.lm1));
-    }
+    const std::vector<int> sel = selection_flags(c.flags, c.lm1, gen);
+    const std::span<const int> passed = passed_flags(sel, c.flags, c.lm1);
     const std::vector<double> s = s_grid(c.ns, c.s_first, c.s_last);
     const AmplitudeArray a = point_amplitudes(random_points(6, 5.0, 81), c.lm1, s);
     int iover = -1;
@@ -226,18 +237,12 @@ TEST_F(Shift, AgreesWithStepByStepFillAndApplication) {
 // coefficients overflows and the one below it does not, for selections of every kind, entries
 // with m > l' (stored as zeros) included, and flags given only up to the source order.
 TEST_F(Shift, OverflowAtTheStepByStepCount) {
-  struct Case { int lm1, lm2, flags; };  // flags as in the agreement test above
+  struct Case { int lm1, lm2, flags; };  // flags: the kind of selection_flags
   std::mt19937 gen(17);
   for (const Case& c : {Case{20, 20, 0}, Case{20, 20, 1}, Case{16, 20, 2}, Case{3, 20, 3}, Case{9, 20, 3},
                         Case{20, 10, 2}, Case{12, 19, 1}}) {
-    std::vector<int> sel(max_amplitude_entries, 0);
-    for (int p = 0; p < max_amplitude_entries; ++p)
-      sel[p] = c.flags == 0 || c.flags == 3 ? 1 : c.flags == 1 ? (p % 3 == 0) : static_cast<int>(gen() % 2);
-    std::span<const int> passed(sel);
-    if (c.flags == 3) {
-      std::fill(sel.begin() + INDXLM(c.lm1, c.lm1), sel.end(), 0);
-      passed = passed.first(INDXLM(c.lm1, c.lm1));
-    }
+    const std::vector<int> sel = selection_flags(c.flags, c.lm1, gen);
+    const std::span<const int> passed = passed_flags(sel, c.flags, c.lm1);
     const std::vector<double> one = s_grid(1, 0.1, 0.1);
     const long per_point = static_cast<long>(reference::shift_coefficients(c.lm1, sel, one, 2.0, c.lm2).size());
     const int first_over = static_cast<int>((coeshz_size + per_point - 1) / per_point);
@@ -248,5 +253,71 @@ TEST_F(Shift, OverflowAtTheStepByStepCount) {
       ALMGRZD(c.lm1, passed, s.data(), ns, 2.0, c.lm2, iover);
       EXPECT_EQ(iover, ns == first_over ? 1 : 0) << c.lm1 << " " << c.lm2 << " NS = " << ns;
     }
+  }
+}
+
+// The fill and application, and the shift with its coefficients made as they are applied (on every
+// build of the kernels), to the last bit of the point-by-point shift: every order from 1 to 20,
+// point counts from 1 to 256 (as many as the table holds), source and result orders apart,
+// selections of every kind, distances of both signs and zero.
+TEST_F(Shift, SameBitsAsPointByPointShift) {
+  struct Case { int lm1, lm2, ns, flags; double d; };  // flags: the kind of selection_flags
+  const Case cases[] = {
+      {1, 1, 1, 0, 3.0},     {2, 2, 2, 0, -4.0},   {3, 3, 3, 1, 7.5},     {4, 4, 5, 2, 20.0},  {5, 5, 7, 0, 0.0},
+      {6, 6, 8, 3, -9.0},    {7, 7, 9, 0, 45.0},   {8, 8, 15, 1, -30.0},  {9, 9, 16, 0, 12.0}, {10, 10, 256, 0, 25.0},
+      {11, 11, 23, 2, 5.0},  {12, 12, 31, 0, -60.0}, {13, 13, 32, 0, 8.0}, {14, 14, 61, 0, 17.0}, {15, 15, 33, 1, -2.5},
+      {16, 16, 64, 0, 33.0}, {17, 17, 35, 0, 70.0}, {18, 18, 29, 2, -15.0}, {19, 19, 27, 0, 11.0}, {20, 20, 41, 0, 90.0},
+      {20, 9, 17, 0, 14.0},  {6, 14, 50, 3, -22.0}, {0, 5, 4, 0, 3.0},    {4, 0, 256, 0, 6.0},
+  };
+  std::mt19937 gen(23);
+  for (const Case& c : cases) {
+    const std::vector<int> sel = selection_flags(c.flags, c.lm1, gen);
+    const std::span<const int> passed = passed_flags(sel, c.flags, c.lm1);
+    const std::vector<double> s = s_grid(c.ns, 0.0, 0.6);
+    const AmplitudeArray a = point_amplitudes(random_points(6, 5.0, 29), c.lm1, s);
+    int iover = -1;
+    ALMGRZD(c.lm1, passed, s.data(), c.ns, c.d, c.lm2, iover);
+    ASSERT_EQ(iover, 0) << c.lm1 << " " << c.ns;
+    AmplitudeArray table(c.lm2, c.ns), expected(c.lm2, c.ns);
+    ALMSHZ(a, c.lm1, passed, c.ns, table, c.lm2);
+    literal::shift(a, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, expected);
+    EXPECT_EQ(literal::first_bit_difference(table, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    on_every_path([&] {
+      SplitAmplitudes in, out;
+      split_amplitudes(a, c.lm1, c.ns, in);
+      iover = -1;
+      shift_split(in, c.lm1, passed, s.data(), c.ns, c.d, c.lm2, out, iover);
+      ASSERT_EQ(iover, 0);
+      AmplitudeArray fast(c.lm2, c.ns);
+      join_amplitudes(out, c.lm2, c.ns, fast);
+      EXPECT_EQ(literal::first_bit_difference(fast, expected, c.lm2, c.ns), "") << c.lm1 << " " << c.lm2 << " " << c.ns;
+    });
+  }
+}
+
+// The Bessel factors of the shift to the last bit of the point-by-point ones, on every build of the
+// kernels: arguments 0, below 1, between 1 and the highest order and beyond it, in blocks of one
+// kind and mixed, shifts of both signs, point counts from 1 to 256.
+TEST_F(Shift, BesselFactorsSameBitsAsPointByPoint) {
+  struct Case { int ns, lmax; double s_first, s_last, d; };
+  const Case cases[] = {
+      {1, 0, 0.0, 0.0, 5.0},      {2, 28, 0.0, 0.01, 50.0},  {3, 28, 0.001, 0.3, 3.0},   {7, 5, 0.1, 0.9, -1.0},
+      {16, 28, 0.05, 1.2, 12.0},  {61, 28, 0.005, 0.3, 16.4}, {61, 28, 0.0, 0.3, -16.4}, {100, 20, 0.0, 0.5, 90.0},
+      {255, 28, 0.0, 0.9, 40.0},  {256, 12, 0.01, 0.3, -250.0}, {33, 28, 0.3, 0.3, 3.3333333333333335},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> s = s_grid(c.ns, c.s_first, c.s_last);
+    std::vector<double> expected(29 * max_s_points, 0.0);
+    literal::bessel_factors(s.data(), c.ns, c.d, c.lmax, expected.data());
+    on_every_path([&] {
+      std::vector<double> fast(29 * max_s_points, 0.0);
+      shift_bessel_factors(s.data(), c.ns, c.d, c.lmax, fast.data());
+      for (int L = 0; L <= c.lmax; ++L)
+        for (int k = 0; k < c.ns; ++k) {
+          const std::size_t at = static_cast<std::size_t>(L) * max_s_points + k;
+          ASSERT_EQ(std::memcmp(&fast[at], &expected[at], sizeof(double)), 0)
+              << "L = " << L << " x = " << s[k] * c.d << ": " << fast[at] << " against " << expected[at];
+        }
+    });
   }
 }

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "amplitudes.hpp"
 #include "factorials.hpp"
 #include "point_amplitudes.hpp"
 #include "reference_amplitudes.hpp"
+#include "simd_paths.hpp"
 
 using namespace testing_points;
 
@@ -99,20 +101,26 @@ TEST(CopyAmplitudes, CopiesOnlyOrdersUpToLmAndFirstPoints) {
   }
 }
 
-// The sums in their defined order of summation, to the last bit, over order ranges and s counts.
+// The sums in their defined order of summation, to the last bit, over order ranges and s counts
+// (also fewer than the arrays hold), on every build of the kernels.
 TEST(IntensitySums, SameBitsAsPointByPointSums) {
-  struct Case { int lm, ns, l1, l2; };
-  for (const Case& c : {Case{20, 41, 0, 20}, Case{14, 61, 0, 14}, Case{14, 61, 3, 9}, Case{5, 1, 2, 5}, Case{9, 256, 0, 9}}) {
-    const std::vector<double> s = s_grid(c.ns, 0.0, 0.8);
+  struct Case { int lm, points, ns, l1, l2; };
+  const Case cases[] = {{20, 41, 41, 0, 20}, {14, 61, 61, 0, 14}, {14, 61, 61, 3, 9}, {5, 1, 1, 2, 5},
+                        {9, 256, 256, 0, 9}, {1, 7, 7, 0, 1},     {3, 15, 15, 0, 3},  {17, 33, 33, 2, 17},
+                        {12, 100, 97, 0, 12}, {6, 64, 9, 1, 6},   {4, 5, 5, 3, 2}};
+  for (const Case& c : cases) {
+    const std::vector<double> s = s_grid(c.points, 0.0, 0.8);
     const AmplitudeArray a1 = point_amplitudes(random_points(7, 6.0, 91), c.lm, s);
     const AmplitudeArray a2 = point_amplitudes(random_points(5, 4.0, 92), c.lm, s);
-    std::vector<double> ai(c.ns), ac(c.ns);
-    INTSUM(a1, c.l1, c.l2, c.ns, ai.data());
-    CROSS(a1, a2, c.l1, c.l2, c.ns, ac.data());
     const std::vector<double> ri = reference::intsum(a1, c.l1, c.l2, c.ns), rc = reference::cross(a1, a2, c.l1, c.l2, c.ns);
-    for (int k = 0; k < c.ns; ++k) {
-      EXPECT_EQ(ai[k], ri[k]) << c.lm << " " << c.l1 << ".." << c.l2 << " point " << k + 1;
-      EXPECT_EQ(ac[k], rc[k]) << c.lm << " " << c.l1 << ".." << c.l2 << " point " << k + 1;
-    }
+    on_every_path([&] {
+      std::vector<double> ai(c.ns), ac(c.ns);
+      INTSUM(a1, c.l1, c.l2, c.ns, ai.data());
+      CROSS(a1, a2, c.l1, c.l2, c.ns, ac.data());
+      for (int k = 0; k < c.ns; ++k) {
+        EXPECT_EQ(std::memcmp(&ai[k], &ri[k], sizeof(double)), 0) << c.lm << " " << c.l1 << ".." << c.l2 << " point " << k + 1;
+        EXPECT_EQ(std::memcmp(&ac[k], &rc[k], sizeof(double)), 0) << c.lm << " " << c.l1 << ".." << c.l2 << " point " << k + 1;
+      }
+    });
   }
 }

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "../../libscat/tests/literal_amplitudes.hpp"
 #include "../../libscat/tests/point_amplitudes.hpp"
+#include "../../libscat/tests/simd_paths.hpp"
 #include "../../libscat/tests/reference_amplitudes.hpp"
 #include "almmove.hpp"
 #include "euler.hpp"
@@ -34,6 +36,28 @@ AmplitudeArray moved_step_by_step(const AmplitudeArray& alm, int lm, const std::
   reference::rotalm(alm, lm, ns, a1, b1, g1, turned);
   reference::apply_shift(reference::shift_coefficients(lm, sel, s, r, lm), turned, lm, sel, ns, shifted, lm);
   reference::rotalm(shifted, lm, ns, -phi, -theta, 0.0, out);
+  return out;
+}
+
+// MUTALM3 point by point: the turn of (A, B, G), then PSI about (T, P); the turn onto V's
+// direction, the shift by |V| along z and the turn back; the angles of the combined orientation
+// returned in T, P, PSI.
+AmplitudeArray literal_mutalm3(const AmplitudeArray& alm, int lm, std::span<const int> sel, const std::vector<double>& s,
+                               double a, double b, double g, double& t, double& p, double& psi, const double* v) {
+  const int ns = static_cast<int>(s.size());
+  double r, theta, phi, m1[9], m2[9], rpsi[9], c[9], m[9], a1, b1, g1;
+  DECPOL(v, r, theta, phi);
+  EULROT(a, b, g, m1);
+  EULROT(0.0, theta, phi, m2);
+  GETMAT(t, p, psi, rpsi);
+  MATMAT(3, 3, rpsi, m1, c);
+  MATMAT(3, 3, m2, c, m);
+  EULGET(c, t, p, psi);
+  EULGET(m, a1, b1, g1);
+  AmplitudeArray turned(lm, ns), shifted(lm, ns), out(lm, ns);
+  literal::rotalm(alm, lm, ns, a1, b1, g1, turned);
+  literal::shift(turned, lm, sel, s.data(), ns, r, lm, shifted);
+  literal::rotalm(shifted, lm, ns, -phi, -theta, 0.0, out);
   return out;
 }
 
@@ -218,5 +242,48 @@ TEST_F(Move, AgreeWithStepByStepMoveAsShapesChange) {
     double back[9];
     EULROT(t, p, psi, back);
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(back[i], turned[i], 1e-12) << c.lm << " " << c.ns;
+  }
+}
+
+// Both moves to the last bit of the point-by-point move, every order from 1 to 20 with point counts
+// from 1 to 256 (as many as the shift table holds), with partial selections and in place, on every
+// build of the kernels.
+TEST_F(Move, SameBitsAsPointByPointMove) {
+  struct Case { int lm, ns; bool partial; double a, b, g, t, p, psi, v[3]; };
+  const Case cases[] = {
+      {1, 256, false, 0.3, 1.1, 2.0, 0.7, 2.1, 0.9, {2.0, -3.0, 1.5}},
+      {2, 1, true, 1.3, 2.1, 0.0, 1.7, 4.1, -0.9, {-1.0, 4.0, 2.5}},
+      {3, 3, false, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, {0.0, 0.0, 0.0}},
+      {4, 17, false, 4.0, M_PI, 0.1, 2.5, 5.0, -0.4, {-25.0, 5.0, -10.0}},
+      {5, 100, true, 2.2, 0.4, 5.9, 1.1, 0.3, 0.0, {0.0, 0.0, -7.0}},
+      {6, 255, false, 6.0, 2.0, 1.0, 1.5, 1.5, 2.5, {3.0, 0.0, 0.0}},
+      {8, 9, false, 0.5, 0.5, 0.5, 0.4, 0.4, 0.4, {10.0, 10.0, 10.0}},
+      {10, 256, false, 1.0, 0.0, 0.5, 0.0, 0.0, 1.2, {0.0, 0.0, 30.0}},
+      {11, 33, true, 0.2, 2.9, 4.4, M_PI, 0.0, 3.0, {-4.0, 1.0, -2.0}},
+      {12, 64, false, 5.5, 1.7, 0.3, 2.0, 3.0, 0.05, {12.0, -8.0, 1.0}},
+      {13, 31, false, 3.3, 0.9, 2.2, 0.1, 6.0, 0.2, {0.5, 0.5, -40.0}},
+      {14, 61, false, 0.4, 1.1, 2.9, 0.7, 1.3, 0.06, {10.0, -5.0, 12.0}},
+      {16, 47, false, 2.0, 2.0, 2.0, 1.0, 1.0, 1.0, {-20.0, 0.0, 5.0}},
+      {18, 29, true, 1.5, 0.2, 3.5, 2.2, 2.6, -0.3, {7.0, 7.0, -7.0}},
+      {20, 41, false, 4.4, 1.2, 0.7, 0.9, 4.9, 0.15, {-15.0, 25.0, 35.0}},
+  };
+  std::vector<int> partial(max_amplitude_entries);
+  for (int p = 0; p < max_amplitude_entries; ++p) partial[p] = (p * 7) % 5 != 0;
+  for (const Case& c : cases) {
+    const std::vector<int>& flags = c.partial ? partial : sel;
+    const std::vector<double> s = s_grid(c.ns, 0.0, 0.5);
+    const AmplitudeArray a = point_amplitudes(random_points(7, 6.0, 103), c.lm, s);
+    double te = c.t, pe = c.p, psie = c.psi, t0 = 0.0, p0 = 0.0, psi0 = 0.0;
+    const AmplitudeArray expected = literal_mutalm3(a, c.lm, flags, s, c.a, c.b, c.g, te, pe, psie, c.v);
+    const AmplitudeArray plain = literal_mutalm3(a, c.lm, flags, s, c.a, c.b, c.g, t0, p0, psi0, c.v);
+    on_every_path([&] {
+      double t = c.t, p = c.p, psi = c.psi;
+      AmplitudeArray out(c.lm, c.ns), in_place = a;
+      MUTALM3(a, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, t, p, psi, c.v, out);
+      EXPECT_EQ(literal::first_bit_difference(out, expected, c.lm, c.ns), "") << c.lm << " " << c.ns;
+      EXPECT_TRUE(t == te && p == pe && psi == psie) << c.lm << " " << c.ns;
+      MUTALM(in_place, c.lm, flags, s.data(), c.ns, c.a, c.b, c.g, c.v, in_place);
+      EXPECT_EQ(literal::first_bit_difference(in_place, plain, c.lm, c.ns), "") << c.lm << " " << c.ns;
+    });
   }
 }

@@ -41,6 +41,8 @@ struct Group {
 
 std::vector<Group> groups() {
   return {
+      {"P1", 1, 1, false, [](int nat, int nmax, double* xyz) { GENSYMATE("P1  ", nat, nmax, xyz); },
+       [](AmplitudeArray& a, int lm, int ns) { symmetrise_axial(a, lm, ns, 1, 1); }},
       {"P5", 5, 5, false, [](int nat, int nmax, double* xyz) { GENSYMATE("P5  ", nat, nmax, xyz); },
        [](AmplitudeArray& a, int lm, int ns) { symmetrise_axial(a, lm, ns, 5, 1); }},
       {"P122", 24, 12, true, [](int nat, int nmax, double* xyz) { GENSYMATE("P122", nat, nmax, xyz); },

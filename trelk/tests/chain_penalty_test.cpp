@@ -244,22 +244,23 @@ TEST(CROSSPEN, EdgeCases) {
 }
 
 // The cell grid against the plain loop, bit for bit: compact random chains folded onto themselves,
-// with domains, in P1, P3 and P22, and one with a position too far out for the grid.
+// with domains, in P1, P3 and P22, small models (that take the loop itself) and large ones, and
+// one with a position too far out for the grid.
 TEST(CROSSPEN, EqualsThePlainLoop) {
   std::mt19937 gen(5);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
-  for (const std::string sym : {"P1  ", "P3  ", "P22 ", "P1  "}) {
-    const int nat = 300;
-    const int ntot = sym == "P3  " ? 3 : sym == "P22 " ? 4 : 1;
-    std::vector<double> xyz(3 * nat * ntot);
-    for (int i = 0; i < nat; ++i)
-      for (int k = 0; k < 3; ++k) xyz[3 * i + k] = 8.0 + 14.0 * u(gen);
-    GENSYMATE(sym, nat, nat * ntot, xyz.data());
-    const std::vector<int> start = {10, 50, 200}, end = {30, 50, 260};
-    const double grid = crosspen(nat, ntot, xyz, start, end);
-    EXPECT_GT(grid, 0.0);
-    EXPECT_EQ(grid, reference::crosspen(nat, ntot, xyz, start, end)) << sym;
-  }
+  for (const int nat : {60, 300})
+    for (const std::string sym : {"P1  ", "P3  ", "P22 ", "P1  "}) {
+      const int ntot = sym == "P3  " ? 3 : sym == "P22 " ? 4 : 1;
+      std::vector<double> xyz(3 * nat * ntot);
+      for (int i = 0; i < nat; ++i)
+        for (int k = 0; k < 3; ++k) xyz[3 * i + k] = 8.0 + 14.0 * u(gen);
+      GENSYMATE(sym, nat, nat * ntot, xyz.data());
+      const std::vector<int> start = {10, 50, 200}, end = {30, 50, 260};
+      const double grid = crosspen(nat, ntot, xyz, start, end);
+      EXPECT_GT(grid, 0.0);
+      EXPECT_EQ(grid, reference::crosspen(nat, ntot, xyz, start, end)) << sym << ' ' << nat;
+    }
   std::vector<double> far = {0, 0, 0, 1e300, 0, 0, 2, 0, 0, 1e300, 1, 0, 10, 10, 10};
   EXPECT_EQ(crosspen(5, 1, far, {}, {}), reference::crosspen(5, 1, far, {}, {}));
   EXPECT_DOUBLE_EQ(crosspen(5, 1, far, {}, {}), (4.0 + 9.0) / 5);

@@ -2,7 +2,9 @@
 // and the residue amplitudes against the Debye sum of all symmetry copies and the plain sum.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "formfactors.hpp"
 #include "reference_resalm.hpp"
 #include "resalm.hpp"
+#include "simd_paths.hpp"
 #include "specfun.hpp"
 #include "stop.hpp"
 #include "symbol.hpp"
@@ -162,6 +165,12 @@ AmplitudeArray amplitudes(const std::vector<Residue>& residues, const FormFactor
   return alm;
 }
 
+// Equal to the bit: signed zeros told apart.
+bool same_bits(std::complex<double> a, std::complex<double> b) {
+  return std::bit_cast<std::uint64_t>(a.real()) == std::bit_cast<std::uint64_t>(b.real()) &&
+         std::bit_cast<std::uint64_t>(a.imag()) == std::bit_cast<std::uint64_t>(b.imag());
+}
+
 std::vector<double> intensity(const AmplitudeArray& alm, int lm, int ns) {
   std::vector<double> i(ns);
   INTSUM(alm, 0, lm, ns, i.data());
@@ -259,8 +268,73 @@ TEST(RESALM1, EqualsThePlainSum) {
     reference::resalm1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns,
                        plain, sym);
     for (int p = 1; p <= INDXLM(lm, lm); ++p)
-      for (int k = 1; k <= ns; ++k) ASSERT_EQ(fast(p, k), plain(p, k)) << sym << ' ' << p << ' ' << k;
+      for (int k = 1; k <= ns; ++k) ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << ' ' << p << ' ' << k;
   }
+}
+
+// Every order 1 to 20 and every point count 1 to 256 (each count once, the orders in turn), with
+// residue counts below, at and across the blocks the sum runs in, a residue at the origin and one
+// beyond the table, in P1, P3, P22 and P5: bit for bit the plain sum, on the two-lane baseline and
+// on the widest vectors this processor offers.
+TEST(RESALM1, EqualsThePlainSumForEveryOrderPointCountAndVectorWidth) {
+  CFACT();
+  const FormFactors f('I');
+  std::vector<double> s(max_s_points);
+  for (int k = 0; k < max_s_points; ++k) s[k] = 0.002 + 0.6 * k / (max_s_points - 1) + (k % 3) * 1e-4;
+  const char* symmetries[] = {"P1  ", "P3  ", "P22 ", "P5  "};
+  const int residue_counts[] = {1, 3, 15, 16, 17, 33};
+  on_every_path([&] {
+    for (int ns = 1; ns <= max_s_points; ++ns) {
+      const int lm = 1 + ns % max_amplitude_order;
+      const std::string sym = symmetries[ns % 4];
+      std::vector<Residue> residues = random_residues(residue_counts[ns % 6] - 1, 40.0, ns);
+      residues.insert(residues.begin() + residues.size() / 2,
+                      ns % 2 ? Residue{0.0, 0.0, 0.0, 7} : Residue{500.0, 30.0, -90.0, 3});
+      DAMGRD(400.0, s.data(), ns, lm);
+      const std::vector<double> polar = polar_of(residues);
+      const std::vector<int> types = types_of(residues);
+      AmplitudeArray fast(lm, ns), plain(lm, ns);
+      RESALM1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, s.data(), ns, fast, sym);
+      reference::resalm1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, s.data(), ns,
+                         plain, sym);
+      for (int p = 1; p <= INDXLM(lm, lm); ++p)
+        for (int k = 1; k <= ns; ++k)
+          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << " lm " << lm << " ns " << ns << ' ' << p << ' ' << k;
+    }
+  });
+}
+
+// Form factors that are not finite (an infinite and a NaN value, and values so large that the
+// sums overflow) give the plain sum's bits too, infinities and NaNs as the complex product
+// makes them, on every vector width.
+TEST(RESALM1, EqualsThePlainSumWhereValuesAreNotFinite) {
+  CFACT();
+  FormFactors f('A');
+  const int lm = 6, ns = 23;
+  DAMGRD(400.0, f.s.data(), ns, lm);
+  const std::vector<Residue> residues = random_residues(20, 30.0, 5);
+  const std::vector<double> polar = polar_of(residues);
+  const std::vector<int> types = types_of(residues);
+  for (int t = 1; t <= form_factor_curves; ++t) {
+    f.ff[(t - 1) * form_factor_column + 4] = HUGE_VAL;
+    f.ff[(t - 1) * form_factor_column + 9] = std::nan("");
+    f.ff[(t - 1) * form_factor_column + 15] = 1e307;
+  }
+  on_every_path([&] {
+    for (const std::string sym : {"P1  ", "P2  ", "P32 "}) {
+      AmplitudeArray fast(lm, ns), plain(lm, ns);
+      RESALM1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns, fast, sym);
+      reference::resalm1(static_cast<int>(residues.size()), polar.data(), f.ff.data(), types.data(), lm, f.s.data(), ns,
+                         plain, sym);
+      bool infinite = false;
+      for (int p = 1; p <= INDXLM(lm, lm); ++p)
+        for (int k = 1; k <= ns; ++k) {
+          ASSERT_TRUE(same_bits(fast(p, k), plain(p, k))) << sym << ' ' << p << ' ' << k;
+          infinite = infinite || std::isinf(plain(p, k).real()) || std::isinf(plain(p, k).imag());
+        }
+      EXPECT_TRUE(infinite);
+    }
+  });
 }
 
 // A residue beyond the distance the table was made for gets j_l itself, not a value read past the

@@ -70,17 +70,21 @@ TEST(PLGNDR, BadArgumentsStop) {
 
 namespace {
 
-// The column of one recurrence pass holds the values of the single calls, bit for bit.
-TEST(PLGNDR, ColumnEqualsSingleCalls) {
+// The table of the side-by-side recurrences holds the values of the single calls, bit for bit, for
+// every order up to 20 and every step of m (an n-fold axis needs the multiples of n only).
+TEST(PLGNDR, TableEqualsSingleCalls) {
   for (double x : {-1.0, -0.63, 0.0, 0.2, 0.999, 1.0})
-    for (int m = 0; m <= 20; ++m) {
-      double column[21];
-      plgndr_column(20, m, x, column);
-      for (int l = m; l <= 20; ++l) EXPECT_EQ(column[l], PLGNDR(l, m, x)) << l << ' ' << m << ' ' << x;
-    }
-  double column[3];
-  EXPECT_THROW(plgndr_column(2, 3, 0.5, column), rt::Stop);
-  EXPECT_THROW(plgndr_column(2, 0, 1.5, column), rt::Stop);
+    for (int lmax : {0, 1, 2, 7, 20})
+      for (int step : {1, 2, 3, 5, 12}) {
+        double table[21 * 21];
+        plgndr_table(lmax, step, x, table);
+        for (int m = 0; m <= lmax; m += step)
+          for (int l = m; l <= lmax; ++l)
+            EXPECT_EQ(table[m * (lmax + 1) + l], PLGNDR(l, m, x)) << l << ' ' << m << ' ' << x << ' ' << step;
+      }
+  double table[9];
+  EXPECT_THROW(plgndr_table(2, 1, 1.5, table), rt::Stop);
+  EXPECT_THROW(plgndr_table(2, 1, -1.0000001, table), rt::Stop);
 }
 
 }  // namespace

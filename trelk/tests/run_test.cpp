@@ -25,6 +25,7 @@
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "local_moment.hpp"
 #include "paced_input.hpp"
 #include "protein_fixture.hpp"
 #include "run.hpp"
@@ -155,16 +156,7 @@ TEST(TrelkRun, AModelWithoutDummyResiduesEndsBeforeTheAnnealing) {
 namespace {
 
 int clock_second = 0;
-std::tm seed_clock() {
-  std::tm t{};
-  t.tm_year = 126;
-  t.tm_mon = 11;
-  t.tm_mday = 12;
-  t.tm_hour = 19;
-  t.tm_min = 8;
-  t.tm_sec = clock_second;
-  return t;
-}
+std::tm seed_clock() { return local_moment(2026, 12, 12, 19, 8, clock_second); }
 
 // The number after the label at its first or last place in text.
 double value_after(const std::string& text, const std::string& label, bool last) {

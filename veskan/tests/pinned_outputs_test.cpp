@@ -18,6 +18,7 @@
 
 #include "clock_text.hpp"
 #include "run_veskan.hpp"
+#include "text_difference.hpp"
 
 using namespace veskan;
 namespace fs = std::filesystem;
@@ -53,19 +54,6 @@ std::string read_bytes(const fs::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-// The first line where two texts differ, for the failure message.
-std::string first_difference(const std::string& expected, const std::string& actual) {
-  std::istringstream a(expected), b(actual);
-  std::string la, lb;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(a, la)), more_b = static_cast<bool>(std::getline(b, lb));
-    if (!more_a && !more_b) return "line endings differ";
-    if (!more_a || !more_b || la != lb)
-      return "line " + std::to_string(line) + ":\n  recorded: " + (more_a ? la : "<end>") +
-             "\n  produced: " + (more_b ? lb : "<end>");
-  }
 }
 
 class PinnedOutputs : public ::testing::TestWithParam<PinnedCase> {
