@@ -1,8 +1,9 @@
 // The console file chooser on hostile input: the first line is the last-directory file's
 // content, the second the filter text, the rest the answer on standard input. The chooser runs in
 // a folder of the scratch folder with a few files in it; the remembered folder and the answer's
-// first line are kept inside it. The working directory the fuzzer started in is put back after
-// every run (its corpus paths are relative to it).
+// first line are kept inside it; an answer the chooser refuses stops it (the input is no terminal).
+// The working directory the fuzzer started in is put back after every run (its corpus paths are
+// relative to it).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "directories.hpp"
 #include "filedialog.hpp"
 #include "fuzz_support.hpp"
+#include "stop.hpp"
 
 namespace {
 
@@ -46,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Console console(fuzz::first_line_inside(answer));
     std::string DIR(size % 3 == 0 ? 16 : 512, ' ');
     std::string NAME(size % 2 == 0 ? 4 : 30, ' ');
-    ASKNAMQW(4, "korvel", "Title", filter, DIR, NAME);
+    try {
+      ASKNAMQW(4, "korvel", "Title", filter, DIR, NAME);
+    } catch (const rt::Stop&) {  // an answer refused from the input, which is no terminal
+    }
   }
   rt::change_directory(start);
   return 0;

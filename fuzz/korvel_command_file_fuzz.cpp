@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
       d.construct(i);
       d.angular_units(i);
-      d.fitting_range(i, 1.0);
+      d.fitting_range(i, 1.0, [](double) { return std::string(); });
     }
     for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
       d.initial_placement(k);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_bytes(root / name, parts[d]);
     answers += name + "\n";
   }
-  // A refused domain file takes the next answer as the next name; the input then ends on a question.
+  // A refused domain file stops the run (the answers come from a stream, not a terminal).
   answers += size % 2 == 0 ? "y\no.pdb\n" : "n\no.pdb\n";
   set_local_clock(fixed_time);
   rt::change_directory(root.string());

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       d.construct(i);
       d.data_file(i, [](const std::string&) { return true; });
       d.angular_units(i);
-      d.fitting_range(i, 1.0);
+      d.fitting_range(i, 1.0, [](double) { return std::string(); });
     }
     for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) d.alms_file_name(k);
     d.angular_step();

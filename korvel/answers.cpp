@@ -27,11 +27,15 @@ std::optional<Symmetry> symmetry_of_answer(std::string_view answer) {
 }
 
 Symmetry ask_symmetry() {
+  const char* question = "Symmetry: P1...19 or Pn2 (n=1,..,12)";
   for (;;) {
     std::string answer = rt::blank_text(4);
-    ASKANS("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", answer);
+    ASKANS(question, "P1", answer);
     if (const auto s = symmetry_of_answer(answer)) return *s;
     // The default is always accepted, so the end of input ends the question.
+    refuse_answer(question, taken_answer(),
+                  reason_naming(" Not a point group of at most 24 positions (Pn, Pn2, P23, P432 or PICO)",
+                                taken_answer()));
   }
 }
 

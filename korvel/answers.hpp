@@ -20,7 +20,8 @@ using cmdfile::project_identificator;
 // NFOLD < NDIH, or the symbol does not begin with "P".
 std::optional<Symmetry> symmetry_of_answer(std::string_view answer);
 
-// The symmetry question, asked until its answer is accepted (an empty answer keeps "P1").
+// The symmetry question: an answer symmetry_of_answer does not accept is refused (refuse_answer);
+// an empty answer keeps "P1".
 Symmetry ask_symmetry();
 
 }  // namespace korvel

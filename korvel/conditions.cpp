@@ -70,24 +70,30 @@ ConditionsRead read_conditions(RunState& state, const std::string& name) {
 void choose_conditions(Dialogue& dialogue, RunState& state) {
   state.conditions.clear();
   state.conditions_file.clear();
+  // "" when the file is read, else the line that refuses it.
   const auto take = [&](const std::string& name) {
     const ConditionsRead read = read_conditions(state, name);
-    if (read == ConditionsRead::not_opened) rt::write_list(screen_unit, {" Cannot open the file " + name});
-    if (read != ConditionsRead::read) return false;
+    if (read == ConditionsRead::not_opened) return cmdfile::unopened_conditions_line(name);
+    if (read != ConditionsRead::read) return cmdfile::wrong_conditions_line(name);
     state.conditions_file = name;
     state.input_paths.push_back(cmdfile::absolute_path(name));
     echo_conditions(state);
-    return true;
+    return std::string();
   };
   std::string chosen;
   FileChoice choice = FileChoice::refused;
+  const char* question = "Contacts conditions file";
   {
-    const QuestionName question("Contacts conditions file");
+    const QuestionName name(question);
     while (choice == FileChoice::refused)
       choice = dialogue.dialog_file_name(dialog_title, dialog_filter, conditions_name_length, chosen);
   }
-  if (choice == FileChoice::chosen && !take(std::string(rt::trim_right(chosen))))
-    cmdfile::conditions_file_answer(conditions_name_length, take);
+  if (choice == FileChoice::chosen) {
+    if (const std::string refusal = take(std::string(rt::trim_right(chosen))); !refusal.empty()) {
+      refuse_answer(question, taken_answer(), refusal);
+      cmdfile::conditions_file_answer(conditions_name_length, take);
+    }
+  }
   if (state.conditions_file.empty()) cmdfile::log_no_conditions(log_unit);
 }
 

@@ -82,8 +82,8 @@ void Dialogue::construct(int i) {
 
 int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
-double Dialogue::fitting_range(int, double current) {
-  return cmdfile::fitting_range_answer(command_, fatal_, current);
+double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
+  return cmdfile::fitting_range_answer(command_, fatal_, current, check);
 }
 
 void Dialogue::initial_placement(int k) {
@@ -147,10 +147,14 @@ void Dialogue::fixed_and_steps(int k) {
   } else if (state_.expert) {
     fatal_.set_message(" Steps of the " + ordinals_[k - 1] + " subunit");
     for (;;) {
+      const double earlier_spatial = spatial, earlier_angular = angular;
       cmdfile::ask_real_in_range("Spatial step in angstroems", spatial, cmdfile::spatial_step_range);
       cmdfile::ask_real_in_range("Angular step in degrees", angular, cmdfile::angular_step_range);
       if (spatial != 0.0 || angular != 0.0) break;
-      rt::write_list(screen, {still});
+      // Both steps are asked again, each with the value it held before.
+      spatial = earlier_spatial;
+      angular = earlier_angular;
+      refuse_answer("Angular step in degrees", taken_answer(), reason_naming(rt::list_record({still}), taken_answer()));
     }
   }
   subunit.spatial_step = spatial;
@@ -220,10 +224,7 @@ std::string Dialogue::input_file_name(const std::string& what, const char* filte
   const QuestionName name_of_question(what);
   std::string name;
   dialog_file_name("          ***  " + what + "  ***", filter, length, name);
-  if (R02LEN(name) == 0) {
-    fatal_.set_message(cmdfile::end_of_input_message(what));
-    ASKNAM(what, extension, name);
-  }
+  if (R02LEN(name) == 0) return ask_name(what, extension, length);
   return std::string(rt::trim_right(name));
 }
 
@@ -243,12 +244,5 @@ std::string Dialogue::data_file_name(int i) {
                      "Experimental data files (*.dat),*.dat;", "dat", data_name_length);
 }
 
-std::string Dialogue::ask_name_again(const std::string& question, const char* extension, int length) {
-  std::string name = rt::blank_text(length);
-  fatal_.set_message(cmdfile::end_of_input_message(rt::trim(question)));
-  ASKNAM(question, extension, name);
-  if (R02LEN(name) == 0) end_of_input_guard(question);
-  return std::string(rt::trim_right(name));
-}
 
 }  // namespace korvel

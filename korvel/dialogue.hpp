@@ -1,10 +1,11 @@
 // The dialogue of korvel6: its questions in order, each put on the console in an interactive run
-// or, for the core answers, read from the command file in a command-file run. An answer that
-// cannot be used is asked again on the console; from the command file it ends the run on the
-// fatal path with the step's message. The message buffer always holds the text of the step that
+// or, for the core answers, read from the command file in a command-file run. A console answer that
+// cannot be used is refused by the one rule of the console questions (refuse_answer: asked again
+// at a terminal, the run stopped from a file or a pipe); from the command file it ends the run on
+// the fatal path with the step's message. The message buffer always holds the text of the step that
 // is running, so a stop raised inside a library routine reports it too. The end of standard input
 // at a console question ends an interactive run naming the question; in a command-file run the
-// console questions then take their defaults (cmdfile::EndOfInput).
+// console questions then take their defaults, but for one without a default (cmdfile::EndOfInput).
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "cmdfile.hpp"
 #include "fatal.hpp"
 #include "filedialog.hpp"
+#include "realanswers.hpp"
 #include "rundialogue.hpp"
 #include "runresults.hpp"
 #include "state.hpp"
@@ -37,20 +39,18 @@ class Dialogue : public cmdfile::RunDialogue {
   void construct(int i);
   // The angular-unit code of curve i.
   int angular_units(int i);
-  // The fitting range of curve i (as answered; checked by the caller).
-  double fitting_range(int i, double current);
+  // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
+  double fitting_range(int i, double current, const cmdfile::RealCheck& check);
   // The initial rotation (degrees) and shift of subunit k (each coordinate within the position
   // range).
   void initial_placement(int k);
   // Whether subunit k is fixed and, for a free subunit, its spatial and angular steps within their
-  // ranges, not both 0 (echoed in the log).
+  // ranges, not both 0 (both refused then, each asked again with its earlier value; echoed in the
+  // log once taken).
   void fixed_and_steps(int k);
   // The Alms file name of subunit k (the name alone; the caller loads it): from the command file,
   // or from the file dialog with the console question when it gives none.
   std::string alms_file_name(int k);
-  // A file name asked again on the console after a file that cannot be used (interactive): the
-  // question and the default extension; a blank answer at the end of input ends the run.
-  std::string ask_name_again(const std::string& question, const char* extension, int length);
   // The data file name of curve i, as the Alms file name.
   std::string data_file_name(int i);
   // The file dialog with its title and filter, started from the run's one dialog directory and

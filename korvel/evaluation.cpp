@@ -107,7 +107,7 @@ void run_annealing(RunState& state) {
   });
 }
 
-void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
+void first_evaluation(Dialogue& dialogue, RunState& state) {
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     const int found = select_reference_atoms(state.subunits[k - 1]);
     if (found > max_reference_atoms)
@@ -134,6 +134,10 @@ void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
                    " curve on the amplitude grid");
   dialogue.refuse_non_finite_goal(cmdfile::chi2_of(state.curves), state.goal);
   annealing_schedule(state, state.interactive && state.expert);
+}
+
+void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {
+  first_evaluation(dialogue, state);
   dialogue.set_message(" Error in the annealing");
   run_annealing(state);
 }

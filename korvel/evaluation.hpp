@@ -12,13 +12,15 @@ namespace korvel {
 
 class Dialogue;
 
-// The rest of a run after the dialogue and the loading: the reference atoms of every subunit
-// (more than 5000 in one ends the run), overlap and disconnectivity with their weights, the
-// contacts conditions, the result files checked against the inputs and for being writable, the
-// expected shape, the shift and total penalties, the initial goal, the schedule (asked in an
-// interactive Expert run), and the annealing with its outputs. A curve left with fewer than 2 points
-// on the amplitude grid ends the run, and so do a subunit placed with numbers that are not finite
-// and a first chi value or goal that is not.
+// The rest of a run after the dialogue and the loading, up to the annealing: the reference atoms
+// of every subunit (more than 5000 in one ends the run), overlap and disconnectivity with their
+// weights, the contacts conditions, the result files checked against the inputs and for being
+// writable, the expected shape, the shift and total penalties, the initial goal and the schedule
+// (asked in an interactive Expert run). A curve left with fewer than 2 points on the amplitude grid
+// ends the run, and so do a subunit placed with numbers that are not finite and a first chi value
+// or goal that is not.
+void first_evaluation(Dialogue& dialogue, RunState& state);
+// The first evaluation, then the annealing with its outputs.
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state);
 
 // Reference atoms of every subunit and their mates placed; overlap and disconnectivity, with

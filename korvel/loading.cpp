@@ -6,6 +6,7 @@
 
 #include "almsfile.hpp"
 #include "amplitude_limits.hpp"
+#include "askans.hpp"
 #include "curves.hpp"
 #include "directories.hpp"
 #include "datafile.hpp"
@@ -41,7 +42,8 @@ void open_log(Dialogue& dialogue, RunState& state) {
   for (std::string refusal;
        !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit, folder)).empty();) {
     if (!dialogue.interactive()) dialogue.fatal(refusal);
-    rt::write_list(screen_unit, {refusal});
+    // The log name answered before is refused in the folder the run has moved to.
+    refuse_answer("Log file name", state.log_name, rt::list_record({refusal}));
     dialogue.log_file();
   }
   // The error file belongs to the run's folder, wherever a file chooser moves later; an earlier
@@ -101,8 +103,7 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
                                 : ierr < 0 ? values_out_of_range_message(curve.file_name)
                                            : " Fewer than 10 points in data file " + curve.file_name;
     if (!dialogue.interactive()) dialogue.fatal(refusal);
-    if (ierr >= 0) rt::write_list(screen_unit, {refusal});
-    dialogue.end_of_input_guard(question);
+    refuse_answer(question, taken_answer(), rt::list_record({refusal}));
   }
   if (i == 1) {
     // The run's folder: where a command-file run started, else the first data file's folder.
@@ -124,25 +125,21 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
     OUTDNUM(screen_unit, "Angular units multiplied by", factor);
     OUTDNUM(log_unit, "Angular units multiplied by", factor);
   }
-  for (;;) {
-    curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range);
-    const int points = fitting_range_points(curve, curve.fitting_range);
-    if (curve.fitting_range < 1.0) {
-      OUTINUM(screen_unit, "Number of points reduced to", points);
-      OUTINUM(log_unit, "Number of points reduced to", points);
-    }
-    if (points >= min_guinier_points) {
-      curve.n = points;
-      break;
-    }
-    const std::string refusal =
-        points < min_fit_points
-            ? " Fewer than 2 points in the fitting range of the " + ordinal + " curve"
-            : " Fewer than 10 points for the Guinier estimate of the " + ordinal + " curve";
-    if (!dialogue.interactive()) dialogue.fatal(refusal);
-    rt::write_list(screen_unit, {refusal});
-    dialogue.end_of_input_guard("Fitting range in fractions of Smax");
+  // A range refused leaves nothing behind: the points it would keep are written once it is taken.
+  const cmdfile::RealCheck enough_points = [&](double f) {
+    const int points = fitting_range_points(curve, f);
+    if (points < min_fit_points) return " Fewer than 2 points in the fitting range of the " + ordinal + " curve";
+    if (points < min_guinier_points)
+      return " Fewer than 10 points for the Guinier estimate of the " + ordinal + " curve";
+    return std::string();
+  };
+  curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range, enough_points);
+  const int points = fitting_range_points(curve, curve.fitting_range);
+  if (curve.fitting_range < 1.0) {
+    OUTINUM(screen_unit, "Number of points reduced to", points);
+    OUTINUM(log_unit, "Number of points reduced to", points);
   }
+  curve.n = points;
   int nrg = 0;
   double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
   ESTRG(curve.n, curve.s.data(), curve.intensity.data(), curve.sigma.data(), nrg, 0, curve.rg, errrg, i0, erri0,
@@ -156,6 +153,11 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
 }
 
 namespace {
+
+// The warning that a subunit's order is cut to the first subunit's.
+std::vector<rt::Arg> capped_order_line(int lm_first) {
+  return {" Warning:  Lm reduced to that of the first subunit:", lm_first};
+}
 
 // Reads the atoms of subunit k from its PDB file. not_opened when the file does not open (refusal
 // gets the line that says why), too_many when it holds more atoms than a subunit may have (with the
@@ -190,33 +192,38 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
   const std::string& ordinal = dialogue.ordinals()[k - 1];
   const std::string question = "Amplitudes, " + ordinal + " subunit";
   std::string name = dialogue.alms_file_name(k);
+  // A name whose files cannot be used ends a command-file run; typed on the console it is refused.
+  const auto refused = [&](const std::string& fatal_message, const std::string& reason_line) {
+    name = dialogue.file_refused(question, fatal_message, reason_line, "alm", alms_name_length);
+  };
   for (;;) {
     subunit.alms_name = name;
-    OUTCSTR(log_unit, question, name);
     const std::string unreadable = " Error reading amplitudes file " + name;
     dialogue.set_message(unreadable);
     std::string mismatch;
     const AlmsLoad alms = load_subunit_amplitudes(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
-      if (!dialogue.interactive()) dialogue.fatal(mismatch.empty() ? unreadable : mismatch);
-      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      // The loader's line has named both files of a grid that differs.
+      refused(mismatch.empty() ? unreadable : mismatch,
+              mismatch.empty() ? rt::list_record({unreadable})
+                               : reason_naming(" The s grid differs from the first subunit's", name));
       continue;
     }
-    if (!cmdfile::amplitudes_fit_shift_table(dialogue.fatal_path(), dialogue.interactive(), name, subunit.lm,
-                                             state.selection, state.ns)) {
-      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+    const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);
+    if (!too_large.empty()) {
+      refused(too_large, rt::list_record({too_large}));
       continue;
     }
     std::string refusal;
     const PdbLoad pdb = load_subunit_atoms(dialogue, subunit, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
-    if (pdb == PdbLoad::not_opened) {
-      if (!dialogue.interactive()) dialogue.fatal(refusal);
-      rt::write_list(screen_unit, {refusal});
-    }
-    name = dialogue.ask_name_again(question, "alm", alms_name_length);
+    if (pdb == PdbLoad::not_opened) refused(refusal, rt::list_record({refusal}));
+    else refused(" Number of atoms exceeds NATMAX ",
+                 reason_naming(" Too many atoms in the PDB file " + subunit.pdb_name + " of", name));
   }
+  // Logged once taken: a refused name leaves nothing in the log.
+  OUTCSTR(log_unit, question, name);
+  log_subunit_amplitudes(state, k);
   state.input_paths.insert(state.input_paths.end(),
                            {cmdfile::absolute_path(subunit.alms_name), cmdfile::absolute_path(subunit.pdb_name)});
   finish_subunit(dialogue, state, k);
@@ -251,8 +258,7 @@ AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch) 
   std::string title = rt::blank_text(alms_title_length);
   int lm = 0;
   const AlmsLoad loaded = load_body_alms(file_unit, subunit.alms_name, k == 1 ? "" : state.subunits[0].alms_name,
-                                         title, lm, subunit.reference, state.grid, state.selection, log_unit,
-                                         mismatch);
+                                         title, lm, subunit.reference, state.grid, state.selection, mismatch);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());
@@ -264,19 +270,26 @@ AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch) 
   const int lm_compared = used.reduced_to_used ? used_amplitude_order : lm;
   if (k > 1 && lm_compared != lm_first) {
     rt::write_list(screen_unit, {" Warning:  different LMs ", lm_first, lm_compared});
-    if (used.capped_at_first) {
-      // A higher order than subunit 1's would lose its top orders when the subunit moves.
-      const std::vector<rt::Arg> line{" Warning:  Lm reduced to that of the first subunit:", lm_first};
-      rt::write_list(screen_unit, line);
-      rt::write_list(log_unit, line);
-    }
+    // A higher order than subunit 1's would lose its top orders when the subunit moves.
+    if (used.capped_at_first) rt::write_list(screen_unit, capped_order_line(lm_first));
   }
   subunit.lm_loaded = lm;
   subunit.lm = used.lm;
   subunit.alms_title = std::string(rt::trim_right(title));
-  OUTCSTR(log_unit, "Evaluated from the file ", subunit.alms_title);
   subunit.pdb_name = pdb_name_from_title(subunit.alms_title).value_or("");
   return AlmsLoad::loaded;
+}
+
+void log_subunit_amplitudes(const RunState& state, int k) {
+  const Subunit& subunit = state.subunits[k - 1];
+  log_body_alms(log_unit, state.ns, subunit.lm_loaded);
+  if (k > 1) {
+    const int lm_first = state.subunits[0].lm;
+    const UsedOrder used = used_order(subunit.lm_loaded, lm_first);
+    const int lm_compared = used.reduced_to_used ? used_amplitude_order : subunit.lm_loaded;
+    if (lm_compared != lm_first && used.capped_at_first) rt::write_list(log_unit, capped_order_line(lm_first));
+  }
+  OUTCSTR(log_unit, "Evaluated from the file ", subunit.alms_title);
 }
 
 }  // namespace korvel

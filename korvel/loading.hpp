@@ -34,20 +34,23 @@ void load_curve(Dialogue& dialogue, RunState& state, int i);
 // Curve i (1-based) after its file is read (s, intensity, sigma and its point count in n): reports
 // the points, asks its angular units and fitting range, and makes its Guinier estimate and weights.
 // A fitting range that leaves fewer than 2 points, or fewer than the 10 the Guinier estimate needs,
-// is asked again (interactive) or ends the run.
+// is a refused answer (interactive) or ends the run; nothing of it reaches the log.
 void prepare_curve(Dialogue& dialogue, RunState& state, int i);
 
 // Reads the Alms file of subunit k (1-based; state.subunits[k - 1].alms_name) into its reference
 // amplitudes. Subunit 1 sets the common grid and the selection flags; a later subunit must have
 // exactly the same grid, or mismatch gets the line that names both Alms files. The order used is
-// at most 14 and at most subunit 1's. Reports the order and points, the title, and the warnings,
-// and sets the PDB file name from the title.
+// at most 14 and at most subunit 1's. Reports the order and points and the warnings on the screen,
+// and sets the title and the PDB file name from it.
 AlmsLoad load_subunit_amplitudes(RunState& state, int k, std::string& mismatch);
+// The log's lines of subunit k's Alms file once it is taken: its points and order, the warning of
+// an order cut to subunit 1's, and its title.
+void log_subunit_amplitudes(const RunState& state, int k);
 
-// Subunit k (1-based) from its Alms file and the PDB file that the file's title names, asked
-// again on the console (interactive) or ending the run (command file) while they cannot be used,
-// then finished as below. A PDB file that does not open is refused with a line naming it and the
-// Alms file: the Alms file is asked again, or the run ends.
+// Subunit k (1-based) from its Alms file and the PDB file that the file's title names: a name whose
+// files cannot be used (the PDB file refused with a line naming it and the Alms file) is a refused
+// answer on the console (refuse_answer) and ends a command-file run; then logged and finished as
+// below.
 void load_subunit(Dialogue& dialogue, RunState& state, int k);
 
 // Subunit k after its amplitudes and atoms are read (natoms, xyz, atom_names and old_centre as

@@ -42,12 +42,16 @@ std::vector<std::string> banner_lines() {
   };
 }
 
-int KORVEL06() {
-  RunState state;
+void start_up(RunState& state) {
   state.w0 = 0.01 * X02RMDC(2);
   state.ts = std::pow(state.w0, 0.3);
   state.xmax = X02RMDC(8);
   state.start_directory = rt::current_directory();
+}
+
+int KORVEL06() {
+  RunState state;
+  start_up(state);
   // Until the run's own folder is known, the error file goes where the run started, wherever a
   // file chooser moves the working folder meanwhile.
   cmdfile::FatalPath fatal(cmdfile::result_path(state.start_directory, error_file_name), "KorVel");

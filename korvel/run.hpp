@@ -13,6 +13,10 @@ namespace korvel {
 // The banner's eleven lines, 60 characters each.
 std::vector<std::string> banner_lines();
 
+struct RunState;
+// The machine constants of the start of a run and the working directory it starts in.
+void start_up(RunState& state);
+
 // Runs korvel6 with the command-line arguments held by the host layer (S_SETARGS); the exit status:
 // 0 after a completed run, 1 on the fatal path and when another run works in the run's folder.
 int KORVEL06();

@@ -6,18 +6,10 @@
 #include <span>
 #include <string>
 
-#include "fatal.hpp"
-
 namespace cmdfile {
 
 // "" when amplitudes of order lm (selection flags sel) on ns s points can be moved; otherwise the
 // refusal, naming the Alms file, its order and its points.
 std::string shift_table_refusal(const std::string& alms_name, int lm, std::span<const int> sel, int ns);
-
-// True when the amplitudes can be moved. Otherwise the refusal goes to the screen, and a run from a
-// command file (interactive false) takes the fatal path with it; an interactive run asks for
-// another Alms file.
-bool amplitudes_fit_shift_table(FatalPath& fatal, bool interactive, const std::string& alms_name, int lm,
-                                std::span<const int> sel, int ns);
 
 }  // namespace cmdfile

@@ -3,6 +3,7 @@
 
 #include "askans.hpp"
 #include "freeform.hpp"
+#include "realanswers.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
@@ -24,15 +25,16 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal) {
   return code;
 }
 
-double fitting_range_answer(CommandFile* command, FatalPath& fatal, double current) {
+double fitting_range_answer(CommandFile* command, FatalPath& fatal, double current, const RealCheck& check) {
   double f = current;
   if (command) {
     const char* message = " Error reading fitting range in command file ";
     command->read(f, message);
     if (f <= 0.0) fatal.stop(message);
+    if (const std::string refusal = check(f); !refusal.empty()) fatal.stop(refusal);
   } else {
     fatal.set_message(" End of input at the question: Fitting range in fractions of Smax");
-    ASKDNUM("Fitting range in fractions of Smax", f);
+    ask_checked_real("Fitting range in fractions of Smax", f, check);
   }
   return f;
 }

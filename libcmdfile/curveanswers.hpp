@@ -5,12 +5,15 @@
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "realanswers.hpp"
 
 namespace cmdfile {
 
 // The four screen lines of the angular units, then the code (default 1).
 int angular_units_answer(CommandFile* command, FatalPath& fatal);
-// The fitting range in fractions of Smax; current is the question's default.
-double fitting_range_answer(CommandFile* command, FatalPath& fatal, double current);
+// The fitting range in fractions of Smax; current is the question's default. check gives the line
+// that refuses a range (too few points of the curve in it), "" for a range taken: refused on the
+// console by refuse_answer, fatal from the command file (0 or less with the read's message).
+double fitting_range_answer(CommandFile* command, FatalPath& fatal, double current, const RealCheck& check);
 
 }  // namespace cmdfile

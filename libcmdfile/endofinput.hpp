@@ -1,7 +1,9 @@
 // What the end of standard input at a console question does in a run of korvel6 or trelk8e.
 // Without a command file every answer is the user's: the run ends on the fatal path with
-// " End of input at the question: <question>", the question at which the input ended. In a
-// command-file run the console questions that remain take their defaults: at the first one the
+// " End of input at the question: <question>", the question at which the input ended, and so it
+// does in a command-file run at a question without a default (a file name it needs, a question
+// asked again after a refused answer); the log, when open, gets the same line last. Otherwise, in a
+// command-file run, the console questions that remain take their defaults: at the first one the
 // line defaults_line goes to the screen and to the log (held back until the log is open).
 #pragma once
 
@@ -27,7 +29,7 @@ class EndOfInput {
   void log_opened();
 
  private:
-  void handle(std::string_view question);
+  void handle(std::string_view question, bool has_default);
 
   FatalPath& fatal_;
   bool command_file_run_;

@@ -16,12 +16,17 @@ namespace cmdfile {
 FatalPath::FatalPath(std::string error_file, std::string program)
     : error_file_(std::move(error_file)), program_(std::move(program)), buffer_(rt::blank_text(message_length)) {}
 
-void FatalPath::set_message(std::string_view text) { rt::assign(buffer_, text); }
+void FatalPath::set_message(std::string_view text) { buffer_ = rt::fixed_text(message_length, text); }
+
+void FatalPath::set_whole_message(std::string_view text) {
+  buffer_ = std::string(text);
+  if (buffer_.size() < static_cast<std::size_t>(message_length)) buffer_.resize(message_length, ' ');
+}
 
 void FatalPath::set_message(std::string_view text, std::string_view name) {
   std::string joined(text.substr(0, message_length));
   joined += name.substr(0, message_length - joined.size());
-  rt::assign(buffer_, joined);
+  buffer_ = rt::fixed_text(message_length, joined);
 }
 
 namespace {
@@ -76,6 +81,10 @@ int FatalPath::run(const std::function<void()>& body) {
   try {
     body();
   } catch (const FatalStop& s) {
+    return rt::finish_stop(s);
+  } catch (const AnswerStop& s) {
+    set_whole_message(s.text());  // it names the answer and the question, however long
+    write_fatal_file();
     return rt::finish_stop(s);
   } catch (const EndOfAnswers& s) {
     write_fatal_file();  // the buffer names the question that waited

@@ -32,6 +32,8 @@ class FatalPath {
   void set_message(std::string_view text);
   // text followed at once by the leading part of name that fits into the 80 characters.
   void set_message(std::string_view text, std::string_view name);
+  // The buffer: the whole text, however long (a line that names an answer and its question).
+  void set_whole_message(std::string_view text);
   // The buffer as it stands (80 characters).
   const std::string& message() const { return buffer_; }
 
@@ -52,8 +54,9 @@ class FatalPath {
 
   // Runs body and gives the exit status: 0 when it returns or stops with status 0; 1 after the
   // fatal path; 1 after any other stop or failure, which takes the fatal path first: the buffer
-  // gets the stop's own text when it has one (a library routine's message), and otherwise keeps
-  // the step that was running (also at the end of the answers, where it names the question).
+  // gets the stop's own text when it has one (a library routine's message; the whole line of a
+  // refused console answer or a read error of standard input), and otherwise keeps the step that
+  // was running (also at the end of the answers, where it names the question).
   // The units are closed in every case.
   int run(const std::function<void()>& body);
 

@@ -11,7 +11,8 @@ namespace cmdfile {
 std::string log_folder(std::string_view log_name);
 
 // The first min(L - 4, 6) characters of the log's file name without its folder (L the significant
-// length of that file name), none when L <= 4.
+// length of that file name in characters), none when L <= 4. A name that is valid UTF-8 counts
+// its characters and is never cut inside one; any other name counts its bytes.
 std::string project_identificator(std::string_view log_name);
 
 // A result's name beside the log: the log's folder, then the name.

@@ -26,9 +26,9 @@ void ask_checked_real(std::string_view question, double& value, const RealCheck&
     ASKDNUM(question, value);
     const std::string refusal = check(value);
     if (refusal.empty()) return;
-    rt::write_line(rt::output_unit, refusal);
     stop_at_end_of_answers("ASKDNUM");  // a default the check refuses would be kept for ever
     value = earlier;
+    refuse_answer(question, taken_answer(), reason_naming(refusal, taken_answer()));
   }
 }
 

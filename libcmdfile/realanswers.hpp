@@ -2,9 +2,9 @@
 // the annealing schedule. The text reader gives only finite numbers, but a number near the
 // largest double (1e308) overflows in the amplitudes and penalties built from it and leaves the
 // goal NaN. An answer that is not taken is refused with a line saying why (for a range
-// " <question> must lie between <low> and <high>"): on the console before the question is asked
-// again with the earlier value as its default, from the command file as the message of the fatal
-// path.
+// " <question> must lie between <low> and <high>"): on the console by refuse_answer, the line
+// naming the answer (asked again with the earlier value as its default at a terminal), from the
+// command file as the message of the fatal path.
 #pragma once
 
 #include <functional>
@@ -48,10 +48,10 @@ std::string range_refusal(std::string_view question, RealRange range);
 // The check of range for question.
 RealCheck range_check(std::string_view question, RealRange range);
 
-// Asks question on the console (value its default) until check takes the answer: each refused
-// answer's line is written and the question asked again with the earlier value as its default.
-// The end of input is the question's own (the run's end-of-input handler); with the earlier value
-// taken again the question ends, and a default the check refuses stops the run (status 2) there.
+// Asks question on the console (value its default) until check takes the answer: an answer it
+// refuses is refused by refuse_answer (at a terminal: its line, naming the answer, and the question
+// again with the earlier value as its default). The end of input is the question's own (the run's
+// end-of-input handler); a default the check refuses stops the run (status 2) there.
 void ask_checked_real(std::string_view question, double& value, const RealCheck& check);
 // ask_checked_real held to range.
 void ask_real_in_range(std::string_view question, double& value, RealRange range);

@@ -38,7 +38,7 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
     const std::string refusal = log_name_refusal(name, start_text, unit);
     if (refusal.empty()) return name;
     if (command) fatal.stop(refusal);
-    rt::write_list(rt::output_unit, {refusal});
+    refuse_answer("Log file name", taken_answer(), rt::list_record({refusal}));
   }
 }
 
@@ -60,30 +60,34 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
     const int earlier = count;
     ASKINUM(question, count);
     if (count >= 1 && count <= max) return count;
-    rt::write_list(rt::output_unit, count > max ? too_many : too_few);
-    stop_at_end_of_answers("ASKINUM");
+    const std::string reason = rt::list_record(count > max ? too_many : too_few);
     count = earlier;
+    refuse_answer(question, taken_answer(), reason_naming(reason, taken_answer()));
   }
 }
 
 void construct_answer(const std::string& question, int& first, int& last, int n) {
+  const std::string reason = " The first and the last must hold 1 <= first <= last <= " + std::to_string(n);
   for (;;) {
     const int earlier_first = first, earlier_last = last;
     ASKINUM2(question, first, last);
     if (first >= 1 && first <= last && last <= n) return;
-    stop_at_end_of_answers("ASKINUM2");
     first = earlier_first;
     last = earlier_last;
+    refuse_answer(question, taken_answer(), reason_naming(reason, taken_answer()));
   }
 }
 
-std::string conditions_file_answer(int length, const std::function<bool(const std::string&)>& read) {
+std::string conditions_file_answer(int length, const std::function<std::string(const std::string&)>& read) {
   const char* question = "File name, contacts conditions, CR for none";
   for (;;) {
     std::string name = rt::blank_text(length);
     ASKNAM(question, "cnd", name);
     const std::string taken(rt::trim_right(name));
-    if (taken.empty() || read(taken)) return taken;
+    if (taken.empty()) return taken;
+    const std::string refusal = read(taken);
+    if (refusal.empty()) return taken;
+    refuse_answer(question, taken_answer(), refusal);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "rundialogue.hpp"
 
 #include "askans.hpp"
+#include "asknam.hpp"
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "identificator.hpp"
@@ -21,11 +22,24 @@ RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpe
   opening_.interactive = command_ == nullptr;
 }
 
-void RunDialogue::end_of_input_guard(const std::string& question) {
-  if (answer_input_ended()) fatal(end_of_input_message(rt::trim(question)));
+bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
+
+std::string RunDialogue::ask_name(const std::string& question, const char* extension, int length) {
+  std::string name = rt::blank_text(length);
+  fatal_.set_message(end_of_input_message(rt::trim(question)));
+  ask_required_name(question, extension, name);
+  return std::string(rt::trim_right(name));
 }
 
-bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
+std::string RunDialogue::file_refused(const std::string& question, const std::string& fatal_message,
+                                      const std::string& reason_line, const char* extension, int length) {
+  if (!interactive()) {
+    rt::write_line(rt::output_unit, reason_line);
+    fatal(fatal_message);
+  }
+  refuse_answer(question, taken_answer(), reason_line);
+  return ask_name(question, extension, length);
+}
 
 void RunDialogue::computation_mode() {
   opening_.expert = computation_mode_answer(command_, fatal_);
@@ -46,11 +60,17 @@ void RunDialogue::project_description() {
   if (interactive()) {
     before_question(OpeningQuestion::project_description);
     rt::write_prompt(rt::output_unit, " Enter project description .............. : ");
+    const char* question = "Enter project description";
     std::string line;
-    if (rt::read_line(rt::input_unit, line) == rt::ok)
+    const int read = rt::read_line(rt::input_unit, line);
+    if (read == rt::ok) {
       opening_.description = rt::trim_right(rt::fixed_text(description_length, line));
-    else
-      report_end_of_input("Enter project description");
+      note_answer(opening_.description);
+    } else if (read == rt::end_of_file) {
+      report_end_of_input(question);
+    } else {
+      stop_at_read_error(question);
+    }
   }
   if (log_is_open()) OUTCSTR(log_, "Project decsription", opening_.description);
 }

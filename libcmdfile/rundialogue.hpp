@@ -32,11 +32,18 @@ class RunDialogue {
   [[noreturn]] void fatal(const std::string& text) { fatal_.stop(text); }
   // The fatal path itself, for the checks of the libraries.
   FatalPath& fatal_path() { return fatal_; }
-  // A question asked again after an answer that cannot be used: at the end of input it would ask
-  // for ever, so the run ends on the fatal path instead, naming the question.
-  void end_of_input_guard(const std::string& question);
   // The log is open: the end-of-input line held back for it is written there.
   void log_opened() { end_of_input_.log_opened(); }
+  // A file name the run needs, asked on the console (in both modes) with its default extension and
+  // at most length characters: a blank answer is refused, and the end of input ends the run naming
+  // the question.
+  std::string ask_name(const std::string& question, const char* extension, int length);
+  // A file named in answer to question that cannot be used (the files it names do not load):
+  // reason_line, which says why naming it, goes to the screen; from the command file the run then
+  // ends with fatal_message; typed on the console the answer is refused (refuse_answer) and the
+  // question asked again as ask_name asks it. Gives the new name.
+  std::string file_refused(const std::string& question, const std::string& fatal_message,
+                           const std::string& reason_line, const char* extension, int length);
 
   // The opening steps, in this order. Each answer goes to the log too when the log is open by then
   // (trelk8e opens it as it is named; korvel6 opens it later and writes the answers in its head).

@@ -177,46 +177,49 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
   if (more > 0) screen(" and " + rt::field_i(more, 0) + " more");
   rt::write_prompt(rt::output_unit, " Number or name of the file (empty line to cancel): ");
 
-  // The answer: a number from the list, a name, or nothing.
+  // The answer: a number from the list, a name, or nothing. The question is named by its title
+  // without the stars around it (or by the QuestionName in force).
+  std::string_view question = rt::trim(TITLE);
+  while (!question.empty() && question.front() == '*') question = rt::trim(question.substr(1));
+  while (!question.empty() && question.back() == '*') question = rt::trim(question.substr(0, question.size() - 1));
   std::string line;
-  if (rt::read_line(rt::input_unit, line) != rt::ok) {
+  const int read = rt::read_line(rt::input_unit, line);
+  if (read != rt::ok && read != rt::end_of_file) stop_at_read_error(question);
+  if (read == rt::end_of_file) {
     screen("");
-    std::string_view question = rt::trim(TITLE);
-    while (!question.empty() && question.front() == '*') question = rt::trim(question.substr(1));
-    while (!question.empty() && question.back() == '*') question = rt::trim(question.substr(0, question.size() - 1));
     report_end_of_input(question);
+    note_answer("");
     return FileChoice::cancelled;
   }
   const std::string answer(rt::trim(line));
+  note_answer(answer);
   if (answer.empty()) return FileChoice::cancelled;
+  const auto refuse = [&](const std::string& reason_line) {
+    refuse_answer(question, answer, reason_line);
+    return FileChoice::refused;
+  };
   std::string path;
   long long number = 0;
   if (rt::read_number(answer, number) == rt::ok && answer.find_first_not_of("0123456789") == std::string::npos) {
-    if (number < 1 || number > static_cast<long long>(shown.size())) {
-      screen(" No file " + answer + " in the list");
-      return FileChoice::refused;
-    }
+    if (number < 1 || number > static_cast<long long>(shown.size()))
+      return refuse(" No file " + rt::shown_text(answer) + " in the list");
     path = start + shown[static_cast<std::size_t>(number - 1)];
   } else {
     path = answer.front() == '/' ? answer : start + answer;
   }
   path = std::filesystem::path(path).lexically_normal().string();
-  if (path.find('\0') != std::string::npos || !rt::file_exists(path) || rt::is_directory(path)) {
-    screen(" No such file: " + answer);
-    return FileChoice::refused;
-  }
+  if (path.find('\0') != std::string::npos || !rt::file_exists(path) || rt::is_directory(path))
+    return refuse(" No such file: " + rt::shown_text(answer));
   const std::size_t slash = path.rfind('/');
   const std::string chosen_dir = path.substr(0, slash + 1);
   const std::string chosen_name = path.substr(slash + 1);
-  if (chosen_dir.size() > DIR.size() || chosen_name.size() > NAME.size()) {
-    screen(" The name is too long: " + path);
-    return FileChoice::refused;
-  }
+  if (chosen_dir.size() > DIR.size() || chosen_name.size() > NAME.size())
+    return refuse(" The name is too long: " + rt::shown_text(path));
 
   if (!rt::change_directory(chosen_dir)) {
     rt::assign(DIR, "");
     warning(" ASKNAMQW --W- Cannot change to selected directory");
-    return FileChoice::refused;
+    return refuse(reason_naming(" Cannot enter the folder of the file", answer));
   }
   rt::assign(DIR, chosen_dir);
   rt::assign(NAME, chosen_name);

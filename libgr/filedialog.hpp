@@ -4,8 +4,11 @@
 // ASKNAMQW writes its title, the directory it starts in and a numbered list of the files there
 // that match the filter's patterns (at most 40, sorted), and reads one line: a number picks from
 // the list, a name or path picks that file (relative to the starting directory), an empty line or
-// the end of input cancels (the end of input reported as the question's, see askans.hpp). The
-// chosen file's directory becomes the working directory and is saved in the last-directory file.
+// the end of input cancels (the end of input reported as the question's, see askans.hpp). An answer
+// it cannot take (no such file or number in the list) is refused by the rule of every question
+// (refuse_answer): said why, asked again at a terminal, the run stopped from a file or a pipe. A
+// read error of standard input stops the run. The chosen file's directory becomes the working
+// directory and is saved in the last-directory file.
 // The warning that the remembered directory cannot be entered comes only when the last-directory
 // file names one; a file that is missing, empty or unreadable remembers none.
 #pragma once
@@ -42,8 +45,8 @@ bool pattern_matches(std::string_view pattern, std::string_view name);
 void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER, std::string& DIR,
               std::string& NAME);
 // What the chooser's answer was: a file chosen, a cancel (an empty line or the end of input), or
-// an answer it refused with its line on the screen (no such file, no such number in the list, a
-// name too long, a directory it cannot enter).
+// an answer it refused at a terminal with its line on the screen (no such file, no such number in
+// the list, a name too long, a directory it cannot enter).
 enum class FileChoice { chosen, cancelled, refused };
 // ASKNAMQW, telling what the answer was.
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,

@@ -4,6 +4,7 @@
 #include "askans.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "answers.hpp"
 #include "inttext.hpp"
@@ -30,8 +31,23 @@ int last_answer_status = 0;
 bool earlier_dialogue_on = false;
 EndOfInputHandler end_of_input_handler;
 std::string question_name;  // the QuestionName in force, "" when none
+std::string last_taken;     // taken_answer
+bool asking_again = false;  // an answer was refused at a terminal and not yet followed by another
+int answers_needed = 0;     // AnswerNeeded objects alive
 
 bool status_ended(int IERR) { return IERR == 1 || IERR == -1; }
+
+// text without the blanks and tabs around it (trailing space characters too).
+std::string_view without_blanks(std::string_view text) {
+  text = text.substr(0, static_cast<std::size_t>(R02LEN(text)));
+  const std::size_t first = text.find_first_not_of(" \t");
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// The name a question is reported by: the QuestionName in force, else its own significant part.
+std::string name_of(std::string_view question) {
+  return question_name.empty() ? std::string(rt::trim(question)) : question_name;
+}
 
 }  // namespace
 
@@ -45,14 +61,20 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   for (;;) {
     rt::assign(ANSWER, DEFAULT);
     I05RSLD(rt::input_unit, ANSWER, L, "!", last_answer_status);
-    if (status_ended(last_answer_status)) {
+    if (last_answer_status == -1) stop_at_read_error(QUESTION);
+    if (last_answer_status == 1) {
       report_end_of_input(QUESTION);
       rt::assign(ANSWER, DEFAULT);
+      note_answer(without_blanks(DEFAULT));
       return;
     }
-    if (last_answer_status != 2) return;
+    if (last_answer_status != 2) {
+      note_answer_read(DEFAULT);
+      return;
+    }
     if (earlier_dialogue_on) {
       rt::assign(ANSWER, DEFAULT);
+      note_answer(without_blanks(DEFAULT));
       return;
     }
   }
@@ -70,6 +92,37 @@ void stop_at_end_of_answers(std::string_view NAME) {
   throw EndOfAnswers(" " + std::string(NAME.substr(0, R02LEN(NAME))) + " -E- End of input while waiting for an answer.");
 }
 
+const std::string& taken_answer() { return last_taken; }
+
+void note_answer(std::string_view answer) {
+  last_taken = std::string(answer);
+  asking_again = false;
+}
+
+void note_answer_read(std::string_view DEFAULT) {
+  // The whole answer as typed: the reader cut it to the length of its text.
+  std::string_view typed = last_answer_record();
+  typed = without_blanks(typed.substr(0, typed.find('!')));
+  note_answer(typed.empty() ? without_blanks(DEFAULT) : typed);
+}
+
+std::string reason_naming(std::string_view reason, std::string_view answer) {
+  std::string_view said = rt::trim_right(reason);
+  if (!said.empty() && said.back() == '.') said.remove_suffix(1);
+  return std::string(said) + ": \"" + rt::shown_text(answer) + "\"";
+}
+
+void refuse_answer(std::string_view QUESTION, std::string_view answer, std::string_view reason_line) {
+  rt::write_line(rt::output_unit, reason_line);
+  if (!rt::standard_input_is_terminal()) throw AnswerStop(rt::refused_answer_line(answer, name_of(QUESTION)));
+  asking_again = true;
+}
+
+void stop_at_read_error(std::string_view QUESTION) {
+  throw AnswerStop(" Read error on standard input at the question: " + name_of(QUESTION) + ": " +
+                   rt::last_failure_reason());
+}
+
 EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler) {
   std::swap(handler, end_of_input_handler);
   return handler;
@@ -77,8 +130,12 @@ EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler) {
 
 void report_end_of_input(std::string_view question) {
   last_answer_status = 1;
-  if (end_of_input_handler) end_of_input_handler(question_name.empty() ? rt::trim(question) : question_name);
+  const bool has_default = !asking_again && answers_needed == 0;
+  if (end_of_input_handler) end_of_input_handler(name_of(question), has_default);
 }
+
+AnswerNeeded::AnswerNeeded() { ++answers_needed; }
+AnswerNeeded::~AnswerNeeded() { --answers_needed; }
 
 QuestionName::QuestionName(std::string_view name) {
   if (!question_name.empty()) return;
@@ -92,35 +149,43 @@ QuestionName::~QuestionName() {
 
 namespace {
 
-// True when the answer is the default text itself (same significant length, same start).
-bool repeats_default(std::string_view answer, std::string_view default_text) {
-  const int LD = R02LEN(default_text);
-  return R02LEN(answer) == LD && answer.substr(0, LD) == default_text.substr(0, LD);
+// The answer to judge: the whole answer typed (the reader cut it to the length of its text), or the
+// default's text for an empty answer; "" when the answer repeats the default (same text, blanks
+// around it aside), which keeps the value as it is.
+std::string judged_answer(std::string_view default_text) {
+  const std::string& answer = taken_answer();
+  return answer == rt::trim(default_text) ? std::string() : answer;
 }
 
 // Asks with default_text until the answer is the default or converts (status >= 0); convert
-// stores the value and gives the status.
-template <typename Convert>
-void ask_number(std::string_view QUESTION, std::string_view default_text, Convert convert) {
+// stores the value and gives the status, the status gives the refusal's reason.
+template <typename Convert, typename Reason>
+void ask_number(std::string_view QUESTION, std::string_view default_text, Convert convert, Reason reason) {
   for (;;) {
     std::string answer = rt::blank_text(number_text_length);
     ASKANS(QUESTION, default_text, answer);
-    if (repeats_default(answer, default_text)) return;
+    answer = judged_answer(default_text);
+    if (answer.empty()) return;
     int L = 0;
     R02RMCH(answer, ",;", -4, L);
-    if (convert(answer) >= 0) return;
+    const int status = convert(answer);
+    if (status >= 0) return;
+    refuse_answer(QUESTION, taken_answer(), reason_naming(reason(status), taken_answer()));
   }
 }
 
 }  // namespace
 
 void ASKINUM(std::string_view QUESTION, int& I) {
-  ask_number(QUESTION, integer_text(I), [&I](std::string_view answer) {
-    int status = 0;
-    const int value = R02C2I1(answer, status);
-    if (status >= 0) I = value;
-    return status;
-  });
+  ask_number(
+      QUESTION, integer_text(I),
+      [&I](std::string_view answer) {
+        int status = 0;
+        const int value = R02C2I1(answer, status);
+        if (status >= 0) I = value;
+        return status;
+      },
+      [](int status) { return status == -2 ? " Too large for a whole number" : " Not a whole number"; });
 }
 
 void ASKDNUM(std::string_view QUESTION, double& X) {
@@ -128,12 +193,15 @@ void ASKDNUM(std::string_view QUESTION, double& X) {
   int L = 0, status = 0;
   constexpr int double_precision = 2;
   R02R2C1(X, default_text, 1, 3, L, double_precision, 1, status);
-  ask_number(QUESTION, default_text, [&X](std::string_view answer) {
-    int status = 0;
-    const double value = R02C2R1(answer, status);
-    if (status >= 0) X = value;
-    return status;
-  });
+  ask_number(
+      QUESTION, default_text,
+      [&X](std::string_view answer) {
+        int status = 0;
+        const double value = R02C2R1(answer, status);
+        if (status >= 0) X = value;
+        return status;
+      },
+      [](int) { return " Not a number, or too large for one"; });
 }
 
 void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
@@ -146,11 +214,14 @@ void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
   for (;;) {
     std::string answer = rt::blank_text(pair_text_length);
     ASKANS(QUESTION, default_text, answer);
-    if (repeats_default(answer, default_text)) return;
+    answer = judged_answer(default_text);
+    if (answer.empty()) return;
     int save[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     bool converted = true;
-    for (int* value : {&I1, &I2}) {
-      std::string word = rt::blank_text(pair_text_length);
+    // The values change only once the whole answer has converted.
+    int values[2] = {I1, I2};
+    for (int& value : values) {
+      std::string word = rt::blank_text(answer.size());
       int LW = 0, ierr = 0;
       R02TNW(answer, -1, " ,;", word, LW, save, ierr);
       if (ierr < 0 && ierr != -2) break;
@@ -161,12 +232,16 @@ void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
           converted = false;
           break;
         }
-        *value = v;
+        value = v;
       }
       if (ierr == 1 || ierr == 3) break;
     }
-    if (converted) return;
-    rt::write_line(rt::output_unit, " ASKINUM2 -E- Please repeat the load");
+    if (converted) {
+      I1 = values[0];
+      I2 = values[1];
+      return;
+    }
+    refuse_answer(QUESTION, taken_answer(), reason_naming(" ASKINUM2 -E- Please repeat the load", taken_answer()));
   }
 }
 
@@ -180,18 +255,24 @@ void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   const int LQ = R02LEN(QUESTION);
   const std::string question = rt::fixed_text(
       80, LQ > 0 ? std::string(QUESTION.substr(0, LQ)) + " [ Y / N ]" : std::string("[ Y / N ]"));
-  // The answer is judged in a text of at least one character, so a zero-length ANSWER cannot
-  // make the question repeat for ever.
+  // The answer is judged from its first character that is not a blank or a tab, in the whole
+  // answer typed (the text ANSWER may be too short to hold what comes before it).
   std::string answer = rt::blank_text(std::max<std::size_t>(ANSWER.size(), 1));
   const QuestionName name(QUESTION);
+  std::optional<AnswerNeeded> needed;
+  if (shown == "    ") needed.emplace();  // no default to take at the end of input
   for (;;) {
     ASKANS(question, shown, answer);
-    UPCASE(answer, answer);
-    if (answer[0] == 'Y' || answer[0] == 'N') break;
-    rt::write_line(rt::output_unit, " Please answer by Yes, No, or CR for default.");
+    std::string judged = taken_answer().empty() ? std::string(" ") : taken_answer();
+    UPCASE(judged, judged);
+    if (judged[0] == 'Y' || judged[0] == 'N') {
+      rt::assign(ANSWER, judged);
+      return;
+    }
     stop_at_end_of_answers("ASKYON");
+    refuse_answer(question, taken_answer(),
+                  reason_naming(" Please answer by Yes, No, or CR for default.", taken_answer()));
   }
-  rt::assign(ANSWER, answer);
 }
 
 void UPCASE(std::string_view IN, std::string& OUT) {

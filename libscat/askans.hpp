@@ -2,10 +2,13 @@
 // "< ... >" and ": "), the answer read from standard input after it. An empty answer keeps the
 // default, text from "!" on is a comment and a comment-only line is read again. Also the small
 // text helpers the scattering library uses everywhere.
-// The end of standard input at a question goes to the end-of-input handler, when one is set, with
-// the question's name; when the handler returns, the question takes its default. A question that
-// must ask again while its answer is refused stops the run (status 2) once standard input has
-// ended, instead of asking for ever.
+// One rule for an answer a question refuses (refuse_answer): the question says why; at a terminal
+// it is asked again, the value held before the refusal its default; from a file or a pipe the run
+// stops at once, naming the answer and the question, so that no answer drifts onto the questions
+// after it. The end of standard input at a question goes to the end-of-input handler, when one is
+// set, with the question's name; when the handler returns, the question takes its default. A
+// question that must ask again while its answer is refused stops the run (status 2) once standard
+// input has ended, instead of asking for ever. A read error of standard input stops the run.
 #pragma once
 
 #include <functional>
@@ -31,14 +34,55 @@ struct EndOfAnswers : rt::Stop {
 // input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
 
-// Told the name of the question at which standard input has ended; it may throw to stop the run,
-// and when it returns the question takes its default. No handler: the default, silently.
-using EndOfInputHandler = std::function<void(std::string_view question)>;
+// The stop of a run at a console answer (status 1): an answer refused from a file or a pipe, its
+// text the refused-answer line, or standard input that cannot be read. A run frame writes the whole
+// line as its fatal message.
+struct AnswerStop : rt::Stop {
+  explicit AnswerStop(const std::string& line) : rt::Stop(line, 1) {}
+};
+
+// The answer the last question took: what was typed, its comment cut and the blanks and tabs
+// around it dropped, or the default when nothing was typed ("" when there is none).
+const std::string& taken_answer();
+// Records the answer of a question that reads its line itself (a file chooser, the project
+// description), as taken_answer gives it.
+void note_answer(std::string_view answer);
+// Records the answer of the line the answer reader read last (I05RSL): its comment cut, or
+// DEFAULT when it holds none.
+void note_answer_read(std::string_view DEFAULT);
+
+// An answer that QUESTION refuses (the QuestionName in force names the question): the one rule of
+// every question. reason_line, which names the answer, goes to the screen. At a terminal
+// (rt::standard_input_is_terminal) the caller then asks again with the value held before the
+// refusal as its default; the end of input there has no default. From a file or a pipe the run
+// stops at once: AnswerStop with ' Refused answer "ANSWER" at the question: QUESTION'.
+void refuse_answer(std::string_view QUESTION, std::string_view answer, std::string_view reason_line);
+// The reason line of a reason that does not name the answer itself: reason, without a final ".",
+// then ': "ANSWER"', the answer cut to 80 characters with "..." when longer.
+std::string reason_naming(std::string_view reason, std::string_view answer);
+// Stops the run (AnswerStop) at a read error of standard input while QUESTION waits for its answer:
+// " Read error on standard input at the question: QUESTION: " and the system's reason.
+[[noreturn]] void stop_at_read_error(std::string_view QUESTION);
+
+// Told the name of the question at which standard input has ended, and whether the question has a
+// default to take (a question asked again after a refused answer has none, nor a question whose
+// answer is needed); it may throw to stop the run, and when it returns the question takes its
+// default. No handler: the default, silently.
+using EndOfInputHandler = std::function<void(std::string_view question, bool has_default)>;
 // Sets the handler of the questions asked from now on; gives the one it replaces.
 EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler);
 // Reports the end of standard input at question (its significant part, or the QuestionName in
 // force) to the handler; for questions that read their answer themselves.
 void report_end_of_input(std::string_view question);
+// While it lives, the questions asked have no default at the end of input: a name they need (a
+// file to read), or a yes/no question without a default.
+class AnswerNeeded {
+ public:
+  AnswerNeeded();
+  ~AnswerNeeded();
+  AnswerNeeded(const AnswerNeeded&) = delete;
+  AnswerNeeded& operator=(const AnswerNeeded&) = delete;
+};
 // While it lives, the questions asked are reported under name: for a question whose prompt is not
 // its name (a prompt that continues lines written before it, a yes/no question's "[ Y / N ]", a
 // file chooser's title). An outer name holds over an inner one.
@@ -55,11 +99,11 @@ class QuestionName {
 
 // Asks for an integer with I as the default; I is kept when the answer is empty or repeats the
 // default. Trailing commas and semicolons are dropped (a lone comma reads 0); an answer that does
-// not convert is asked again.
+// not convert is refused. The whole answer is converted, however long.
 void ASKINUM(std::string_view QUESTION, int& I);
 // Asks for two integers (default "I1,I2" in 25 columns); words at blanks, commas and semicolons,
-// a missing word keeping its value. A word that does not convert exactly writes
-// " ASKINUM2 -E- Please repeat the load" and asks again; a first value stored before stays.
+// a missing word keeping its value. A word that does not convert exactly refuses the answer
+// (" ASKINUM2 -E- Please repeat the load" naming it); both values stay as they were.
 void ASKINUM2(std::string_view QUESTION, int& I1, int& I2);
 // As ASKINUM for a real, the default shown with four significant digits.
 void ASKDNUM(std::string_view QUESTION, double& X);
@@ -70,7 +114,9 @@ void ASKDNUM(std::string_view QUESTION, double& X);
 void set_earlier_dialogue(bool on);
 bool earlier_dialogue();
 
-// Asks a yes/no question; ANSWER upper-cased, its first character "Y" or "N".
+// Asks a yes/no question; ANSWER upper-cased, its first character "Y" or "N". The answer is judged
+// by its first character that is not a blank or a tab; any other refuses it ("Please answer by
+// Yes, No, or CR for default." naming it).
 void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
 
 // OUT(1:n) = IN(1:n) with a-z upper-cased outside apostrophe-quoted parts, n = min(LEN(IN), LEN(OUT)).

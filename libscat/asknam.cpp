@@ -26,7 +26,8 @@ void write_prompt(std::string_view QUESTION, std::string_view shown_default) {
 }
 
 // Reads one answer to QUESTION (a comment-only line is read again) into a text of LEN(FNAME) + 1
-// characters; the answer's significant length. The end of input is reported for QUESTION.
+// characters; the answer's significant length. The end of input is reported for QUESTION; a read
+// error stops the run.
 int read_answer(std::string_view QUESTION, std::string& answer, std::size_t length) {
   int L = 0, ierr = 0;
   for (;;) {
@@ -39,8 +40,19 @@ int read_answer(std::string_view QUESTION, std::string& answer, std::size_t leng
     }
   }
   note_answer_status(ierr);
-  if (answer_input_ended()) report_end_of_input(QUESTION);
+  if (ierr == -1) stop_at_read_error(QUESTION);
+  if (ierr == 1) {
+    report_end_of_input(QUESTION);
+    note_answer("");
+  } else {
+    note_answer_read("");
+  }
   return R02LEN(answer);
+}
+
+// Refuses a name that does not fit FNAME.
+void refuse_too_long(std::string_view QUESTION) {
+  refuse_answer(QUESTION, taken_answer(), reason_naming(" ASKNAM -E- File name too long.", taken_answer()));
 }
 
 void write_screen_line(std::string_view text) { rt::write_line(rt::output_unit, text); }
@@ -60,7 +72,7 @@ void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME)
     const int N = read_answer(QUESTION, answer, FNAME.size());
     if (N == 0) return;
     if (static_cast<std::size_t>(N) > FNAME.size()) {
-      write_screen_line(" ASKNAM -E- File name too long.");
+      refuse_too_long(QUESTION);
       continue;
     }
     rt::assign(FNAME, answer);
@@ -74,7 +86,8 @@ void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME)
     }
     if (LX != 0) return;
     if (static_cast<std::size_t>(N + LD) > FNAME.size()) {
-      write_screen_line(" ASKNAM -E- File name too long.");
+      R02CLEAR(FNAME);  // a refused name is not kept
+      refuse_too_long(QUESTION);
       continue;
     }
     rt::substr_put(FNAME, static_cast<std::size_t>(N + 1), static_cast<std::size_t>(N + LD), D);
@@ -83,9 +96,11 @@ void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME)
 }
 
 void ask_required_name(std::string_view QUESTION, std::string_view EXT, std::string& FNAME) {
+  const AnswerNeeded needed;
   for (;;) {
     ASKNAM(QUESTION, EXT, FNAME);
     if (R02LEN(FNAME) > 0 || FNAME.empty()) return;
     stop_at_end_of_answers("ASKNAM");
+    refuse_answer(QUESTION, "", reason_naming(" A file name is needed", ""));
   }
 }

@@ -32,8 +32,7 @@ std::string open_named_pdb(int IUNIT, std::string_view PDB_NAME, std::string_vie
 }
 
 AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRST_FNAME, std::string& TITLE, int& LM,
-                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT,
-                        std::string& MISMATCH) {
+                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, std::string& MISMATCH) {
   constexpr int screen = 6;
   const bool first = FIRST_FNAME.empty();
   MISMATCH.clear();
@@ -49,8 +48,6 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRS
     OUTINUM(screen, "Maximum order of harmonics ", LM);
     OUTINUM(screen, "Number of points in partial ampliudes", ns);
   }
-  OUTINUM(LOGUNIT, "Number of points in partial ampliudes", ns);
-  OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
   if (first) return AlmsLoad::loaded;
   const std::string files =
       "in Alms files " + std::string(rt::trim_right(FIRST_FNAME)) + " and " + std::string(rt::trim_right(FNAME));
@@ -68,6 +65,11 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRS
   MISMATCH.erase(0, 1);  // the record's leading blank
   rt::write_list(screen, {MISMATCH});
   return match == GridMatch::different_count ? AlmsLoad::different_count : AlmsLoad::different_axes;
+}
+
+void log_body_alms(int LOGUNIT, int NS, int LM) {
+  OUTINUM(LOGUNIT, "Number of points in partial ampliudes", NS);
+  OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
 }
 
 GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid) {

@@ -31,14 +31,15 @@ GridMatch compare_grid(const std::vector<double>& first, const std::vector<doubl
 enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
 // Reads the Alms file FNAME on unit IUNIT into ALM with its title (TITLE, its field) and order LM.
 // The first body (FIRST_FNAME empty) sets the common grid GRID and the selection flags SEL (on up
-// to its order) and reports its order and points on the screen; every body reports its points and
-// order on unit LOGUNIT. A later body's grid must equal GRID, that of the first body's Alms file
-// FIRST_FNAME, exactly: otherwise MISMATCH gets the line that says so, naming both files (the
-// first body's count first: "Different number of angular points 61 51 in Alms files a.alm and
-// b.alm", "Different angular axes in Alms files a.alm and b.alm"), and the line goes to the screen.
+// to its order) and reports its order and points on the screen. A later body's grid must equal
+// GRID, that of the first body's Alms file FIRST_FNAME, exactly: otherwise MISMATCH gets the line
+// that says so, naming both files (the first body's count first: "Different number of angular
+// points 61 51 in Alms files a.alm and b.alm", "Different angular axes in Alms files a.alm and
+// b.alm"), and the line goes to the screen.
 AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRST_FNAME, std::string& TITLE, int& LM,
-                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, int LOGUNIT,
-                        std::string& MISMATCH);
+                        AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, std::string& MISMATCH);
+// The log's lines of a body's Alms file once the file is taken: its points NS and order LM.
+void log_body_alms(int LOGUNIT, int NS, int LM);
 
 // Factor on s of an angular-unit code: 0.1 (code 2), 6.2831852 (3), 0.62831852 (4); every other
 // code leaves s unchanged (factor 1.0, and no report).

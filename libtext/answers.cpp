@@ -13,6 +13,8 @@
 
 namespace {
 
+std::string last_record;
+
 // Blanks the answer from its first comment character on and sets L (and status 2 for a comment
 // in column 1, unless input had ended).
 void cut_comment(std::string& STR, int& L, std::string_view COMCH, int& IERR) {
@@ -31,6 +33,7 @@ void cut_comment(std::string& STR, int& L, std::string_view COMCH, int& IERR) {
 }  // namespace
 
 void I05RSL(int IU, std::string& STR, int& L, std::string_view COMCH, int& IERR) {
+  last_record.clear();
   if (IU <= 0) {
     I05MES("I05RSL ---E- Zero or negative input channel number!");
     IERR = -1;
@@ -43,8 +46,9 @@ void I05RSL(int IU, std::string& STR, int& L, std::string_view COMCH, int& IERR)
     return;
   }
   R02CLEAR(STR);
-  std::string record;
+  std::string& record = last_record;
   int status = rt::read_line(IU, record);
+  if (status != rt::ok) record.clear();
   if (status == rt::end_of_file) {
     IERR = 1;
   } else if (status > 0) {
@@ -77,6 +81,8 @@ void I05RSLD(int IU, std::string& STR, int& L, std::string_view COMCH, int& IERR
   }
   cut_comment(STR, L, COMCH, IERR);
 }
+
+const std::string& last_answer_record() { return last_record; }
 
 void R02MPLF(std::string_view Q, std::string_view DEF, std::string& LINE, int W, int DW) {
   const int N = static_cast<int>(LINE.size());

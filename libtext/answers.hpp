@@ -14,6 +14,9 @@ void I05RSL(int IU, std::string& STR, int& L, std::string_view COMCH, int& IERR)
 // As I05RSL, but an empty answer (or end of input, or a read error) gives back the default that STR
 // held on entry, itself cut at a comment character.
 void I05RSLD(int IU, std::string& STR, int& L, std::string_view COMCH, int& IERR);
+// The whole record the last I05RSL call read, before it was cut to LEN(STR) ("" after the end of
+// input or a read error): what a question names when it refuses the answer.
+const std::string& last_answer_record();
 // Composes in LINE the question Q, a dot leader and DEF between "< " and " >", at least W columns
 // wide with a default field of at least DW columns.
 void R02MPLF(std::string_view Q, std::string_view DEF, std::string& LINE, int W, int DW);

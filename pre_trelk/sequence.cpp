@@ -35,7 +35,7 @@ bool INVSEQ(std::string_view NAME, int& NRES, std::vector<int>& SEQ, int MAXRES)
       const char letter = line[static_cast<std::size_t>(i)];
       if (letter == ' ') continue;
       const int code = residue_code_of_letter(letter);
-      if (code == 0) sequence_stop({" INVSEQ --E- Unknown residue encountered", std::string(1, letter)});
+      if (code == 0) sequence_stop({" INVSEQ --E- Unknown residue encountered ", std::string(1, letter)});
       if (NRES >= MAXRES)
         sequence_stop({" INVSEQ --E- The sequence has more residues than the", MAXRES, "this program holds"});
       SEQ.push_back(code);

@@ -6,6 +6,7 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "chains.hpp"
+#include "directories.hpp"
 #include "endofinput.hpp"
 #include "euler.hpp"
 #include "fibgrid.hpp"
@@ -54,13 +55,26 @@ void stop_if_input_ended(std::string_view question) {
   if (answer_input_ended()) throw EndOfAnswers(cmdfile::end_of_input_message(question));
 }
 
-// A file name for QUESTION, asked again while the answer is blank.
+// A file name for QUESTION: a blank answer is refused.
 void ask_file_name(std::string_view question, std::string_view extension, std::string& name) {
   for (;;) {
     ASKNAM(question, extension, name);
     stop_if_input_ended(question);
     if (R02LEN(name) > 0) return;
+    refuse_answer(question, taken_answer(), reason_naming(" A file name is needed", taken_answer()));
   }
+}
+
+// The line that refuses a file to read that is missing or a folder, naming it; "" for any other.
+std::string unreadable_file_line(const std::string& name) {
+  if (rt::is_directory(name)) return rt::list_record({" " + rt::shown_text(name) + " is a folder, not a file"});
+  if (!rt::file_exists(name)) return rt::list_record({" No such file: " + rt::shown_text(name)});
+  return "";
+}
+
+// The line that refuses a file that cannot be opened for reading, with the system's reason.
+std::string cannot_read_line(const std::string& name) {
+  return rt::list_record({" Cannot read " + rt::shown_text(name) + ": " + rt::last_failure_reason()});
 }
 
 const char* const banner[] = {
@@ -237,34 +251,47 @@ void DAMCHA01() {
   std::vector<int> seq;
   int nres = 0;
   for (;;) {
-    ask_file_name("Input sequence file name", "seq", name);
-    if (INVSEQ(trimmed(name), nres, seq, max_residues)) break;
+    const char* question = "Input sequence file name";
+    ask_file_name(question, "seq", name);
+    const std::string refusal = unreadable_file_line(trimmed(name));
+    if (refusal.empty() && INVSEQ(trimmed(name), nres, seq, max_residues)) break;
+    refuse_answer(question, taken_answer(), refusal.empty() ? cannot_read_line(trimmed(name)) : refusal);
   }
   std::vector<std::string> inputs = {trimmed(name)};  // the output file must replace none of them
   starting_model_init(model, seq, seed);
   OUTINUM(rt::output_unit, "Number of residues read", model.nres);
   int ndom = 0;
-  ASKINUM("Number of domains", ndom);
-  stop_if_input_ended("Number of domains");
-  ndom = std::max(ndom, 0);
-  if (ndom > max_domains) {
-    screen({" Number of domains", ndom, "exceeds the", max_domains, "this program holds"});
-    rt::stop();
+  for (;;) {
+    const char* question = "Number of domains";
+    const int earlier = ndom;
+    ASKINUM(question, ndom);
+    stop_if_input_ended(question);
+    if (ndom >= 0 && ndom <= max_domains) break;
+    ndom = earlier;
+    refuse_answer(question, taken_answer(),
+                  reason_naming(" The number of domains must lie between 0 and " + std::to_string(max_domains),
+                                taken_answer()));
   }
 
   for (int d = 1; d <= ndom; ++d) {
     domain_residues domain;
     for (;;) {
-      ask_file_name("Input pdb file name", "pdb", name);
-      if (rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::old, rt::Action::read}) != rt::ok) continue;
-      std::string problem;
-      const bool read = read_domain_residues(file_unit, domain, problem);
-      rt::close_unit(file_unit);
-      if (read) {
-        inputs.push_back(trimmed(name));
-        break;
+      const char* question = "Input pdb file name";
+      ask_file_name(question, "pdb", name);
+      std::string refusal = unreadable_file_line(trimmed(name));
+      if (refusal.empty() && rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::old, rt::Action::read}) != rt::ok)
+        refusal = cannot_read_line(trimmed(name));
+      if (refusal.empty()) {
+        std::string problem;
+        const bool read = read_domain_residues(file_unit, domain, problem);
+        rt::close_unit(file_unit);
+        if (read) {
+          inputs.push_back(trimmed(name));
+          break;
+        }
+        refusal = rt::list_record({" Error reading " + trimmed(name) + ", " + problem});
       }
-      screen({" Error reading " + trimmed(name) + ", " + problem});
+      refuse_answer(question, taken_answer(), refusal);
     }
     place_domain(model, domain);
   }
@@ -277,12 +304,14 @@ void DAMCHA01() {
 
   const std::vector<std::string> records = initial_structure_records(model);
   for (;;) {
-    ask_file_name("Output pdb file name", "pdb", name);
+    const char* question = "Output pdb file name";
+    ask_file_name(question, "pdb", name);
     const std::string refusal = open_initial_structure(file_unit, trimmed(name), inputs);
     if (refusal.empty()) break;
-    screen({refusal});
+    refuse_answer(question, taken_answer(), rt::list_record({refusal}));
   }
   write_initial_structure(file_unit, trimmed(name), records);
+  screen({" Initial structure written to " + trimmed(name)});
 }
 
 int pre_trelk_main(int argc, const char* const* argv) {

@@ -46,6 +46,7 @@ struct Units {
   std::optional<std::string> pushed_back;  // standard input after a backspace
   std::optional<std::string> last_input;
   int failure_errno = 0;  // errno of the last failed file operation
+  bool screen_line_open = false;  // a prompt ends the screen's last line: nothing has ended it yet
 };
 
 Units& units() {
@@ -258,6 +259,8 @@ int read_line(int unit, std::string& line) {
         if (line.empty()) return end_of_file;
       }
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      // A person's Enter at a terminal ends the prompt's line on the screen.
+      if (standard_input_is_terminal()) u.screen_line_open = false;
     }
     u.last_input = line;
     return ok;
@@ -288,6 +291,7 @@ int write_line(int unit, std::string_view text) {
     std::ostream& out = standard_out();
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.put('\n');
+    units().screen_line_open = false;
     return out ? ok : write_failed;
   }
   FileUnit* f = find(unit);
@@ -311,6 +315,7 @@ int write_prompt(int unit, std::string_view text) {
   std::ostream& out = standard_out();
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
+  if (!text.empty()) units().screen_line_open = text.back() != '\n';
   return out ? ok : write_failed;
 }
 
@@ -332,11 +337,23 @@ void flush_all_units() {
     if (std::fflush(f.fp) != 0) write_failure(f);
 }
 
+namespace {
+
+// A prompt's line left open on the screen is ended at the end of a run, so that nothing the shell
+// writes next lands on it.
+void end_open_screen_line() {
+  if (units().screen_line_open) write_line(output_unit, "");
+}
+
+}  // namespace
+
 void close_all_units() {
+  end_open_screen_line();
   while (!units().files.empty()) close_unit(units().files.begin()->first);
 }
 
 void abandon_all_units() {
+  end_open_screen_line();
   while (!units().files.empty()) {
     const auto& [unit, f] = *units().files.begin();
     close_unit(unit, !f.new_path.empty());
@@ -397,7 +414,10 @@ void set_standard_input(std::istream* in) {
 
 bool standard_input_is_terminal() { return units().in == nullptr && ::isatty(STDIN_FILENO) == 1; }
 
-void set_standard_output(std::ostream* out) { units().out = out; }
+void set_standard_output(std::ostream* out) {
+  units().out = out;
+  units().screen_line_open = false;
+}
 
 void set_standard_error(std::ostream* err) { units().err = err; }
 

@@ -81,10 +81,12 @@ int write_prompt(int unit, std::string_view text);
 // Flushes one unit, or every unit.
 int flush_unit(int unit);
 void flush_all_units();
-// Closes every unit but the standard ones (flushing them).
+// Closes every unit but the standard ones (flushing them), at the end of a run: a screen line that
+// a prompt left open (its answer not echoed, as from a file or a pipe) is ended first.
 void close_all_units();
 // Closes every unit after a run stopped in error: a file being written whole is discarded (the
-// earlier file under its name stays), every other unit closed as close_all_units does.
+// earlier file under its name stays), every other unit closed as close_all_units does (a prompt's
+// open screen line ended too).
 void abandon_all_units();
 
 // Unformatted records.

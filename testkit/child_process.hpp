@@ -1,7 +1,7 @@
 // Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
 // (a full disk, as a batch system sets it), a signal that ends the run while it works, runs started
-// at one instant, a run waiting at a question while another starts; and a second process holding a
-// file's lock, as another run does.
+// at one instant, a run waiting at a question while another starts, a standard input that cannot be
+// read; and a second process holding a file's lock, as another run does.
 #pragma once
 
 #include <fcntl.h>
@@ -185,6 +185,24 @@ class WaitingRun {
   int input_ = -1, output_ = -1, status_ = -1;
   std::string screen_;
 };
+
+// Runs run in a child whose standard input is a folder, so that every read of it fails (EISDIR) as
+// a read error, not as the end of the input; what it returns is the child's exit status. Gives
+// waitpid's status.
+inline int run_reading_a_folder(const std::function<int()>& run) {
+  std::cout.flush();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    const int folder = ::open("/", O_RDONLY | O_DIRECTORY);
+    if (folder < 0 || ::dup2(folder, STDIN_FILENO) < 0) ::_exit(99);
+    const int status = run();
+    std::cout.flush();
+    ::_exit(status);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child ? status : -1;
+}
 
 // A child process that holds the advisory exclusive lock (flock) of the file at path, as another
 // run writing that file does, until release() or the end of the object.

@@ -9,7 +9,7 @@
 
 namespace trelk {
 
-bool read_conditions(RunState& state, const std::string& name) {
+cmdfile::ConditionsRead read_conditions(RunState& state, const std::string& name) {
   state.conditions.clear();
   const cmdfile::ConditionsLimits limits{
       .unit = conditions_unit, .line_length = conditions_line_length, .screen = screen_unit, .log = log_unit};
@@ -22,11 +22,7 @@ bool read_conditions(RunState& state, const std::string& name) {
   };
   std::vector<cmdfile::ConditionRecord> records;
   const cmdfile::ConditionsRead read = cmdfile::read_conditions_file(name, limits, side, records);
-  if (read == cmdfile::ConditionsRead::not_opened) {
-    rt::write_list(screen_unit, {" Cannot open the file " + name});
-    return false;
-  }
-  if (read != cmdfile::ConditionsRead::read) return false;
+  if (read != cmdfile::ConditionsRead::read) return read;
   for (const cmdfile::ConditionRecord& r : records) {
     Condition condition;
     condition.distance = r.distance;
@@ -34,7 +30,7 @@ bool read_conditions(RunState& state, const std::string& name) {
     state.conditions.push_back(condition);
   }
   echo_conditions(state);
-  return true;
+  return read;
 }
 
 void echo_conditions(const RunState& state) {

@@ -42,13 +42,6 @@ Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandF
   if (state_.ordinals.empty()) state_.ordinals = cmdfile::ordinal_words();
 }
 
-std::string Dialogue::required_name(const std::string& question, const char* extension, int length) {
-  std::string name = rt::blank_text(length);
-  fatal_.set_message(cmdfile::end_of_input_message(question));
-  ask_required_name(question, extension, name);
-  return std::string(rt::trim_right(name));
-}
-
 void Dialogue::log_named() {
   if (const std::string refusal = cmdfile::open_new_log(log_unit, state_.log_name, state_.log_name); !refusal.empty())
     fatal_.stop(refusal);
@@ -63,14 +56,15 @@ void Dialogue::random_seeded() { RAN1(state_.idum); }
 std::string Dialogue::initial_structure() {
   const std::string question = "Initial structure";
   for (;;) {
-    const std::string name = required_name(question, "pdb", structure_name_length);
+    const std::string name = ask_name(question, "pdb", structure_name_length);
     if (rt::open_unit(file_unit, name, existing_for_reading()) == rt::ok) {
       rt::close_unit(file_unit);
       state_.structure_name = name;
       OUTCSTR(log_unit, "Initial coordinates file name", name);
       return name;
     }
-    rt::write_list(screen_unit, {" Cannot open the file " + name});
+    refuse_answer(question, taken_answer(),
+                  rt::list_record({" Cannot open the file " + name + ": " + rt::last_failure_reason()}));
   }
 }
 
@@ -114,7 +108,7 @@ void Dialogue::shift_weight() {
   expert_parameter("Shift penalty weight", state_.weights.shift);
 }
 
-void Dialogue::conditions_file(const std::function<bool(const std::string&)>& read) {
+void Dialogue::conditions_file(const std::function<std::string(const std::string&)>& read) {
   fatal_.set_message(" File name, contacts conditions, CR for none");
   state_.conditions_file = cmdfile::conditions_file_answer(conditions_name_length, read);
   if (state_.conditions_file.empty()) cmdfile::log_no_conditions(log_unit);
@@ -161,29 +155,26 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
       curve.file_name = command_->read_name(data_name_length, " Error reading data file name in command file ",
                                             NamePart::command_file);
     else
-      curve.file_name = required_name(question, "dat", data_name_length);
-    OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
+      curve.file_name = ask_name(question, "dat", data_name_length);
     fatal_.set_message(" Error opening data file " + rt::fixed_text(data_name_length, curve.file_name));
-    if (load(curve.file_name)) return;
+    if (load(curve.file_name)) break;
     if (!interactive()) fatal_.stop();
-    end_of_input_guard(question);
+    // The buffer names the file and why it was not taken.
+    refuse_answer(question, taken_answer(), rt::list_record({rt::trim_right(fatal_.message())}));
   }
+  OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
 }
 
 int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
 
-double Dialogue::fitting_range(int, double current) {
-  return cmdfile::fitting_range_answer(command_, fatal_, current);
+double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
+  return cmdfile::fitting_range_answer(command_, fatal_, current, check);
 }
 
 std::string Dialogue::alms_file_name(int k) {
   if (!interactive())
     return command_->read_name(alms_name_length, " Error reading amplitudes file name in command file");
-  return required_name("Amplitudes, " + ordinals()[k - 1] + " subunit", "alm", alms_name_length);
-}
-
-std::string Dialogue::ask_name_again(const std::string& question, const char* extension, int length) {
-  return required_name(question, extension, length);
+  return ask_name("Amplitudes, " + ordinals()[k - 1] + " subunit", "alm", alms_name_length);
 }
 
 bool Dialogue::fix_domain(int) {

@@ -1,11 +1,13 @@
 // The dialogue of trelk8e: its questions in order. The core answers (log name, curves, their
 // constructs, data files, units and ranges, the Alms files and the angular step) come from the
 // command file in a command-file run; every other question is put on the console in both modes.
-// An answer that cannot be used is asked again on the console; from the command file it ends the
-// run on the fatal path with the step's message. The message buffer holds the text of the step
-// that is running, so a stop raised inside a library routine reports it too. The end of standard
-// input at a console question ends an interactive run naming the question; in a command-file run
-// the console questions then take their defaults (cmdfile::EndOfInput).
+// A console answer that cannot be used is refused by the one rule of the console questions
+// (refuse_answer: asked again at a terminal, the run stopped from a file or a pipe); from the
+// command file it ends the run on the fatal path with the step's message. The message buffer
+// holds the text of the step that is running, so a stop raised inside a library routine reports it
+// too. The end of standard input at a console question ends an interactive run naming the
+// question; in a command-file run the console questions then take their defaults, but for one
+// without a default (cmdfile::EndOfInput).
 #pragma once
 
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "realanswers.hpp"
 #include "rundialogue.hpp"
 #include "state.hpp"
 
@@ -38,7 +41,8 @@ class Dialogue : public cmdfile::RunDialogue {
   // The opening steps are RunDialogue's: the log is opened anew as it is named, with its start
   // line and the computation mode, and the answers from the identificator on go there too; the
   // random sequence draws its first deviate as it is seeded.
-  // The initial structure file, asked until it opens as an existing file (in both modes).
+  // The initial structure file, a name needed (in both modes): one that does not open as an
+  // existing file is refused.
   std::string initial_structure();
   // The dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
   // magnitude); in a User run its default is shown on the screen instead.
@@ -50,24 +54,25 @@ class Dialogue : public cmdfile::RunDialogue {
   // The shift penalty weight, 0 by default for a dihedral group.
   void shift_weight();
   // The contacts conditions file, asked until read accepts it or the answer is blank (no
-  // conditions, said in the log). read is given the name and tells whether the file could be used.
-  void conditions_file(const std::function<bool(const std::string&)>& read);
+  // conditions, said in the log). read is given the name and gives "" when the file is read, else
+  // the line that refuses it.
+  void conditions_file(const std::function<std::string(const std::string&)>& read);
   // The contacts penalty weight (when conditions were read), within the parameter range.
   void contacts_weight();
   // The number of curves (1..max_curves_of the domains found).
   void number_of_curves();
   // The construct of curve i (1-based): residues first..last of the N of the CA model.
   void construct(int i);
-  // The data file of curve i, asked until load accepts it (load is given the name).
+  // The data file of curve i, taken when load accepts it (load is given the name): a name from the
+  // console that load refuses is a refused answer, one from the command file is fatal. Logged once
+  // taken.
   void data_file(int i, const std::function<bool(const std::string&)>& load);
   // The angular-unit code of curve i.
   int angular_units(int i);
-  // The fitting range of curve i (as answered; checked by the caller).
-  double fitting_range(int i, double current);
+  // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
+  double fitting_range(int i, double current, const cmdfile::RealCheck& check);
   // The Alms file name of domain k (the name alone; the caller loads it).
   std::string alms_file_name(int k);
-  // A file name asked again on the console after a file that cannot be used (interactive).
-  std::string ask_name_again(const std::string& question, const char* extension, int length);
   // Whether domain k is fixed at its place.
   bool fix_domain(int k);
   // The angular step of the moves (above 0, at most 360 degrees answered, kept in radians): every
@@ -85,7 +90,6 @@ class Dialogue : public cmdfile::RunDialogue {
  private:
   void log_named() override;
   void random_seeded() override;
-  std::string required_name(const std::string& question, const char* extension, int length);
 
   RunState& state_;
 };

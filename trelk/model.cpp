@@ -8,6 +8,7 @@
 #include "almmove.hpp"
 #include "almsfile.hpp"
 #include "amplitude_limits.hpp"
+#include "askans.hpp"
 #include "almsym.hpp"
 #include "besseltable.hpp"
 #include "datafile.hpp"
@@ -91,7 +92,7 @@ void read_initial_structure(Dialogue& dialogue, RunState& state, const std::stri
     const int type = residue_code_of_name(residue);
     if (type == 0) {
       rt::close_unit(file_unit);
-      structure_stop(dialogue, {" Unknown residue", residue});
+      structure_stop(dialogue, {" Unknown residue ", residue});
     }
     ca.name[count - 1] = residue;
     ca.type[count - 1] = type;
@@ -192,19 +193,15 @@ void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
     both([&](int u) { OUTDNUM(u, "Angular units multiplied by", factor); });
   }
   const std::string ordinal = dialogue.ordinals()[i - 1];
-  for (;;) {
-    curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range);
-    const int points = fitting_range_points(curve.s.data(), curve.loaded_points, curve.fitting_range);
-    if (curve.fitting_range < 1.0) both([&](int u) { OUTINUM(u, "Number of points reduced to", points); });
-    if (points >= min_curve_points) {
-      curve.n = points;
-      break;
-    }
-    const std::string refusal = " Fewer than 10 points in the fitting range of the " + ordinal + " curve";
-    if (!dialogue.interactive()) dialogue.fatal(refusal);
-    rt::write_list(screen_unit, {refusal});
-    dialogue.end_of_input_guard("Fitting range in fractions of Smax");
-  }
+  // A range refused leaves nothing behind: the points it would keep are written once it is taken.
+  const cmdfile::RealCheck enough_points = [&](double f) {
+    if (fitting_range_points(curve.s.data(), curve.loaded_points, f) >= min_curve_points) return std::string();
+    return " Fewer than 10 points in the fitting range of the " + ordinal + " curve";
+  };
+  curve.fitting_range = dialogue.fitting_range(i, curve.fitting_range, enough_points);
+  const int points = fitting_range_points(curve.s.data(), curve.loaded_points, curve.fitting_range);
+  if (curve.fitting_range < 1.0) both([&](int u) { OUTINUM(u, "Number of points reduced to", points); });
+  curve.n = points;
   int nrg = 0;
   double errrg = 0.0, i0 = 0.0, erri0 = 0.0, prob = 0.0;
   ESTRG(curve.n, curve.s.data(), curve.intensity.data(), curve.weight.data(), nrg, 0, curve.rg, errrg, i0, erri0,
@@ -225,7 +222,7 @@ AlmsLoad load_alms(RunState& state, int k, std::string& mismatch) {
   int lm = 0;
   domain.reference.reshape(max_order, max_grid_points);  // every order zero before loading
   const AlmsLoad loaded = load_body_alms(file_unit, domain.alms_name, k == 1 ? "" : state.domains[0].alms_name, title,
-                                         lm, domain.reference, state.grid, state.selection, log_unit, mismatch);
+                                         lm, domain.reference, state.grid, state.selection, mismatch);
   if (loaded != AlmsLoad::loaded) return loaded;
   if (k == 1) {
     state.ns = static_cast<int>(state.grid.size());
@@ -241,7 +238,6 @@ AlmsLoad load_alms(RunState& state, int k, std::string& mismatch) {
   }
   domain.lm = lm;
   domain.alms_title = std::string(rt::trim_right(title));
-  OUTCSTR(log_unit, "Evaluated from the file ", domain.alms_title);
   domain.pdb_name = pdb_name_from_title(domain.alms_title).value_or("");
   return AlmsLoad::loaded;
 }
@@ -290,36 +286,41 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
   Domain& domain = state.domains[k - 1];
   const std::string question = "Amplitudes, " + dialogue.ordinals()[k - 1] + " subunit";
   std::string name = dialogue.alms_file_name(k);
+  // A name whose files cannot be used ends a command-file run; typed on the console it is refused.
+  const auto refused = [&](const std::string& fatal_message, const std::string& reason_line) {
+    name = dialogue.file_refused(question, fatal_message, reason_line, "alm", alms_name_length);
+  };
+  std::string alms_title;  // as the Alms file gives it (the PDB file's name replaces it once read)
   for (;;) {
     domain.alms_name = name;
-    OUTCSTR(log_unit, question, name);
     const std::string unreadable = " Error reading amplitudes file " + rt::fixed_text(alms_name_length, name);
     dialogue.set_message(unreadable);
     std::string mismatch;
     const AlmsLoad alms = load_alms(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
-      if (!dialogue.interactive()) dialogue.fatal(mismatch.empty() ? unreadable : mismatch);
-      dialogue.end_of_input_guard(question);
-      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+      // The loader's line has named both files of a grid that differs.
+      refused(mismatch.empty() ? unreadable : mismatch,
+              mismatch.empty() ? rt::list_record({rt::trim_right(unreadable)})
+                               : reason_naming(" The s grid differs from the first domain's", name));
       continue;
     }
-    if (!cmdfile::amplitudes_fit_shift_table(dialogue.fatal_path(), dialogue.interactive(), name, state.lm,
-                                             state.selection, state.ns)) {
-      dialogue.end_of_input_guard(question);
-      name = dialogue.ask_name_again(question, "alm", alms_name_length);
+    alms_title = domain.alms_title;
+    const std::string too_large = cmdfile::shift_table_refusal(name, state.lm, state.selection, state.ns);
+    if (!too_large.empty()) {
+      refused(too_large, rt::list_record({too_large}));
       continue;
     }
     std::string refusal;
     const PdbLoad pdb = load_atoms(dialogue, domain, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::too_many && !dialogue.interactive()) dialogue.fatal(" Number of atoms exceeds NATMAX ");
-    if (pdb == PdbLoad::not_opened) {
-      if (!dialogue.interactive()) dialogue.fatal(refusal);
-      rt::write_list(screen_unit, {refusal});
-    }
-    dialogue.end_of_input_guard(question);
-    name = dialogue.ask_name_again(question, "alm", alms_name_length);
+    if (pdb == PdbLoad::not_opened) refused(refusal, rt::list_record({refusal}));
+    else refused(" Number of atoms exceeds NATMAX ",
+                 reason_naming(" Too many atoms in the PDB file " + domain.pdb_name + " of", name));
   }
+  // Logged once taken: a refused name leaves nothing in the log.
+  OUTCSTR(log_unit, question, name);
+  log_body_alms(log_unit, state.ns, domain.lm);
+  OUTCSTR(log_unit, "Evaluated from the file ", alms_title);
   both([&](int u) {
     rt::write_formatted(u, "(' Current subunit: ',I6,' atoms read, center at ',3F8.2)",
                         {domain.natoms, domain.old_centre[0], domain.old_centre[1], domain.old_centre[2]});

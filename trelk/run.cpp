@@ -6,6 +6,7 @@
 #include "annealing.hpp"
 #include "cmdfile.hpp"
 #include "conditions.hpp"
+#include "conditions_file.hpp"
 #include "dialogue.hpp"
 #include "fatal.hpp"
 #include "format.hpp"
@@ -36,8 +37,8 @@ void both(const char* label, double value) {
   OUTDNUM(log_unit, label, value);
 }
 
-// The phases of the run that come before the annealing: the dialogue, the model and the
-// initial goal.
+}  // namespace
+
 void build_model(Dialogue& dialogue, RunState& state) {
   // Mode, log, description. An earlier run's report goes before the log opens, so that a
   // run killed from there on leaves none.
@@ -77,7 +78,12 @@ void build_model(Dialogue& dialogue, RunState& state) {
   both("Shift penalty ", state.penalties.shift);
   dialogue.shift_weight();
   // Contacts conditions.
-  dialogue.conditions_file([&](const std::string& name) { return read_conditions(state, name); });
+  dialogue.conditions_file([&](const std::string& name) {
+    const cmdfile::ConditionsRead read = read_conditions(state, name);
+    if (read == cmdfile::ConditionsRead::not_opened) return cmdfile::unopened_conditions_line(name);
+    if (read == cmdfile::ConditionsRead::format_error) return cmdfile::wrong_conditions_line(name);
+    return std::string();
+  });
   if (!state.conditions.empty()) {
     std::vector<double> penalties;
     state.penalties.contacts = contacts_penalty(state.conditions, state.ca.n, state.ca.xyz.data(), penalties);
@@ -107,6 +113,8 @@ void build_model(Dialogue& dialogue, RunState& state) {
   state.goal = goal_value(state.curves, state.penalties.total);
   both("Initial fVal", state.goal);
 }
+
+namespace {
 
 // The end of a completed run: the finish lines, after the log is opened again for appending.
 void finish(RunState& state) {

@@ -16,6 +16,10 @@ const std::vector<std::string>& banner_lines();
 // The machine constants, ordinal words and presets of the start of a run.
 void start_up(RunState& state);
 
+class Dialogue;
+// The phases of a run that come before the annealing: the dialogue, the model and the initial goal.
+void build_model(Dialogue& dialogue, RunState& state);
+
 // TRELK08: the run with the command-line arguments after the program name. Gives the exit status:
 // 0 after a completed run (pandor.err holds " Normal termination"), 1 after the fatal path
 // (pandor.err holds the fatal line and the message of the step that failed), and when another run

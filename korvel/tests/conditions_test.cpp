@@ -161,9 +161,10 @@ struct ChooserFolder {
   std::optional<std::string> saved_config;
 };
 
-// The file chooser first; after a file with a format error the console question, where a blank
-// answer gives a run without conditions and a name (extension .cnd added) is read and echoed.
-TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
+// The file chooser first: a file read is echoed, a blank answer gives a run without conditions, and
+// a file with a format error, chosen from a pipe, stops the run naming the answer (at a terminal the
+// console question follows: RunFrame.ConditionsChooserAsksAgainAtATerminal).
+TEST_F(Conditions, ChosenInTheDialogOrRefused) {
   const ChooserFolder folder;
   cmdfile::FatalPath fatal{(folder.path / "korvel.err").string(), "KorVel"};
   korvel::Dialogue dialogue(state, fatal, nullptr);
@@ -172,13 +173,21 @@ TEST_F(Conditions, ChosenInTheDialogThenAskedOnTheConsole) {
   struct Case {
     const char* typed;
     std::size_t conditions;
+    const char* refused;  // the stop's line of a file refused from a pipe
   };
-  for (const Case c : {Case{"bad.cnd\n\n", 0}, Case{"bad.cnd\ngood\n", 1}, Case{"good.cnd\n", 1}, Case{"\n", 0}}) {
+  for (const Case c : {Case{"bad.cnd\n\n", 0, " Refused answer \"bad.cnd\" at the question: Contacts conditions file"},
+                       Case{"good.cnd\n", 1, ""}, Case{"\n", 0, ""}}) {
     std::istringstream in(c.typed);
     rt::set_standard_input(&in);
     screen.str("");
-    korvel::choose_conditions(dialogue, state);
+    std::string stop;
+    try {
+      korvel::choose_conditions(dialogue, state);
+    } catch (const rt::Stop& s) {
+      stop = s.text();
+    }
     rt::set_standard_input(nullptr);
+    EXPECT_EQ(stop, c.refused) << c.typed;
     EXPECT_EQ(state.conditions.size(), c.conditions) << c.typed;
     EXPECT_EQ(screen.str().find("Wrong format") != std::string::npos, std::string(c.typed).rfind("bad", 0) == 0)
         << c.typed;

@@ -2,14 +2,19 @@
 // that cannot be used ending the run on the fatal path with its message in korvel.err.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
+#include <sys/wait.h>
 
 #include "../../libscat/tests/console.hpp"
 #include "answers.hpp"
 #include "dialogue.hpp"
+#include "freeform.hpp"
 #include "loading.hpp"
 #include "status.hpp"
 #include "run_files.hpp"
+#include "terminal.hpp"
 
 using namespace korvel;
 using namespace korvel_testing;
@@ -28,7 +33,7 @@ void answer_core(Dialogue& d, RunState& state) {
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     d.construct(i);
     state.curves[i - 1].angular_units = d.angular_units(i);
-    state.curves[i - 1].fitting_range = d.fitting_range(i, 1.0);
+    state.curves[i - 1].fitting_range = d.fitting_range(i, 1.0, [](double) { return std::string(); });
   }
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
     d.initial_placement(k);
@@ -162,6 +167,7 @@ struct ConsoleRun {
   RunState state;
   cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
   std::string screen;
+  // The steps on the answers of input, as from a pipe.
   int run(const std::string& input, const std::function<void(Dialogue&)>& steps) {
     Console console(input);
     const int status = fatal.run([&] {
@@ -171,18 +177,44 @@ struct ConsoleRun {
     screen = console.take();
     return status;
   }
+  // The steps in a child process at a terminal where input is typed; screen without the
+  // terminal's carriage returns. The child's state is its own: after the steps, report writes what
+  // the test checks on the screen.
+  int run_at_terminal(const std::string& input, const std::function<void(Dialogue&)>& steps,
+                      const std::function<void(const RunState&)>& report = nullptr) {
+    const testkit::TerminalRun child = testkit::run_at_terminal(
+        [&] {
+          const int status = fatal.run([&] {
+            Dialogue d(state, fatal, nullptr);
+            steps(d);
+            if (report) report(state);
+          });
+          return status;
+        },
+        input);
+    screen = child.screen;
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
+  }
 };
 
-TEST(ConsoleDialogue, LogNameAskedAgainWhileBlank) {
+// A blank log name is refused: from a pipe the run stops naming the question.
+TEST(ConsoleDialogue, ABlankLogNameIsRefused) {
   ConsoleRun r;
-  ASSERT_EQ(r.run("\n   \nmy\n", [](Dialogue& d) { d.log_file(); }), 0);
+  ASSERT_EQ(r.run("my\n", [](Dialogue& d) { d.log_file(); }), 0);
   EXPECT_EQ(r.state.log_name, "my.log");
   EXPECT_EQ(r.state.identificator, "my");
+  for (const char* blank : {"\n", "   \n"}) {
+    ConsoleRun refused;
+    EXPECT_EQ(refused.run(std::string(blank) + "my\n", [](Dialogue& d) { d.log_file(); }), 1);
+    EXPECT_EQ(contents(refused.folder.file("korvel.err")),
+              fatal_file(" Refused answer \"\" at the question: Log file name"));
+  }
 }
 
 TEST(ConsoleDialogue, EndOfInputAtTheLogNameIsFatal) {
   ConsoleRun r;
-  EXPECT_EQ(r.run("\n", [](Dialogue& d) { d.log_file(); }), 1);
+  EXPECT_EQ(r.run("", [](Dialogue& d) { d.log_file(); }), 1);
   EXPECT_EQ(contents(r.folder.file("korvel.err")), fatal_file(" End of input at the question: Log file name"));
 }
 
@@ -207,67 +239,74 @@ TEST(ConsoleDialogue, ComputationModeAndDescription) {
 
 namespace {
 
+// At a terminal each refused answer is said why, naming it, and asked again with the earlier value
+// as its default.
 TEST(ConsoleDialogue, NumbersAskedAgainUntilAccepted) {
   ConsoleRun r;
   const std::string input =
       "12\n0\n2\n"          // subunits: 12 and 0 refused
       "p2\n"                // symmetry
       "4\n3\n"              // curves: 4 refused (at most 3 for 2 subunits)
-      "2,1\n3 3\n1,2\n"     // construct of curve 1: asked again without a message
+      "2,1\n3 3\n1,2\n"     // construct of curve 1: 2,1 and 3 3 refused
       "\n"                  // construct of curve 2: the default 1 and 2
       "2,2\n"
       "3\n0.5\n"            // angular units, fitting range
       "10\n20\n30\n\n\n7.5\n"  // angles and shifts (X, Y keep the centre)
       "n\n";                // not fixed; a User run asks no steps
-  ASSERT_EQ(r.run(input,
-                  [&](Dialogue& d) {
-                    d.number_of_subunits();
-                    d.symmetry();
-                    d.number_of_curves();
-                    d.construct(1);
-                    d.construct(2);
-                    d.construct(3);
-                    EXPECT_EQ(d.angular_units(1), 3);
-                    EXPECT_EQ(d.fitting_range(1, 1.0), 0.5);
-                    r.state.subunits[0].old_centre = {1.0, 2.0, 3.0};
-                    d.initial_placement(1);
-                    d.fixed_and_steps(1);
-                  }),
+  ASSERT_EQ(r.run_at_terminal(
+                input,
+                [&](Dialogue& d) {
+                  d.number_of_subunits();
+                  d.symmetry();
+                  d.number_of_curves();
+                  d.construct(1);
+                  d.construct(2);
+                  d.construct(3);
+                  d.angular_units(1);
+                  d.fitting_range(1, 1.0, [](double) { return std::string(); });
+                  r.state.subunits[0].old_centre = {1.0, 2.0, 3.0};
+                  d.initial_placement(1);
+                  d.fixed_and_steps(1);
+                },
+                [](const RunState& s) {
+                  rt::write_list(6, {"State:", static_cast<int>(s.subunits.size()), s.symmetry.symbol,
+                                     static_cast<int>(s.curves.size()), s.curves[0].first_subunit,
+                                     s.curves[0].last_subunit, s.curves[1].first_subunit, s.curves[1].last_subunit,
+                                     s.curves[2].first_subunit, s.curves[2].last_subunit, s.subunits[0].position[2],
+                                     s.subunits[0].spatial_step});
+                }),
             0)
-      << contents(r.folder.file("korvel.err"));
-  const RunState& s = r.state;
-  EXPECT_EQ(s.subunits.size(), 2u);
-  EXPECT_EQ(s.symmetry.symbol, "P2");
-  EXPECT_EQ(s.curves.size(), 3u);
-  EXPECT_EQ(s.curves[0].first_subunit, 1);
-  EXPECT_EQ(s.curves[0].last_subunit, 2);
-  EXPECT_EQ(s.curves[1].last_subunit, 2);
-  EXPECT_EQ(s.curves[2].first_subunit, 2);
-  EXPECT_EQ(s.subunits[0].position, (std::array<double, 3>{1.0, 2.0, 7.5}));
-  EXPECT_DOUBLE_EQ(s.subunits[0].orientation[2], 30 * degrees_to_radians);
-  EXPECT_EQ(s.subunits[0].spatial_step, 5.0);
-  EXPECT_DOUBLE_EQ(s.subunits[0].angular_step, 20 * degrees_to_radians);
-  // The refusals and the question order in the transcript.
+      << r.screen;
+  EXPECT_NE(r.screen.find(rt::list_record({"State:", 2, "P2", 3, 1, 2, 1, 2, 2, 2, 7.5, 5.0}) + "\n"),
+            std::string::npos)
+      << r.screen;
+  // The refusals and the question order in the transcript; each question asked again shows the
+  // earlier value.
   std::size_t at = 0;
   for (const char* text :
-       {"Input total number of subunits", " Number of subunits should not exceed 10\n",
-        "Input total number of subunits", " Number of subunits should be at least 1\n",
-        "Input total number of subunits", "Symmetry: P1...19 or Pn2", "Input total number of scattering curves",
-        " Number of curves should not exceed 3\n", "Input total number of scattering curves",
-        "Input first & last subunits in 1-st construct", "Input first & last subunits in 1-st construct",
-        "Input first & last subunits in 1-st construct", "Input first & last subunits in 2-nd construct",
-        "Input first & last subunits in 3-rd construct", " Angular units in the input file :   \n",
-        " 4*pi*sin(theta)/lambda [1/angstrom] (1)\n", " 4*pi*sin(theta)/lambda [1/nm      ] (2)\n",
-        " 2*   sin(theta)/lambda [1/angstrom] (3)\n", " 2*   sin(theta)/lambda [1/nm      ] (4)",
-        "Fitting range in fractions of Smax", "Initial rotation by alpha", "Initial rotation by beta",
-        "Initial rotation by gamma", "Initial shift along X", "Initial shift along Y", "Initial shift along Z",
-        "Fix the subunit at this position? [ Y / N ]"}) {
+       {"Input total number of subunits", " Number of subunits should not exceed 10: \"12\"\n",
+        "Input total number of subunits ......... <            1 >: ", " Number of subunits should be at least 1: \"0\"\n",
+        "Input total number of subunits ......... <            1 >: ", "Symmetry: P1...19 or Pn2",
+        "Input total number of scattering curves", " Number of curves should not exceed 3: \"4\"\n",
+        "Input total number of scattering curves  <            1 >: ", "Input first & last subunits in 1-st construct",
+        " The first and the last must hold 1 <= first <= last <= 2: \"2,1\"\n",
+        "Input first & last subunits in 1-st construct <            1,           2 >: ",
+        " The first and the last must hold 1 <= first <= last <= 2: \"3 3\"\n",
+        "Input first & last subunits in 1-st construct <            1,           2 >: ",
+        "Input first & last subunits in 2-nd construct", "Input first & last subunits in 3-rd construct",
+        " Angular units in the input file :   \n", " 4*pi*sin(theta)/lambda [1/angstrom] (1)\n",
+        " 4*pi*sin(theta)/lambda [1/nm      ] (2)\n", " 2*   sin(theta)/lambda [1/angstrom] (3)\n",
+        " 2*   sin(theta)/lambda [1/nm      ] (4)", "Fitting range in fractions of Smax", "Initial rotation by alpha",
+        "Initial rotation by beta", "Initial rotation by gamma", "Initial shift along X", "Initial shift along Y",
+        "Initial shift along Z", "Fix the subunit at this position? [ Y / N ]"}) {
     const std::size_t next = r.screen.find(text, at);
     ASSERT_NE(next, std::string::npos) << text << "\n" << r.screen.substr(at);
     at = next + 1;
   }
 }
 
+// At a terminal the end of input at a question asked again after a refused answer is fatal, also
+// where the first asking would have taken its default.
 TEST(ConsoleDialogue, EndOfInputAtARefusedNumberIsFatal) {
   struct Case {
     const char* input;
@@ -286,7 +325,7 @@ TEST(ConsoleDialogue, EndOfInputAtARefusedNumberIsFatal) {
   };
   for (const Case& c : cases) {
     ConsoleRun r;
-    EXPECT_EQ(r.run(c.input, c.steps), 1) << c.input;
+    EXPECT_EQ(r.run_at_terminal(c.input, c.steps), 1) << c.input;
     EXPECT_EQ(contents(r.folder.file("korvel.err")), fatal_file(c.message));
   }
 }

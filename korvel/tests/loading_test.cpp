@@ -1,6 +1,7 @@
 // Loading a subunit's Alms file: subunit 1 sets the grid, a later subunit must match it exactly,
 // orders above 14 are reduced with one warning, a later subunit's order is capped at subunit 1's,
-// the PDB name comes from the title, and the log gets the order, the points and the title.
+// the PDB name comes from the title, and the log gets the order, the points and the title once the
+// file is taken (a refused one leaves nothing there).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,9 +42,12 @@ struct AlmsLoading : ::testing::Test {
     state.subunits.resize(3);
   }
   void TearDown() override { rt::close_unit(log_unit); }
+  // The run logs a subunit's file once it is taken.
   AlmsLoad load(int k, const std::string& file) {
     state.subunits[k - 1].alms_name = file;
-    return load_subunit_amplitudes(state, k, mismatch);
+    const AlmsLoad loaded = load_subunit_amplitudes(state, k, mismatch);
+    if (loaded == AlmsLoad::loaded) log_subunit_amplitudes(state, k);
+    return loaded;
   }
   std::string log() {
     rt::flush_unit(log_unit);
@@ -97,6 +101,7 @@ TEST_F(AlmsLoading, RefusesAnotherGrid) {
   Console console("");
   ASSERT_EQ(load(1, "sub1.alm"), AlmsLoad::loaded);
   console.take();
+  const std::string logged = log();
   EXPECT_EQ(load(2, "count.alm"), AlmsLoad::different_count);
   EXPECT_EQ(mismatch, "Different number of angular points 61 60 in Alms files sub1.alm and count.alm");
   EXPECT_EQ(console.take(), " " + mismatch + "\n");
@@ -105,6 +110,7 @@ TEST_F(AlmsLoading, RefusesAnotherGrid) {
   EXPECT_EQ(console.take(), " " + mismatch + "\n");
   EXPECT_EQ(load(2, "missing.alm"), AlmsLoad::not_loaded);
   EXPECT_EQ(mismatch, "");
+  EXPECT_EQ(log(), logged);  // a refused file leaves nothing in the log
 }
 
 TEST_F(AlmsLoading, OrdersReducedToFourteenAndCappedAtTheFirstSubunits) {

@@ -38,6 +38,8 @@
 #include "hostinfo.hpp"
 #include "paced_input.hpp"
 #include "run.hpp"
+#include "terminal.hpp"
+#include "text.hpp"
 #include "winlayer.hpp"
 
 namespace {
@@ -66,6 +68,20 @@ struct RunFrame : ExampleFolder {
     const int status = korvel::korvel6_main(static_cast<int>(args.size()), args.data());
     screen = console.take();
     return status;
+  }
+  // The run in a child process at a terminal where typed is typed, then Ctrl-D: its exit status;
+  // screen without the terminal's carriage returns.
+  int run_at_terminal(std::vector<const char*> args, std::string& screen, const std::string& typed) {
+    args.insert(args.begin(), "korvel6");
+    const testkit::TerminalRun child = testkit::run_at_terminal(
+        [&] {
+          S_SETARGS(static_cast<int>(args.size()), args.data());
+          return korvel::KORVEL06();
+        },
+        typed);
+    screen = child.screen;
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
   }
 };
 
@@ -130,7 +146,7 @@ const std::string typed_before_the_schedule =
     "e\ncomplex\nTyped run\n3\nP1\n2\n"
     "1 3\ncomplex.dat\n1\n\n"
     "1 2\npair.dat\n1\n\n"
-    "a.alm\n\n\n\n\n\n\ny\n"
+    "a.alm\n\n\n\n\n\n\n \t Y\n"  // a Y/N answer counts from its first letter
     "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n"
     "c.alm\n0\n12\n0\n-2\n19\n2\nn\n4\n15\n"
     "\n\n"   // cross and disconnectivity weights
@@ -154,16 +170,101 @@ TEST_F(RunFrame, InteractiveExpertRun) {
   const std::string model = contents("comple.pdb");
   EXPECT_EQ(model.rfind("REMARK Project description:   Typed run", 0), 0u);
   EXPECT_NE(model.find("REMARK j:   2 T: 0.500E+00"), std::string::npos);
+  const std::string log = contents("complex.log");
+  const std::size_t fixed = log.find(" Subunit was fixed\n");
+  EXPECT_LT(log.find(" Amplitudes, 1-st subunit"), fixed);
+  EXPECT_LT(fixed, log.find(" Amplitudes, 2-nd subunit"));
 }
 
-// A negative starting temperature typed in a whole run is refused and asked again with the
-// earlier value, 10, as the default (not the refused -1); 0 is then taken and the run descends.
+// Answers from a pipe (or a file) never drift onto later questions: a refused answer ends the run
+// at once, on the fatal path, naming the answer and the question in korvel.err and on standard
+// error, after the line saying why on the screen. The lines after the refused one are answers that
+// would be taken for other questions. Console questions after a command file too.
+TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
+  const std::string subunits = "e\ncomplex\nTyped run\n";
+  const std::string curve1 = subunits + "3\nP1\n2\n1 3\n";
+  const std::string alms = curve1 + "complex.dat\n1\n\n1 2\npair.dat\n1\n\n";
+  struct Case {
+    std::vector<const char*> args;
+    std::string typed;
+    const char* answer;
+    const char* question;
+  };
+  const Case cases[] = {
+      {{}, "e\n\ncomplex\n", "", "Log file name"},
+      {{}, subunits + "11\nP1\n2\n", "11", "Input total number of subunits"},
+      {{}, subunits + "abc\n3\n", "abc", "Input total number of subunits"},
+      {{}, subunits + "3\nP1\n7\n2\n", "7", "Input total number of scattering curves"},
+      {{}, subunits + "3\nP1\n2\n2 x\n1 3\n", "2 x", "Input first & last subunits in 1-st construct"},
+      {{}, subunits + "3\nP1\n2\n3,1\n", "3,1", "Input first & last subunits in 1-st construct"},
+      {{}, curve1 + "none.dat\ncomplex.dat\n", "none.dat", "Enter file name, 1-st experimental data"},
+      {{}, curve1 + "complex.dat\n1\n0.01\n1.0\n", "0.01", "Fitting range in fractions of Smax"},
+      {{}, alms + "none.alm\na.alm\n", "none.alm", "Amplitudes, 1-st subunit"},
+      {{}, alms + "a.alm\n\n\n\n-1000\n\n", "-1000", "Initial shift along X"},
+      {{}, alms + "a.alm\n\n\n\n\n\n\nmaybe\ny\n", "maybe", "Fix the subunit at this position?"},
+      {{}, alms + "a.alm\n\n\n\n\n\n\nn\n0\n0\n4\n15\n", "0", "Angular step in degrees"},
+      {{}, typed_before_the_schedule + "-1\n0\n", "-1", "Initial annealing temperature"},
+      {{"complex.cmd"}, "\n\n\ntypo.cnd\n\n", "typo.cnd", "Contacts conditions file"},
+      {{"complex.cmd"}, "\n\n\n2\n\n", "2", "Contacts conditions file"},
+      {{"complex.cmd"}, "\n\n\nbad.cnd\n\n", "bad.cnd", "Contacts conditions file"},
+  };
+  std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 in a complex of 3 subunits
+  for (const Case& c : cases) {
+    clock_second = 50;
+    const std::string line = rt::refused_answer_line(c.answer, c.question);
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run(c.args, screen, c.typed), 1) << line;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n " + line + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected) << c.typed;
+    EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  KorVel --E-")), expected);
+    // The line saying why names the answer.
+    EXPECT_TRUE(screen.find(": \"" + std::string(c.answer) + "\"\n") != std::string::npos ||
+                screen.find(" No such file: " + std::string(c.answer) + "\n") != std::string::npos ||
+                screen.find(" No file " + std::string(c.answer) + " in the list\n") != std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
+    EXPECT_FALSE(fs::exists("comple.pdb")) << line;
+  }
+}
+
+// At a terminal, in a command-file run, a console question asked again after a refused answer has
+// no default: the end of input there ends the run, naming it, and the log ends with that line as
+// korvel.err does.
+TEST_F(RunFrame, AtATerminalTheEndOfInputAfterARefusedAnswerIsFatal) {
+  std::string screen;
+  EXPECT_EQ(run_at_terminal({"complex.cmd"}, screen, "\n\n\ntypo.cnd\n"), 1);
+  EXPECT_NE(screen.find("(empty line to cancel):  No such file: typo.cnd\n"), std::string::npos) << screen;
+  const std::string stop = "  End of input at the question: Contacts conditions file\n";
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + stop);
+  const std::string log = contents("complex.log");
+  ASSERT_GE(log.size(), stop.size());
+  EXPECT_EQ(log.substr(log.size() - stop.size()), stop) << log;
+}
+
+// A standard input that cannot be read (a folder) is a read error with the system's reason, exit
+// status 1, not the end of the input.
+TEST_F(RunFrame, AReadErrorOfStandardInputIsFatalWithItsReason) {
+  const int status = testkit::run_reading_a_folder([] {
+    const char* args[] = {"korvel6"};
+    S_SETARGS(1, args);
+    return korvel::KORVEL06();
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  Read error on standard input at the question: Computation mode (User or Expert): "
+                                    "Is a directory\n");
+}
+
+// A negative starting temperature typed at a terminal is refused, naming it, and asked again with
+// the earlier value, 10, as the default (not the refused -1); 0 is then taken and the run descends.
 TEST_F(RunFrame, NegativeStartingTemperatureKeepsTheEarlierDefault) {
   clock_second = 31;
   std::string screen;
-  ASSERT_EQ(run({}, screen, typed_before_the_schedule + "-1\n0\n\n100\n20\n0\n1\n\n"), 0)
+  ASSERT_EQ(run_at_terminal({}, screen, typed_before_the_schedule + "-1\n0\n\n100\n20\n0\n1\n\n"), 0)
       << contents("korvel.err") << screen;
-  EXPECT_NE(screen.find("  Annealing temperature should not be negative\n"
+  EXPECT_NE(screen.find("  Annealing temperature should not be negative: \"-1\"\n"
                         " Initial annealing temperature .......... <        10.00 >: "),
             std::string::npos)
       << screen;
@@ -266,17 +367,19 @@ TEST_F(RunFrame, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
             std::string::npos);
 }
 
-// The contacts conditions chooser refuses a name that names no file and a number with no entry in
-// its list, each with its line, and asks again; the file then chosen is read and named in the log.
-// Only an empty answer gives no conditions, and the log says "none" then. No remembered folder
-// yet: no warning that it cannot be entered.
+// At a terminal the contacts conditions chooser refuses a name that names no file and a number with
+// no entry in its list, each with its line, and asks again; a file of the wrong format is refused
+// and asked for on the console; the file then given is read and named in the log. Only an empty
+// answer gives no conditions, and the log says "none" then. No remembered folder yet: no warning
+// that it cannot be entered.
 TEST_F(RunFrame, ConditionsChooserAsksAgainAfterAMistypedName) {
   std::ofstream("good.cnd") << "DIST 10\n1 1 0 2 1 0\n";
+  std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";
   clock_second = 40;
   std::string screen;
-  ASSERT_EQ(run({}, screen,
-                typed_before_the_conditions + "typo.cnd\n2\n1\n\n" + typed_after_the_conditions +
-                    "0\n\n100\n20\n0\n1\n\n"),
+  ASSERT_EQ(run_at_terminal({}, screen,
+                            typed_before_the_conditions + "typo.cnd\n7\nbad.cnd\ngood\n\n" + typed_after_the_conditions +
+                                "0\n\n100\n20\n0\n1\n\n"),
             0)
       << contents("korvel.err") << screen;
   EXPECT_EQ(screen.find("Cannot change to last work directory"), std::string::npos) << screen;
@@ -285,17 +388,19 @@ TEST_F(RunFrame, ConditionsChooserAsksAgainAfterAMistypedName) {
   ASSERT_NE(first, std::string::npos) << screen;
   const std::string prompt = " Number or name of the file (empty line to cancel): ";
   const std::size_t typo = screen.find(prompt + " No such file: typo.cnd\n", first);
-  const std::size_t number = screen.find(prompt + " No file 2 in the list\n", first);
-  const std::size_t chosen = screen.find(prompt + "  Working directory: ", first);
+  const std::size_t number = screen.find(prompt + " No file 7 in the list\n", first);
+  const std::size_t wrong = screen.find(" Wrong format of conditions file: \"bad.cnd\"\n", first);
+  const std::size_t console = screen.find(" File name, contacts conditions, CR for none", first);
   EXPECT_LT(typo, number) << screen.substr(first);
-  EXPECT_LT(number, chosen) << screen.substr(first);
+  EXPECT_LT(number, wrong) << screen.substr(first);
+  EXPECT_LT(wrong, console) << screen.substr(first);
   EXPECT_NE(screen.find(title, typo), std::string::npos);    // the chooser again
   EXPECT_NE(screen.find(title, number), std::string::npos);  // and again
-  EXPECT_NE(screen.find("  File to be opened: good.cnd\n"), std::string::npos);
-  EXPECT_NE(screen.find("Condition #  1: Distance  10.000"), std::string::npos);
-  EXPECT_NE(contents("complex.log").find(" Contacts conditions file name .......................... : good.cnd\n"),
-            std::string::npos)
-      << contents("complex.log");
+  EXPECT_NE(screen.find("Condition #  1: Distance  10.000", console), std::string::npos);
+  const std::string log = contents("complex.log");
+  EXPECT_NE(log.find(" Contacts conditions file name .......................... : good.cnd\n"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("bad.cnd"), std::string::npos) << log;
   ASSERT_EQ(run({}, screen, typed_before_the_schedule + "0\n\n100\n20\n0\n1\n\n"), 0) << contents("korvel.err");
   EXPECT_NE(contents("complex.log").find(" Contacts conditions file name .......................... : none\n"),
             std::string::npos);
@@ -315,49 +420,73 @@ TEST_F(RunFrame, ARememberedFolderThatIsGoneIsWarnedAbout) {
   }
 }
 
-// Integer questions held to a range: a refused answer is not the next default, the earlier value
-// is (after -2 subunits the question shows < 1 >, after the construct 3,1 it shows 1,3).
+// At a terminal, questions held to a range: a refused answer is not the next default, the earlier
+// value is (after -2 subunits the question shows < 1 >, after the construct 3,1 it shows 1,3); a
+// pair of which only the first number converts changes neither (2 x, then Enter, keeps 1,3).
 TEST_F(RunFrame, RefusedIntegersKeepTheEarlierDefault) {
   const std::pair<std::string, std::string> cases[] = {
       {"u\ncomplex\n\n-2\n",
-       " Input total number of subunits ......... <            1 >:  Number of subunits should be at least 1\n"
+       " Input total number of subunits ......... <            1 >:  Number of subunits should be at least 1: \"-2\"\n"
        " Input total number of subunits ......... <            1 >: "},
       {"u\ncomplex\n\n11\n",
-       " Input total number of subunits ......... <            1 >:  Number of subunits should not exceed 10\n"
+       " Input total number of subunits ......... <            1 >:  Number of subunits should not exceed 10: \"11\"\n"
        " Input total number of subunits ......... <            1 >: "},
       {"u\ncomplex\n\n3\nP1\n0\n",
-       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1\n"
+       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1: \"0\"\n"
        " Input total number of scattering curves  <            1 >: "},
       {"u\ncomplex\n\n3\nP1\n1\n3,1\n",
-       " Input first & last subunits in 1-st construct <            1,           3 >: "
+       " Input first & last subunits in 1-st construct <            1,           3 >:  The first and the last must "
+       "hold 1 <= first <= last <= 3: \"3,1\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n2 x\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
+       "load: \"2 x\"\n"
        " Input first & last subunits in 1-st construct <            1,           3 >: "},
   };
   for (const auto& [typed, shown] : cases) {
     std::string screen;
-    EXPECT_EQ(run({}, screen, typed), 1);
+    EXPECT_EQ(run_at_terminal({}, screen, typed), 1);
     EXPECT_NE(screen.find(shown), std::string::npos) << screen;
   }
+  // Enter after "2 x" takes the construct 1 to 3: the data file of curve 1 is asked next, and the
+  // first curve of the log is the construct 1 to 3.
+  std::string screen;
+  std::string typed = typed_before_the_schedule + "0\n\n100\n20\n0\n1\n\n";
+  typed.replace(typed.find("1 3\ncomplex.dat"), 3, "2 x\n");
+  ASSERT_EQ(run_at_terminal({}, screen, typed), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(contents("complex.log").find(" 1-st construct, the first and the last subunits: 1   and   3\n"),
+            std::string::npos)
+      << contents("complex.log");
 }
 
 // Positions the model file's REMARK fields cannot show (-1000 needs nine columns) and a free
 // subunit whose steps are both 0 (it could not move) are refused with the line saying why: asked
-// again on the console, fatal from the command file.
+// again at a terminal (both steps with the values they held before, 5 and 20), fatal from the
+// command file. The steps refused leave nothing in the log.
 TEST_F(RunFrame, PositionsOutOfTheModelFieldsAndStillSubunitsAreRefused) {
   const std::string range = "  Initial shift along X must lie between -999.999 and 9999.999\n";
   const std::string still = "  Spatial and angular steps are both 0: the free 2-nd subunit could not move\n";
   std::string typed = typed_before_the_schedule;
   const std::string second = "b.alm\n15\n-10\n0\n17\n-2\n2\nn\n4\n15\n";
-  typed.replace(typed.find(second), second.size(), "b.alm\n15\n-10\n0\n-1000\n17\n-2\n2\nn\n0\n0\n4\n15\n");
+  typed.replace(typed.find(second), second.size(), "b.alm\n15\n-10\n0\n-1000\n17\n-2\n2\nn\n0\n0\n\n\n");
   std::string screen;
-  ASSERT_EQ(run({}, screen, typed + "0\n\n100\n20\n0\n1\n\n"), 0) << contents("korvel.err") << screen;
-  EXPECT_NE(screen.find(" Initial shift along X .................. <        14.00 >: " + range.substr(1) +
+  ASSERT_EQ(run_at_terminal({}, screen, typed + "0\n\n100\n20\n0\n1\n\n"), 0) << contents("korvel.err") << screen;
+  EXPECT_NE(screen.find(" Initial shift along X .................. <        14.00 >: " +
+                        range.substr(1, range.size() - 2) + ": \"-1000\"\n" +
                         " Initial shift along X .................. <        14.00 >: "),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find(" Angular step in degrees ................ <        20.00 >: " + still +
-                        " Spatial step in angstroems ............. <          0.0 >: "),
+  EXPECT_NE(screen.find(" Angular step in degrees ................ <        20.00 >: " + still.substr(0, still.size() - 1) +
+                        ": \"0\"\n Spatial step in angstroems ............. <        5.000 >: "
+                        " Angular step in degrees ................ <        20.00 >: "),
             std::string::npos)
       << screen;
+  const std::string log = contents("complex.log");
+  EXPECT_NE(log.find(" Spatial step in angstroems ............................. : 5.000\n"
+                     " Angular step in degrees ................................ : 20.00\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(" Spatial step in angstroems ............................. : 0.0\n"), std::string::npos) << log;
   std::istringstream model(contents("comple.pdb"));
   int centres = 0;
   for (std::string line; std::getline(model, line);)
@@ -816,7 +945,7 @@ TEST_F(RunFrame, ALogNameThatWouldReplaceOtherResultsIsRefused) {
 
 // A log named as one of the run's own result files (its model, a fit file or plot of any curve
 // number, its error file) would be replaced by that result: it is refused, fatal from the command
-// file before anything else is written, asked again on the console.
+// file before anything else is written, and a refused answer on the console.
 TEST_F(RunFrame, ALogNamedAsOneOfTheRunsResultsIsRefused) {
   std::string screen;
   for (const std::string log : {"comple.pdb", "comple-1.fit", "comple-7.fit", "comple-2.svg", "korvel.err", "./korvel.err"}) {
@@ -834,16 +963,18 @@ TEST_F(RunFrame, ALogNamedAsOneOfTheRunsResultsIsRefused) {
     after.erase("korvel.err");
     EXPECT_EQ(after, before) << log;
   }
+  // Typed from a pipe: the line saying why, and the run stops naming the answer.
   EXPECT_EQ(run({}, screen, "e\ncomple-1.svg\n"), 1);
   const std::string message = " Log file comple-1.svg is one of the run's result files: give another name\n";
   EXPECT_NE(screen.find(message), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n  Refused answer \"comple-1.svg\" at the question: Log file name\n");
 }
 
 // A file of the user's under a result name (the model, a fit file of any curve number, a plot),
 // also one that differs from korvel6's own by a line, would be replaced without a word: it is
 // refused with the log name before anything is written and kept byte for byte (fatal from the
-// command file, asked again on the console). An earlier run's own results are replaced by a
+// command file, a refused answer on the console). An earlier run's own results are replaced by a
 // second run under the same log, and one of them given as an input is still refused as an input.
 TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
   clock_second = 31;
@@ -877,7 +1008,8 @@ TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
     if (std::string(file) == "comple-1.fit") {
       EXPECT_EQ(run({}, screen, "e\ncomplex\n"), 1);
       EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-      EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+      EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                        "  Refused answer \"complex\" at the question: Log file name\n");
       EXPECT_EQ(contents(file), text);
     }
     if (own.count(file)) std::ofstream(file) << own.at(file);
@@ -897,8 +1029,9 @@ TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
 }
 
 // A log that another run is writing (a second process holds the log's lock) is refused: fatal from
-// the command file, asked again on the console; also while that run's log is still empty on disk
-// (its start line not yet written out), where the log was taken for a file that is not a log.
+// the command file, a refused answer on the console (the next answer, "my project", is never taken
+// for a log name); also while that run's log is still empty on disk (its start line not yet written
+// out), where the log was taken for a file that is not a log.
 TEST_F(RunFrame, ALogThatAnotherRunWritesIsRefused) {
   for (const std::string& text : {std::string(), std::string("   === KORVEL06  started at           12-Dec-2026   10:20:00\n")}) {
     std::ofstream("complex.log") << text;
@@ -909,9 +1042,10 @@ TEST_F(RunFrame, ALogThatAnotherRunWritesIsRefused) {
     EXPECT_EQ(run({"complex.cmd"}, screen), 1);
     EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
     EXPECT_EQ(contents("complex.log"), text);
-    EXPECT_EQ(run({}, screen, "e\ncomplex\n"), 1);
+    EXPECT_EQ(run({}, screen, "e\ncomplex\nmy project\n"), 1);
     EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                      "  Refused answer \"complex\" at the question: Log file name\n");
     EXPECT_FALSE(fs::exists("comple.pdb"));
   }
 }
@@ -1030,11 +1164,16 @@ TEST_F(RunFrame, ThePdbFileIsTheOneTheAlmsTitleNames) {
   EXPECT_EQ(run({"lost.cmd"}, screen, "\n\n\n\n\n\n\nb.alm\n"), 1);
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + refusal + "\n");
 
+  // Typed at a terminal, the Alms file is refused with that line and asked again; the log names only
+  // the file taken. From a pipe the refusal stops the run.
   std::string typed = typed_before_the_schedule + "1\n0.5\n100\n20\n0\n1\n\n";
   typed.insert(typed.find("b.alm"), "lost.alm\n");
-  ASSERT_EQ(run({}, screen, typed), 0) << contents("korvel.err") << screen;
+  ASSERT_EQ(run_at_terminal({}, screen, typed), 0) << contents("korvel.err") << screen;
   EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
   const std::string log = contents("complex.log");
-  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : lost.alm"), std::string::npos);
+  EXPECT_EQ(log.find("lost.alm"), std::string::npos) << log;
   EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : b.alm"), std::string::npos);
+  EXPECT_EQ(run({}, screen, typed), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                    "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
 }

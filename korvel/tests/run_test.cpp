@@ -5,6 +5,7 @@
 // status 1, and leaves nothing else behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +13,15 @@
 #include <fstream>
 #include <random>
 
+#include <sys/wait.h>
+
 #include "../../libscat/tests/console.hpp"
 #include "bodies.hpp"
 #include "dialogue.hpp"
 #include "hostinfo.hpp"
 #include "phases.hpp"
 #include "run_files.hpp"
+#include "terminal.hpp"
 
 using namespace korvel;
 using namespace korvel_testing;
@@ -96,6 +100,22 @@ struct KorvelRun {
     });
     screen = c.take();
     return status;
+  }
+  // An interactive run at a terminal where console is typed, in a child process: its exit status;
+  // the screen without the terminal's carriage returns, ending with the log name the run took.
+  int run_at_terminal(const std::string& console) {
+    const testkit::TerminalRun child = testkit::run_at_terminal(
+        [&] {
+          return fatal.run([&] {
+            Dialogue d(state, fatal, nullptr);
+            dialogue_and_loading(d, state);
+            rt::write_line(rt::output_unit, "Log name taken: " + state.log_name);
+          });
+        },
+        console);
+    screen = child.screen;
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
   }
 };
 
@@ -300,17 +320,25 @@ TEST(DialogueAndLoading, CommandFileWithCrLfRecords) {
 
 namespace {
 
+// The end of input at a file question is fatal, and so it is at a terminal when the question is
+// asked again after a file that cannot be used.
 TEST(DialogueAndLoading, EndOfInputAtAFileQuestionIsFatal) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"u\ncomplex\n\n3\nP1\n1\n1 1\n", " End of input at the question: Enter file name, 1-st experimental data"},
-      {"u\ncomplex\n\n3\nP1\n1\n1 1\nnone.dat\n", " End of input at the question: Enter file name, 1-st experimental data"},
-      {"u\ncomplex\n\n3\nP1\n1\n1 1\ncurve1.dat\n1\n\nnone.alm\n", " End of input at the question: Amplitudes, 1-st subunit"},
+  struct Case {
+    const char* typed;
+    const char* message;
+    bool at_terminal;
+  } const cases[] = {
+      {"u\ncomplex\n\n3\nP1\n1\n1 1\n", " End of input at the question: Enter file name, 1-st experimental data", false},
+      {"u\ncomplex\n\n3\nP1\n1\n1 1\nnone.dat\n", " End of input at the question: Enter file name, 1-st experimental data",
+       true},
+      {"u\ncomplex\n\n3\nP1\n1\n1 1\ncurve1.dat\n1\n\nnone.alm\n", " End of input at the question: Amplitudes, 1-st subunit",
+       true},
   };
-  for (const auto& [typed, message] : cases) {
+  for (const Case& c : cases) {
     KorvelRun r;
     make_complex(r.folder);
-    EXPECT_EQ(r.run("", typed), 1) << typed;
-    EXPECT_EQ(contents("korvel.err"), fatal_file(message)) << typed;
+    EXPECT_EQ(c.at_terminal ? r.run_at_terminal(c.typed) : r.run("", c.typed), 1) << c.typed;
+    EXPECT_EQ(contents("korvel.err"), fatal_file(c.message)) << c.typed;
   }
 }
 
@@ -318,9 +346,10 @@ TEST(DialogueAndLoading, EndOfInputAtAFileQuestionIsFatal) {
 
 namespace {
 
-// Typed on the console, a log name of a file that is not a log is refused on the screen and asked
+// Typed at a terminal, a log name of a file that is not a log is refused on the screen and asked
 // again; the file stays as it was. When the file dialog has moved to another folder where the log
-// name is such a file, the name is asked again there, before the log is opened.
+// name is such a file, the name is asked again there, before the log is opened. From a pipe the
+// refusal stops the run naming the answer.
 TEST(DialogueAndLoading, ALogNameOfAnotherFileIsAskedAgain) {
   KorvelRun r;
   make_complex(r.folder);
@@ -332,11 +361,15 @@ TEST(DialogueAndLoading, ALogNameOfAnotherFileIsAskedAgain) {
       "a.alm\n10\n20\n30\n-14\n0\n0\nn\n"
       "\nb\n\n\n\n0\n0\n0\ny\n"
       "c.alm\n-5\n0\n5\n16\n1\n-1\nn\n";
-  ASSERT_EQ(r.run("", typed), 0) << contents("korvel.err") << r.screen;
-  EXPECT_NE(r.screen.find(" Log file curve1.dat exists and is not a log: give another name"), std::string::npos);
+  ASSERT_EQ(r.run_at_terminal(typed), 0) << contents("korvel.err") << r.screen;
+  EXPECT_NE(r.screen.find(" Log file curve1.dat exists and is not a log: give another name\n"), std::string::npos);
   EXPECT_EQ(contents(r.folder.file("curve1.dat")), data);
-  EXPECT_EQ(r.state.log_name, "complex.log");
+  EXPECT_NE(r.screen.find("Log name taken: complex.log\n"), std::string::npos) << r.screen;
   EXPECT_EQ(contents(r.folder.file("complex.log")).rfind("   === KORVEL06  started at", 0), 0u);
+  std::filesystem::remove(r.folder.file("complex.log"));
+  EXPECT_EQ(r.run("", typed), 1);
+  EXPECT_EQ(contents("korvel.err"), fatal_file(" Refused answer \"curve1.dat\" at the question: Log file name"));
+  EXPECT_EQ(contents(r.folder.file("curve1.dat")), data);
 
   KorvelRun moved("_moved");
   make_complex(moved.folder);
@@ -344,12 +377,16 @@ TEST(DialogueAndLoading, ALogNameOfAnotherFileIsAskedAgain) {
   std::filesystem::copy_file("curve1.dat", "sub/curve1.dat");
   moved.folder.write("sub/complex.log", "my own notes\n");
   // The end of the answers after the log is opened ends the run.
-  EXPECT_EQ(moved.run("", "u\ncomplex\n\n3\nP1\n1\n1 1\nsub/curve1.dat\nother\n"), 1);
+  EXPECT_EQ(moved.run_at_terminal("u\ncomplex\n\n3\nP1\n1\n1 1\nsub/curve1.dat\nother\n"), 1);
   EXPECT_NE(moved.screen.find(" Log file complex.log exists and is not a log: give another name"), std::string::npos)
       << moved.screen;
   EXPECT_EQ(contents(moved.folder.file("sub/complex.log")), "my own notes\n");
-  EXPECT_EQ(moved.state.log_name, "other.log");
   EXPECT_EQ(contents(moved.folder.file("sub/other.log")).rfind("   === KORVEL06  started at", 0), 0u);
+  std::filesystem::remove(moved.folder.file("ombra/korvel.ini"));  // the chooser starts here again
+  EXPECT_EQ(moved.run("", "u\ncomplex\n\n3\nP1\n1\n1 1\nsub/curve1.dat\nother\n"), 1);
+  // The run's folder is the first data file's, where its error file goes.
+  EXPECT_EQ(contents(moved.folder.file("sub/korvel.err")),
+            fatal_file(" Refused answer \"complex.log\" at the question: Log file name"));
 }
 
 }  // namespace

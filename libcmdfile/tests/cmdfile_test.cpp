@@ -15,11 +15,13 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "../../libscat/tests/console.hpp"
 #include "askans.hpp"
 #include "cmdfile.hpp"
 #include "fatal.hpp"
+#include "freeform.hpp"
 #include "logfiles.hpp"
 #include "file_contents.hpp"
 #include "identificator.hpp"
@@ -29,7 +31,9 @@
 #include "runresults.hpp"
 #include "runanswers.hpp"
 #include "schedule.hpp"
+#include "terminal.hpp"
 #include "status.hpp"
+#include "text.hpp"
 #include "units.hpp"
 
 namespace fs = std::filesystem;
@@ -414,9 +418,9 @@ TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
 
 namespace {
 
-// Answers of 0, below 0 and near the largest double against each range: on the console a refused
-// answer is followed by the refusal line and the question again (the earlier value the default);
-// from the command file it ends the run with the refusal line.
+// Answers of 0, below 0 and near the largest double against each range: on the console from a pipe
+// a refused answer stops the run naming it and the question, the value left as it was; from the
+// command file it ends the run with the refusal line.
 TEST(RealAnswers, HeldToTheirRanges) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
@@ -448,10 +452,14 @@ TEST(RealAnswers, HeldToTheirRanges) {
     const std::string refusal = cmdfile::range_refusal(c.question, c.range);
     double value = c.range.low;
     Console console(std::string(c.answer) + "\n7\n");
-    cmdfile::ask_real_in_range(c.question, value, c.range);
-    const std::string shown = console.take();
-    EXPECT_EQ(value, c.refused ? 7.0 : std::stod(c.answer)) << c.question << " " << c.answer;
-    EXPECT_EQ(shown.find(refusal) != std::string::npos, c.refused) << shown;
+    std::string stop;
+    try {
+      cmdfile::ask_real_in_range(c.question, value, c.range);
+    } catch (const AnswerStop& s) {
+      stop = s.text();
+    }
+    EXPECT_EQ(value, c.refused ? c.range.low : std::stod(c.answer)) << c.question << " " << c.answer;
+    EXPECT_EQ(stop, c.refused ? rt::refused_answer_line(c.answer, c.question) : "") << c.answer;
 
     folder.write("run.cmd", std::string(c.answer) + "\n");
     CommandFile file(fatal);
@@ -471,21 +479,19 @@ TEST(RealAnswers, HeldToTheirRanges) {
             " Initial shift along X must lie between -999.999 and 9999.999");
 }
 
-// The end of the input after a refusal keeps the earlier value, as an empty answer does; a default
-// outside the range cannot be kept, and the run stops instead of asking for ever.
-TEST(RealAnswers, EndOfInputAfterARefusal) {
-  Console console("-3\n");
-  double value = 5.0;
-  cmdfile::ask_real_in_range("Spatial step in angstroems", value, cmdfile::spatial_step_range);
-  EXPECT_EQ(value, 5.0);
-  value = -1.0;
+// A default outside the range cannot be kept at the end of the input: the run stops instead of
+// asking for ever.
+TEST(RealAnswers, EndOfInputAtADefaultOutsideTheRangeStops) {
+  Console console("");
+  double value = -1.0;
   EXPECT_EQ(stop_status([&] { cmdfile::ask_real_in_range("Spatial step in angstroems", value, cmdfile::spatial_step_range); }),
             2);
 }
 
-// The schedule questions of both programs (korvel6 starts at 10, trelk8e at 1): a negative
-// temperature and a factor outside 0..1 are refused with their lines and asked again with the
-// earlier value as the default, not the refused one; every value goes to the log.
+// The schedule questions of both programs (korvel6 starts at 10, trelk8e at 1) at a terminal: a
+// negative temperature and a factor outside 0..1 are refused with their lines naming the answer and
+// asked again with the earlier value as the default, not the refused one; every value goes to the
+// log. From a pipe the first refusal stops.
 TEST(ScheduleAnswers, RefusedRealsKeepTheEarlierDefault) {
   struct Case {
     double t0;
@@ -495,32 +501,55 @@ TEST(ScheduleAnswers, RefusedRealsKeepTheEarlierDefault) {
   };
   const std::string temperature = " Initial annealing temperature .......... <        ";
   const std::string factor = " Annealing schedule factor .............. <       0.9000 >: ";
-  const std::string factor_refused = factor + " Annealing schedule factor must lie between 0.0 and 1.0\n";
-  const Case cases[] = {
-      {10.0, "-1\n\n\n\n\n\n\n",
-       temperature + "10.00 >:  Annealing temperature should not be negative\n" + temperature + "10.00 >: " + factor,
-       10.0, 0.9},
-      {1.0, "-1\n0\n\n\n\n\n\n",
-       temperature + "1.000 >:  Annealing temperature should not be negative\n" + temperature + "1.000 >: " + factor,
-       0.0, 0.9},
-      {1.0, "\n-0.5\n1.5\n0.5\n\n\n\n\n", factor_refused + factor_refused + factor, 1.0, 0.5},
+  const auto factor_refused = [&](const char* answer) {
+    return factor + " Annealing schedule factor must lie between 0.0 and 1.0: \"" + answer + "\"\n";
   };
-  for (const Case& c : cases) {
-    Console console(c.typed);
+  const std::string negative = " Annealing temperature should not be negative: \"-1\"\n";
+  const Case cases[] = {
+      {10.0, "-1\n\n\n\n\n\n\n", temperature + "10.00 >: " + negative + temperature + "10.00 >: " + factor, 10.0, 0.9},
+      {1.0, "-1\n0\n\n\n\n\n\n", temperature + "1.000 >: " + negative + temperature + "1.000 >: " + factor, 0.0, 0.9},
+      {1.0, "\n-0.5\n1.5\n0.5\n\n\n\n\n", factor_refused("-0.5") + factor_refused("1.5") + factor, 1.0, 0.5},
+  };
+  const auto ask = [](double t0) {
     rt::OpenOptions options;
     options.status = rt::FileStatus::replace;
     options.action = rt::Action::write;
-    ASSERT_EQ(rt::open_unit(3, "run.log", options), rt::ok);
-    cmdfile::AnnealingSchedule s = cmdfile::default_schedule(true, 2, c.t0);
+    if (rt::open_unit(3, "run.log", options) != rt::ok) return cmdfile::AnnealingSchedule{};
+    cmdfile::AnnealingSchedule s = cmdfile::default_schedule(true, 2, t0);
     cmdfile::schedule_answers(s, true, 6, 3);
     rt::close_unit(3);
-    EXPECT_NE(console.take().find(c.shown), std::string::npos) << c.typed;
-    EXPECT_EQ(s.t0, c.taken_t0);
-    EXPECT_EQ(s.factor, c.taken_factor);
-    EXPECT_EQ(s.maxiter, 10000);
+    return s;
+  };
+  for (const Case& c : cases) {
+    const testkit::TerminalRun run = testkit::run_at_terminal(
+        [&] {
+          const cmdfile::AnnealingSchedule s = ask(c.t0);
+          rt::write_list(rt::output_unit, {"taken", s.t0, s.factor, s.maxiter});
+          return 0;
+        },
+        c.typed);
+    std::string screen = run.screen;
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+    std::istringstream taken(screen.substr(screen.find("taken") + 5));
+    double t0 = -1, factor_taken = -1;
+    int maxiter = 0;
+    taken >> t0 >> factor_taken >> maxiter;
+    EXPECT_EQ(t0, c.taken_t0);
+    EXPECT_EQ(factor_taken, c.taken_factor);
+    EXPECT_EQ(maxiter, 10000);
     EXPECT_NE(contents("run.log").find(" Max # of annealing steps ............................... : 100\n"),
               std::string::npos);
   }
+  Console console("-1\n0\n");
+  cmdfile::AnnealingSchedule s = cmdfile::default_schedule(true, 2, 10.0);
+  try {
+    cmdfile::schedule_answers(s, true, 6, 6);
+    ADD_FAILURE() << "no stop";
+  } catch (const AnswerStop& stop) {
+    EXPECT_EQ(stop.text(), " Refused answer \"-1\" at the question: Initial annealing temperature");
+  }
+  EXPECT_EQ(s.t0, 10.0);
 }
 
 TEST(FirstGoal, NotFiniteIsFatal) {
@@ -564,7 +593,12 @@ TEST(ProjectIdentificator, ComesFromTheFileNameAndTheResultsGoBesideTheLog) {
   };
   const Case cases[] = {{"out/run.log", "run", "out/run.pdb"},         {"/tmp/x/a/k.log", "k", "/tmp/x/a/k.pdb"},
                         {"complex.log", "comple", "comple.pdb"},       {"a/refinement.log", "refine", "a/refine.pdb"},
-                        {"out/a.lg", "", "out/.pdb"},                  {"w/b/x.log  ", "x", "w/b/x.pdb"}};
+                        {"out/a.lg", "", "out/.pdb"},                  {"w/b/x.log  ", "x", "w/b/x.pdb"},
+                        // Characters of a UTF-8 name, never a part of one; bytes of any other name.
+                        {"a\u00e9\u00e9\u00e9\u00e9.log", "a\u00e9\u00e9\u00e9\u00e9", "a\u00e9\u00e9\u00e9\u00e9.pdb"},
+                        {"d/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.log", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+                         "d/\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9.pdb"},
+                        {"\xff" "abcd\u00e9.log", "\xff" "abcd\xc3", "\xff" "abcd\xc3.pdb"}};
   for (const Case& c : cases) {
     EXPECT_EQ(cmdfile::project_identificator(c.log), c.id) << c.log;
     EXPECT_EQ(cmdfile::beside_log(c.log, cmdfile::project_identificator(c.log) + ".pdb"), c.model) << c.log;

@@ -1,9 +1,11 @@
 // The console file chooser driven by scripted input in a temporary folder, with HOME and
-// XDG_CONFIG_HOME pointed there: picks by number and by name, cancels, the end of input, and a
-// last-directory file that cannot be read or written. Also the filter items and name patterns.
+// XDG_CONFIG_HOME pointed there: picks by number and by name, cancels, the end of input, refused
+// answers (from a pipe and at a terminal), and a last-directory file that cannot be read or
+// written. Also the filter items and name patterns.
 #include "filedialog.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +18,8 @@
 #include <sstream>
 
 #include "directories.hpp"
+#include "stop.hpp"
+#include "terminal.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -65,21 +69,32 @@ class Chooser : public ::testing::Test {
   }
   std::string dir(const char* sub) const { return (root_ / sub).string() + "/"; }
 
-  // Runs the chooser on the script; returns the screen transcript.
+  // Runs the chooser on the script; returns the screen transcript. The text of the stop of an
+  // answer refused from the script (a pipe) goes to stopped_.
   std::string choose(const std::string& script, std::string& DIR, std::string& NAME,
                      const char* title = "Contacts conditions file") {
     std::istringstream in(script);
     std::ostringstream out;
     rt::set_standard_input(&in);
     rt::set_standard_output(&out);
-    ASKNAMQW(4, "korvel", title, filter, DIR, NAME);
+    stopped_.clear();
+    try {
+      ASKNAMQW(4, "korvel", title, filter, DIR, NAME);
+    } catch (const rt::Stop& s) {
+      stopped_ = s.text();
+    }
     rt::set_standard_input(nullptr);
     rt::set_standard_output(nullptr);
     return out.str();
   }
+  // The stop line of an answer refused at the chooser titled "Contacts conditions file".
+  static std::string refused(const std::string& answer) {
+    return " Refused answer \"" + answer + "\" at the question: Contacts conditions file";
+  }
 
   std::string home_;
   fs::path root_;
+  std::string stopped_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
 };
 
@@ -136,18 +151,20 @@ TEST_F(Chooser, ARelativeStartingDirectoryIsSavedAsAnAbsoluteOne) {
   EXPECT_EQ(ini_text(), dir("data") + "\n");
 }
 
+// From a pipe an answer the chooser refuses is said why and stops the run at once, naming it.
 TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
   struct Case {
     const char* script;
-    const char* said;  // the line the chooser ends with ("" for none)
+    const char* said;     // the line the chooser ends with ("" for none)
+    const char* refused;  // the answer the stop names, nullptr for none
   } const cases[] = {
-      {"\n", ""},
-      {"   \n", ""},
-      {"", "\n"},
-      {"7\n", " No file 7 in the list\n"},
-      {"0\n", " No file 0 in the list\n"},
-      {"missing.dat\n", " No such file: missing.dat\n"},
-      {"sub\n", " No such file: sub\n"},
+      {"\n", "", nullptr},
+      {"   \n", "", nullptr},
+      {"", "\n", nullptr},
+      {"7\n", " No file 7 in the list\n", "7"},
+      {"0\n", " No file 0 in the list\n", "0"},
+      {"missing.dat\n1\n", " No such file: missing.dat\n", "missing.dat"},
+      {"sub\n", " No such file: sub\n", "sub"},
   };
   for (const Case& c : cases) {
     std::string DIR = rt::fixed_text(512, dir("data"));
@@ -156,9 +173,34 @@ TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
     const std::string prompt = "(empty line to cancel): ";
     ASSERT_NE(shown.find(prompt), std::string::npos);
     EXPECT_EQ(shown.substr(shown.find(prompt) + prompt.size()), c.said) << c.script;
+    EXPECT_EQ(stopped_, c.refused ? refused(c.refused) : "") << c.script;
     EXPECT_EQ(NAME, std::string(30, ' ')) << c.script;
     EXPECT_FALSE(fs::exists(ini())) << c.script;
     EXPECT_EQ(rt::current_directory() + "/", dir("other"));
+  }
+}
+
+// At a terminal the chooser says why it refuses an answer, naming it (cut to 80 characters with
+// "..." when longer); the caller asks again.
+TEST_F(Chooser, AtATerminalARefusedAnswerIsSaidWhy) {
+  const std::string long_name(1000, 'q');
+  const std::pair<std::string, std::string> cases[] = {
+      {"7\n", " No file 7 in the list\n"},
+      {"missing.dat\n", " No such file: missing.dat\n"},
+      {long_name + "\n", " No such file: " + std::string(80, 'q') + "...\n"},
+  };
+  for (const auto& [typed, said] : cases) {
+    const testkit::TerminalRun run = testkit::run_at_terminal(
+        [&] {
+          std::string DIR = rt::fixed_text(512, dir("data"));
+          std::string NAME(30, ' ');
+          return choose_file(4, "korvel", "Contacts conditions file", filter, DIR, NAME) == FileChoice::refused ? 0 : 1;
+        },
+        typed);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.screen;
+    EXPECT_NE(run.screen.find("(empty line to cancel): " + said.substr(0, said.size() - 1) + "\r\n"), std::string::npos)
+        << run.screen.substr(0, 2000);
   }
 }
 
@@ -227,12 +269,13 @@ TEST_F(Chooser, SavingTheDirectoryClearsAKilledRunsNewFile) {
 TEST_F(Chooser, AChoiceLongerThanItsTextIsRefusedNotCut) {
   std::string DIR = rt::fixed_text(512, dir("data"));
   std::string NAME(4, ' ');
-  const std::string shown = choose("b.dat\n", DIR, NAME);
-  EXPECT_NE(shown.find(" The name is too long: " + dir("data") + "b.dat\n"), std::string::npos);
+  choose("b.dat\n", DIR, NAME);
+  EXPECT_EQ(stopped_, refused("b.dat"));
   EXPECT_EQ(NAME, "    ");
   std::string short_dir = rt::fixed_text(8, "/tmp/");
   std::string name(30, ' ');
   choose(dir("data") + "b.dat\n", short_dir, name);
+  EXPECT_EQ(stopped_, refused(dir("data") + "b.dat"));
   EXPECT_EQ(name, std::string(30, ' '));
   EXPECT_FALSE(fs::exists(ini()));
 }
@@ -243,7 +286,7 @@ TEST_F(Chooser, ListsAtMost40FilesAndCountsTheRest) {
   std::string NAME(30, ' ');
   const std::string shown = choose("41\n", DIR, NAME);
   EXPECT_NE(shown.find("   40  f140.dat\n and 6 more\n"), std::string::npos);  // 45 + o.dat, sorted
-  EXPECT_NE(shown.find(" No file 41 in the list"), std::string::npos);
+  EXPECT_EQ(stopped_, refused("41"));
   std::string again(30, ' ');
   choose("f145.dat\n", DIR, again);  // a file beyond the list is still picked by name
   EXPECT_EQ(again, rt::fixed_text(30, "f145.dat"));

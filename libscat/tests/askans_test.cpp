@@ -1,12 +1,19 @@
 // Console questions driven by scripted answers: the prompt line column by column, defaults kept
-// on an empty answer, comments, refused answers asked again, end of input; the text helpers.
+// on an empty answer, comments, refused answers (the run stopped from a pipe, asked again at a
+// terminal), end of input; the text helpers.
 #include "askans.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
+#include <sys/wait.h>
+
+#include "asknam.hpp"
 #include "console.hpp"
+#include "terminal.hpp"
 #include "text.hpp"
 
 namespace {
@@ -67,43 +74,66 @@ int prompts_in(const std::string& shown) {
   return n;
 }
 
-TEST(ASKINUM, AnswersDefaultsAndRepeats) {
+// The text of the stop that f throws, "" when it returns.
+std::string stop_text(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Stop& s) {
+    return s.text();
+  }
+  return "";
+}
+
+// From a file or a pipe a refused answer stops at once (status 1) naming the answer and the
+// question, and sets nothing: the value stays the earlier one.
+TEST(ASKINUM, AnswersDefaultsAndRefusals) {
   struct Case {
     const char* script;
-    int value, prompts;
+    int value;
+    const char* refused;  // the answer named by the stop, nullptr when taken
   } const cases[] = {
-      {"\n", 5, 1},        {"12;\n", 12, 1},     {",\n", 0, 1},     {"7,\n", 7, 1},   {"1.0\n", 1, 1},
-      {"x\n8\n", 8, 2},    {"! note\n9\n", 9, 1}, {"5\n", 5, 1},     {"", 5, 1},       {"-2147483648\n3\n", 3, 2},
-      {"1 2\n", 12, 1},    {"2.7\n", 2, 1},      {"0.5\n\n", 5, 2},
+      {"\n", 5, nullptr},      {"12;\n", 12, nullptr}, {",\n", 0, nullptr},   {"7,\n", 7, nullptr},
+      {"1.0\n", 1, nullptr},   {"! note\n9\n", 9, nullptr}, {"5\n", 5, nullptr}, {"", 5, nullptr},
+      {"1 2\n", 12, nullptr},  {"2.7\n", 2, nullptr},  {"x\n8\n", 5, "x"},     {"0.5\n\n", 5, "0.5"},
+      {"-2147483648\n3\n", 5, "-2147483648"},
+      // The whole answer counts, not the 16 characters of the text it is read into.
+      {"3                 x\n", 5, "3                 x"},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     int i = 5;
-    ASKINUM("Number of subunits", i);
+    const std::string stop = stop_text([&] { ASKINUM("Number of subunits", i); });
+    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Number of subunits"
+                              : std::string())
+        << c.script;
     EXPECT_EQ(i, c.value) << c.script;
     const std::string shown = console.take();
-    EXPECT_EQ(prompts_in(shown), c.prompts) << c.script;
+    EXPECT_EQ(prompts_in(shown), 1) << c.script;
     EXPECT_EQ(shown.substr(0, 56), " Number of subunits " + dots(21) + " <" + std::string(12, ' ') + "5") << c.script;
   }
 }
 
-TEST(ASKDNUM, AnswersDefaultsAndRepeats) {
+TEST(ASKDNUM, AnswersDefaultsAndRefusals) {
   struct Case {
     const char* script;
     double value;
-    int prompts;
+    const char* refused;
   } const cases[] = {
-      {"\n", 123.456, 1}, {"1.5-3\n", 1.5e-3, 1}, {"2;\n", 2.0, 1}, {"abc\n-4.25\n", -4.25, 2},
-      {"123.5\n", 123.456, 1},  // repeats the shown default: the value is kept, not rounded
-      {"123.50\n", 123.5, 1},   {"", 123.456, 1},     {"1E400\n\n", 123.456, 2},
+      {"\n", 123.456, nullptr},   {"1.5-3\n", 1.5e-3, nullptr}, {"2;\n", 2.0, nullptr},
+      {"123.5\n", 123.456, nullptr},  // repeats the shown default: the value is kept, not rounded
+      {"123.50\n", 123.5, nullptr},   {"", 123.456, nullptr},     {"abc\n-4.25\n", 123.456, "abc"},
+      {"1E400\n\n", 123.456, "1E400"},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     double x = 123.456;
-    ASKDNUM("Maximum diameter", x);
+    const std::string stop = stop_text([&] { ASKDNUM("Maximum diameter", x); });
+    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Maximum diameter"
+                              : std::string())
+        << c.script;
     EXPECT_DOUBLE_EQ(x, c.value) << c.script;
     const std::string shown = console.take();
-    EXPECT_EQ(prompts_in(shown), c.prompts) << c.script;
+    EXPECT_EQ(prompts_in(shown), 1) << c.script;
     EXPECT_EQ(shown.substr(0, 56), " Maximum diameter " + dots(23) + " <" + std::string(8, ' ') + "123.5") << c.script;
   }
 }
@@ -119,51 +149,52 @@ TEST(ASKINUM2, DefaultTextAndPrompt) {
   EXPECT_EQ(i2, 20);
 }
 
-TEST(ASKINUM2, AnswersAndTheRepeatLine) {
-  const std::string repeat = " ASKINUM2 -E- Please repeat the load\n";
+// A refused pair keeps both earlier values, the first one too when it converted.
+TEST(ASKINUM2, AnswersAndRefusals) {
   struct Case {
     const char* script;
-    int i1, i2, repeats;
+    int i1, i2;
+    const char* refused;
   } const cases[] = {
-      {"7\n", 7, 4, 0},          {"7;9\n", 7, 9, 0},       {"7 9\n", 7, 9, 0},      {",9\n", 3, 9, 0},
-      {"7 x\n\n", 7, 4, 1},      {"7 x\n8 2\n", 8, 2, 1}, {"1.0 2\n5\n", 5, 4, 1}, {"x\n", 3, 4, 1},
-      {"1,2,3\n", 1, 2, 0},      {"! note\n6\n", 6, 4, 0}, {"", 3, 4, 0},
+      {"7\n", 7, 4, nullptr},     {"7;9\n", 7, 9, nullptr},      {"7 9\n", 7, 9, nullptr},
+      {",9\n", 3, 9, nullptr},    {"1,2,3\n", 1, 2, nullptr},    {"! note\n6\n", 6, 4, nullptr},
+      {"", 3, 4, nullptr},        {"7 x\n\n", 3, 4, "7 x"},     {"1.0 2\n5\n", 3, 4, "1.0 2"},
+      {"x\n", 3, 4, "x"},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     int i1 = 3, i2 = 4;
-    ASKINUM2("Range", i1, i2);
+    const std::string stop = stop_text([&] { ASKINUM2("Range", i1, i2); });
+    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Range"
+                              : std::string())
+        << c.script;
     EXPECT_EQ(i1, c.i1) << c.script;
     EXPECT_EQ(i2, c.i2) << c.script;
-    const std::string shown = console.take();
-    int repeats = 0;
-    for (std::size_t at = shown.find(repeat); at != std::string::npos; at = shown.find(repeat, at + 1)) ++repeats;
-    EXPECT_EQ(repeats, c.repeats) << c.script;
-    EXPECT_EQ(prompts_in(shown), c.repeats + 1) << c.script;
+    EXPECT_EQ(prompts_in(console.take()), 1) << c.script;
   }
 }
 
+// The answer is judged from its first character that is not a blank or a tab.
 TEST(ASKYON, AnswersAndDefaults) {
-  const std::string repeat = " Please answer by Yes, No, or CR for default.\n";
   struct Case {
     const char* def;
     const char* script;
     char first;
-    int repeats;
+    const char* refused;
   } const cases[] = {
-      {"N", "\n", 'N', 0},       {"y", "\n", 'Y', 0},        {"N", "yes\n", 'Y', 0},
-      {"Y", "no\n", 'N', 0},     {"N", "maybe\nY\n", 'Y', 1}, {"", "\n\nn\n", 'N', 2},
-      {"x", "\nq\ny\n", 'Y', 2}, {"Y", "", 'Y', 0},
+      {"N", "\n", 'N', nullptr},      {"y", "\n", 'Y', nullptr},       {"N", "yes\n", 'Y', nullptr},
+      {"Y", "no\n", 'N', nullptr},    {"Y", "", 'Y', nullptr},         {"N", "  Y\n", 'Y', nullptr},
+      {"Y", " \t n\n", 'N', nullptr}, {"N", "maybe\nY\n", ' ', "maybe"}, {"", "\nn\n", ' ', ""},
+      {"x", "\ny\n", ' ', ""},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     std::string answer(4, ' ');
-    ASKYON("Fixed subunit?", c.def, answer);
+    const std::string stop = stop_text([&] { ASKYON("Fixed subunit?", c.def, answer); });
+    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Fixed subunit?"
+                              : std::string())
+        << c.def << "|" << c.script;
     EXPECT_EQ(answer[0], c.first) << c.def << "|" << c.script;
-    const std::string shown = console.take();
-    int repeats = 0;
-    for (std::size_t at = shown.find(repeat); at != std::string::npos; at = shown.find(repeat, at + 1)) ++repeats;
-    EXPECT_EQ(repeats, c.repeats) << c.def << "|" << c.script;
   }
 }
 
@@ -186,24 +217,63 @@ TEST(ASKYON, AnswerUpperCasedOutsideQuotes) {
 }
 
 TEST(ASKYON, EndOfInputWithoutUsableDefaultStops) {
-  for (const char* script : {"", "maybe\n", "maybe"}) {
+  for (const char* script : {"", "! note"}) {
     Console console(script);
     std::string answer(4, ' ');
     EXPECT_EQ(stop_status([&] { ASKYON("Go on?", "", answer); }), 2) << script;
-    try {
-      ASKYON("Go on?", "", answer);
-    } catch (const rt::Stop& s) {
-      EXPECT_EQ(s.text(), " ASKYON -E- End of input while waiting for an answer.");
-    }
+    Console again(script);
+    EXPECT_EQ(stop_text([&] { ASKYON("Go on?", "", answer); }), " ASKYON -E- End of input while waiting for an answer.");
   }
 }
 
 TEST(ASKYON, ZeroLengthAnswerStillEndsTheQuestion) {
-  Console console("\nn\n");
+  Console console("n\n");
   std::string answer;
   ASKYON("Go on?", "", answer);
   EXPECT_TRUE(answer.empty());
   EXPECT_EQ(console.in.peek(), std::char_traits<char>::eof());
+}
+
+// At a terminal a refused answer is said why, naming it (a long one cut to 80 characters and
+// "..."), and the question asked again with the value it held before; Enter takes that value.
+TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEarlierValue) {
+  const std::string long_answer(100, 'z');
+  struct Case {
+    std::function<std::string()> ask;  // the question; gives what it took
+    std::string typed;
+    std::string reason;  // the line after the first prompt
+    std::string again;   // the end of the prompt asked again
+    std::string took;
+  } const cases[] = {
+      {[] { int i = 5; ASKINUM("Number of subunits", i); return std::to_string(i); }, "x\n\n",
+       " Not a whole number: \"x\"", "5 >: ", "5"},
+      {[] { int i = 5; ASKINUM("Number of subunits", i); return std::to_string(i); }, long_answer + "\n\n",
+       " Not a whole number: \"" + std::string(80, 'z') + "...\"", "5 >: ", "5"},
+      {[] { double x = 1.5; ASKDNUM("Maximum diameter", x); return std::to_string(x); }, "1E400\n2\n",
+       " Not a number, or too large for one: \"1E400\"", "1.500 >: ", std::to_string(2.0)},
+      {[] { int a = 1, b = 3; ASKINUM2("Range", a, b); return std::to_string(a) + "," + std::to_string(b); },
+       "2 x\n\n", " ASKINUM2 -E- Please repeat the load: \"2 x\"", "1,           3 >: ", "1,3"},
+      {[] { std::string y(1, ' '); ASKYON("Go on?", "N", y); return y; }, "maybe\n  y\n",
+       " Please answer by Yes, No, or CR for default: \"maybe\"", "No >: ", "Y"},
+      {[] { std::string name(10, ' '); ask_required_name("Data file", "dat", name); return name; }, "\nrun\n",
+       " A file name is needed: \"\"", ".dat >: ", "run.dat   "},
+  };
+  for (const Case& c : cases) {
+    const testkit::TerminalRun run = testkit::run_at_terminal(
+        [&] {
+          rt::write_line(rt::output_unit, "took " + c.ask());
+          return 0;
+        },
+        c.typed);
+    std::string screen = run.screen;
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    ASSERT_TRUE(WIFEXITED(run.status)) << c.typed;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << screen;
+    // The terminal echoes nothing here, so each answer's line goes on after its prompt.
+    const std::size_t reason = screen.find(": " + c.reason + "\n");
+    ASSERT_NE(reason, std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.again + "took " + c.took + "\n", reason), std::string::npos) << screen;
+  }
 }
 
 TEST(UPCASE, QuotedPartsKeepTheirCase) {

@@ -65,27 +65,37 @@ TEST(ASKNAM, AnswersAndTheDefaultExtension) {
   }
 }
 
-TEST(ASKNAM, NamesThatDoNotFitAreAskedAgain) {
-  const std::string too_long = " ASKNAM -E- File name too long.\n";
+// A name that does not fit is refused, never cut: said why, and from a pipe the run stops naming it.
+TEST(ASKNAM, NamesThatDoNotFitAreRefused) {
   struct Case {
     const char* script;
     const char* name;
-    int refusals;
+    const char* refused;
   } const cases[] = {
-      {"abcdefgh\nabc\n", "abc.dat", 1},        // fills the text, no room for ".dat"
-      {"abcd\n", "abcd.dat", 0},                // exactly room for it
-      {"abcdefghi.dat\nx.dat\n", "x.dat", 1},   // longer than the text: refused, never cut
-      {"abcdefghi ! cut\nx\n", "x.dat", 1},
-      {"abcdefghi\n", "", 1},                   // then the end of input
+      {"abcdefgh\nabc\n", "", "abcdefgh"},            // fills the text, no room for ".dat"
+      {"abcd\n", "abcd.dat", nullptr},                 // exactly room for it
+      {"abcdefghi.dat\nx.dat\n", "", "abcdefghi.dat"},  // longer than the text
+      {"abcdefghi ! cut\nx\n", "", "abcdefghi"},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     std::string fname(8, '#');
-    ASKNAM("File", "dat", fname);
+    std::string stop;
+    try {
+      ASKNAM("File", "dat", fname);
+    } catch (const rt::Stop& s) {
+      stop = s.text();
+      EXPECT_EQ(s.status, 1);
+    }
+    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: File" : "")
+        << c.script;
     EXPECT_EQ(fname, rt::fixed_text(8, c.name)) << c.script;
     const std::string shown = console.take();
-    EXPECT_EQ(count(shown, too_long), c.refusals) << c.script;
-    EXPECT_EQ(count(shown, ": "), c.refusals + 1) << c.script;
+    EXPECT_EQ(count(shown, ">: "), 1) << c.script;
+    if (c.refused) {
+      EXPECT_NE(shown.find(">:  ASKNAM -E- File name too long: \"" + std::string(c.refused) + "\"\n"), std::string::npos)
+          << shown;
+    }
   }
 }
 
@@ -109,21 +119,24 @@ TEST(ASKNAM, FillsTheHostDescription) {
   EXPECT_EQ(SYSINF2[1], "FAT32           ");
 }
 
-TEST(AskRequiredName, AsksAgainWhileBlankAndStopsAtTheEnd) {
-  Console console("\n  ! nothing\nrun\n");
+// A blank answer to a name that is needed is refused (a comment alone makes one); the end of
+// input stops the question.
+TEST(AskRequiredName, RefusesABlankNameAndStopsAtTheEnd) {
+  Console console("run\n");
   std::string fname(16, ' ');
   ask_required_name("Data file", "dat", fname);
   EXPECT_EQ(fname, rt::fixed_text(16, "run.dat"));
-  EXPECT_EQ(count(console.take(), ": "), 3);
-  for (const char* script : {"", "\n"}) {
-    Console ended(script);
-    EXPECT_EQ(stop_status([&] { ask_required_name("Data file", "dat", fname); }), 2) << script;
-    try {
-      Console again(script);
-      ask_required_name("Data file", "dat", fname);
-    } catch (const rt::Stop& s) {
-      EXPECT_EQ(s.text(), " ASKNAM -E- End of input while waiting for an answer.");
-    }
+  for (const char* script : {"\n", "  ! nothing\n"}) {
+    Console blank(script);
+    EXPECT_EQ(stop_status([&] { ask_required_name("Data file", "dat", fname); }), 1) << script;
+  }
+  Console ended("");
+  try {
+    ask_required_name("Data file", "dat", fname);
+    ADD_FAILURE() << "no stop";
+  } catch (const rt::Stop& s) {
+    EXPECT_EQ(s.status, 2);
+    EXPECT_EQ(s.text(), " ASKNAM -E- End of input while waiting for an answer.");
   }
 }
 

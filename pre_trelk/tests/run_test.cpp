@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
 #include "output_file.hpp"
 #include "starting_model.hpp"
+#include "terminal.hpp"
+#include "text.hpp"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,6 +70,30 @@ struct Session {
       stop_text = stop.text();
     }
     screen = console.take();
+  }
+};
+
+// The run in a child process at a terminal where the answers are typed, then Ctrl-D, as main runs
+// it: its exit status (0 for a completed run) and its screen without the terminal's carriage returns.
+struct TerminalSession {
+  std::string screen;
+  int status = -1;
+  explicit TerminalSession(const std::string& answers) {
+    const testkit::TerminalRun run = testkit::run_at_terminal(
+        [] {
+          const FixedClock clock;
+          try {
+            DAMCHA01();
+          } catch (const rt::Stop& stop) {
+            return rt::finish_stop(stop);
+          }
+          rt::close_all_units();
+          return 0;
+        },
+        answers);
+    screen = run.screen;
+    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+    status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
   }
 };
 
@@ -133,10 +160,15 @@ void write_fixture() {
 
 }  // namespace
 
+// " N" keeps the coordinates: a Y/N answer counts from its first letter. The run ends with the line
+// saying where the model went, not on the last prompt's line.
 TEST(PreTrelkRun, WholeRunWritesOneRecordPerResidueWithDomainsAsRead) {
   write_fixture();
-  const Session run("missing\nrun\n2\nrun1\nrun2.pdb\nn\nrun.out\n");
+  const Session run("run\n2\nrun1\nrun2.pdb\n N\nrun.out\n");
   EXPECT_EQ(run.status, -1) << run.screen;
+  const std::string last = " Initial structure written to run.out\n";
+  ASSERT_GE(run.screen.size(), last.size());
+  EXPECT_EQ(run.screen.substr(run.screen.size() - last.size()), last) << run.screen;
   EXPECT_NE(run.screen.find(" *** for the further use in TRELK. Given the one letter *** "), std::string::npos);
   EXPECT_NE(run.screen.find("Number of residues read"), std::string::npos);
   const std::vector<std::string> records = lines_of("run.out");
@@ -161,16 +193,76 @@ TEST(PreTrelkRun, ACommentAnswerTakesTheDefaultAndShiftCentresTheModel) {
   for (double s : sum) EXPECT_NEAR(s, 0.0, 11 * 5e-4);
 }
 
-TEST(PreTrelkRun, LimitsAndEndOfInputStopTheRun) {
+// Answers from a pipe (or a file) never drift onto later questions: a refused answer stops the run
+// at once (status 1) with the line naming the answer and the question, after the line saying why.
+TEST(PreTrelkRun, ARefusedAnswerFromAPipeStopsTheRunNamingIt) {
   write_fixture();
-  const Session too_many("run\n11\n");
-  EXPECT_EQ(too_many.status, 1);
-  EXPECT_NE(too_many.screen.find("Number of domains 11 exceeds the 10 this program holds"), std::string::npos);
-  const Session ended("run\n1\nmissing\n");
+  std::ofstream("empty.pdb");
+  std::filesystem::create_directory("folder.seq");
+  struct Case {
+    const char* answers;
+    const char* answer;
+    const char* question;
+    const char* reason;
+  } const cases[] = {
+      {"missing\nrun\n0\n", "missing", "Input sequence file name", " No such file: missing.seq"},
+      {"folder\nrun\n0\n", "folder", "Input sequence file name", " folder.seq is a folder, not a file"},
+      {"a-sequence-file-name-too-long\nrun\n0\n", "a-sequence-file-name-too-long", "Input sequence file name",
+       " ASKNAM -E- File name too long: \"a-sequence-file-name-too-long\""},
+      {"\nrun\n0\n", "", "Input sequence file name", " A file name is needed: \"\""},
+      {"run\ntwo\n0\n", "two", "Number of domains", " Not a whole number: \"two\""},
+      {"run\n-1\n0\n", "-1", "Number of domains", " The number of domains must lie between 0 and 10: \"-1\""},
+      {"run\n11\n0\n", "11", "Number of domains", " The number of domains must lie between 0 and 10: \"11\""},
+      {"run\n1\nmissing\nrun1\n", "missing", "Input pdb file name", " No such file: missing.pdb"},
+      {"run\n1\nempty.pdb\nrun1\n", "empty.pdb", "Input pdb file name", " Error reading empty.pdb, it holds no CA record"},
+      {"run\n0\nmaybe\nn\n", "maybe", "Shift the structure to the origin ?",
+       " Please answer by Yes, No, or CR for default: \"maybe\""},
+      {"run\n0\nn\nrun.seq\nrun.out\n", "run.seq", "Output pdb file name",
+       " Result file run.seq would replace input file run.seq: give another name"},
+  };
+  for (const Case& c : cases) {
+    const Session run(c.answers);
+    EXPECT_EQ(run.status, 1) << c.answers << run.screen;
+    EXPECT_EQ(run.stop_text, rt::refused_answer_line(c.answer, c.question)) << c.answers;
+    EXPECT_NE(run.screen.find(c.reason + std::string("\n")), std::string::npos) << c.answers << run.screen;
+    EXPECT_FALSE(std::filesystem::exists("run.out")) << c.answers;
+  }
+}
+
+// At a terminal the question is asked again after a refused answer; the end of input there stops
+// the run (status 2) naming it.
+TEST(PreTrelkRun, AtATerminalARefusedAnswerIsAskedAgain) {
+  write_fixture();
+  const TerminalSession run("run\n-1\n\n N\nrun.out\n");
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_NE(run.screen.find(" Number of domains ...................... <            0 >: "
+                            " The number of domains must lie between 0 and 10: \"-1\"\n"
+                            " Number of domains ...................... <            0 >: "),
+            std::string::npos)
+      << run.screen;
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+  const TerminalSession ended("run\n1\nmissing\n");
   EXPECT_EQ(ended.status, 2);
-  const Session long_name("a-sequence-file-name-too-long\nrun\n0\ny\nrun.out\n");
-  EXPECT_EQ(long_name.status, -1);
-  EXPECT_NE(long_name.screen.find("File name too long"), std::string::npos);
+  EXPECT_NE(ended.screen.find(" No such file: missing.pdb\n"), std::string::npos) << ended.screen;
+  EXPECT_NE(ended.screen.find(" End of input at the question: Input pdb file name\n"), std::string::npos) << ended.screen;
+}
+
+// A standard input that cannot be read (a folder) is a read error with the system's reason, status
+// 1, not the end of the input.
+TEST(PreTrelkRun, AReadErrorOfStandardInputStopsWithItsReason) {
+  const int status = testkit::run_reading_a_folder([] {
+    try {
+      DAMCHA01();
+    } catch (const rt::Stop& stop) {
+      std::ofstream("stop.txt") << stop.text() << "\n";
+      return stop.status;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(contents("stop.txt"),
+            " Read error on standard input at the question: Input sequence file name: Is a directory\n");
 }
 
 TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
@@ -181,8 +273,8 @@ TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
                               << "ATOM      2  CB  LYS A   1       1.000   0.000   0.000\n";
   const Session plain("run\n1\nrun1.pdb\nn\nplain.out\n");
   ASSERT_EQ(plain.status, -1) << plain.screen;
-  const Session refused("run\n1\nempty.pdb\nbinary.pdb\nhetatm.pdb\nrun1.pdb\nn\nrun.out\n");
-  EXPECT_EQ(refused.status, -1) << refused.screen;
+  const TerminalSession refused("run\n1\nempty.pdb\nbinary.pdb\nhetatm.pdb\nrun1.pdb\nn\nrun.out\n");
+  EXPECT_EQ(refused.status, 0) << refused.screen;
   for (const char* name : {"empty.pdb", "binary.pdb", "hetatm.pdb"})
     EXPECT_NE(refused.screen.find(std::string(" Error reading ") + name + ", it holds no CA record\n"),
               std::string::npos)
@@ -194,12 +286,12 @@ TEST(PreTrelkRun, ADomainFileWithoutCaRecordsIsRefusedAndAskedAgain) {
 }
 
 // An output name that names the sequence file or a domain file is refused on the screen and asked
-// again; those files stay byte for byte as they were.
+// again (at a terminal); those files stay byte for byte as they were.
 TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
   write_fixture();
   const std::string seq = contents("run.seq"), domain = contents("run1.pdb");
-  const Session run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");
-  EXPECT_EQ(run.status, -1) << run.screen;
+  const TerminalSession run("run\n2\nrun1\nrun2.pdb\nn\nrun1\nrun.seq\n./run2.pdb\nrun.out\n");
+  EXPECT_EQ(run.status, 0) << run.screen;
   for (const char* line : {" Result file run1.pdb would replace input file run1.pdb: give another name",
                            " Result file run.seq would replace input file run.seq: give another name",
                            " Result file ./run2.pdb would replace input file run2.pdb: give another name"})
@@ -210,25 +302,34 @@ TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
 }
 
 // The input ended at each question in turn: the run stops there with status 2 and names that
-// question, instead of taking a default it was never given and stopping later (or not at all).
+// question, instead of taking a default it was never given and stopping later (or not at all); at a
+// terminal also where the question is asked again after a refused answer.
 TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
   write_fixture();
   const AnswerCase cases[] = {
       {"", "Input sequence file name"},
-      {"missing\n", "Input sequence file name"},
       {"run\n", "Number of domains"},
-      {"run\nthree\n", "Number of domains"},
       {"run\n2\n", "Input pdb file name"},
       {"run\n2\nrun1\n", "Input pdb file name"},
       {"run\n2\nrun1\nrun2.pdb\n", "Shift the structure to the origin ?"},
-      {"run\n2\nrun1\nrun2.pdb\nmaybe\n", "Shift the structure to the origin ?"},
       {"run\n0\nn\n", "Output pdb file name"},
-      {"run\n2\nrun1\nrun2.pdb\nn\n\n", "Output pdb file name"},
   };
   for (const auto& c : cases) {
     const Session run(c.answers);
     EXPECT_EQ(run.status, 2) << c.answers << run.screen;
     EXPECT_EQ(run.stop_text, std::string(" End of input at the question: ") + c.expected) << c.answers;
+  }
+  const AnswerCase refused[] = {
+      {"missing\n", "Input sequence file name"},
+      {"run\nthree\n", "Number of domains"},
+      {"run\n2\nrun1\nrun2.pdb\nmaybe\n", "Shift the structure to the origin ?"},
+      {"run\n2\nrun1\nrun2.pdb\nn\n\n", "Output pdb file name"},
+  };
+  for (const auto& c : refused) {
+    const TerminalSession run(c.answers);
+    EXPECT_EQ(run.status, 2) << c.answers << run.screen;
+    EXPECT_NE(run.screen.find(std::string(" End of input at the question: ") + c.expected + "\n"), std::string::npos)
+        << c.answers << run.screen;
   }
 }
 
@@ -254,14 +355,15 @@ TEST(PreTrelkRun, ASequenceOnOneLineIsReadWhole) {
 }
 
 // Hard links to the sequence file and to a domain file are the same files under other names: the
-// output name is refused with the input it would replace, and both inputs stay byte for byte.
+// output name is refused with the input it would replace (asked again at a terminal), and both
+// inputs stay byte for byte.
 TEST(PreTrelkRun, AnOutputNameHardLinkedToAnInputIsAskedAgain) {
   write_fixture();
   ASSERT_EQ(link("run.seq", "seqlink.pdb"), 0);
   ASSERT_EQ(link("run2.pdb", "domlink.pdb"), 0);
   const std::string seq = contents("run.seq"), domain = contents("run2.pdb");
-  const Session run("run\n2\nrun1\nrun2.pdb\nn\nseqlink\ndomlink.pdb\nrun.out\n");
-  EXPECT_EQ(run.status, -1) << run.screen;
+  const TerminalSession run("run\n2\nrun1\nrun2.pdb\nn\nseqlink\ndomlink.pdb\nrun.out\n");
+  EXPECT_EQ(run.status, 0) << run.screen;
   for (const char* line : {" Result file seqlink.pdb would replace input file run.seq: give another name\n",
                            " Result file domlink.pdb would replace input file run2.pdb: give another name\n"})
     EXPECT_NE(run.screen.find(line), std::string::npos) << line << run.screen;
@@ -271,8 +373,8 @@ TEST(PreTrelkRun, AnOutputNameHardLinkedToAnInputIsAskedAgain) {
   EXPECT_EQ(lines_of("run.out").size(), 11u);
 }
 
-// Names the model cannot be written under are asked again with the reason on the screen, and what
-// they name is left as it was: a user's file (also one in PDB format) that pre_trelk did not
+// Names the model cannot be written under are asked again (at a terminal) with the reason on the
+// screen, and what they name is left as it was: a user's file (also one in PDB format) that pre_trelk did not
 // write is never replaced, and a folder that does not exist is not passed over in silence.
 TEST(PreTrelkRun, AnOutputNameItMayNotWriteIsAskedAgainWithTheReason) {
   write_fixture();
@@ -289,8 +391,8 @@ TEST(PreTrelkRun, AnOutputNameItMayNotWriteIsAskedAgainWithTheReason) {
   const std::string notes = contents("notes.pdb"), model = contents("model.pdb");
   std::string answers = "run\n0\nn\n";
   for (const auto& c : cases) answers += c.answers + std::string("\n");
-  const Session run(answers + "run.out\n");
-  EXPECT_EQ(run.status, -1) << run.screen;
+  const TerminalSession run(answers + "run.out\n");
+  EXPECT_EQ(run.status, 0) << run.screen;
   for (const auto& c : cases)
     EXPECT_NE(run.screen.find(c.expected + std::string("\n")), std::string::npos) << c.expected;
   EXPECT_EQ(contents("notes.pdb"), notes);

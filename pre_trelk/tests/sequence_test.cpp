@@ -80,7 +80,7 @@ TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {
     int nres = 0;
     std::vector<int> seq;
     EXPECT_EQ(stop_status([&] { INVSEQ(name, nres, seq, 10000); }), 1) << text;
-    EXPECT_EQ(console.take(), std::string("  INVSEQ --E- Unknown residue encountered") + bad + "\n") << text;
+    EXPECT_EQ(console.take(), std::string("  INVSEQ --E- Unknown residue encountered ") + bad + "\n") << text;
   }
 }
 

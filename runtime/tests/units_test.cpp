@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "status.hpp"
@@ -113,6 +114,34 @@ TEST(Units, StandardStreamsAreRedirectableAndPromptsStayOnTheLine) {
   rt::set_standard_output(nullptr);
   rt::set_standard_input(nullptr);
   EXPECT_EQ(out.str(), "Question: screen\n");
+}
+
+// A prompt whose answer comes from a pipe leaves its line open (the answer is not echoed): the end
+// of a run ends it, so that nothing follows it on that line; a line already ended gets no more.
+TEST(Units, TheEndOfARunEndsALineThatAPromptLeftOpen) {
+  struct Case {
+    std::function<void()> end;
+    const char* prompt;
+    const char* shown;
+  } const cases[] = {
+      {rt::close_all_units, "Output name: ", "Output name: \n"},
+      {rt::abandon_all_units, "Output name: ", "Output name: \n"},
+      {rt::close_all_units, "Line\n", "Line\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    std::istringstream in("run.pdb\n");
+    rt::set_standard_output(&out);
+    rt::set_standard_input(&in);
+    rt::write_prompt(6, c.prompt);
+    std::string line;
+    rt::read_line(5, line);
+    c.end();
+    c.end();
+    rt::set_standard_output(nullptr);
+    rt::set_standard_input(nullptr);
+    EXPECT_EQ(out.str(), c.shown) << c.prompt;
+  }
 }
 
 TEST(Units, OnlyTheProcesssOwnTerminalCountsAsATerminal) {

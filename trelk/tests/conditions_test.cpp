@@ -35,7 +35,7 @@ TEST(TrelkConditions, ResidueRangesOfCopiesAreReadAndEchoed) {
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
   ASSERT_EQ(rt::open_unit(log_unit, "c.log", options), rt::ok);
-  ASSERT_TRUE(read_conditions(state, "c.cnd"));
+  ASSERT_EQ(read_conditions(state, "c.cnd"), cmdfile::ConditionsRead::read);
   rt::close_unit(log_unit);
   ASSERT_EQ(state.conditions.size(), 1u);
   const std::array<int, 6> first{1, 1, 8, 2, 3, 4}, second{1, 2, 2, 1, 5, 8};
@@ -62,10 +62,10 @@ TEST(TrelkConditions, FilesThatCannotBeUsedLeaveNoConditions) {
     std::ofstream("c.cnd") << text;
     RunState state = chain_of(8, 2);
     Console console("");
-    EXPECT_FALSE(read_conditions(state, "c.cnd")) << text;
+    EXPECT_EQ(read_conditions(state, "c.cnd"), cmdfile::ConditionsRead::format_error) << text;
     EXPECT_TRUE(state.conditions.empty());
   }
   RunState state = chain_of(8, 2);
   Console console("");
-  EXPECT_FALSE(read_conditions(state, "none.cnd"));
+  EXPECT_EQ(read_conditions(state, "none.cnd"), cmdfile::ConditionsRead::not_opened);
 }

@@ -7,11 +7,17 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
+
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "logfiles.hpp"
 #include "random.hpp"
+#include "terminal.hpp"
+#include "text.hpp"
+#include "units.hpp"
 
 using namespace trelk;
 
@@ -26,10 +32,14 @@ struct DialogueRun {
 
   int curves(const std::string& text, const std::string& console, int n, int nsub) {
     Console c(console);
+    return curves(text, n, nsub);
+  }
+  // The same on the process's own standard input and output.
+  int curves(const std::string& text, int n, int nsub) {
     state.ca.n = n;
     state.domains.assign(nsub, Domain());
     if (!text.empty()) std::ofstream("run.cmd") << text;
-    return fatal.run([&] {
+    const int status = fatal.run([&] {
       if (!text.empty()) command.open("run.cmd");
       Dialogue d(state, fatal, text.empty() ? nullptr : &command);
       d.computation_mode();
@@ -37,6 +47,21 @@ struct DialogueRun {
       d.number_of_curves();
       for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) d.construct(i);
     });
+    cmdfile::unlock_log(state.log_name);  // as the run does at its end
+    return status;
+  }
+  // The same interactive run in a child process at a terminal where console is typed: its exit
+  // status; the screen ends with the number of curves taken.
+  int curves_at_terminal(const std::string& console, int n, int nsub, std::string& screen) {
+    const testkit::TerminalRun child = testkit::run_at_terminal(
+        [&] {
+          const int status = curves("", n, nsub);
+          rt::write_line(rt::output_unit, "Curves taken: " + std::to_string(state.curves.size()));
+          return status;
+        },
+        console);
+    screen = child.screen;
+    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
   }
 };
 
@@ -78,20 +103,42 @@ TEST(TrelkDialogue, UnusableCommandFileAnswersEndOnTheFatalPath) {
   }
 }
 
+// At a terminal a refused answer is asked again, and the end of input there stops the run; from a
+// pipe the refusal stops it at once, naming the answer.
 TEST(TrelkDialogue, RefusedConsoleAnswersAreAskedAgainAndStopAtTheEndOfInput) {
   {
     DialogueRun r;  // 7 curves for 3 domains is refused, then 6 is taken
-    EXPECT_EQ(r.curves("", "User\nx.log\n7\n6\n" + std::string(6, '\n'), 30, 3), 0);
-    EXPECT_EQ(r.state.curves.size(), 6u);
+    std::string screen;
+    EXPECT_EQ(r.curves_at_terminal("User\nx.log\n7\n6\n" + std::string(6, '\n'), 30, 3, screen), 0) << screen;
+    EXPECT_NE(screen.find(" Number of curves should not exceed 6: \"7\"\r\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Curves taken: 6\r\n"), std::string::npos) << screen;
   }
-  for (const std::string& console : {std::string("User\nx.log\n7\n"), std::string("User\nx.log\n1\n10,5\n")}) {
+  struct Case {
+    std::string console;
+    int nsub;
+    const char* question;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"User\nx.log\n7\n", 3, "Input total number of scattering curves", "7"},
+      {"User\nx.log\n1\n10,5\n", 3, "Input first & last residues in 1-st construct", "10,5"},
+      {"User\nx.log\n1\n", 0, "Input total number of scattering curves", "1"},  // no domain: no count taken
+  };
+  for (const Case& c : cases) {
+    {
+      DialogueRun r;
+      std::string screen;
+      EXPECT_EQ(r.curves_at_terminal(c.console, 30, c.nsub, screen), 1) << c.console;
+      EXPECT_EQ(contents(error_file_name),
+                "  Pandor --E- Fatal error running the program\n  End of input at the question: " + std::string(c.question) +
+                    "\n")
+          << c.console;
+    }
     DialogueRun r;
-    EXPECT_EQ(r.curves("", console, 30, 3), 1) << console;
-    EXPECT_NE(contents(error_file_name).find("End of input at the question"), std::string::npos) << console;
-  }
-  {
-    DialogueRun r;  // no domain: no number of curves can be accepted
-    EXPECT_EQ(r.curves("", "User\nx.log\n1\n", 30, 0), 1);
+    EXPECT_EQ(r.curves("", c.console + "1\n", 30, c.nsub), 1) << c.console;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " +
+                                             rt::refused_answer_line(c.answer, c.question) + "\n")
+        << c.console;
   }
 }
 

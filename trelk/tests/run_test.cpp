@@ -2,6 +2,7 @@
 // end on the fatal path with pandor.err and status 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -29,6 +30,8 @@
 #include "protein_fixture.hpp"
 #include "run.hpp"
 #include "state.hpp"
+#include "terminal.hpp"
+#include "text.hpp"
 
 using namespace trelk;
 using namespace trelk_testing;
@@ -97,7 +100,7 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
        " Fewer than 10 points in the fitting range of the 1-st curve"},
       {"protein.log\n", "run.cmd", "hetatm.pdb\n\n", "Corrupted input file"},
-      {"protein.log\n", "run.cmd", "unknown.pdb\n\n", "Unknown residueXYZ"},
+      {"protein.log\n", "run.cmd", "unknown.pdb\n\n", " Unknown residue XYZ"},
       // Logged as "dom1", the model file dom1.pdb would replace the first domain's PDB file, which
       // trelk8e did not write.
       {"dom1.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n20.0\n", "run.cmd", console_answers(),
@@ -195,7 +198,16 @@ namespace {
 // An Expert run typed on the console up to the annealing schedule (the angular step included).
 const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitial.pdb\n\n" + std::string(6, '\n') +
                                               "\n" + std::string(5, '\n') +
-                                              "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\nY\n\n";
+                                              "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\n  Y\n\n";
+
+// TRELK08 in a child process at a terminal where typed is typed, then Ctrl-D: its exit status;
+// screen without the terminal's carriage returns.
+int run_at_terminal(const std::vector<std::string>& arguments, const std::string& typed, std::string& screen) {
+  const testkit::TerminalRun child = testkit::run_at_terminal([&] { return TRELK08(arguments); }, typed);
+  screen = child.screen;
+  screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+  return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
+}
 }  // namespace
 
 TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
@@ -209,14 +221,15 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   EXPECT_TRUE(std::filesystem::exists("t-1.dat"));
   const std::string log = contents("x.log");
   EXPECT_NE(log.find("Project decsription ....."), std::string::npos);
+  // "  Y": a Y/N answer counts from its first letter.
   EXPECT_NE(log.find(" Subunit was fixed"), std::string::npos);
   EXPECT_NE(log.find("Max # of annealing steps ............................... : 0"), std::string::npos);
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
 }
 
 // A log named as one of the run's inputs would replace it: from the command file the run stops at
-// once with the refusal in pandor.err and on standard error, every file as it was; typed on the
-// console the name is refused on the screen and asked again.
+// once with the refusal in pandor.err and on standard error, every file as it was; typed at a
+// terminal the name is refused on the screen and asked again.
 TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
   for (const char* log_name : {"protein.dat", "initial.pdb", "run.cmd", "dom1.alm"}) {
     write_run_files(make_protein());
@@ -235,9 +248,9 @@ TEST(TrelkRun, ALogNameOfAnInputFileIsRefused) {
   }
   write_run_files(make_protein());
   const std::string data = contents("protein.dat");
-  Console console("User\nprotein.dat\nx\n");  // the end of the answers at the description
-  EXPECT_EQ(TRELK08({}), 1);
-  EXPECT_NE(console.take().find(" Log file protein.dat exists and is not a log: give another name"), std::string::npos);
+  std::string screen;
+  EXPECT_EQ(run_at_terminal({}, "User\nprotein.dat\nx\n", screen), 1);  // the end of the answers at the description
+  EXPECT_NE(screen.find(" Log file protein.dat exists and is not a log: give another name\n"), std::string::npos);
   EXPECT_EQ(contents("protein.dat"), data);
   EXPECT_EQ(contents("x.log").rfind("   === TRELK08  started at", 0), 0u);
 }
@@ -331,15 +344,16 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   }
 }
 
-// A schedule factor outside 0..1 typed in a whole run is refused and asked again with the earlier
-// factor as the default; 0.5 is then taken.
+// A schedule factor outside 0..1 typed at a terminal in a whole run is refused and asked again
+// with the earlier factor as the default; 0.5 is then taken.
 TEST(TrelkRun, ScheduleFactorOutsideZeroToOneIsAskedAgain) {
   write_run_files(make_protein());
-  Console console(typed_before_the_schedule + "\n-0.5\n0.5\n50\n\n\n1\n");
-  EXPECT_EQ(TRELK08({}), 0);
-  EXPECT_NE(console.take().find(" Annealing schedule factor must lie between 0.0 and 1.0\n"
-                                " Annealing schedule factor .............. <       0.9000 >: "),
-            std::string::npos);
+  std::string screen;
+  EXPECT_EQ(run_at_terminal({}, typed_before_the_schedule + "\n-0.5\n0.5\n50\n\n\n1\n", screen), 0) << screen;
+  EXPECT_NE(screen.find(" Annealing schedule factor must lie between 0.0 and 1.0: \"-0.5\"\n"
+                        " Annealing schedule factor .............. <       0.9000 >: "),
+            std::string::npos)
+      << screen;
   EXPECT_NE(contents("x.log").find(" Annealing schedule factor .............................. : 0.5000\n"),
             std::string::npos);
 }
@@ -417,35 +431,139 @@ TEST(TrelkRun, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
   EXPECT_EQ(log.find(line), log.rfind(line));
 }
 
-// Integer questions held to a range keep the earlier value as their default after a refusal
-// (after 0 curves the question shows < 1 >, after the construct 10,5 it shows 1,30); an angular
-// step of 0 would move nothing (every move is a turn): asked again on the console, fatal from the
-// command file.
+// At a terminal, questions held to a range keep the earlier value as their default after a refusal
+// (after 0 curves the question shows < 1 >, after the construct 10,5 it shows 1,30, after 5 x too,
+// and Enter then takes 1 to 30); an angular step of 0 would move nothing (every move is a turn):
+// asked again at a terminal, fatal from the command file. A fitting range that keeps too few
+// points shows the earlier range again and writes nothing of its points into the log.
 TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   write_run_files(make_protein());
   const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
   const std::string still = "  Angular step of 0 degrees: the moves turn the chain, and nothing would move\n";
+  const std::string construct = " Input first & last residues in 1-st construct <            1,          30 >: ";
   const std::pair<std::string, std::string> cases[] = {
       {before_the_curves + "0\n",
-       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1\n"
+       " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1: \"0\"\n"
        " Input total number of scattering curves  <            1 >: "},
       {before_the_curves + "1\n10,5\n",
-       " Input first & last residues in 1-st construct <            1,          30 >: "
-       " Input first & last residues in 1-st construct <            1,          30 >: "},
+       construct + " The first and the last must hold 1 <= first <= last <= 30: \"10,5\"\n" + construct},
+      {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"\n" + construct},
       {before_the_curves + "1\n\nprotein.dat\n\n\ndom1.alm\n\ndom2.alm\n\n0\n",
-       " Angular step in degrees ................ <        20.00 >: " + still.substr(1) +
-           " Angular step in degrees ................ <        20.00 >: "},
+       " Angular step in degrees ................ <        20.00 >: " + still.substr(1, still.size() - 2) +
+           ": \"0\"\n Angular step in degrees ................ <        20.00 >: "},
+      {before_the_curves + "1\n\nprotein.dat\n\n0.01\n",
+       " Fitting range in fractions of Smax ..... <        1.000 >:  Fewer than 10 points in the fitting range of the "
+       "1-st curve: \"0.01\"\n Fitting range in fractions of Smax ..... <        1.000 >: "},
   };
   for (const auto& [typed, shown] : cases) {
-    Console console(typed);
-    EXPECT_EQ(TRELK08({}), 1);
-    const std::string screen = console.take();
+    std::string screen;
+    EXPECT_EQ(run_at_terminal({}, typed, screen), 1);
     EXPECT_NE(screen.find(shown), std::string::npos) << screen;
   }
+  EXPECT_EQ(contents("x.log").find("Number of points reduced to"), std::string::npos) << contents("x.log");
+  // Enter after "5 x" takes the construct 1 to 30.
+  std::string screen;
+  EXPECT_EQ(run_at_terminal({}, before_the_curves + "1\n5 x\n\n", screen), 1);
+  EXPECT_NE(contents("x.log").find(" 1-st costruct, the first and the last residues: 1   and    30\n"), std::string::npos)
+      << contents("x.log");
   std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n0\n";
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
   EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + still);
+}
+
+// Answers from a pipe (or a file) never drift onto later questions: a refused answer ends the run
+// at once, on the fatal path, naming the answer and the question in pandor.err and on standard
+// error. The lines after the refused one are answers that would be taken for other questions.
+// Console questions after a command file too.
+TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
+  const std::string structure = "Expert\nx.log\nmy protein\n";
+  const std::string weights = structure + "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n');
+  const std::string curve = weights + "\n1\n1,30\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string typed;
+    const char* answer;
+    const char* question;
+  };
+  const Case cases[] = {
+      {{}, "Expert\n\nx.log\n", "", "Log file name"},
+      {{}, structure + "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure"},
+      {{}, structure + "initial.pdb\nabc\n", "abc", "DR formfactor multiplier"},
+      {{}, structure + "initial.pdb\n\n-1\n", "-1", "Target Rg of the 1-st loop"},
+      {{}, weights + "missing.cnd\n", "missing.cnd", "File name, contacts conditions, CR for none"},
+      {{}, weights + "\n4\n1\n", "4", "Input total number of scattering curves"},
+      {{}, weights + "\n1\n5 x\n1,30\n", "5 x", "Input first & last residues in 1-st construct"},
+      {{}, curve + "none.dat\nprotein.dat\n", "none.dat", "Enter file name, 1-st experimental data"},
+      {{}, curve + "protein.dat\n1\n0.01\n1\n", "0.01", "Fitting range in fractions of Smax"},
+      {{}, curve + "protein.dat\n1\n1\nnone.alm\ndom1.alm\n", "none.alm", "Amplitudes, 1-st subunit"},
+      {{}, curve + "protein.dat\n1\n1\ndom1.alm\nmaybe\nN\n", "maybe", "Fix the subunit at this position?"},
+      {{}, typed_before_the_schedule.substr(0, typed_before_the_schedule.size() - 1) + "400\n20\n", "400",
+       "Angular step in degrees"},
+      {{"run.cmd"}, "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure"},
+      {{"run.cmd"}, "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') + "bad.cnd\n\n", "bad.cnd",
+       "File name, contacts conditions, CR for none"},
+  };
+  for (const Case& c : cases) {
+    write_run_files(make_protein());
+    std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 without symmetry
+    const std::string line = rt::refused_answer_line(c.answer, c.question);
+    ErrorOutput standard_error;
+    Console console(c.typed);
+    EXPECT_EQ(TRELK08(c.arguments), 1) << line;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + line + "\n";
+    EXPECT_EQ(contents(error_file_name), expected) << c.typed;
+    EXPECT_EQ(standard_error.text(), expected);
+    const std::string screen = console.take();
+    EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("x.pdb")) << line;
+  }
+}
+
+// A command-file run whose standard input ends at once stops at the initial structure, a question
+// without a default: the log says so last, as pandor.err does, and never that the defaults are taken.
+TEST(TrelkRun, TheLogEndsWithTheStopAtAQuestionWithoutADefault) {
+  write_run_files(make_protein());
+  Console console("");
+  EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+  const std::string stop = "  End of input at the question: Initial structure\n";
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + stop);
+  const std::string log = contents("protein.log");
+  ASSERT_GE(log.size(), stop.size());
+  EXPECT_EQ(log.substr(log.size() - stop.size()), stop) << log;
+  EXPECT_EQ(log.find("the remaining questions take their defaults"), std::string::npos) << log;
+  EXPECT_EQ(console.take().find("the remaining questions take their defaults"), std::string::npos);
+}
+
+// A standard input that cannot be read (a folder) is a read error with the system's reason, exit
+// status 1, not the end of the input; also at a console question after a command file.
+TEST(TrelkRun, AReadErrorOfStandardInputIsFatalWithItsReason) {
+  write_run_files(make_protein());
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, "Computation mode (User or Expert)"},
+      {{"run.cmd"}, "Initial structure"},
+  };
+  for (const auto& [arguments, question] : cases) {
+    const int status = testkit::run_reading_a_folder([&] { return TRELK08(arguments); });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                         "  Read error on standard input at the question: " +
+                                             std::string(question) + ": Is a directory\n");
+  }
+}
+
+// A log name of UTF-8 letters gives an identificator of whole letters (six at most, four fewer
+// than the name), so the result files have valid names.
+TEST(TrelkRun, AUtf8LogNameGivesResultsOfWholeLetters) {
+  write_run_files(make_protein());
+  std::ofstream("run.cmd") << "a\u00e9\u00e9\u00e9\u00e9.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  Console console(console_answers());
+  ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  for (const char* file : {"a\u00e9\u00e9\u00e9\u00e9.pdb", "a\u00e9\u00e9\u00e9\u00e9-1.fit"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+  EXPECT_NE(contents("a\u00e9\u00e9\u00e9\u00e9.log").find("Project identificator .................................. : a\u00e9\u00e9\u00e9\u00e9\n"),
+            std::string::npos);
 }
 
 namespace {
@@ -592,8 +710,8 @@ TEST(TrelkRun, ALogNameThatWouldReplaceOtherResultsIsRefused) {
 }
 
 // A log that another run is writing (a second process holds the log's lock) is refused: fatal from
-// the command file, asked again on the console; also while that run's log is still empty on disk
-// (its start line not yet written out), where the log was taken for a file that is not a log.
+// the command file, a refused answer on the console; also while that run's log is still empty on
+// disk (its start line not yet written out), where the log was taken for a file that is not a log.
 TEST(TrelkRun, ALogThatAnotherRunWritesIsRefused) {
   write_run_files(make_protein());
   const std::string message = " Another run is writing the log file protein.log: give another name";
@@ -606,11 +724,14 @@ TEST(TrelkRun, ALogThatAnotherRunWritesIsRefused) {
       EXPECT_EQ(TRELK08({"run.cmd"}), 1);
       EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + message + "\n");
     }
-    Console console("User\nprotein.log\n");
+    // Typed from a pipe: the refusal stops the run, and the next answer is never taken for a log.
+    Console console("User\nprotein.log\nmy project\n");
     EXPECT_EQ(TRELK08({}), 1);
     const std::string screen = console.take();
     EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                         "  Refused answer \"protein.log\" at the question: Log file name\n");
+    EXPECT_FALSE(std::filesystem::exists("my project.log"));
     EXPECT_EQ(contents("protein.log"), text);
     EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
   }
@@ -675,7 +796,7 @@ TEST(TrelkRun, ATheoreticalCurveFileItDidNotWriteIsRefused) {
 
 // A log named as one of the run's own result files (its model, a fit file or theoretical curve of
 // any curve number, its error file) would be replaced by that result: it is refused, fatal from the
-// command file before anything else is written, asked again on the console.
+// command file before anything else is written, and a refused answer on the console.
 TEST(TrelkRun, ALogNamedAsOneOfTheRunsResultsIsRefused) {
   write_run_files(make_protein());
   for (const std::string log : {"protei.pdb", "protei-1.fit", "protei-5.fit", "t-1.dat", "t-12.dat", "pandor.err"}) {
@@ -698,13 +819,14 @@ TEST(TrelkRun, ALogNamedAsOneOfTheRunsResultsIsRefused) {
   const std::string screen = console.take();
   const std::string message = " Log file t-2.dat is one of the run's result files: give another name\n";
   EXPECT_NE(screen.find(message), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                       "  Refused answer \"t-2.dat\" at the question: Log file name\n");
 }
 
 // A file of the user's under a result name (the model, a fit file of any curve number), also one
 // that differs from trelk8e's own by a line, would be replaced without a word: it is refused with
-// the log name before anything is written and kept byte for byte (fatal from the command file,
-// asked again on the console). An earlier run's own results are replaced by a second run under
+// the log name before anything is written and kept byte for byte (fatal from the command file, a
+// refused answer on the console). An earlier run's own results are replaced by a second run under
 // the same log, a file under korvel6's plot name is not a result of trelk8e and stays, and an
 // earlier fit given as a data file is still refused as an input.
 TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
@@ -741,7 +863,8 @@ TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
       EXPECT_EQ(TRELK08({}), 1);
       const std::string screen = console.take();
       EXPECT_NE(screen.find(message + "\n"), std::string::npos) << screen;
-      EXPECT_NE(screen.find("Log file name", screen.find(message)), std::string::npos) << screen;
+      EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                           "  Refused answer \"protein.log\" at the question: Log file name\n");
       EXPECT_EQ(contents(file), text);
     }
     if (own.count(file)) std::ofstream(file) << own.at(file);
@@ -819,11 +942,18 @@ TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
     EXPECT_EQ(TRELK08({"run.cmd"}), 1);
     EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + refusal + "\n");
   }
-  Console console(typed_before_the_schedule.substr(0, typed_before_the_schedule.find("dom2.alm")) +
-                  "lost.alm\ndom2.alm\nY\n\n\n\n\n\n\n0\n");
-  ASSERT_EQ(TRELK08({}), 0) << contents(error_file_name);
-  EXPECT_NE(console.take().find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos);
+  // Typed at a terminal, the Alms file is refused with that line and asked again; the log names only
+  // the file taken. From a pipe the refusal stops the run.
+  const std::string typed = typed_before_the_schedule.substr(0, typed_before_the_schedule.find("dom2.alm")) +
+                            "lost.alm\ndom2.alm\nY\n\n\n\n\n\n\n0\n";
+  std::string screen;
+  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
+  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
   const std::string log = contents("x.log");
-  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : lost.alm"), std::string::npos);
+  EXPECT_EQ(log.find("lost.alm"), std::string::npos) << log;
   EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : dom2.alm"), std::string::npos);
+  Console console(typed);
+  EXPECT_EQ(TRELK08({}), 1);
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
+                                       "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
 }
