@@ -4,7 +4,7 @@
 // them (heavy atoms, no water, at most 50000); the amplitudes are taken about the atoms' mean, every
 // atom scattering with the same factor at all s. The Alms title is the PDB file's name, so the
 // programs find the atoms from the amplitudes. s runs from 0 to --s-max in --s-points equal steps.
-// make_alms --help lists the options with their defaults.
+// make_alms --help lists the options with their ranges and defaults.
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@ namespace {
 constexpr int pdb_unit = 4;
 constexpr int max_atoms = 50000;
 constexpr std::size_t max_title_length = 30;
+constexpr long long max_helix_atoms = 6667;
 
 // The heavy atoms of a PDB file, as the programs read them; false when the file does not open.
 bool read_pdb_atoms(const std::string& path, std::vector<body::Atom>& atoms) {
@@ -45,18 +46,19 @@ const toolopt::Usage usage = {
     {"Writes the Alms file of the partial amplitudes of the atoms of a PDB file or of a generated body",
      "(and that body's PDB file); the Alms title is the PDB file's name as given, 30 characters at most."},
     {
-        {"out", toolopt::Kind::text, "FILE.alm", "", "the Alms file to write", true},
-        {"pdb", toolopt::Kind::text, "FILE.pdb", "", "the atoms: ATOM and HETATM records; the name is the title", false,
-         "none: give --body"},
+        {"out", toolopt::Kind::text, "FILE.alm", "", "the Alms file to write", {}, true},
+        {"pdb", toolopt::Kind::text, "FILE.pdb", "", "the atoms: ATOM and HETATM records; the name is the title", {},
+         false, "none: give --body"},
         {"body", toolopt::Kind::choice, "dimer|ring|helix|ball", "", "a generated body instead of --pdb"},
-        {"count", toolopt::Kind::whole, "N", "12", "atoms of the ring, helix or ball, 1 to 100000"},
-        {"size", toolopt::Kind::real, "D", "10", "dimer distance, ring or ball radius, Angstrom"},
-        {"pdb-out", toolopt::Kind::text, "FILE.pdb", "", "the generated body's PDB file, named by the title", false,
-         "BODY.pdb"},
-        {"lm", toolopt::Kind::whole, "L", "14", "order of harmonics, 0 to 40"},
-        {"s-points", toolopt::Kind::whole, "N", "51", "s points from 0 to --s-max, 1 to 4096"},
-        {"s-max", toolopt::Kind::real, "S", "0.5", "the last s, 1/Angstrom"},
-        {"factor", toolopt::Kind::real, "F", "1", "what every atom scatters, at every s"},
+        {"count", toolopt::Kind::whole, "N", "12", "atoms of the ring, helix (at most 6667) or ball",
+         {"1", "50000"}},
+        {"size", toolopt::Kind::real, "D", "10", "dimer distance, ring or ball radius, Angstrom", {"0", "999"}},
+        {"pdb-out", toolopt::Kind::text, "FILE.pdb", "", "the generated body's PDB file, named by the title", {},
+         false, "BODY.pdb"},
+        {"lm", toolopt::Kind::whole, "L", "14", "order of harmonics", {"0", "40"}},
+        {"s-points", toolopt::Kind::whole, "N", "51", "s points from 0 to --s-max", {"2", "256"}},
+        {"s-max", toolopt::Kind::real, "S", "0.5", "the last s, 1/Angstrom", {"0.001", "2"}},
+        {"factor", toolopt::Kind::real, "F", "1", "what every atom scatters, at every s", {"0.001", "1000"}},
     },
     {}};
 
@@ -68,9 +70,9 @@ int run(int argc, char** argv) {
   if (!options) return status;
   const long long lm = options->whole("lm"), ns = options->whole("s-points"), count = options->whole("count");
   const double s_max = options->real("s-max"), factor = options->real("factor"), size = options->real("size");
-  if (lm < 0 || lm > 40) return options->refuse("lm", "a whole number from 0 to 40 expected");
-  if (ns < 1 || ns > 4096) return options->refuse("s-points", "a whole number from 1 to 4096 expected");
-  if (count < 1 || count > 100000) return options->refuse("count", "a whole number from 1 to 100000 expected");
+  // A helix rises 1.5 Angstrom an atom from z = 0: beyond 6667 atoms its z no longer fits the PDB columns.
+  if (options->text("body") == "helix" && count > max_helix_atoms)
+    return options->refuse("count", "a helix of at most " + std::to_string(max_helix_atoms) + " atoms expected");
   if (options->given("pdb") == options->given("body"))
     return options->misuse(options->given("pdb") ? "--pdb and --body exclude each other"
                                                  : "give the atoms: --pdb=FILE.pdb or --body=BODY");

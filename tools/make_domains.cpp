@@ -46,7 +46,7 @@ const toolopt::Usage usage = {"make_domains",
                               {"Writes FOLDER/protein.seq, the sequence of a protein of 67 residues, and the CA atoms",
                                "of its two helical domains, FOLDER/domain1.pdb and FOLDER/domain2.pdb."},
                               {},
-                              {{"FOLDER", toolopt::Kind::text, "FOLDER", "", "the folder to write in", true}}};
+                              {{"FOLDER", toolopt::Kind::text, "FOLDER", "", "the folder to write in", {}, true}}};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 // residue (model code 3) with the constant factor of its Alms file, a dummy residue with the
 // averaged residue form factor times the square root of its correction curve. Errors are 2 % of
 // the intensity, and the intensity carries 1 % noise from a fixed seed.
-// make_trelk_data --help lists its arguments with their defaults.
+// make_trelk_data --help lists its arguments with their ranges and defaults.
 #include <cmath>
 #include <optional>
 #include <random>
@@ -41,12 +41,13 @@ const toolopt::Usage usage = {
      "chain as trelk8e sees one (2 % errors, 1 % seeded noise) and the turned chain itself."},
     {},
     {
-        {"INITIAL.pdb", toolopt::Kind::text, "", "", "the initial structure, as pre_trelk writes it", true},
-        {"OUT.dat", toolopt::Kind::text, "", "", "the data file to write", true},
-        {"TRUTH.pdb", toolopt::Kind::text, "", "", "the turned chain to write", true},
-        {"PIVOT", toolopt::Kind::whole, "", "", "the residue the chain turns at", false, "the middle residue"},
-        {"ANGLE", toolopt::Kind::real, "", "90", "the turn about the y axis, degrees"},
-        {"FACTOR", toolopt::Kind::real, "", "10", "what every domain residue scatters"},
+        {"INITIAL.pdb", toolopt::Kind::text, "", "", "the initial structure, as pre_trelk writes it", {}, true},
+        {"OUT.dat", toolopt::Kind::text, "", "", "the data file to write", {}, true},
+        {"TRUTH.pdb", toolopt::Kind::text, "", "", "the turned chain to write", {}, true},
+        {"PIVOT", toolopt::Kind::whole, "", "", "the residue the chain turns at, before the last", {"1", "49999"},
+         false, "the middle residue"},
+        {"ANGLE", toolopt::Kind::real, "", "90", "the turn about the y axis, degrees", {"-360", "360"}},
+        {"FACTOR", toolopt::Kind::real, "", "10", "what every domain residue scatters", {"0.001", "1000"}},
     }};
 
 int run(int argc, char** argv) {

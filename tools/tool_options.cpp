@@ -14,6 +14,13 @@ namespace toolopt {
 
 namespace {
 
+// A bound of a range as a number; a bound that does not read is a fault of the tool.
+double bound(const std::string& text) {
+  double v = 0.0;
+  if (rt::read_number(text, v) != rt::ok) throw std::logic_error("a range bound that is not a number: " + text);
+  return v;
+}
+
 // The words of a choice's placeholder.
 std::vector<std::string> choices_of(const Entry& entry) {
   std::vector<std::string> words;
@@ -34,11 +41,15 @@ std::string value_fault(const Entry& entry, const std::string& value) {
     case Kind::real: {
       double v = 0.0;
       if (rt::read_number(value, v) != rt::ok || !std::isfinite(v)) return "not a number";
+      if (!within(entry.range, v)) return "a number from " + range_text(entry.range) + " expected";
       return "";
     }
     case Kind::whole: {
       long long v = 0;
       if (rt::read_number(value, v) != rt::ok) return "not a whole number";
+      // The bounds are far inside the doubles' exact integers; a value beyond them stays beyond.
+      if (!within(entry.range, static_cast<double>(v)))
+        return "a whole number from " + range_text(entry.range) + " expected";
       return "";
     }
     case Kind::choice: {
@@ -90,6 +101,7 @@ std::string entry_line(const Entry& entry, bool option, std::size_t width) {
   if (word.size() < width) word.resize(width, ' ');
   std::string line = "  " + word + "  " + entry.help;
   if (entry.kind == Kind::choice) line += ": " + choices_text(entry);
+  if (!entry.range.low.empty()) line += ", " + range_text(entry.range);
   if (entry.required) return line + " (required)";
   const std::string value = !entry.shown_default.empty() ? entry.shown_default
                             : entry.kind == Kind::flag    ? "off"
@@ -99,6 +111,13 @@ std::string entry_line(const Entry& entry, bool option, std::size_t width) {
 }
 
 }  // namespace
+
+bool within(const Range& range, double value) {
+  if (range.low.empty() && range.high.empty()) return true;
+  return value >= bound(range.low) && value <= bound(range.high);
+}
+
+std::string range_text(const Range& range) { return range.low + " to " + range.high; }
 
 const Entry* Values::find(const std::string& name) const {
   for (const auto* list : {&usage_->options, &usage_->arguments})

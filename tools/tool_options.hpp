@@ -1,7 +1,8 @@
 // The command line of the test-data tools: each tool declares its options (--name=VALUE, or --name
-// for a switch) and its positional arguments once, with their defaults, and the one parser here
-// reads them, answers --help with the usage (a line per option with its default) and refuses an
-// unknown or malformed option with a line naming it.
+// for a switch) and its positional arguments once, with their ranges and defaults, and the one
+// parser here reads them, answers --help with the usage (a line per option with its range and
+// default) and refuses an unknown or malformed option, or a number outside its range, with a line
+// naming it.
 #pragma once
 
 #include <map>
@@ -21,17 +22,31 @@ enum class Kind {
   flag     // a switch without a value (--nm)
 };
 
+// The values a number may take, both ends included, written as the usage shows them ("1", "1e6"),
+// or each number of a list the tool reads itself (--axes=A,B,C); both empty for a value without a
+// range of its own.
+struct Range {
+  std::string low, high;
+};
+
+// True when the range is empty or holds the value (a NaN it never holds).
+bool within(const Range& range, double value);
+// "LOW to HIGH".
+std::string range_text(const Range& range);
+
 // An option (name without "--") or a positional argument (name in capitals, as shown).
 struct Entry {
   Entry(std::string name_, Kind kind_, std::string placeholder_, std::string fallback_, std::string help_,
-        bool required_ = false, std::string shown_default_ = "")
+        Range range_ = {}, bool required_ = false, std::string shown_default_ = "")
       : name(std::move(name_)), kind(kind_), placeholder(std::move(placeholder_)), fallback(std::move(fallback_)),
-        help(std::move(help_)), required(required_), shown_default(std::move(shown_default_)) {}
+        help(std::move(help_)), range(std::move(range_)), required(required_),
+        shown_default(std::move(shown_default_)) {}
   std::string name;
   Kind kind;
   std::string placeholder;    // the value as the usage shows it (FILE, N); the words of a choice
   std::string fallback;       // the value taken when it is not given ("" for none)
   std::string help;           // what it sets, a few words
+  Range range;                // the values a real or whole number may take
   bool required;              // no fallback: the command line must give it
   std::string shown_default;  // the default as the usage says it, when it is not the fallback itself
 };
@@ -70,15 +85,15 @@ class Values {
 };
 
 // The usage text, one record a line: the synopsis, the purpose, then a line per option and per
-// argument with what it sets and its default.
+// argument with what it sets, its range and its default.
 std::vector<std::string> usage_lines(const Usage& usage);
 
 // Reads the command line argv[1..argc-1]. --help (or -h) anywhere writes the usage on standard
 // output and gives nullopt with status 0. An unknown option, an option given twice, a value that
-// does not read as its kind (or a switch given one, or an option without its value), a missing
-// required option or argument and a word more than the arguments give nullopt with status 1,
-// after one line on standard error naming it. A word that starts with "-" and a letter is an
-// option; "-90" is an argument.
+// does not read as its kind or lies outside its range (or a switch given one, or an option without
+// its value), a missing required option or argument and a word more than the arguments give
+// nullopt with status 1, after one line on standard error naming it. A word that starts with "-"
+// and a letter is an option; "-90" is an argument.
 std::optional<Values> parse(const Usage& usage, int argc, const char* const* argv, int& status);
 
 }  // namespace toolopt

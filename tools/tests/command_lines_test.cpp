@@ -1,6 +1,7 @@
 // The tools' command lines, run as a user runs them: --help lists every option on a line with its
-// default (exit 0); an unknown or malformed option, or arguments that are missing or too many, are
-// refused with one line naming them (exit 1) before anything is written.
+// range and default (exit 0); an unknown or malformed option, a number outside its range, or
+// arguments that are missing or too many, are refused with one line naming them (exit 1) before
+// anything is written.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -52,7 +53,8 @@ const char* const tools[] = {"make_prax", "make_alms", "make_domains", "make_com
 }  // namespace
 
 // Every tool answers --help (anywhere on its command line) with its usage on standard output: the
-// synopsis, then a line per argument and option, each with its default or "(required)".
+// synopsis, then a line per argument and option, each with its range, if it has one, and its
+// default or "(required)".
 TEST(ToolCommandLines, HelpListsEveryOptionWithItsDefault) {
   for (const char* tool : tools) {
     const ToolRun run = run_tool(tool, {"--out=x", "--help", "--no-such-option"});
@@ -82,8 +84,14 @@ TEST(ToolCommandLines, HelpListsEveryOptionWithItsDefault) {
             "  --out=FOLDER  the folder to write in (default: .)\n"
             "  --help        this text\n");
   const std::string prax = run_tool("make_prax", {"--help"}).out;
+  const std::string alms = run_tool("make_alms", {"--help"}).out;
+  EXPECT_NE(alms.find("\n  --lm=L              order of harmonics, 0 to 40 (default: 14)\n"), std::string::npos) << alms;
   for (const char* line : {"\n  --body=BODY    the body: sphere, ellipsoid, cylinder or dumbbell (default: sphere)\n",
-                           "\n  --axes=A,B,C   semi-axes of the ellipsoid, Angstrom (default: 30,20,10)\n",
+                           "\n  --axes=A,B,C   semi-axes of the ellipsoid, Angstrom, 1 to 1000 (default: 30,20,10)\n",
+                           "\n  --s-points=N   points of the curve from s = 0 to --s-max, 2 to 4096 (default: 100)\n",
+                           "\n  --s-max=S      the last s, 1/Angstrom (written in 1/nm with --nm), 0.001 to 2 "
+                           "(default: 0.3)\n",
+                           "\n  --seed=N       seed of the random points and of the noise (default: 1)\n",
                            "\n  --nm           s in 1/nm and r in nm instead of Angstrom (default: off)\n"})
     EXPECT_NE(prax.find(line), std::string::npos) << line << prax;
 }
@@ -111,6 +119,46 @@ TEST(ToolCommandLines, UnknownAndMalformedOptionsAreRefusedNamingThem) {
       {"make_prax", {"--out=p.out", "--nm=1"}, "malformed option --nm=1: a switch takes no value"},
       {"make_prax", {"--out=p.out", "--s-points=1e2"}, "malformed option --s-points=1e2: not a whole number"},
       {"make_prax", {"--out=p.out", "--measured=101"}, "malformed option --measured=101: 1 to --s-points expected"},
+      // Each number within what the body and the programs reading the file serve, refused before
+      // anything is computed: none of these may run on, allocate without bound or end unwritten.
+      {"make_prax", {"--out=p.out", "--radius=0"}, "malformed option --radius=0: a number from 1 to 1000 expected"},
+      {"make_prax", {"--out=p.out", "--body=cylinder", "--height=-60"},
+       "malformed option --height=-60: a number from 1 to 1000 expected"},
+      {"make_prax", {"--out=p.out", "--body=ellipsoid", "--axes=45,0,22"},
+       "malformed option --axes=45,0,22: three numbers A,B,C from 1 to 1000 expected"},
+      {"make_prax", {"--out=p.out", "--body=ellipsoid", "--axes=45,28,1e300"},
+       "malformed option --axes=45,28,1e300: three numbers A,B,C from 1 to 1000 expected"},
+      {"make_prax", {"--out=p.out", "--body=dumbbell", "--distance=3001"},
+       "malformed option --distance=3001: a number from 2 to 3000 expected"},
+      {"make_prax", {"--out=p.out", "--s-max=1e308"},
+       "malformed option --s-max=1e308: a number from 0.001 to 2 expected"},
+      {"make_prax", {"--out=p.out", "--s-max=0"}, "malformed option --s-max=0: a number from 0.001 to 2 expected"},
+      {"make_prax", {"--out=p.out", "--s-points=99999999999999"},
+       "malformed option --s-points=99999999999999: a whole number from 2 to 4096 expected"},
+      {"make_prax", {"--out=p.out", "--s-points=1"},
+       "malformed option --s-points=1: a whole number from 2 to 4096 expected"},
+      {"make_prax", {"--out=p.out", "--measured=0"},
+       "malformed option --measured=0: a whole number from 1 to 4096 expected"},
+      {"make_prax", {"--out=p.out", "--r-points=1000000000"},
+       "malformed option --r-points=1000000000: a whole number from 3 to 4096 expected"},
+      {"make_prax", {"--out=p.out", "--r-points=2"},
+       "malformed option --r-points=2: a whole number from 3 to 4096 expected"},
+      {"make_prax", {"--out=p.out", "--body=ellipsoid", "--mc-points=20001"},
+       "malformed option --mc-points=20001: a whole number from 2 to 20000 expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--count=50001"},
+       "malformed option --count=50001: a whole number from 1 to 50000 expected"},
+      {"make_alms", {"--out=a.alm", "--body=helix", "--count=6668"},
+       "malformed option --count=6668: a helix of at most 6667 atoms expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--size=1000"},
+       "malformed option --size=1000: a number from 0 to 999 expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--s-points=257"},
+       "malformed option --s-points=257: a whole number from 2 to 256 expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--s-points=1"},
+       "malformed option --s-points=1: a whole number from 2 to 256 expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--s-max=-0.5"},
+       "malformed option --s-max=-0.5: a number from 0.001 to 2 expected"},
+      {"make_alms", {"--out=a.alm", "--body=ball", "--factor=0"},
+       "malformed option --factor=0: a number from 0.001 to 1000 expected"},
       {"make_prax", {"--out=p.out", "--body=ellipsoid", "--axes=45,28"},
        "malformed option --axes=45,28: three numbers A,B,C expected"},
       {"make_prax", {"--out=p.out", "--body=ellipsoid", "--axes=45,28,22,1"},
@@ -121,8 +169,9 @@ TEST(ToolCommandLines, UnknownAndMalformedOptionsAreRefusedNamingThem) {
       {"make_alms", {"--out=a.alm", "--body=ball", "--lm=41"},
        "malformed option --lm=41: a whole number from 0 to 40 expected"},
       {"make_alms", {"--out=a.alm", "--body=ball", "--count=0"},
-       "malformed option --count=0: a whole number from 1 to 100000 expected"},
-      {"make_alms", {"--out=a.alm", "--body=cube"}, "malformed option --body=cube: not one of dimer, ring, helix, ball"},
+       "malformed option --count=0: a whole number from 1 to 50000 expected"},
+      {"make_alms", {"--out=a.alm", "--body=cube"},
+       "malformed option --body=cube: not one of dimer, ring, helix, ball"},
       {"make_alms", {"--out=a.alm"}, "give the atoms: --pdb=FILE.pdb or --body=BODY"},
       {"make_alms", {"--out=a.alm", "--body=ball", "--pdb=b.pdb"}, "--pdb and --body exclude each other"},
       {"make_alms", {"--out", "--body=ball"}, "malformed option --out: a value must follow: --out=FILE.alm"},
@@ -141,6 +190,14 @@ TEST(ToolCommandLines, UnknownAndMalformedOptionsAreRefusedNamingThem) {
       {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "-90x"},
        "malformed argument ANGLE -90x: not a number"},
       {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "90", "10", "1"}, "unexpected argument 1"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "0"},
+       "malformed argument PIVOT 0: a whole number from 1 to 49999 expected"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "1e300"},
+       "malformed argument ANGLE 1e300: a number from -360 to 360 expected"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "-361"},
+       "malformed argument ANGLE -361: a number from -360 to 360 expected"},
+      {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "33", "90", "0"},
+       "malformed argument FACTOR 0: a number from 0.001 to 1000 expected"},
       {"make_trelk_data", {"initial.pdb", "p.dat", "t.pdb", "--pivot=33"}, "unknown option --pivot=33"},
   };
   for (const Case& c : cases) {
