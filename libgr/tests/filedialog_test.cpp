@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "directories.hpp"
+#include "new_files.hpp"
 #include "stop.hpp"
 #include "terminal.hpp"
 #include "text.hpp"
@@ -250,19 +251,22 @@ TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
 }
 
 // The new file of korvel.ini that a killed run left beside it goes when the directory is saved;
-// other hidden files there stay.
+// other hidden files there stay (a user's ".korvel.ini.backup" too).
 TEST_F(Chooser, SavingTheDirectoryClearsAKilledRunsNewFile) {
   fs::create_directories(ini().parent_path());
-  touch(ini().parent_path() / ".korvel.ini.Q7x0aZ");
+  touch(rt::new_file_name(ini().string()));
   touch(ini().parent_path() / ".korvel.ini.bak");
-  touch(ini().parent_path() / ".trelk.ini.Q7x0aZ");
+  touch(ini().parent_path() / ".korvel.ini.backup");
+  const std::string other = rt::new_file_name((ini().parent_path() / "trelk.ini").string());
+  touch(other);
   std::string DIR = rt::fixed_text(512, dir("data"));
   std::string NAME(30, ' ');
   choose("a.dat\n", DIR, NAME);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".korvel.ini.bak", ".trelk.ini.Q7x0aZ", "korvel.ini"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".korvel.ini.backup", ".korvel.ini.bak",
+                                             fs::path(other).filename().string(), "korvel.ini"}));
   EXPECT_EQ(ini_text(), dir("data") + "\n");
 }
 
