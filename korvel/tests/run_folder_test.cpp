@@ -20,6 +20,8 @@
 #include "child_process.hpp"
 #include "example_folder.hpp"
 #include "file_contents.hpp"
+#include "folder_state.hpp"
+#include "new_files.hpp"
 #include "run.hpp"
 
 namespace {
@@ -40,24 +42,6 @@ void write_fixed_run(const std::string& name, const std::string& log_name) {
                       << "a.alm\n0\n0\n0\n-17.0\n0.0\n0.0\nY\n"
                       << "b.alm\n15\n-10\n0\n17.0\n-2.0\n2.0\nY\n"
                       << "c.alm\n0\n12\n0\n-2.0\n19.0\n2.0\nY\n";
-}
-
-// Every name in the folder (hidden ones too) with the bytes of each regular file.
-std::map<std::string, std::string> folder_state(const fs::path& folder = ".") {
-  std::map<std::string, std::string> state;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    state[name] = entry.is_regular_file() && !entry.is_symlink() ? contents(entry.path().string()) : "(not a file)";
-  }
-  return state;
-}
-
-std::vector<std::string> hidden_names(const fs::path& folder = ".") {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct RunFolder : ExampleFolder {
@@ -87,11 +71,9 @@ std::function<int()> child_run(const std::string& command_file, const std::strin
   };
 }
 
-// The one line a run refused by the lock of its folder writes, on standard error.
-std::string refusal_line(const fs::path& folder) {
-  return "  Another run of korvel6 or trelk8e is working in the folder " + folder.string() +
-         ": start this run in another folder, or once that one has ended\n";
-}
+using testkit::busy_folder_line;
+using testkit::folder_state;
+using testkit::hidden_names;
 
 }  // namespace
 
@@ -104,7 +86,7 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
   write_fixed_run("one.cmd", "complex1.log");
   write_fixed_run("two.cmd", "complex2.log");
   write_fixed_run("same.cmd", "complex.log");
-  const std::string refusal = refusal_line(folder);
+  const std::string refusal = busy_folder_line(folder);
   const std::pair<const char*, const char*> pairs[] = {{"same.cmd", "same.cmd"}, {"one.cmd", "two.cmd"}};
   for (const auto& [first, second] : pairs) {
     for (int round = 0; round < 16; ++round) {
@@ -166,7 +148,8 @@ TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
 // its end and wrote " Normal termination" beside the first one's unfinished log, or wrote its
 // refusal into the first one's korvel.err. Once the first is killed outright (SIGKILL, as the
 // out-of-memory killer does), the next run is not blocked, and it removes the new files that a
-// killed run left beside its own result names, and nothing else.
+// killed run left beside its own result names, and nothing else: not the new files of other names,
+// nor a user's own files of the new files' length (".comple.pdb.backup" went without a word).
 TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRunsNewFiles) {
   write_fixed_run("fast.cmd", "fast.log");
   std::ofstream("korvel.err") << " Normal termination\n\n";
@@ -176,15 +159,17 @@ TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRu
   ErrorOutput standard_error;
   std::string screen;
   EXPECT_EQ(run("fast.cmd", screen), 1);
-  EXPECT_EQ(standard_error.text(), refusal_line(folder));
+  EXPECT_EQ(standard_error.text(), busy_folder_line(folder));
   EXPECT_EQ(screen, "");
   EXPECT_EQ(folder_state(), before);
 
   EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
-  const std::vector<std::string> leftovers = {".fast.pdb.Ab12Cd", ".fast-1.fit.x9Y8z7", ".fast-1.svg.000000",
-                                              ".korvel.err.QQqq11"};
-  const std::vector<std::string> others = {".fast-2.fit.Ab12Cd", ".fast.log.Ab12Cd", ".complex.dat.Ab12Cd",
-                                           ".fast.pdb.Ab12C", ".fast.pdb.Ab_12Cd"};
+  const std::vector<std::string> leftovers = {rt::new_file_name("fast.pdb"), rt::new_file_name("fast-1.fit"),
+                                              rt::new_file_name("fast-1.svg"), rt::new_file_name("korvel.err")};
+  const std::vector<std::string> others = {rt::new_file_name("fast-2.fit"), rt::new_file_name("fast.log"),
+                                           rt::new_file_name("complex.dat"), ".fast.pdb.Ab12C",
+                                           ".fast.pdb.Ab_12Cd", ".fast.pdb.backup", ".fast-1.fit.v2fine",
+                                           ".korvel.err.notes1", ".fast-1.svg.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
     for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
   EXPECT_EQ(run("fast.cmd", screen), 0) << screen;
@@ -215,7 +200,7 @@ TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
     fs::current_path(folder / "data");
     ErrorOutput standard_error;
     EXPECT_EQ(run("fast.cmd", screen), 1);
-    EXPECT_EQ(standard_error.text(), refusal_line(folder / "data"));
+    EXPECT_EQ(standard_error.text(), busy_folder_line(folder / "data"));
     fs::current_path(folder);
   }
   testkit::LockHolder other_run("data");
@@ -226,7 +211,7 @@ TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
   std::string screen;
   EXPECT_EQ(run("", screen, to_the_first_data_file), 1);
   fs::current_path(folder);
-  EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), refusal_line(folder / "data"));
+  EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), busy_folder_line(folder / "data"));
   EXPECT_FALSE(fs::exists("korvel.err"));
   EXPECT_EQ(folder_state("data"), before);
 }

@@ -18,6 +18,8 @@
 #include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
+#include "folder_state.hpp"
+#include "new_files.hpp"
 #include "protein_fixture.hpp"
 #include "run.hpp"
 #include "state.hpp"
@@ -41,27 +43,10 @@ std::function<int()> child_run(const std::string& command_file) {
   };
 }
 
-// The one line a run refused by the lock of its folder writes, on standard error.
-std::string refusal_line() {
-  return "  Another run of korvel6 or trelk8e is working in the folder " + fs::current_path().string() +
-         ": start this run in another folder, or once that one has ended\n";
-}
+std::string refusal_line() { return testkit::busy_folder_line(fs::current_path()); }
 
-std::vector<std::string> hidden_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator("."))
-    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Every name in the folder with the bytes of each regular file.
-std::map<std::string, std::string> folder_state() {
-  std::map<std::string, std::string> state;
-  for (const auto& entry : fs::directory_iterator("."))
-    state[entry.path().filename().string()] = entry.is_regular_file() ? contents(entry.path().string()) : "(not a file)";
-  return state;
-}
+using testkit::folder_state;
+using testkit::hidden_names;
 
 void write_command_file(const std::string& name, const std::string& log_name) {
   std::ofstream(name) << log_name << "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
@@ -109,7 +94,8 @@ TEST(TrelkRunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNoth
 // Guards: a second run in a folder where one waits at a question ran there, or wrote its refusal
 // into the first one's pandor.err. Once the first is killed outright (SIGKILL), the next run is not
 // blocked, and it removes the new files that a killed run left beside its own result names
-// (model, fit, theoretical curve, error file), and nothing else.
+// (model, fit, theoretical curve, error file), and nothing else: not the new files of other names,
+// nor a user's own files of the new files' length.
 TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRunsNewFiles) {
   write_run_files(make_protein());
   std::ofstream(trelk::error_file_name) << " Normal termination\n\n";
@@ -131,10 +117,13 @@ TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKille
   EXPECT_EQ(folder_state(), before);
 
   EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
-  const std::vector<std::string> leftovers = {".protei.pdb.Ab12Cd", ".protei-1.fit.x9Y8z7", ".t-1.dat.000000",
-                                              ".pandor.err.QQqq11"};
-  const std::vector<std::string> others = {".protei-2.fit.Ab12Cd", ".protein.log.Ab12Cd", ".protein.dat.Ab12Cd",
-                                           ".t-1.dat.Ab12C", ".korvel.err.Ab12Cd"};
+  const std::vector<std::string> leftovers = {rt::new_file_name("protei.pdb"), rt::new_file_name("protei-1.fit"),
+                                              rt::new_file_name("t-1.dat"), rt::new_file_name("pandor.err")};
+  const std::vector<std::string> others = {rt::new_file_name("protei-2.fit"), rt::new_file_name("protein.log"),
+                                           rt::new_file_name("protein.dat"),  ".t-1.dat.Ab12C",
+                                           rt::new_file_name("korvel.err"),   ".protei.pdb.backup",
+                                           ".protei-1.fit.v2fine",            ".pandor.err.notes1",
+                                           ".t-1.dat.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
     for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
   Console console(console_answers());
