@@ -1,5 +1,6 @@
 // One trelk8e run per folder at a time, as whole runs in child processes: runs started at one
-// instant in one folder (on one log, on two logs of one identificator), a second run while the first
+// instant in one folder (on one log, on two logs of one identificator) and in two folders on two
+// logs of one identificator in a third, a second run while the first
 // waits at a question, a run killed outright and the one after it.
 #include <gtest/gtest.h>
 
@@ -31,9 +32,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A run in a child process: what trelk8e's main does, answering the console questions of a
-// command-file run from the fixture, both domains fixed (only the loops move: a short run).
-std::function<int()> child_run(const std::string& command_file) {
-  return [command_file] {
+// command-file run from the fixture, both domains fixed (only the loops move: a short run),
+// started in the folder given (the working folder when empty).
+std::function<int()> child_run(const std::string& command_file, const std::string& start = "") {
+  return [command_file, start] {
+    if (!start.empty()) fs::current_path(start);
     std::istringstream answers(console_answers("", "Y\nY\n"));
     rt::set_standard_input(&answers);
     rt::set_standard_output(nullptr);
@@ -88,6 +91,45 @@ TEST(TrelkRunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNoth
       EXPECT_EQ(contents("protei.pdb").rfind("REMARK Project description:", 0), 0u);
       EXPECT_EQ(hidden_names(), std::vector<std::string>{});
     }
+  }
+}
+
+// Guards: two runs in folders a and b whose logs lie in a third folder s under one identificator
+// (../s/protein1.log, ../s/protein2.log), started together, could both pass the identificator
+// check and write s/protei.pdb and its fits. A run holds the folder of its results before that
+// check: exactly one runs, the other is refused in its own folder and writes nothing in s.
+TEST(TrelkRunFolder, OfTwoRunsWhoseLogsShareAFolderAndAnIdentificatorExactlyOneRuns) {
+  const fs::path top = fs::current_path();
+  fs::create_directories("s");
+  for (const char* run_folder : {"a", "b"}) {
+    fs::create_directories(run_folder);
+    fs::current_path(run_folder);
+    write_run_files(make_protein());
+    write_command_file("run.cmd", std::string("../s/protein") + (run_folder[0] == 'a' ? "1" : "2") + ".log");
+    fs::current_path(top);
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
+    for (const char* run_folder : {"a", "b"}) fs::remove(fs::path(run_folder) / trelk::error_file_name);
+    const std::vector<testkit::ChildOutcome> ended =
+        testkit::run_together({child_run("run.cmd", "a"), child_run("run.cmd", "b")});
+    ASSERT_EQ(ended.size(), 2u);
+    const int winner = testkit::the_one_that_ran(ended);
+    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+    const std::string ran = winner == 0 ? "a/" : "b/", refused = winner == 0 ? "b/" : "a/";
+    EXPECT_EQ(contents(ran + trelk::error_file_name), "  Normal termination\n\n");
+    EXPECT_EQ(contents(refused + trelk::error_file_name),
+              "  Pandor --E- Fatal error running the program\n"
+              "  Another run of korvel6 or trelk8e is working in the folder " + (top / "s").string() +
+                  " of the log file ../s/protein" + (winner == 0 ? "2" : "1") + ".log: give another name\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"protei-1.fit", "protei.pdb", winner == 0 ? "protein1.log" : "protein2.log",
+                                               "t-1.dat"}));
+    EXPECT_NE(contents(winner == 0 ? "s/protein1.log" : "s/protein2.log").find("    ===== TRELK08  finished at "),
+              std::string::npos);
   }
 }
 
