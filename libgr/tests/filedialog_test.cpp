@@ -17,6 +17,7 @@
 #include <vector>
 #include <sstream>
 
+#include "child_process.hpp"
 #include "directories.hpp"
 #include "new_files.hpp"
 #include "stop.hpp"
@@ -248,6 +249,34 @@ TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
     EXPECT_NE(shown.find(" Directory: " + dir("data") + "\n"), std::string::npos);  // the caller's DIR
     EXPECT_EQ(DIR, rt::fixed_text(512, dir("data")));
   }
+}
+
+// Guards: of runs saving their directory at one time, one cleared the new file of korvel.ini that
+// another was writing, whose save then failed (9 of 300 saves with two runs, 37 with four). Runs
+// save one after the other: four processes saving together, no save fails, and korvel.ini ends
+// whole with nothing beside it.
+TEST_F(Chooser, RunsSavingTheirDirectoryTogetherAllSave) {
+  constexpr int saves = 75;
+  const auto run = [this] {
+    int failed = 0;
+    for (int k = 0; k < saves; ++k) {
+      std::string DIR = rt::fixed_text(512, dir(k % 2 == 0 ? "data" : "other"));
+      std::string NAME(30, ' ');
+      const std::string shown = choose(k % 2 == 0 ? "a.dat\n" : "o.dat\n", DIR, NAME);
+      if (shown.find("Cannot save current work directory") != std::string::npos) ++failed;
+    }
+    return failed;
+  };
+  const std::vector<testkit::ChildOutcome> ended = testkit::run_together({run, run, run, run});
+  ASSERT_EQ(ended.size(), 4u);
+  for (const testkit::ChildOutcome& outcome : ended) {
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << outcome.said;
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << "saves that failed in one run";
+  }
+  EXPECT_TRUE(ini_text() == dir("data") + "\n" || ini_text() == dir("other") + "\n") << ini_text();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"korvel.ini"});
 }
 
 // The new file of korvel.ini that a killed run left beside it goes when the directory is saved;
