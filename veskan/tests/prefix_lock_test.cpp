@@ -15,6 +15,7 @@
 
 #include "child_process.hpp"
 #include "file_contents.hpp"
+#include "folder_state.hpp"
 #include "log_file.hpp"
 #include "result_files.hpp"
 #include "run_veskan.hpp"
@@ -35,14 +36,6 @@ std::function<int()> child_run(const std::string& prefix) {
     rt::set_standard_error(nullptr);
     return run_veskan_main({"--prefix=" + prefix, "--quiet", sphere});
   };
-}
-
-// The hidden names in the folder (a run's new files among them).
-std::vector<std::string> hidden_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator("."))
-    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
-  return names;
 }
 
 }  // namespace
@@ -70,7 +63,7 @@ TEST(VeskanPrefixLock, OfTwoRunsOnOnePrefixExactlyOneRunsAndTheOtherWritesNothin
     for (const auto& [suffix, kind] : {std::pair{".fir", veskan::result_kind::fir}, std::pair{".fit", veskan::result_kind::fit},
                                        std::pair{"-1.pdb", veskan::result_kind::pdb}})
       EXPECT_TRUE(veskan::written_by_veskan(std::string("m") + suffix, kind)) << suffix;
-    EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+    EXPECT_EQ(testkit::hidden_names(), std::vector<std::string>{});
   }
 }
 
