@@ -1,6 +1,6 @@
 // One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
 // instant in one folder (on one log, on two logs of one identificator) and in two folders on one
-// log or on two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
+// log or two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
 // it, a console run's folder moving to its first data file's; the error file of a console run that
 // stops before its folder is known; a folder copied as links to the original files.
 #include <gtest/gtest.h>
@@ -114,76 +114,51 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
   }
 }
 
-// The line of a run refused because another run holds the folder of its log log_name, where its
-// results go.
-std::string busy_results_line(const fs::path& folder, const std::string& log_name) {
-  return "  Another run of korvel6 or trelk8e is working in the folder " + folder.string() + " of the log file " +
-         log_name + ": give another name\n";
-}
-
-// Runs in two folders that name one log in a third (their results go beside it) meet at the lock
-// of that folder: exactly one runs; the other is refused in its own folder's korvel.err, the whole
-// folder named, and never truncates the log of the one at work.
-TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
-  for (const char* run_folder : {"a", "b"}) {
-    fs::create_directories(run_folder);
-    for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
-      fs::copy_file(input, fs::path(run_folder) / input);
-    write_fixed_run(std::string(run_folder) + "/fast.cmd", "../x.log");
-  }
-  for (int round = 0; round < 8; ++round) {
-    SCOPED_TRACE(round);
-    for (const char* file : {"x.log", "a/korvel.err", "b/korvel.err"}) fs::remove(file);
-    const std::vector<testkit::ChildOutcome> ended =
-        testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
-    ASSERT_EQ(ended.size(), 2u);
-    const int winner = testkit::the_one_that_ran(ended);
-    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
-    const bool a_ran = winner == 0;
-    EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
-    EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
-              "  KorVel --E- Fatal error running the program\n" + busy_results_line(folder, "../x.log"));
-    const std::string log = contents("x.log");
-    EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
-    EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
-    EXPECT_EQ(hidden_names(), std::vector<std::string>{});
-  }
-}
-
 // Guards: two runs in folders a and b whose logs lie in a third folder s under one identificator
 // (../s/complex1.log, ../s/complex2.log), started together, both passed the identificator check
-// and both wrote s/comple.pdb and its fits. A run holds the folder of its results before that
-// check: exactly one runs, the other is refused in its own folder and writes nothing in s.
-TEST_F(RunFolder, OfTwoRunsWhoseLogsShareAFolderAndAnIdentificatorExactlyOneRuns) {
-  fs::create_directories("s");
+// and both wrote s/comple.pdb and its fits. A run holds the folder of its results (its log's)
+// before that check: exactly one runs; the other is refused in its own folder's korvel.err, the
+// whole folder named, writes nothing in s and never truncates the log of the one at work. Many
+// pairs, on one log and on two logs of one identificator.
+TEST_F(RunFolder, OfTwoRunsInTwoFoldersWhoseLogsShareAFolderExactlyOneRuns) {
   for (const char* run_folder : {"a", "b"}) {
     fs::create_directories(run_folder);
     for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
       fs::copy_file(input, fs::path(run_folder) / input);
   }
-  write_fixed_run("a/fast.cmd", "../s/complex1.log");
-  write_fixed_run("b/fast.cmd", "../s/complex2.log");
-  for (int round = 0; round < 12; ++round) {
-    SCOPED_TRACE(round);
-    for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
-    for (const char* file : {"a/korvel.err", "b/korvel.err"}) fs::remove(file);
-    const std::vector<testkit::ChildOutcome> ended =
-        testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
-    ASSERT_EQ(ended.size(), 2u);
-    const int winner = testkit::the_one_that_ran(ended);
-    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
-    const bool a_ran = winner == 0;
-    EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
-    EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
-              "  KorVel --E- Fatal error running the program\n" +
-                  busy_results_line(folder / "s", a_ran ? "../s/complex2.log" : "../s/complex1.log"));
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"comple-1.fit", "comple-1.svg", "comple.pdb",
-                                               a_ran ? "complex1.log" : "complex2.log"}));
-    const std::string log = contents(a_ran ? "s/complex1.log" : "s/complex2.log");
-    EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+  fs::create_directories("s");
+  const std::pair<const char*, const char*> logs[] = {{"../s/x.log", "../s/x.log"},
+                                                      {"../s/complex1.log", "../s/complex2.log"}};
+  for (const auto& [log_a, log_b] : logs) {
+    write_fixed_run("a/fast.cmd", log_a);
+    write_fixed_run("b/fast.cmd", log_b);
+    const std::string id = fs::path(log_a).filename().string().substr(0, 6) == "comple" ? "comple" : "x";
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(log_b) + " " + std::to_string(round));
+      for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
+      for (const char* file : {"a/korvel.err", "b/korvel.err"}) fs::remove(file);
+      const std::vector<testkit::ChildOutcome> ended =
+          testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
+      ASSERT_EQ(ended.size(), 2u);
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      const bool a_ran = winner == 0;
+      EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
+      EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
+                "  KorVel --E- Fatal error running the program\n"
+                "  Another run of korvel6 or trelk8e is working in the folder " + (folder / "s").string() +
+                    " of the log file " + (a_ran ? log_b : log_a) + ": give another name\n");
+      const std::string log_name = fs::path(a_ran ? log_a : log_b).filename().string();
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      std::vector<std::string> expected = {id + "-1.fit", id + "-1.svg", id + ".pdb", log_name};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected);
+      const std::string log = contents("s/" + log_name);
+      EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
+      EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+    }
   }
 }
 
