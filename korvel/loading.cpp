@@ -34,21 +34,24 @@ namespace korvel {
 void open_log(Dialogue& dialogue, RunState& state) {
   const std::string folder = output_folder(state);
   // The run's own folder is known now (a console run's is the first data file's): the run holds
-  // it before it writes anything there, and lets the folder it started in go.
+  // it before it writes anything there, its error file moves there, and only then does it let the
+  // folder it started in go, so that its error file always lies in a folder it holds.
+  cmdfile::FatalPath& fatal = dialogue.fatal_path();
   if (!rt::same_file(folder, state.start_directory)) {
     cmdfile::take_run_folder(folder, error_file_name);
+    fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
     cmdfile::release_run_folder(state.start_directory);
   }
-  for (std::string refusal;
-       !(refusal = cmdfile::log_name_refusal(state.log_name, log_start_text, log_unit, folder)).empty();) {
-    if (!dialogue.interactive()) dialogue.fatal(refusal);
+  for (bool whole = false;;) {
+    const std::string refusal = cmdfile::log_name_taken(state.log_name, log_start_text, log_unit, folder, whole);
+    if (refusal.empty()) break;
+    if (!dialogue.interactive()) cmdfile::stop_at_log_refusal(fatal, refusal, whole);
     // The log name answered before is refused in the folder the run has moved to.
     refuse_answer("Log file name", state.log_name, rt::list_record({refusal}));
     dialogue.log_file();
   }
   // The error file belongs to the run's folder, wherever a file chooser moves later; an earlier
   // run's report goes now, so that a run killed from here on leaves none.
-  cmdfile::FatalPath& fatal = dialogue.fatal_path();
   fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
   fatal.remove_error_file();
   const std::string path = cmdfile::result_path(folder, state.log_name);

@@ -82,8 +82,7 @@ int KORVEL06() {
     ENDPRO();
   });
   cmdfile::unlock_log(cmdfile::result_path(output_folder(state), state.log_name));
-  cmdfile::release_run_folder(output_folder(state));
-  cmdfile::release_run_folder(state.start_directory);
+  cmdfile::release_run_folders();
   return status;
 }
 

@@ -8,6 +8,7 @@
 #include "logfiles.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
+#include "runfolder.hpp"
 #include "status.hpp"
 #include "text.hpp"
 #include "units.hpp"
@@ -35,11 +36,25 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
       ask_required_name("Log file name", "log", name);
       name = std::string(rt::trim_right(name));
     }
-    const std::string refusal = log_name_refusal(name, start_text, unit);
+    bool whole = false;
+    const std::string refusal = log_name_taken(name, start_text, unit, "", whole);
     if (refusal.empty()) return name;
-    if (command) fatal.stop(refusal);
+    if (command) stop_at_log_refusal(fatal, refusal, whole);
     refuse_answer("Log file name", taken_answer(), rt::list_record({refusal}));
   }
+}
+
+std::string log_name_taken(const std::string& name, std::string_view start_text, int unit, const std::string& folder,
+                           bool& whole) {
+  const std::string busy = take_results_folder(folder, name);
+  whole = !busy.empty();
+  return whole ? busy : log_name_refusal(name, start_text, unit, folder);
+}
+
+void stop_at_log_refusal(FatalPath& fatal, const std::string& refusal, bool whole) {
+  if (whole) fatal.set_whole_message(refusal);
+  else fatal.set_message(refusal);
+  fatal.stop();
 }
 
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,

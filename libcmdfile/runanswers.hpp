@@ -22,6 +22,16 @@ bool computation_mode_answer(CommandFile* command, FatalPath& fatal);
 // refusal its reason), or takes the fatal path from the command file.
 std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit);
 
+// Why the run may not take the log name (taken in folder, the working folder when empty), "" when
+// it may: the run first holds the log's folder, where its results go (take_results_folder), then
+// looks at the logs and results there (log_name_refusal). whole: set when the refusal is that
+// another run holds the folder, a line that names the whole folder and goes whole into the error
+// file.
+std::string log_name_taken(const std::string& name, std::string_view start_text, int unit, const std::string& folder,
+                           bool& whole);
+// The fatal path of a refused log name in a command-file run.
+[[noreturn]] void stop_at_log_refusal(FatalPath& fatal, const std::string& refusal, bool whole);
+
 // A count of 1..max of what (subunits, curves) for the question: a count outside is refused with
 // the free-form line "Number of <what> should not exceed" max (or "... should be at least" 1): on
 // the console by refuse_answer, the line naming the answer and the earlier count the default when

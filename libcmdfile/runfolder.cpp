@@ -1,11 +1,13 @@
-// The lock of a run's folder.
+// The locks of a run's folders: its own and that of its results.
 #include "runfolder.hpp"
 
 #include <filesystem>
+#include <vector>
 
 #include "directories.hpp"
 #include "fatal.hpp"
 #include "freeform.hpp"
+#include "identificator.hpp"
 #include "new_files.hpp"
 #include "result_names.hpp"
 #include "units.hpp"
@@ -14,8 +16,64 @@ namespace cmdfile {
 
 namespace {
 
-// One spelling of the folder, so that the lock is given up under the name it was taken by.
-std::string lock_key(const std::string& folder) { return std::filesystem::path(folder).lexically_normal().string(); }
+// A folder this process holds the lock of, and for how many roles (its own folder, its results').
+struct HeldFolder {
+  std::string key;
+  int roles = 0;
+};
+
+std::vector<HeldFolder>& held_folders() {
+  static std::vector<HeldFolder> held;
+  return held;
+}
+
+// The key of the results folder held for the log, "" when none.
+std::string& results_key() {
+  static std::string key;
+  return key;
+}
+
+// The folder's one spelling: absolute, links and ".." resolved as the system resolves them, so
+// that two names of one folder take one lock (a second lock on it would meet the run's own).
+std::string lock_key(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+  return ec ? std::filesystem::path(folder).lexically_normal().string() : real.string();
+}
+
+// The entry of the folder of key, nullptr when this process holds no lock on it.
+HeldFolder* held(const std::string& key) {
+  for (HeldFolder& folder : held_folders())
+    if (folder.key == key || rt::same_file(folder.key, key)) return &folder;
+  return nullptr;
+}
+
+// Takes the folder's lock for one more role: false only when another process holds it.
+bool hold(const std::string& key) {
+  if (HeldFolder* folder = held(key)) {
+    ++folder->roles;
+    return true;
+  }
+  switch (rt::lock_file(key)) {
+    case rt::LockResult::held_elsewhere: return false;
+    case rt::LockResult::taken: held_folders().push_back({key, 1}); return true;
+    case rt::LockResult::failed: return true;  // a file system that takes no lock
+  }
+  return true;
+}
+
+// Gives one role of the folder's lock up; the lock goes with the last.
+void drop(const std::string& key) {
+  auto& folders = held_folders();
+  for (auto it = folders.begin(); it != folders.end(); ++it) {
+    if (it->key != key && !rt::same_file(it->key, key)) continue;
+    if (--it->roles == 0) {
+      rt::unlock_file(it->key);
+      folders.erase(it);
+    }
+    return;
+  }
+}
 
 // The refusal of a run whose folder another run holds.
 std::string busy_folder_message(const std::string& folder) {
@@ -26,13 +84,34 @@ std::string busy_folder_message(const std::string& folder) {
 }  // namespace
 
 void take_run_folder(const std::string& folder, const std::string& error_file) {
-  if (rt::lock_file(lock_key(folder)) == rt::LockResult::held_elsewhere) {
+  if (!hold(lock_key(folder))) {
     rt::write_error_line(rt::list_record({busy_folder_message(folder)}));
     throw FatalStop();
   }
   rt::remove_leftover_new_files(result_path(folder, error_file));
 }
 
-void release_run_folder(const std::string& folder) { rt::unlock_file(lock_key(folder)); }
+void release_run_folder(const std::string& folder) { drop(lock_key(folder)); }
+
+std::string take_results_folder(const std::string& folder, const std::string& log_name) {
+  const std::string log_dir = log_folder(log_name);
+  const std::string key = lock_key(result_path(folder, log_dir.empty() ? "." : log_dir));
+  std::string& results = results_key();
+  if (!results.empty() && (results == key || rt::same_file(results, key))) return "";
+  if (!results.empty()) drop(results);
+  results.clear();
+  if (!rt::is_directory(key)) return "";  // the log cannot open there: its own refusal says so
+  if (!hold(key))
+    return " Another run of korvel6 or trelk8e is working in the folder " + key + " of the log file " + log_name +
+           ": give another name";
+  results = key;
+  return "";
+}
+
+void release_run_folders() {
+  for (const HeldFolder& folder : held_folders()) rt::unlock_file(folder.key);
+  held_folders().clear();
+  results_key().clear();
+}
 
 }  // namespace cmdfile

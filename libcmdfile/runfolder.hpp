@@ -1,9 +1,11 @@
 // One run of korvel6 or trelk8e per folder at a time. Before a run writes anything in the folder
 // where its error file goes (the error file, the log, a result), it takes an advisory lock (flock)
 // on that folder itself: a second run of either program there meets it and is refused before it
-// writes anything, with one line on standard error and status 1. The lock goes with the process,
-// so a run that was killed never blocks the next; holding it, a run clears the new files that a
-// killed run left beside its error file there.
+// writes anything, with one line on standard error and status 1. A run whose log (and so its
+// results) lies in another folder takes that folder's lock as well, before it checks the log name
+// there, so that two runs never write results beside one another. The locks go with the process,
+// so a run that was killed never blocks the next; holding them, a run clears the new files that a
+// killed run left beside its error file.
 #pragma once
 
 #include <string>
@@ -15,7 +17,18 @@ namespace cmdfile {
 // refusal goes to standard error and the run stops with status 1 (FatalStop): nothing is written
 // in the folder. A folder whose file system takes no lock lets the run go on.
 void take_run_folder(const std::string& folder, const std::string& error_file);
-// Gives the lock of folder up (at the end of a run: the process may go on, as a test does).
+// Gives the run's lock of folder up (a korvel6 console run leaves the folder it started in).
 void release_run_folder(const std::string& folder);
+
+// The run's results go to the folder of its log log_name (taken in folder, the working folder when
+// empty): the run takes that folder's lock too (nothing to take when the run holds it already as
+// its own), and gives up that of the folder of a log name refused before. "" when the run holds it, else the refusal of the log name:
+// " Another run of korvel6 or trelk8e is working in the folder FOLDER of the log file NAME: give
+// another name". A folder that does not exist, or takes no lock, lets the run go on.
+std::string take_results_folder(const std::string& folder, const std::string& log_name);
+
+// Gives up every folder lock the run holds (at the end of a run: the process may go on, as a test
+// does).
+void release_run_folders();
 
 }  // namespace cmdfile

@@ -53,20 +53,27 @@ Remembered read_last_directory(int unit, const std::string& file, std::string& d
 }
 
 // Writes dir as the one record of the last-directory file, creating its folders; the working
-// directory line goes to the screen once the file is open. False when any step fails.
+// directory line goes to the screen once the file is open. False when any step fails. Runs of
+// the program save one after the other (the lock of the file, held while it clears, writes and
+// renames), so that none clears another's new file while that one writes it.
 bool save_last_directory(int unit, const std::string& file, std::string_view dir) {
   if (file.empty()) return false;
   if (!rt::make_directories(std::filesystem::path(file).parent_path().string())) return false;
+  const bool locked = rt::wait_for_lock(file);
   rt::remove_leftover_new_files(file);  // a killed run's new file of this name
   rt::OpenOptions options;
   options.status = rt::FileStatus::unknown;
   options.action = rt::Action::write;
-  if (rt::open_unit(unit, file, options) != rt::ok) return false;
-  rt::rewind_unit(unit);
-  rt::write_list(rt::output_unit, {" Working directory: ", dir});
-  const int written = rt::write_line(unit, dir);
-  const int closed = rt::close_unit(unit);
-  return written == rt::ok && closed == rt::ok;
+  bool saved = false;
+  if (rt::open_unit(unit, file, options) == rt::ok) {
+    rt::rewind_unit(unit);
+    rt::write_list(rt::output_unit, {" Working directory: ", dir});
+    const int written = rt::write_line(unit, dir);
+    const int closed = rt::close_unit(unit);
+    saved = written == rt::ok && closed == rt::ok;
+  }
+  if (locked) rt::unlock_file(file);
+  return saved;
 }
 
 bool matches_any(const std::vector<FilterItem>& items, std::string_view name) {

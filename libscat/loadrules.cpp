@@ -26,7 +26,6 @@ std::string open_named_pdb(int IUNIT, std::string_view PDB_NAME, std::string_vie
   if (pdb.empty()) return " The title of Alms file " + alms + " names no pdb file";
   const int status = rt::open_unit(IUNIT, pdb, {rt::FileStatus::old, rt::Action::read});
   if (status == rt::ok) return "";
-  // Short enough for the 80 characters of the error file's message with names of common length.
   if (status == rt::file_missing) return " No such pdb file " + pdb + ", named by Alms file " + alms;
   return " Cannot read pdb file " + pdb + ", named by Alms file " + alms + ": " + rt::last_failure_reason();
 }

@@ -242,6 +242,31 @@ LockResult create_locked(const std::string& path) {
   return LockResult::held_elsewhere;
 }
 
+bool wait_for_lock(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  auto& locks = held_locks();
+  if (const auto held = locks.find(path); held != locks.end() && under_name(path, held->second)) return true;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == ENOENT) continue;  // put there or taken away meanwhile
+      return false;
+    }
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // The holder may have put a new file under the name meanwhile: its lock is the one to take.
+    if (locked == 0 && under_name(path, fd)) {
+      keep_lock(path, fd);
+      return true;
+    }
+    ::close(fd);
+    if (locked != 0) return false;
+  }
+  return false;
+}
+
 void unlock_file(const std::string& path) {
   auto& locks = held_locks();
   const auto held = locks.find(path);

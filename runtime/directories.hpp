@@ -46,5 +46,10 @@ void unlock_file(const std::string& path);
 // name cannot be unlinked or created. On a file system that takes no flock (some network file
 // systems) the new file is put under the name all the same, without a lock.
 LockResult create_locked(const std::string& path);
+// Waits until this process holds the exclusive lock of the file now under path (an empty file is
+// created there when the name is free) and holds it as lock_file does, until unlock_file: a file
+// that its writers replace by a rename is locked anew under its name after each. False when no
+// file can be opened or created there or the file system takes no lock: the caller goes on without.
+bool wait_for_lock(const std::string& path);
 
 }  // namespace rt

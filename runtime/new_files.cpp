@@ -14,12 +14,37 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 namespace rt {
 namespace {
 
 constexpr char name_letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t random_length = 6;
+constexpr std::size_t letter_count = sizeof(name_letters) - 1;
+constexpr std::size_t random_length = 4;  // drawn
+constexpr std::size_t mark_length = 2;    // computed from the name and the four drawn
+
+// The two mark characters of a new file of name whose drawn characters are drawn: FNV-1a over
+// both, then a 64-bit finaliser (splitmix64's) so that every input bit reaches the low digits. A
+// user's name of the same form carries the mark by chance once in 3844.
+std::string mark_of(std::string_view name, std::string_view drawn) {
+  std::uint64_t hash = 14695981039346656037ull;
+  const auto take = [&hash](std::string_view text) {
+    for (const unsigned char c : text) {
+      hash ^= c;
+      hash *= 1099511628211ull;
+    }
+  };
+  take(name);
+  take(".");
+  take(drawn);
+  hash ^= hash >> 30;
+  hash *= 0xbf58476d1ce4e5b9ull;
+  hash ^= hash >> 27;
+  hash *= 0x94d049bb133111ebull;
+  hash ^= hash >> 31;
+  return {name_letters[hash % letter_count], name_letters[hash / letter_count % letter_count]};
+}
 
 // The signals whose default action ends the process and that come from outside the run: a user,
 // a batch system's time or size limit, a closed pipe.
@@ -110,13 +135,8 @@ void split(const std::string& path, std::string& folder, std::string& name) {
 
 // Creates a new file beside path for writing; its descriptor, or -1 with errno set.
 int create_beside(const std::string& path, std::string& created) {
-  std::string folder, name;
-  split(path, folder, name);
-  static std::mt19937_64 draw(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                              static_cast<std::uint64_t>(::getpid()));
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = folder + "." + name + ".";
-    for (std::size_t i = 0; i < random_length; ++i) candidate += name_letters[draw() % (sizeof(name_letters) - 1)];
+    std::string candidate = new_file_name(path);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -134,13 +154,31 @@ int create_beside(const std::string& path, std::string& created) {
 
 bool is_new_file_of(const std::string& entry, const std::string& name) {
   const std::string start = "." + name + ".";
-  if (entry.size() != start.size() + random_length || entry.compare(0, start.size(), start) != 0) return false;
-  for (std::size_t i = start.size(); i < entry.size(); ++i)
-    if (std::strchr(name_letters, entry[i]) == nullptr || entry[i] == '\0') return false;
-  return true;
+  if (entry.size() != start.size() + random_length + mark_length || entry.compare(0, start.size(), start) != 0)
+    return false;
+  const std::string_view drawn = std::string_view(entry).substr(start.size(), random_length);
+  for (const char c : drawn)
+    if (c == '\0' || std::strchr(name_letters, c) == nullptr) return false;
+  return entry.compare(start.size() + random_length, mark_length, mark_of(name, drawn)) == 0;
 }
 
 }  // namespace
+
+std::string new_file_name(const std::string& path) {
+  std::string folder, name;
+  split(path, folder, name);
+  // Seeded anew in a forked child, so that parent and child do not draw the same names.
+  static std::mt19937_64 draw;
+  static pid_t seeded_for = 0;
+  if (const pid_t self = ::getpid(); self != seeded_for) {
+    draw.seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              static_cast<std::uint64_t>(self));
+    seeded_for = self;
+  }
+  std::string drawn;
+  for (std::size_t i = 0; i < random_length; ++i) drawn += name_letters[draw() % letter_count];
+  return folder + "." + name + "." + drawn + mark_of(name, drawn);
+}
 
 int remove_leftover_new_files(const std::string& path) {
   std::string folder, name;

@@ -218,7 +218,7 @@ int TRELK08(const std::vector<std::string>& arguments) {
     fatal.write_normal_termination();
   });
   cmdfile::unlock_log(state.log_name);
-  cmdfile::release_run_folder(folder);
+  cmdfile::release_run_folders();
   return status;
 }
 

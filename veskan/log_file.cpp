@@ -2,6 +2,7 @@
 #include "log_file.hpp"
 
 #include "clock_text.hpp"
+#include "directories.hpp"
 #include "format.hpp"
 #include "libutil.hpp"
 #include "status.hpp"
@@ -45,17 +46,24 @@ std::string log_date_time() {
   return date_text(now) + ", " + time_text(now);
 }
 
-void log_open(log_file& log, std::string_view file_name, bool quiet) {
-  log.unit = getunit();
+bool log_open(log_file& log, std::string_view file_name, bool quiet) {
   rt::assign(log.file_name, file_name);
   log.quiet = quiet;
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  options.live = true;
-  if (rt::open_unit(log.unit, std::string(trim_right(log.file_name)), options) != rt::ok)
-    log.unit = -1;
+  log.unit = -1;
+  const std::string name(trim_right(log.file_name));
+  const rt::LockResult created = rt::create_locked(name);
+  if (created == rt::LockResult::held_elsewhere) return false;
+  if (created == rt::LockResult::taken) {
+    // Written in place, so that it can be read while the run writes it.
+    rt::OpenOptions options;
+    options.status = rt::FileStatus::old;
+    options.action = rt::Action::write;
+    options.position = rt::Position::append;
+    log.unit = getunit();
+    if (rt::open_unit(log.unit, name, options) != rt::ok) log.unit = -1;
+  }
   log_opened_stamp(log);
+  return true;
 }
 
 void log_close(log_file& log) {

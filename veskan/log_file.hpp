@@ -19,8 +19,11 @@ std::string log_entry_line(std::string_view key, std::string_view value);
 // The date and time value of the stamps, e.g. "05-Mar-2014, 09:41:07".
 std::string log_date_time();
 
-// Opens the file (replacing it) and writes the opening entries; a failed open leaves unit -1.
-void log_open(log_file& log, std::string_view file_name, bool quiet);
+// Puts a new file under the name and opens it, then writes the opening entries: the earlier file
+// is unlinked once its lock is taken, and the new one is created and locked (rt::create_locked),
+// the lock held until the process ends, so that a second run on the log meets it. A failed open
+// leaves unit -1; false (unit -1, nothing written) when another process holds the log's lock.
+bool log_open(log_file& log, std::string_view file_name, bool quiet);
 // Writes the closing entry and closes the file; unit := -1.
 void log_close(log_file& log);
 // One entry line.

@@ -160,6 +160,50 @@ void remove_earlier_results(const veskan_file_interface& object) {
     remove_earlier_result(solvent);
 }
 
+// The refusal of a run whose prefix another run holds: one line on standard error, status 1.
+[[noreturn]] void refuse_busy_prefix(const std::string& prefix) {
+  die_refused_output("error: another veskan run is writing the results of this prefix", prefix);
+}
+
+// The lock of the prefix is that of its log, held from before the checks to the end of the run:
+// a second run on the prefix meets it before it checks, removes or writes anything. Where there is
+// no log yet, an empty one is put under the name to hold the lock (an empty log counts as veskan's
+// own); it goes again when a check refuses the run.
+class prefix_lock {
+ public:
+  prefix_lock(std::string log_name, const std::string& prefix) : log_name_(std::move(log_name)) {
+    if (log_name_.empty()) return;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (rt::file_exists(log_name_)) {
+        // Taken a second time: the file may have been replaced between the open and the lock, and
+        // the lock must be that of the file under the name now.
+        rt::LockResult lock = rt::lock_file(log_name_);
+        if (lock == rt::LockResult::taken) lock = rt::lock_file(log_name_);
+        if (lock == rt::LockResult::held_elsewhere) refuse_busy_prefix(prefix);
+        if (lock == rt::LockResult::taken || rt::file_exists(log_name_)) return;  // or no lock to take there
+        continue;  // gone meanwhile
+      }
+      switch (rt::create_locked(log_name_)) {
+        case rt::LockResult::held_elsewhere: refuse_busy_prefix(prefix);
+        case rt::LockResult::taken: created_ = true; return;
+        case rt::LockResult::failed: return;  // the checks say why the name cannot be written
+      }
+    }
+    refuse_busy_prefix(prefix);
+  }
+  ~prefix_lock() { rt::unlock_file(log_name_); }
+  prefix_lock(const prefix_lock&) = delete;
+  prefix_lock& operator=(const prefix_lock&) = delete;
+  // Removes the empty log put there for the lock (a check refused the run).
+  void remove_created() const {
+    if (created_ && rt::is_empty_file(log_name_)) rt::remove_file(log_name_);
+  }
+
+ private:
+  std::string log_name_;
+  bool created_ = false;
+};
+
 }  // namespace
 
 std::string output_name(std::string_view prefix, output_file which) {
@@ -181,19 +225,26 @@ void veskan_file_interface::report_finished() { veskan_file_interface_report_fin
 
 void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   const std::string input = trimmed(object.general.prax_file_name);
-  for (const output_slot& slot : checked_outputs) {
-    const std::string name = trimmed(object.output_names[slot.which]);
-    if (!name.empty()) check_output(name, slot.kind, input);
-  }
+  const std::string prefix = trimmed(object.general.prefix);
+  const std::string log_name = trimmed(object.output_names[output_log]);
+  const prefix_lock lock(log_name, prefix);
   // A run refused by a check of its data or settings leaves the earlier run's results and log
   // as they were: the checks come before anything of that run goes.
   const bool have_prax = !input.empty();
-  if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
-  veskan_data_interface_prepare(object);
+  try {
+    for (const output_slot& slot : checked_outputs) {
+      const std::string name = trimmed(object.output_names[slot.which]);
+      if (!name.empty()) check_output(name, slot.kind, input);
+    }
+    if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
+    veskan_data_interface_prepare(object);
+  } catch (...) {
+    lock.remove_created();
+    throw;
+  }
   remove_leftover_new_files(object);
   remove_earlier_results(object);
-  const std::string log_name = trimmed(object.output_names[output_log]);
-  log_open(object.log, log_name, object.general.quiet);
+  if (!log_open(object.log, log_name, object.general.quiet)) refuse_busy_prefix(prefix);
   if (!log_name.empty() && object.log.unit == -1) die_output(log_name);
   // A fatal stop inside the annealing ends the process with its message as the last line on
   // standard output; the log keeps every entry written before it.

@@ -1,6 +1,6 @@
 // One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
 // instant in one folder (on one log, on two logs of one identificator) and in two folders on one
-// log, a second run while the first waits at a question, a run killed outright and the one after
+// log or two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
 // it, a console run's folder moving to its first data file's; the error file of a console run that
 // stops before its folder is known; a folder copied as links to the original files.
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include "child_process.hpp"
 #include "example_folder.hpp"
 #include "file_contents.hpp"
+#include "folder_state.hpp"
+#include "new_files.hpp"
 #include "run.hpp"
 
 namespace {
@@ -40,24 +42,6 @@ void write_fixed_run(const std::string& name, const std::string& log_name) {
                       << "a.alm\n0\n0\n0\n-17.0\n0.0\n0.0\nY\n"
                       << "b.alm\n15\n-10\n0\n17.0\n-2.0\n2.0\nY\n"
                       << "c.alm\n0\n12\n0\n-2.0\n19.0\n2.0\nY\n";
-}
-
-// Every name in the folder (hidden ones too) with the bytes of each regular file.
-std::map<std::string, std::string> folder_state(const fs::path& folder = ".") {
-  std::map<std::string, std::string> state;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    state[name] = entry.is_regular_file() && !entry.is_symlink() ? contents(entry.path().string()) : "(not a file)";
-  }
-  return state;
-}
-
-std::vector<std::string> hidden_names(const fs::path& folder = ".") {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct RunFolder : ExampleFolder {
@@ -87,11 +71,9 @@ std::function<int()> child_run(const std::string& command_file, const std::strin
   };
 }
 
-// The one line a run refused by the lock of its folder writes, on standard error.
-std::string refusal_line(const fs::path& folder) {
-  return "  Another run of korvel6 or trelk8e is working in the folder " + folder.string() +
-         ": start this run in another folder, or once that one has ended\n";
-}
+using testkit::busy_folder_line;
+using testkit::folder_state;
+using testkit::hidden_names;
 
 }  // namespace
 
@@ -104,7 +86,7 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
   write_fixed_run("one.cmd", "complex1.log");
   write_fixed_run("two.cmd", "complex2.log");
   write_fixed_run("same.cmd", "complex.log");
-  const std::string refusal = refusal_line(folder);
+  const std::string refusal = busy_folder_line(folder);
   const std::pair<const char*, const char*> pairs[] = {{"same.cmd", "same.cmd"}, {"one.cmd", "two.cmd"}};
   for (const auto& [first, second] : pairs) {
     for (int round = 0; round < 16; ++round) {
@@ -132,33 +114,51 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
   }
 }
 
-// Runs in two folders that name one log in a third (their results go beside it) meet at the log's
-// own lock: exactly one runs; the other is refused in its own folder's korvel.err, and never
-// truncates the log of the one at work.
-TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
+// Guards: two runs in folders a and b whose logs lie in a third folder s under one identificator
+// (../s/complex1.log, ../s/complex2.log), started together, both passed the identificator check
+// and both wrote s/comple.pdb and its fits. A run holds the folder of its results (its log's)
+// before that check: exactly one runs; the other is refused in its own folder's korvel.err, the
+// whole folder named, writes nothing in s and never truncates the log of the one at work. Many
+// pairs, on one log and on two logs of one identificator.
+TEST_F(RunFolder, OfTwoRunsInTwoFoldersWhoseLogsShareAFolderExactlyOneRuns) {
   for (const char* run_folder : {"a", "b"}) {
     fs::create_directories(run_folder);
     for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
       fs::copy_file(input, fs::path(run_folder) / input);
-    write_fixed_run(std::string(run_folder) + "/fast.cmd", "../x.log");
   }
-  for (int round = 0; round < 8; ++round) {
-    SCOPED_TRACE(round);
-    for (const char* file : {"x.log", "a/korvel.err", "b/korvel.err"}) fs::remove(file);
-    const std::vector<testkit::ChildOutcome> ended =
-        testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
-    ASSERT_EQ(ended.size(), 2u);
-    const int winner = testkit::the_one_that_ran(ended);
-    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
-    const bool a_ran = winner == 0;
-    EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
-    EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
-              "  KorVel --E- Fatal error running the program\n"
-              "  Another run is writing the log file ../x.log: give another name\n");
-    const std::string log = contents("x.log");
-    EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
-    EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
-    EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+  fs::create_directories("s");
+  const std::pair<const char*, const char*> logs[] = {{"../s/x.log", "../s/x.log"},
+                                                      {"../s/complex1.log", "../s/complex2.log"}};
+  for (const auto& [log_a, log_b] : logs) {
+    write_fixed_run("a/fast.cmd", log_a);
+    write_fixed_run("b/fast.cmd", log_b);
+    const std::string id = fs::path(log_a).filename().string().substr(0, 6) == "comple" ? "comple" : "x";
+    for (int round = 0; round < 10; ++round) {
+      SCOPED_TRACE(std::string(log_b) + " " + std::to_string(round));
+      for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
+      for (const char* file : {"a/korvel.err", "b/korvel.err"}) fs::remove(file);
+      const std::vector<testkit::ChildOutcome> ended =
+          testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
+      ASSERT_EQ(ended.size(), 2u);
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      const bool a_ran = winner == 0;
+      EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
+      EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
+                "  KorVel --E- Fatal error running the program\n"
+                "  Another run of korvel6 or trelk8e is working in the folder " + (folder / "s").string() +
+                    " of the log file " + (a_ran ? log_b : log_a) + ": give another name\n");
+      const std::string log_name = fs::path(a_ran ? log_a : log_b).filename().string();
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      std::vector<std::string> expected = {id + "-1.fit", id + "-1.svg", id + ".pdb", log_name};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(names, expected);
+      const std::string log = contents("s/" + log_name);
+      EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
+      EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+    }
   }
 }
 
@@ -166,7 +166,8 @@ TEST_F(RunFolder, OfTwoRunsInTwoFoldersOnOneLogExactlyOneRuns) {
 // its end and wrote " Normal termination" beside the first one's unfinished log, or wrote its
 // refusal into the first one's korvel.err. Once the first is killed outright (SIGKILL, as the
 // out-of-memory killer does), the next run is not blocked, and it removes the new files that a
-// killed run left beside its own result names, and nothing else.
+// killed run left beside its own result names, and nothing else: not the new files of other names,
+// nor a user's own files of the new files' length (".comple.pdb.backup" went without a word).
 TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRunsNewFiles) {
   write_fixed_run("fast.cmd", "fast.log");
   std::ofstream("korvel.err") << " Normal termination\n\n";
@@ -176,15 +177,17 @@ TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRu
   ErrorOutput standard_error;
   std::string screen;
   EXPECT_EQ(run("fast.cmd", screen), 1);
-  EXPECT_EQ(standard_error.text(), refusal_line(folder));
+  EXPECT_EQ(standard_error.text(), busy_folder_line(folder));
   EXPECT_EQ(screen, "");
   EXPECT_EQ(folder_state(), before);
 
   EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
-  const std::vector<std::string> leftovers = {".fast.pdb.Ab12Cd", ".fast-1.fit.x9Y8z7", ".fast-1.svg.000000",
-                                              ".korvel.err.QQqq11"};
-  const std::vector<std::string> others = {".fast-2.fit.Ab12Cd", ".fast.log.Ab12Cd", ".complex.dat.Ab12Cd",
-                                           ".fast.pdb.Ab12C", ".fast.pdb.Ab_12Cd"};
+  const std::vector<std::string> leftovers = {rt::new_file_name("fast.pdb"), rt::new_file_name("fast-1.fit"),
+                                              rt::new_file_name("fast-1.svg"), rt::new_file_name("korvel.err")};
+  const std::vector<std::string> others = {rt::new_file_name("fast-2.fit"), rt::new_file_name("fast.log"),
+                                           rt::new_file_name("complex.dat"), ".fast.pdb.Ab12C",
+                                           ".fast.pdb.Ab_12Cd", ".fast.pdb.backup", ".fast-1.fit.v2fine",
+                                           ".korvel.err.notes1", ".fast-1.svg.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
     for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
   EXPECT_EQ(run("fast.cmd", screen), 0) << screen;
@@ -215,7 +218,7 @@ TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
     fs::current_path(folder / "data");
     ErrorOutput standard_error;
     EXPECT_EQ(run("fast.cmd", screen), 1);
-    EXPECT_EQ(standard_error.text(), refusal_line(folder / "data"));
+    EXPECT_EQ(standard_error.text(), busy_folder_line(folder / "data"));
     fs::current_path(folder);
   }
   testkit::LockHolder other_run("data");
@@ -226,9 +229,29 @@ TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
   std::string screen;
   EXPECT_EQ(run("", screen, to_the_first_data_file), 1);
   fs::current_path(folder);
-  EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), refusal_line(folder / "data"));
+  EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), busy_folder_line(folder / "data"));
   EXPECT_FALSE(fs::exists("korvel.err"));
   EXPECT_EQ(folder_state("data"), before);
+}
+
+// Guards: a console run that had moved to its first data file's folder but whose log name was then
+// refused there wrote its fatal report into the folder it started in, which it no longer held (a
+// second run's " Normal termination" there was replaced). The error file moves with the lock: the
+// report lies in the data folder, and the start folder is left as it was.
+TEST_F(RunFolder, ARunRefusedInItsDataFolderWritesItsErrorFileThere) {
+  fs::create_directories("data");
+  for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
+    fs::copy_file(input, fs::path("data") / input);
+  std::ofstream("data/complex.log") << "my notes\n";
+  std::ofstream("korvel.err") << " Normal termination\n\n";  // a second run's, started here meanwhile
+  std::string screen;
+  EXPECT_EQ(run("", screen, "e\ncomplex\nTyped run\n3\nP1\n1\n1 3\n" + (folder / "data" / "complex.dat").string() + "\n"),
+            1);
+  fs::current_path(folder);
+  EXPECT_EQ(contents("korvel.err"), " Normal termination\n\n");
+  EXPECT_EQ(contents("data/korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                         "  Refused answer \"complex.log\" at the question: Log file name\n");
+  EXPECT_EQ(contents("data/complex.log"), "my notes\n");
 }
 
 // Guards: a console run that stopped before its first data file was chosen wrote its korvel.err into

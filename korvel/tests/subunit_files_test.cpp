@@ -109,24 +109,36 @@ TEST(SubunitFiles, PlacedComplexEqualsItsMovedAndCopiedAtoms) {
       << r.screen;
 }
 
+// The line names both files whole, however long their names (it was cut at 80 characters, and the
+// file at fault went unnamed).
 TEST(SubunitFiles, UnusableFilesAreFatal) {
   const std::vector<double> grid = testing_points::s_grid(61, 0.0, 0.3);
   std::vector<double> other_axes = grid;
   other_axes[10] += 1e-3;
   struct Case {
     std::vector<double> second_grid;
+    const char* first_file;
     const char* second_file;
     const char* message;
   };
-  const Case cases[] = {{testing_points::s_grid(60, 0.0, 0.3), "b.alm",
-                         "Different number of angular points 61 60 in Alms files a.alm and b.alm"},
-                        {other_axes, "b.alm", "Different angular axes in Alms files a.alm and b.alm"},
-                        {grid, "missing.alm", " Error reading amplitudes file missing.alm"}};
+  const char* const first_long = "amplitudes_of_subunit_one.alm";
+  const char* const second_long = "amplitudes_second_subunit.alm";
+  const Case cases[] = {
+      {testing_points::s_grid(60, 0.0, 0.3), "a.alm", "b.alm",
+       "Different number of angular points 61 60 in Alms files a.alm and b.alm"},
+      {other_axes, "a.alm", "b.alm", "Different angular axes in Alms files a.alm and b.alm"},
+      {grid, "a.alm", "missing.alm", " Error reading amplitudes file missing.alm"},
+      {testing_points::s_grid(60, 0.0, 0.3), first_long, second_long,
+       "Different number of angular points 61 60 in Alms files amplitudes_of_subunit_one.alm and "
+       "amplitudes_second_subunit.alm"},
+      {other_axes, first_long, second_long,
+       "Different angular axes in Alms files amplitudes_of_subunit_one.alm and amplitudes_second_subunit.alm"}};
   for (const Case& c : cases) {
     SubunitRun r;
-    write_subunit_files(chain_at(30, 3, {0, 0, 0}), "a.alm", "a.pdb", "a.pdb", 10, grid);
-    write_subunit_files(chain_at(30, 4, {0, 0, 0}), "b.alm", "b.pdb", "b.pdb", 10, c.second_grid);
-    EXPECT_EQ(r.run(std::string("a.alm\n0\n0\n0\n0\n0\n0\nY\n") + c.second_file + "\n", 2), 1) << c.message;
+    write_subunit_files(chain_at(30, 3, {0, 0, 0}), c.first_file, "a.pdb", "a.pdb", 10, grid);
+    if (std::string(c.second_file) != "missing.alm")
+      write_subunit_files(chain_at(30, 4, {0, 0, 0}), c.second_file, "b.pdb", "b.pdb", 10, c.second_grid);
+    EXPECT_EQ(r.run(std::string(c.first_file) + "\n0\n0\n0\n0\n0\n0\nY\n" + c.second_file + "\n", 2), 1) << c.message;
     EXPECT_EQ(r.error_file(), fatal_file(c.message));
   }
 }
@@ -144,6 +156,17 @@ TEST(SubunitFiles, PdbFileThatDoesNotOpenIsFatalNamingTheAlmsFile) {
     EXPECT_EQ(r.run("lost.alm\n0\n0\n0\n1\n2\n3\nY\n", 1, "a.alm\n"), 1);
     EXPECT_EQ(r.error_file(),
               fatal_file(" Cannot read pdb file lost.pdb, named by Alms file lost.alm: Is a directory"));
+  }
+  {
+    // Long names are named whole (the line was cut at 80 characters).
+    SubunitRun r;
+    const std::string pdb = "models/first_subunit_model.pdb", alms = "first_subunit_amplitudes.alm";
+    write_subunit_files(chain_at(30, 3, {1, 2, 3}), alms, pdb, "", 10, grid);
+    EXPECT_EQ(r.run(alms + "\n0\n0\n0\n1\n2\n3\nY\n", 1, "a.alm\n"), 1);
+    EXPECT_EQ(r.error_file(), fatal_file(" No such pdb file " + pdb + ", named by Alms file " + alms));
+    std::filesystem::create_directories(pdb);
+    EXPECT_EQ(r.run(alms + "\n0\n0\n0\n1\n2\n3\nY\n", 1, "a.alm\n"), 1);
+    EXPECT_EQ(r.error_file(), fatal_file(" Cannot read pdb file " + pdb + ", named by Alms file " + alms + ": Is a directory"));
   }
   {
     // A PDB file that does not read stops inside the loader: the buffer names the file.

@@ -17,7 +17,9 @@
 #include <vector>
 #include <sstream>
 
+#include "child_process.hpp"
 #include "directories.hpp"
+#include "new_files.hpp"
 #include "stop.hpp"
 #include "terminal.hpp"
 #include "text.hpp"
@@ -249,20 +251,51 @@ TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
   }
 }
 
+// Guards: of runs saving their directory at one time, one cleared the new file of korvel.ini that
+// another was writing, whose save then failed (9 of 300 saves with two runs, 37 with four). Runs
+// save one after the other: four processes saving together, no save fails, and korvel.ini ends
+// whole with nothing beside it.
+TEST_F(Chooser, RunsSavingTheirDirectoryTogetherAllSave) {
+  constexpr int saves = 75;
+  const auto run = [this] {
+    int failed = 0;
+    for (int k = 0; k < saves; ++k) {
+      std::string DIR = rt::fixed_text(512, dir(k % 2 == 0 ? "data" : "other"));
+      std::string NAME(30, ' ');
+      const std::string shown = choose(k % 2 == 0 ? "a.dat\n" : "o.dat\n", DIR, NAME);
+      if (shown.find("Cannot save current work directory") != std::string::npos) ++failed;
+    }
+    return failed;
+  };
+  const std::vector<testkit::ChildOutcome> ended = testkit::run_together({run, run, run, run});
+  ASSERT_EQ(ended.size(), 4u);
+  for (const testkit::ChildOutcome& outcome : ended) {
+    ASSERT_TRUE(WIFEXITED(outcome.status)) << outcome.said;
+    EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << "saves that failed in one run";
+  }
+  EXPECT_TRUE(ini_text() == dir("data") + "\n" || ini_text() == dir("other") + "\n") << ini_text();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"korvel.ini"});
+}
+
 // The new file of korvel.ini that a killed run left beside it goes when the directory is saved;
-// other hidden files there stay.
+// other hidden files there stay (a user's ".korvel.ini.backup" too).
 TEST_F(Chooser, SavingTheDirectoryClearsAKilledRunsNewFile) {
   fs::create_directories(ini().parent_path());
-  touch(ini().parent_path() / ".korvel.ini.Q7x0aZ");
+  touch(rt::new_file_name(ini().string()));
   touch(ini().parent_path() / ".korvel.ini.bak");
-  touch(ini().parent_path() / ".trelk.ini.Q7x0aZ");
+  touch(ini().parent_path() / ".korvel.ini.backup");
+  const std::string other = rt::new_file_name((ini().parent_path() / "trelk.ini").string());
+  touch(other);
   std::string DIR = rt::fixed_text(512, dir("data"));
   std::string NAME(30, ' ');
   choose("a.dat\n", DIR, NAME);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".korvel.ini.bak", ".trelk.ini.Q7x0aZ", "korvel.ini"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".korvel.ini.backup", ".korvel.ini.bak",
+                                             fs::path(other).filename().string(), "korvel.ini"}));
   EXPECT_EQ(ini_text(), dir("data") + "\n");
 }
 

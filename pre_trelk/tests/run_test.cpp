@@ -13,6 +13,7 @@
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "hostinfo.hpp"
+#include "new_files.hpp"
 #include "output_file.hpp"
 #include "starting_model.hpp"
 #include "terminal.hpp"
@@ -445,17 +446,20 @@ TEST(PreTrelkRun, OnlyFilesOfItsOwnExactLayoutCountAsWrittenByIt) {
 // A full disk while the model is written (a file-size limit in a child process): the run stops
 // with status 1 and a line on standard error naming the file and the system's reason, and the
 // earlier model under that name is left whole, with no new file beside it. A new file of the
-// output's name that a killed run left goes, and nothing else.
+// output's name that a killed run left goes, and nothing else: not a new file of another name, nor
+// a user's own file of the new file's length (".run.out.backup" went without a word).
 TEST(PreTrelkRun, AFullDiskStopsTheRunAndLeavesTheEarlierModelWhole) {
   write_fixture();
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nrun.out\n").status, -1);
   const std::string earlier = contents("run.out");
   ASSERT_GT(earlier.size(), 400u);
-  std::ofstream(".run.out.k1lLed") << "a killed run's\n";
-  std::ofstream(".run.seq.k1lLed") << "not pre_trelk's\n";
-  std::ofstream(".run.out.k1lLe") << "not a new file's name\n";
+  const std::string leftover = rt::new_file_name("run.out");
+  std::ofstream(leftover) << "a killed run's\n";
+  std::ofstream(rt::new_file_name("run.seq")) << "not pre_trelk's\n";
+  for (const char* name : {".run.out.k1lLe", ".run.out.k1lLed", ".run.out.backup", ".run.out.v2fine"})
+    std::ofstream(name) << "not a new file's name\n";
   std::vector<std::string> names = folder_names();
-  std::erase(names, ".run.out.k1lLed");
+  std::erase(names, leftover);
   const LimitedRun run = run_with_file_size_limit("run\n0\ny\nrun.out\n", 400);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.error, " Error writing run.out: File too large; the model is not written\n");

@@ -182,8 +182,9 @@ TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
 }
 
 // A run killed outright (SIGKILL) while it writes leaves its new file; the next run under that name
-// removes it, and only it: not a name of another length or alphabet, of another result, a folder
-// or a link of such a name, nor a new file this process is writing.
+// removes it, and only it: not a name of another length or alphabet, of another result, one of the
+// new file's length without its mark, a folder or a link of such a name, nor a new file this
+// process is writing.
 TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
   write_raw("model.pdb", "earlier run\n");
   const pid_t child = ::fork();
@@ -200,27 +201,62 @@ TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::vector<std::string> killed = folder_names();
   ASSERT_EQ(killed.size(), 2u);
+  const std::string leftover = fs::path(rt::new_file_name("model.pdb")).filename().string();
+  std::string unmarked = leftover;
+  unmarked.back() = unmarked.back() == 'a' ? 'b' : 'a';
   const std::vector<std::string> kept = {".model.pdb.aB3dE",   ".model.pdb.aB3dE9x", ".model.pdb.aB3d-9",
                                          ".model.pdb.aB3d.9",  "..model.pdb.aB3dE9", ".other.pdb.aB3dE9",
-                                         "model.pdb.aB3dE9",   ".model.pd.aB3dE9",   ".model.pdbx.aB3dE9"};
+                                         "model.pdb.aB3dE9",   ".model.pd.aB3dE9",   ".model.pdbx.aB3dE9",
+                                         ".model.pdb.Zz0099",  unmarked};
   for (const std::string& name : kept) write_raw(name, "x\n");
-  fs::create_directory(".model.pdb.folder");
-  fs::create_symlink("model.pdb", ".model.pdb.linked");
-  write_raw(".model.pdb.Zz0099", "another killed run\n");
+  fs::create_directory(fs::path(rt::new_file_name("model.pdb")).filename());
+  fs::create_symlink("model.pdb", fs::path(rt::new_file_name("model.pdb")).filename());
+  write_raw(leftover, "another killed run\n");
   ASSERT_EQ(rt::open_unit(unit, "model.pdb", result_options()), rt::ok);  // this process's own
   const std::vector<std::string> before = folder_names();
   EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 2);
   std::vector<std::string> expected = before;
   std::erase(expected, killed[0] == "model.pdb" ? killed[1] : killed[0]);
-  std::erase(expected, ".model.pdb.Zz0099");
+  std::erase(expected, leftover);
   EXPECT_EQ(folder_names(), expected);
   ASSERT_EQ(rt::write_line(unit, "new run"), rt::ok);
   ASSERT_EQ(rt::close_unit(unit), rt::ok);
   EXPECT_EQ(contents("model.pdb"), "new run\n");
   fs::create_directory("sub");
-  write_raw("sub/.fit.dat.abcdef", "x\n");
+  write_raw(rt::new_file_name("sub/fit.dat"), "x\n");
   EXPECT_EQ(rt::remove_leftover_new_files("sub/fit.dat"), 1);
   EXPECT_TRUE(fs::is_empty("sub"));
+}
+
+// Guards: the clean-up removed every ".NAME." and six letters or digits, users' own files among
+// them (".comple.pdb.backup" beside comple.pdb) without a word. Only names that carry the mark of
+// a new file go; a user's names of that length stay, for any result name.
+TEST(WholeFiles, AUsersFilesOfTheNewFilesLengthStay) {
+  const std::vector<std::string> results = {"comple.pdb", "comple-1.fit", "comple-1.svg", "korvel.err", "pandor.err",
+                                            "m.fir",      "m-1.pdb",      "out.pdb",      "t-1.dat",    "korvel.ini"};
+  const std::vector<std::string> suffixes = {"backup", "v2fine", "notes1", "old001", "before", "copy01", "final1",
+                                             "sorted", "123456", "orig00", "keepme", "BACKUP", "Backup", "run2ok",
+                                             "edited", "aaaaaa", "000000", "x9Y8z7", "Ab12Cd", "QQqq11"};
+  for (const std::string& result : results) {
+    SCOPED_TRACE(result);
+    std::vector<std::string> names;
+    for (const std::string& suffix : suffixes) names.push_back("." + result + "." + suffix);
+    for (const std::string& name : names) write_raw(name, "a user's own\n");
+    const std::string leftover = rt::new_file_name(result);
+    write_raw(leftover, "a killed run's\n");
+    EXPECT_EQ(rt::remove_leftover_new_files(result), 1);
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const std::string& name : names) EXPECT_EQ(contents(name), "a user's own\n") << name;
+    for (const std::string& name : names) fs::remove(name);
+  }
+  // The new files of whole writes carry the mark: every one made is known as a new file of its name.
+  for (int k = 0; k < 200; ++k) {
+    const std::string leftover = rt::new_file_name("comple-1.fit");
+    ASSERT_EQ(leftover.size(), std::string(".comple-1.fit.").size() + 6);
+    write_raw(leftover, "x\n");
+    ASSERT_EQ(rt::remove_leftover_new_files("comple-1.fit"), 1) << leftover;
+  }
+  EXPECT_TRUE(fs::is_empty("."));
 }
 
 // The check before a long run that a result can be written makes the move the write makes and no

@@ -1,5 +1,6 @@
 // One trelk8e run per folder at a time, as whole runs in child processes: runs started at one
-// instant in one folder (on one log, on two logs of one identificator), a second run while the first
+// instant in one folder (on one log, on two logs of one identificator) and in two folders on two
+// logs of one identificator in a third, a second run while the first
 // waits at a question, a run killed outright and the one after it.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
+#include "folder_state.hpp"
+#include "new_files.hpp"
 #include "protein_fixture.hpp"
 #include "run.hpp"
 #include "state.hpp"
@@ -29,9 +32,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A run in a child process: what trelk8e's main does, answering the console questions of a
-// command-file run from the fixture, both domains fixed (only the loops move: a short run).
-std::function<int()> child_run(const std::string& command_file) {
-  return [command_file] {
+// command-file run from the fixture, both domains fixed (only the loops move: a short run),
+// started in the folder given (the working folder when empty).
+std::function<int()> child_run(const std::string& command_file, const std::string& start = "") {
+  return [command_file, start] {
+    if (!start.empty()) fs::current_path(start);
     std::istringstream answers(console_answers("", "Y\nY\n"));
     rt::set_standard_input(&answers);
     rt::set_standard_output(nullptr);
@@ -41,27 +46,10 @@ std::function<int()> child_run(const std::string& command_file) {
   };
 }
 
-// The one line a run refused by the lock of its folder writes, on standard error.
-std::string refusal_line() {
-  return "  Another run of korvel6 or trelk8e is working in the folder " + fs::current_path().string() +
-         ": start this run in another folder, or once that one has ended\n";
-}
+std::string refusal_line() { return testkit::busy_folder_line(fs::current_path()); }
 
-std::vector<std::string> hidden_names() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator("."))
-    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Every name in the folder with the bytes of each regular file.
-std::map<std::string, std::string> folder_state() {
-  std::map<std::string, std::string> state;
-  for (const auto& entry : fs::directory_iterator("."))
-    state[entry.path().filename().string()] = entry.is_regular_file() ? contents(entry.path().string()) : "(not a file)";
-  return state;
-}
+using testkit::folder_state;
+using testkit::hidden_names;
 
 void write_command_file(const std::string& name, const std::string& log_name) {
   std::ofstream(name) << log_name << "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
@@ -106,10 +94,50 @@ TEST(TrelkRunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNoth
   }
 }
 
+// Guards: two runs in folders a and b whose logs lie in a third folder s under one identificator
+// (../s/protein1.log, ../s/protein2.log), started together, could both pass the identificator
+// check and write s/protei.pdb and its fits. A run holds the folder of its results before that
+// check: exactly one runs, the other is refused in its own folder and writes nothing in s.
+TEST(TrelkRunFolder, OfTwoRunsWhoseLogsShareAFolderAndAnIdentificatorExactlyOneRuns) {
+  const fs::path top = fs::current_path();
+  fs::create_directories("s");
+  for (const char* run_folder : {"a", "b"}) {
+    fs::create_directories(run_folder);
+    fs::current_path(run_folder);
+    write_run_files(make_protein());
+    write_command_file("run.cmd", std::string("../s/protein") + (run_folder[0] == 'a' ? "1" : "2") + ".log");
+    fs::current_path(top);
+  }
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
+    for (const char* run_folder : {"a", "b"}) fs::remove(fs::path(run_folder) / trelk::error_file_name);
+    const std::vector<testkit::ChildOutcome> ended =
+        testkit::run_together({child_run("run.cmd", "a"), child_run("run.cmd", "b")});
+    ASSERT_EQ(ended.size(), 2u);
+    const int winner = testkit::the_one_that_ran(ended);
+    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+    const std::string ran = winner == 0 ? "a/" : "b/", refused = winner == 0 ? "b/" : "a/";
+    EXPECT_EQ(contents(ran + trelk::error_file_name), "  Normal termination\n\n");
+    EXPECT_EQ(contents(refused + trelk::error_file_name),
+              "  Pandor --E- Fatal error running the program\n"
+              "  Another run of korvel6 or trelk8e is working in the folder " + (top / "s").string() +
+                  " of the log file ../s/protein" + (winner == 0 ? "2" : "1") + ".log: give another name\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"protei-1.fit", "protei.pdb", winner == 0 ? "protein1.log" : "protein2.log",
+                                               "t-1.dat"}));
+    EXPECT_NE(contents(winner == 0 ? "s/protein1.log" : "s/protein2.log").find("    ===== TRELK08  finished at "),
+              std::string::npos);
+  }
+}
+
 // Guards: a second run in a folder where one waits at a question ran there, or wrote its refusal
 // into the first one's pandor.err. Once the first is killed outright (SIGKILL), the next run is not
 // blocked, and it removes the new files that a killed run left beside its own result names
-// (model, fit, theoretical curve, error file), and nothing else.
+// (model, fit, theoretical curve, error file), and nothing else: not the new files of other names,
+// nor a user's own files of the new files' length.
 TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRunsNewFiles) {
   write_run_files(make_protein());
   std::ofstream(trelk::error_file_name) << " Normal termination\n\n";
@@ -131,10 +159,13 @@ TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKille
   EXPECT_EQ(folder_state(), before);
 
   EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
-  const std::vector<std::string> leftovers = {".protei.pdb.Ab12Cd", ".protei-1.fit.x9Y8z7", ".t-1.dat.000000",
-                                              ".pandor.err.QQqq11"};
-  const std::vector<std::string> others = {".protei-2.fit.Ab12Cd", ".protein.log.Ab12Cd", ".protein.dat.Ab12Cd",
-                                           ".t-1.dat.Ab12C", ".korvel.err.Ab12Cd"};
+  const std::vector<std::string> leftovers = {rt::new_file_name("protei.pdb"), rt::new_file_name("protei-1.fit"),
+                                              rt::new_file_name("t-1.dat"), rt::new_file_name("pandor.err")};
+  const std::vector<std::string> others = {rt::new_file_name("protei-2.fit"), rt::new_file_name("protein.log"),
+                                           rt::new_file_name("protein.dat"),  ".t-1.dat.Ab12C",
+                                           rt::new_file_name("korvel.err"),   ".protei.pdb.backup",
+                                           ".protei-1.fit.v2fine",            ".pandor.err.notes1",
+                                           ".t-1.dat.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
     for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
   Console console(console_answers());

@@ -96,6 +96,14 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " Error reading amplitudes file nan.alm"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ngrid.alm\n", "run.cmd", console_answers(),
        "\n Different number of angular points 41 40 in Alms files dom1.alm and grid.alm\n"},
+      // Long names go whole into the error file (the line was cut at 80 characters).
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\namplitudes_of_domain_one.alm\namplitudes_other_s_grid.alm\n", "run.cmd",
+       console_answers(),
+       "\n Different number of angular points 41 40 in Alms files amplitudes_of_domain_one.alm and "
+       "amplitudes_other_s_grid.alm\n"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndomain_two_with_lost_model.alm\n", "run.cmd",
+       console_answers(),
+       " No such pdb file models/lost_domain_two_pdb.pdb, named by Alms file domain_two_with_lost_model.alm\n"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
        " Fewer than 10 points in the fitting range of the 1-st curve"},
@@ -123,6 +131,17 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     }
     body::write_alms_file("grid.alm", "dom2.pdb", 8, grid(40, 0.4),
                           body::amplitudes(residues(p, 19, 28), 10.0, 8, grid(40, 0.4)));
+    std::filesystem::copy_file("dom1.alm", "amplitudes_of_domain_one.alm", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file("grid.alm", "amplitudes_other_s_grid.alm", std::filesystem::copy_options::overwrite_existing);
+    {  // the second domain's amplitudes under a title that names a PDB file that is not there
+      std::string title(30, ' ');
+      int lm = 0, ns = 0, ierr = 0;
+      std::vector<double> s(max_s_points);
+      AmplitudeArray amplitudes(0, 1);
+      LOALMS("READ", 4, "dom2.alm", title, lm, ns, s.data(), amplitudes, ierr);
+      title = "models/lost_domain_two_pdb.pdb";
+      LOALMS("WRITE", 4, "domain_two_with_lost_model.alm", title, lm, ns, s.data(), amplitudes, ierr);
+    }
     std::string record = initial_structure_record(31, "ALA", std::array<double, 3>{0, 0, 0}.data(), 0);
     std::ofstream("hetatm.pdb") << contents("initial.pdb") << "HETATM" << record.substr(6) << "\n";
     record = contents("initial.pdb");

@@ -21,6 +21,7 @@
 
 #include "file_contents.hpp"
 #include "log_file.hpp"
+#include "new_files.hpp"
 #include "pdb_writer.hpp"
 #include "result_files.hpp"
 #include "run_veskan.hpp"
@@ -176,7 +177,7 @@ TEST(VeskanOutputs, EarlierResultSetGoesAndAnUnfinishedRunHasNoFir) {
 // files beside them do not: the run removed the earlier results, then stopped with "File name too
 // long". The check now makes the move of the write; a link under a result name is replaced by the
 // run's file; and a run clears the new files that a killed run left beside its results, and
-// nothing else.
+// nothing else (a user's ".m.fir.backup" beside m.fir went without a word).
 TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) {
   const std::string prefix(244, 'p');
   for (const char* suffix : {".fit", "-1.pdb"}) std::ofstream(prefix + suffix);  // a killed run's, empty
@@ -188,8 +189,11 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
   EXPECT_EQ(folder_state(), before);
 
   fs::create_symlink("gone/v.fit", "v.fit");
-  const std::vector<std::string> leftovers = {".v.fir.Ab12Cd", ".v-1.pdb.x9Y8z7", ".v.in.000000", ".v.fit.QQqq11"};
-  const std::vector<std::string> others = {".v.log.Ab12Cd", ".v.fir.Ab12C", ".w.fir.Ab12Cd", ".v-0.pdb.Ab_2Cd"};
+  const std::vector<std::string> leftovers = {rt::new_file_name("v.fir"), rt::new_file_name("v-1.pdb"),
+                                              rt::new_file_name("v.in"), rt::new_file_name("v.fit")};
+  const std::vector<std::string> others = {rt::new_file_name("v.log"), ".v.fir.Ab12C",   rt::new_file_name("w.fir"),
+                                           ".v-0.pdb.Ab_2Cd",          ".v.fir.backup",  ".v-1.pdb.v2fine",
+                                           ".v.in.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
     for (const std::string& name : names) std::ofstream(name) << "a killed run's\n";
   const Outcome o = run_veskan({"--prefix=v", sphere}, quick());

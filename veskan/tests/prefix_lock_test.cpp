@@ -1,0 +1,97 @@
+// One veskan run per prefix at a time, as whole runs in child processes started at one instant:
+// two on one prefix (exactly one runs, the other writes nothing) and two on prefixes of their own
+// in one folder (both run); and the lock of a prefix without a log, when a check refuses the run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "file_contents.hpp"
+#include "folder_state.hpp"
+#include "log_file.hpp"
+#include "result_files.hpp"
+#include "run_veskan.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string sphere = std::string(OMBRA_SOURCE_DIR) + "/veskan/tests/data/sphere25.out";
+
+// A run as veskan's main makes it, in a child process, on a short annealing typed as its answers;
+// standard error is the process's own.
+std::function<int()> child_run(const std::string& prefix) {
+  return [prefix] {
+    std::istringstream answers(short_schedule("3.0", 6, 3, 600));
+    rt::set_standard_input(&answers);
+    rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
+    return run_veskan_main({"--prefix=" + prefix, "--quiet", sphere});
+  };
+}
+
+}  // namespace
+
+// Guards: two runs started at once on one prefix both passed their checks; the second unlinked and
+// re-created the log the first was writing, and both rewrote PREFIX-1.pdb and the fits, so the
+// result set ended mixed. The prefix's lock is its log's, taken before the run checks, removes or
+// writes anything: exactly one runs, whole; the other says why in one line on standard error,
+// status 1, and writes nothing. Many pairs, on a fresh folder and over an earlier result set.
+TEST(VeskanPrefixLock, OfTwoRunsOnOnePrefixExactlyOneRunsAndTheOtherWritesNothing) {
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    if (round % 2 == 0)
+      for (const char* suffix : {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"}) fs::remove(std::string("m") + suffix);
+    const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run("m"), child_run("m")});
+    ASSERT_EQ(ended.size(), 2u);
+    const int winner = testkit::the_one_that_ran(ended);
+    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+    EXPECT_EQ(ended[winner].said, "");
+    EXPECT_EQ(ended[1 - winner].said, " error: another veskan run is writing the results of this prefix: m\n");
+    const std::string log = contents("m.log");
+    EXPECT_EQ(log.substr(0, log.find('\n')), veskan::log_entry_line("veskan", "r3709"));
+    EXPECT_EQ(log.find("Log opened", log.find("Log opened") + 1), std::string::npos) << "the log was started twice";
+    EXPECT_EQ(log.rfind("Log closed", log.size() - 1), log.rfind('\n', log.size() - 2) + 1) << log;
+    for (const auto& [suffix, kind] : {std::pair{".fir", veskan::result_kind::fir}, std::pair{".fit", veskan::result_kind::fit},
+                                       std::pair{"-1.pdb", veskan::result_kind::pdb}})
+      EXPECT_TRUE(veskan::written_by_veskan(std::string("m") + suffix, kind)) << suffix;
+    EXPECT_EQ(testkit::hidden_names(), std::vector<std::string>{});
+  }
+}
+
+// Runs on prefixes of their own in one folder do not meet: both run to their end.
+TEST(VeskanPrefixLock, RunsOnTwoPrefixesInOneFolderBothRun) {
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run("a"), child_run("b")});
+    ASSERT_EQ(ended.size(), 2u);
+    for (const testkit::ChildOutcome& outcome : ended) {
+      EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << outcome.said;
+      EXPECT_EQ(outcome.said, "");
+    }
+    for (const char* prefix : {"a", "b"})
+      EXPECT_TRUE(veskan::written_by_veskan(std::string(prefix) + ".fir", veskan::result_kind::fir)) << prefix;
+  }
+}
+
+// The empty log that holds the lock of a prefix without a log goes again when a check refuses the
+// run: the folder is left as it was.
+TEST(VeskanPrefixLock, ARunRefusedByACheckLeavesNoLogOfItsOwn) {
+  std::ofstream("m.fir") << "my own notes\n";
+  const Outcome refused = run_veskan({"--prefix=m", "--quiet", sphere}, short_schedule("3.0", 6, 3, 600));
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, " error: output file exists and was not written by veskan: m.fir\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, std::vector<std::string>{"m.fir"});
+  EXPECT_EQ(contents("m.fir"), "my own notes\n");
+}
