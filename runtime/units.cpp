@@ -66,6 +66,13 @@ int failure(int status) {
   return status;
 }
 
+// A file to open that is not there: its reason too, so that no earlier failure's reason is taken
+// for it.
+int missing() {
+  errno = ENOENT;
+  return failure(file_missing);
+}
+
 // A failed write leaves the unit failed, so its file is never taken as whole.
 int write_failure(FileUnit& f) {
   f.failed = true;
@@ -109,7 +116,7 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   close_unit(unit);
   errno = 0;
   bool exists = file_exists(path);
-  if (options.status == FileStatus::old && !exists) return file_missing;
+  if (options.status == FileStatus::old && !exists) return missing();
   struct stat st {}, own {};
   const bool regular = exists && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   // A link under the name of a file written anew is replaced, never written through.
@@ -133,7 +140,7 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   const char* mode = nullptr;
   switch (options.action) {
     case Action::read:
-      if (!exists) return file_missing;
+      if (!exists) return missing();
       mode = "rb";
       break;
     case Action::write:

@@ -72,7 +72,11 @@ TEST(Units, WritingAfterBackspaceEndsTheFileThere) {
 TEST(Units, OpenStatusesAndClosedUnits) {
   const std::string path = "status.txt";
   std::remove(path.c_str());
-  EXPECT_EQ(rt::open_unit(14, path, {rt::FileStatus::old}), rt::file_missing);
+  for (rt::Action action : {rt::Action::read, rt::Action::readwrite}) {  // a missing file says so, whatever failed before
+    EXPECT_EQ(rt::open_unit(14, ::testing::TempDir(), {rt::FileStatus::old, action}), rt::open_failed);
+    EXPECT_EQ(rt::open_unit(14, path, {rt::FileStatus::old, action}), rt::file_missing);
+    EXPECT_EQ(rt::last_failure_reason(), std::strerror(ENOENT));
+  }
   ASSERT_EQ(rt::open_unit(14, path, {rt::FileStatus::new_file, rt::Action::write}), rt::ok);
   rt::write_line(14, "x");
   rt::close_unit(14);
@@ -117,8 +121,10 @@ TEST(Units, StandardStreamsAreRedirectableAndPromptsStayOnTheLine) {
 }
 
 // A prompt whose answer comes from a pipe leaves its line open (the answer is not echoed): the end
-// of a run ends it, so that nothing follows it on that line; a line already ended gets no more.
+// of a run ends it, so that nothing follows it on that line; a line already ended gets no more. A
+// stop's text stands on a line of its own (once per stop ended).
 TEST(Units, TheEndOfARunEndsALineThatAPromptLeftOpen) {
+  const auto stopped = [] { rt::finish_stop(rt::Stop(" End of input at the question: Output name", 2)); };
   struct Case {
     std::function<void()> end;
     const char* prompt;
@@ -127,6 +133,8 @@ TEST(Units, TheEndOfARunEndsALineThatAPromptLeftOpen) {
       {rt::close_all_units, "Output name: ", "Output name: \n"},
       {rt::abandon_all_units, "Output name: ", "Output name: \n"},
       {rt::close_all_units, "Line\n", "Line\n"},
+      {stopped, "Output name: ",
+       "Output name: \n End of input at the question: Output name\n End of input at the question: Output name\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream out;
