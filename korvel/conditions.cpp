@@ -73,7 +73,7 @@ void choose_conditions(Dialogue& dialogue, RunState& state) {
   // "" when the file is read, else the line that refuses it.
   const auto take = [&](const std::string& name) {
     const ConditionsRead read = read_conditions(state, name);
-    if (read == ConditionsRead::not_opened) return cmdfile::unopened_conditions_line(name);
+    if (read == ConditionsRead::not_opened) return unopened_file_line(name);
     if (read != ConditionsRead::read) return cmdfile::wrong_conditions_line(name);
     state.conditions_file = name;
     state.input_paths.push_back(cmdfile::absolute_path(name));

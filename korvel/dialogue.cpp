@@ -154,7 +154,7 @@ void Dialogue::fixed_and_steps(int k) {
       // Both steps are asked again, each with the value it held before.
       spatial = earlier_spatial;
       angular = earlier_angular;
-      refuse_answer("Angular step in degrees", taken_answer(), reason_naming(rt::list_record({still}), taken_answer()));
+      refuse_answer("Angular step in degrees", taken_answer(), reason_naming(still, taken_answer()));
     }
   }
   subunit.spatial_step = spatial;

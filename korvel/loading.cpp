@@ -47,7 +47,7 @@ void open_log(Dialogue& dialogue, RunState& state) {
     if (refusal.empty()) break;
     if (!dialogue.interactive()) cmdfile::stop_at_log_refusal(fatal, refusal, whole);
     // The log name answered before is refused in the folder the run has moved to.
-    refuse_answer("Log file name", state.log_name, rt::list_record({refusal}));
+    refuse_answer("Log file name", state.log_name, refusal);
     dialogue.log_file();
   }
   // The error file belongs to the run's folder, wherever a file chooser moves later; an earlier
@@ -106,7 +106,7 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
                                 : ierr < 0 ? values_out_of_range_message(curve.file_name)
                                            : " Fewer than 10 points in data file " + curve.file_name;
     if (!dialogue.interactive()) dialogue.fatal(refusal);
-    refuse_answer(question, taken_answer(), rt::list_record({refusal}));
+    refuse_answer(question, taken_answer(), refusal);
   }
   if (i == 1) {
     // The run's folder: where a command-file run started, else the first data file's folder.
@@ -208,19 +208,19 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
     if (alms != AlmsLoad::loaded) {
       // The loader's line has named both files of a grid that differs.
       refused(mismatch.empty() ? unreadable : mismatch,
-              mismatch.empty() ? rt::list_record({unreadable})
+              mismatch.empty() ? unreadable
                                : reason_naming(" The s grid differs from the first subunit's", name));
       continue;
     }
     const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);
     if (!too_large.empty()) {
-      refused(too_large, rt::list_record({too_large}));
+      refused(too_large, too_large);
       continue;
     }
     std::string refusal;
     const PdbLoad pdb = load_subunit_atoms(dialogue, subunit, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::not_opened) refused(refusal, rt::list_record({refusal}));
+    if (pdb == PdbLoad::not_opened) refused(refusal, refusal);
     else refused(" Number of atoms exceeds NATMAX ",
                  reason_naming(" Too many atoms in the PDB file " + subunit.pdb_name + " of", name));
   }

@@ -112,10 +112,6 @@ ConditionsRead read_conditions_file(const std::string& name, const ConditionsLim
   return ConditionsRead::read;
 }
 
-std::string unopened_conditions_line(const std::string& name) {
-  return rt::list_record({" Cannot open the file " + name + ": " + rt::last_failure_reason()});
-}
-
 std::string wrong_conditions_line(const std::string& name) {
   return reason_naming(" Wrong format of conditions file", name);
 }

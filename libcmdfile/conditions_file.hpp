@@ -40,9 +40,8 @@ using SideCheck = std::function<bool(int copy, int& first, int& last)>;
 ConditionsRead read_conditions_file(const std::string& name, const ConditionsLimits& limits, const SideCheck& side,
                                     std::vector<ConditionRecord>& conditions);
 
-// The lines that refuse a conditions file named on the console, naming it: one that does not open
-// (with the system's reason), one of the wrong format.
-std::string unopened_conditions_line(const std::string& name);
+// The line that refuses a conditions file of the wrong format named on the console, naming it (one
+// that does not open: unopened_file_line).
 std::string wrong_conditions_line(const std::string& name);
 
 }  // namespace cmdfile

@@ -40,7 +40,7 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
     const std::string refusal = log_name_taken(name, start_text, unit, "", whole);
     if (refusal.empty()) return name;
     if (command) stop_at_log_refusal(fatal, refusal, whole);
-    refuse_answer("Log file name", taken_answer(), rt::list_record({refusal}));
+    refuse_answer("Log file name", taken_answer(), refusal);
   }
 }
 

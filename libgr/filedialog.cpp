@@ -216,7 +216,7 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
   }
   path = std::filesystem::path(path).lexically_normal().string();
   if (path.find('\0') != std::string::npos || !rt::file_exists(path) || rt::is_directory(path))
-    return refuse(" No such file: " + rt::shown_text(answer));
+    return refuse(no_such_file_line(answer));
   const std::size_t slash = path.rfind('/');
   const std::string chosen_dir = path.substr(0, slash + 1);
   const std::string chosen_name = path.substr(slash + 1);

@@ -112,6 +112,13 @@ std::string reason_naming(std::string_view reason, std::string_view answer) {
   return std::string(said) + ": \"" + rt::shown_text(answer) + "\"";
 }
 
+std::string no_such_file_line(std::string_view name) { return " No such file: " + rt::shown_text(name); }
+
+std::string unopened_file_line(std::string_view name) {
+  if (!rt::file_exists(std::string(name))) return no_such_file_line(name);
+  return " Cannot open the file " + rt::shown_text(name) + ": " + rt::last_failure_reason();
+}
+
 void refuse_answer(std::string_view QUESTION, std::string_view answer, std::string_view reason_line) {
   rt::write_line(rt::output_unit, reason_line);
   if (!rt::standard_input_is_terminal()) throw AnswerStop(rt::refused_answer_line(answer, name_of(QUESTION)));

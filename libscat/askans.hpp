@@ -60,6 +60,12 @@ void refuse_answer(std::string_view QUESTION, std::string_view answer, std::stri
 // The reason line of a reason that does not name the answer itself: reason, without a final ".",
 // then ': "ANSWER"', the answer cut to 80 characters with "..." when longer.
 std::string reason_naming(std::string_view reason, std::string_view answer);
+// The reason line of a file named in answer that is not there: " No such file: NAME", the name cut
+// as reason_naming cuts an answer.
+std::string no_such_file_line(std::string_view name);
+// The reason line of a file named in answer whose open failed: no_such_file_line when it is not
+// there, else " Cannot open the file NAME: " and the system's reason of the failed open.
+std::string unopened_file_line(std::string_view name);
 // Stops the run (AnswerStop) at a read error of standard input while QUESTION waits for its answer:
 // " Read error on standard input at the question: QUESTION: " and the system's reason.
 [[noreturn]] void stop_at_read_error(std::string_view QUESTION);

@@ -67,14 +67,14 @@ void ask_file_name(std::string_view question, std::string_view extension, std::s
 
 // The line that refuses a file to read that is missing or a folder, naming it; "" for any other.
 std::string unreadable_file_line(const std::string& name) {
-  if (rt::is_directory(name)) return rt::list_record({" " + rt::shown_text(name) + " is a folder, not a file"});
-  if (!rt::file_exists(name)) return rt::list_record({" No such file: " + rt::shown_text(name)});
+  if (rt::is_directory(name)) return " " + rt::shown_text(name) + " is a folder, not a file";
+  if (!rt::file_exists(name)) return no_such_file_line(name);
   return "";
 }
 
 // The line that refuses a file that cannot be opened for reading, with the system's reason.
 std::string cannot_read_line(const std::string& name) {
-  return rt::list_record({" Cannot read " + rt::shown_text(name) + ": " + rt::last_failure_reason()});
+  return " Cannot read " + rt::shown_text(name) + ": " + rt::last_failure_reason();
 }
 
 const char* const banner[] = {
@@ -289,7 +289,7 @@ void DAMCHA01() {
           inputs.push_back(trimmed(name));
           break;
         }
-        refusal = rt::list_record({" Error reading " + trimmed(name) + ", " + problem});
+        refusal = " Error reading " + trimmed(name) + ", " + problem;
       }
       refuse_answer(question, taken_answer(), refusal);
     }
@@ -308,7 +308,7 @@ void DAMCHA01() {
     ask_file_name(question, "pdb", name);
     const std::string refusal = open_initial_structure(file_unit, trimmed(name), inputs);
     if (refusal.empty()) break;
-    refuse_answer(question, taken_answer(), rt::list_record({refusal}));
+    refuse_answer(question, taken_answer(), refusal);
   }
   write_initial_structure(file_unit, trimmed(name), records);
   screen({" Initial structure written to " + trimmed(name)});

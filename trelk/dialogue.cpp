@@ -63,8 +63,7 @@ std::string Dialogue::initial_structure() {
       OUTCSTR(log_unit, "Initial coordinates file name", name);
       return name;
     }
-    refuse_answer(question, taken_answer(),
-                  rt::list_record({" Cannot open the file " + name + ": " + rt::last_failure_reason()}));
+    refuse_answer(question, taken_answer(), unopened_file_line(name));
   }
 }
 
@@ -160,7 +159,7 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
     if (load(curve.file_name)) break;
     if (!interactive()) fatal_.stop();
     // The buffer names the file and why it was not taken.
-    refuse_answer(question, taken_answer(), rt::list_record({rt::trim_right(fatal_.message())}));
+    refuse_answer(question, taken_answer(), std::string(rt::trim_right(fatal_.message())));
   }
   OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
 }

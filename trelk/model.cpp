@@ -300,20 +300,20 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
     if (alms != AlmsLoad::loaded) {
       // The loader's line has named both files of a grid that differs.
       refused(mismatch.empty() ? unreadable : mismatch,
-              mismatch.empty() ? rt::list_record({rt::trim_right(unreadable)})
+              mismatch.empty() ? std::string(rt::trim_right(unreadable))
                                : reason_naming(" The s grid differs from the first domain's", name));
       continue;
     }
     alms_title = domain.alms_title;
     const std::string too_large = cmdfile::shift_table_refusal(name, state.lm, state.selection, state.ns);
     if (!too_large.empty()) {
-      refused(too_large, rt::list_record({too_large}));
+      refused(too_large, too_large);
       continue;
     }
     std::string refusal;
     const PdbLoad pdb = load_atoms(dialogue, domain, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::not_opened) refused(refusal, rt::list_record({refusal}));
+    if (pdb == PdbLoad::not_opened) refused(refusal, refusal);
     else refused(" Number of atoms exceeds NATMAX ",
                  reason_naming(" Too many atoms in the PDB file " + domain.pdb_name + " of", name));
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "annealing.hpp"
+#include "askans.hpp"
 #include "cmdfile.hpp"
 #include "conditions.hpp"
 #include "conditions_file.hpp"
@@ -80,7 +81,7 @@ void build_model(Dialogue& dialogue, RunState& state) {
   // Contacts conditions.
   dialogue.conditions_file([&](const std::string& name) {
     const cmdfile::ConditionsRead read = read_conditions(state, name);
-    if (read == cmdfile::ConditionsRead::not_opened) return cmdfile::unopened_conditions_line(name);
+    if (read == cmdfile::ConditionsRead::not_opened) return unopened_file_line(name);
     if (read == cmdfile::ConditionsRead::format_error) return cmdfile::wrong_conditions_line(name);
     return std::string();
   });

@@ -476,7 +476,7 @@ TEST_F(RunFrame, PositionsOutOfTheModelFieldsAndStillSubunitsAreRefused) {
                         " Initial shift along X .................. <        14.00 >: "),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find(" Angular step in degrees ................ <        20.00 >: " + still.substr(0, still.size() - 1) +
+  EXPECT_NE(screen.find(" Angular step in degrees ................ <        20.00 >: " + still.substr(1, still.size() - 2) +
                         ": \"0\"\n Spatial step in angstroems ............. <        5.000 >: "
                         " Angular step in degrees ................ <        20.00 >: "),
             std::string::npos)
@@ -730,7 +730,7 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
   // Refused as it is loaded: the refusal follows the file's order and points, and nothing of the
   // rest of the dialogue (the subunit's atoms, the penalty weights) or of a move comes after it.
   const std::string loaded = " Number of points in partial ampliudes .................. : 200\n"
-                             "  Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
+                             " Error: recompute amplitudes with lower LM or NS: LM 14, NS 200, file big.alm\n";
   ASSERT_GE(screen.size(), loaded.size()) << screen;
   EXPECT_EQ(screen.substr(screen.size() - loaded.size()), loaded) << screen;
 }
