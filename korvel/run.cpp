@@ -54,7 +54,7 @@ int KORVEL06() {
   start_up(state);
   // Until the run's own folder is known, the error file goes where the run started, wherever a
   // file chooser moves the working folder meanwhile.
-  cmdfile::FatalPath fatal(cmdfile::result_path(state.start_directory, error_file_name), "KorVel");
+  cmdfile::FatalPath fatal(cmdfile::result_path(state.start_directory, error_file_name), "KorVel", log_unit);
   cmdfile::CommandFile command(fatal);
   const int status = fatal.run([&] {
     cmdfile::take_run_folder(state.start_directory, error_file_name);

@@ -13,8 +13,9 @@
 
 namespace cmdfile {
 
-FatalPath::FatalPath(std::string error_file, std::string program)
-    : error_file_(std::move(error_file)), program_(std::move(program)), buffer_(rt::blank_text(message_length)) {}
+FatalPath::FatalPath(std::string error_file, std::string program, std::optional<int> log)
+    : error_file_(std::move(error_file)), program_(std::move(program)), log_(log),
+      buffer_(rt::blank_text(message_length)) {}
 
 void FatalPath::set_message(std::string_view text) { buffer_ = rt::fixed_text(message_length, text); }
 
@@ -77,12 +78,25 @@ void FatalPath::write_normal_termination() const {
 
 void FatalPath::remove_error_file() const { rt::remove_file(error_file_); }
 
+namespace {
+
+// The refusal's reason as the screen showed it, then the stop's line as the error file gives it
+// (as the stop at the end of input writes it there).
+void log_answer_stop(std::optional<int> log, const AnswerStop& stop) {
+  if (!log || !rt::unit_is_open(*log)) return;
+  if (!stop.reason.empty()) rt::write_line(*log, stop.reason);
+  rt::write_list(*log, {stop.text()});
+}
+
+}  // namespace
+
 int FatalPath::run(const std::function<void()>& body) {
   try {
     body();
   } catch (const FatalStop& s) {
     return rt::finish_stop(s);
   } catch (const AnswerStop& s) {
+    log_answer_stop(log_, s);
     set_whole_message(s.text());  // it names the answer and the question, however long
     write_fatal_file();
     return rt::finish_stop(s);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ struct FatalStop : rt::Stop {
 
 class FatalPath {
  public:
-  // error_file: the error file's name; program: the word of the fatal line ("KorVel", "Pandor").
-  FatalPath(std::string error_file, std::string program);
+  // error_file: the error file's name; program: the word of the fatal line ("KorVel", "Pandor");
+  // log: the run's log unit, where a stop at a console answer writes its lines too, when the log is
+  // open by then.
+  FatalPath(std::string error_file, std::string program, std::optional<int> log = std::nullopt);
 
   // The buffer: text cut or blank-filled to 80 characters.
   void set_message(std::string_view text);
@@ -56,7 +59,8 @@ class FatalPath {
   // fatal path; 1 after any other stop or failure, which takes the fatal path first: the buffer
   // gets the stop's own text when it has one (a library routine's message; the whole line of a
   // refused console answer or a read error of standard input), and otherwise keeps the step that
-  // was running (also at the end of the answers, where it names the question).
+  // was running (also at the end of the answers, where it names the question). The log, when open,
+  // ends with the refusal's reason and the stop's line of a stop at a console answer.
   // The units are closed in every case.
   int run(const std::function<void()>& body);
 
@@ -69,6 +73,7 @@ class FatalPath {
 
   std::string error_file_;
   std::string program_;
+  std::optional<int> log_;
   std::string buffer_;
 };
 

@@ -121,7 +121,8 @@ std::string unopened_file_line(std::string_view name) {
 
 void refuse_answer(std::string_view QUESTION, std::string_view answer, std::string_view reason_line) {
   rt::write_line(rt::output_unit, reason_line);
-  if (!rt::standard_input_is_terminal()) throw AnswerStop(rt::refused_answer_line(answer, name_of(QUESTION)));
+  if (!rt::standard_input_is_terminal())
+    throw AnswerStop(rt::refused_answer_line(answer, name_of(QUESTION)), std::string(reason_line));
   asking_again = true;
 }
 

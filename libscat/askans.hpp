@@ -38,7 +38,9 @@ void stop_at_end_of_answers(std::string_view NAME);
 // text the refused-answer line, or standard input that cannot be read. A run frame writes the whole
 // line as its fatal message.
 struct AnswerStop : rt::Stop {
-  explicit AnswerStop(const std::string& line) : rt::Stop(line, 1) {}
+  explicit AnswerStop(const std::string& line, std::string reason_line = "")
+      : rt::Stop(line, 1), reason(std::move(reason_line)) {}
+  std::string reason;  // the line that said why the answer was refused, as the screen shows it ("" for none)
 };
 
 // The answer the last question took: what was typed, its comment cut and the blanks and tabs

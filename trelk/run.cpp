@@ -166,7 +166,7 @@ void start_up(RunState& state) {
 
 int TRELK08(const std::vector<std::string>& arguments) {
   RunState state;
-  cmdfile::FatalPath fatal(error_file_name, fatal_word);
+  cmdfile::FatalPath fatal(error_file_name, fatal_word, log_unit);
   cmdfile::CommandFile command(fatal);
   const std::string folder = rt::current_directory();  // where the error file goes
   const int status = fatal.run([&] {

@@ -178,8 +178,9 @@ TEST_F(RunFrame, InteractiveExpertRun) {
 
 // Answers from a pipe (or a file) never drift onto later questions: a refused answer ends the run
 // at once, on the fatal path, naming the answer and the question in korvel.err and on standard
-// error, after the line saying why on the screen. The lines after the refused one are answers that
-// would be taken for other questions. Console questions after a command file too.
+// error, after the line saying why on the screen; the log, once open, ends with both lines. The
+// lines after the refused one are answers that would be taken for other questions. Console
+// questions after a command file too.
 TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string subunits = "e\ncomplex\nTyped run\n";
   const std::string curve1 = subunits + "3\nP1\n2\n1 3\n";
@@ -189,28 +190,42 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     std::string typed;
     const char* answer;
     const char* question;
+    const char* reason;  // the line that says why, naming the answer, as the screen shows it
+    bool logged;         // the log is open: it ends with the reason and the stop's line
   };
   const Case cases[] = {
-      {{}, "e\n\ncomplex\n", "", "Log file name"},
-      {{}, subunits + "11\nP1\n2\n", "11", "Input total number of subunits"},
-      {{}, subunits + "abc\n3\n", "abc", "Input total number of subunits"},
-      {{}, subunits + "3\nP1\n7\n2\n", "7", "Input total number of scattering curves"},
-      {{}, subunits + "3\nP1\n2\n2 x\n1 3\n", "2 x", "Input first & last subunits in 1-st construct"},
-      {{}, subunits + "3\nP1\n2\n3,1\n", "3,1", "Input first & last subunits in 1-st construct"},
-      {{}, curve1 + "none.dat\ncomplex.dat\n", "none.dat", "Enter file name, 1-st experimental data"},
-      {{}, curve1 + "complex.dat\n1\n0.01\n1.0\n", "0.01", "Fitting range in fractions of Smax"},
-      {{}, alms + "none.alm\na.alm\n", "none.alm", "Amplitudes, 1-st subunit"},
-      {{}, alms + "a.alm\n\n\n\n-1000\n\n", "-1000", "Initial shift along X"},
-      {{}, alms + "a.alm\n\n\n\n\n\n\nmaybe\ny\n", "maybe", "Fix the subunit at this position?"},
-      {{}, alms + "a.alm\n\n\n\n\n\n\nn\n0\n0\n4\n15\n", "0", "Angular step in degrees"},
-      {{}, typed_before_the_schedule + "-1\n0\n", "-1", "Initial annealing temperature"},
-      {{"complex.cmd"}, "\n\n\ntypo.cnd\n\n", "typo.cnd", "Contacts conditions file"},
-      {{"complex.cmd"}, "\n\n\n2\n\n", "2", "Contacts conditions file"},
-      {{"complex.cmd"}, "\n\n\nbad.cnd\n\n", "bad.cnd", "Contacts conditions file"},
+      {{}, "e\n\ncomplex\n", "", "Log file name", " A file name is needed: \"\"", false},
+      {{}, subunits + "11\nP1\n2\n", "11", "Input total number of subunits",
+       " Number of subunits should not exceed 10: \"11\"", false},
+      {{}, subunits + "abc\n3\n", "abc", "Input total number of subunits", " Not a whole number: \"abc\"", false},
+      {{}, subunits + "3\nP1\n7\n2\n", "7", "Input total number of scattering curves",
+       " Number of curves should not exceed 6: \"7\"", false},
+      {{}, subunits + "3\nP1\n2\n2 x\n1 3\n", "2 x", "Input first & last subunits in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"2 x\"", false},
+      {{}, subunits + "3\nP1\n2\n3,1\n", "3,1", "Input first & last subunits in 1-st construct",
+       " The first and the last must hold 1 <= first <= last <= 3: \"3,1\"", false},
+      {{}, curve1 + "none.dat\ncomplex.dat\n", "none.dat", "Enter file name, 1-st experimental data",
+       " No such file: none.dat", false},
+      {{}, curve1 + "complex.dat\n1\n0.01\n1.0\n", "0.01", "Fitting range in fractions of Smax",
+       " Fewer than 2 points in the fitting range of the 1-st curve: \"0.01\"", true},
+      {{}, alms + "none.alm\na.alm\n", "none.alm", "Amplitudes, 1-st subunit", " No such file: none.alm", true},
+      {{}, alms + "a.alm\n\n\n\n-1000\n\n", "-1000", "Initial shift along X",
+       " Initial shift along X must lie between -999.999 and 9999.999: \"-1000\"", true},
+      {{}, alms + "a.alm\n\n\n\n\n\n\nmaybe\ny\n", "maybe", "Fix the subunit at this position?",
+       " Please answer by Yes, No, or CR for default: \"maybe\"", true},
+      {{}, alms + "a.alm\n\n\n\n\n\n\nn\n0\n0\n4\n15\n", "0", "Angular step in degrees",
+       " Spatial and angular steps are both 0: the free 1-st subunit could not move: \"0\"", true},
+      {{}, typed_before_the_schedule + "-1\n0\n", "-1", "Initial annealing temperature",
+       " Annealing temperature should not be negative: \"-1\"", true},
+      {{"complex.cmd"}, "\n\n\ntypo.cnd\n\n", "typo.cnd", "Contacts conditions file", " No such file: typo.cnd", true},
+      {{"complex.cmd"}, "\n\n\n2\n\n", "2", "Contacts conditions file", " No file 2 in the list", true},
+      {{"complex.cmd"}, "\n\n\nbad.cnd\n\n", "bad.cnd", "Contacts conditions file",
+       " Wrong format of conditions file: \"bad.cnd\"", true},
   };
   std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 in a complex of 3 subunits
   for (const Case& c : cases) {
     clock_second = 50;
+    fs::remove("complex.log");
     const std::string line = rt::refused_answer_line(c.answer, c.question);
     ErrorOutput standard_error;
     std::string screen;
@@ -218,13 +233,16 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     const std::string expected = "  KorVel --E- Fatal error running the program\n " + line + "\n";
     EXPECT_EQ(contents("korvel.err"), expected) << c.typed;
     EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  KorVel --E-")), expected);
-    // The line saying why names the answer.
-    EXPECT_TRUE(screen.find(": \"" + std::string(c.answer) + "\"\n") != std::string::npos ||
-                screen.find(" No such file: " + std::string(c.answer) + "\n") != std::string::npos ||
-                screen.find(" No file " + std::string(c.answer) + " in the list\n") != std::string::npos)
+    const std::string reason = std::string(c.reason) + "\n";
+    EXPECT_TRUE(screen.find(": " + reason) != std::string::npos || screen.find("\n" + reason) != std::string::npos)
         << screen;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
     EXPECT_FALSE(fs::exists("comple.pdb")) << line;
+    EXPECT_EQ(fs::exists("complex.log"), c.logged) << line;
+    if (!c.logged) continue;
+    const std::string log = contents("complex.log"), end = reason + " " + line + "\n";
+    ASSERT_GE(log.size(), end.size()) << line;
+    EXPECT_EQ(log.substr(log.size() - end.size()), end) << line;
   }
 }
 

@@ -493,8 +493,9 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
 
 // Answers from a pipe (or a file) never drift onto later questions: a refused answer ends the run
 // at once, on the fatal path, naming the answer and the question in pandor.err and on standard
-// error. The lines after the refused one are answers that would be taken for other questions.
-// Console questions after a command file too.
+// error, after the line that says why on the screen; the log, once open, ends with both lines. The
+// lines after the refused one are answers that would be taken for other questions. Console
+// questions after a command file too.
 TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string structure = "Expert\nx.log\nmy protein\n";
   const std::string weights = structure + "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n');
@@ -504,27 +505,46 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     std::string typed;
     const char* answer;
     const char* question;
+    const char* reason;  // the line that says why, as the screen shows it
+    const char* log;     // the run's log, "" when none is open yet
   };
   const Case cases[] = {
-      {{}, "Expert\n\nx.log\n", "", "Log file name"},
-      {{}, structure + "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure"},
-      {{}, structure + "initial.pdb\nabc\n", "abc", "DR formfactor multiplier"},
-      {{}, structure + "initial.pdb\n\n-1\n", "-1", "Target Rg of the 1-st loop"},
-      {{}, weights + "missing.cnd\n", "missing.cnd", "File name, contacts conditions, CR for none"},
-      {{}, weights + "\n4\n1\n", "4", "Input total number of scattering curves"},
-      {{}, weights + "\n1\n5 x\n1,30\n", "5 x", "Input first & last residues in 1-st construct"},
-      {{}, curve + "none.dat\nprotein.dat\n", "none.dat", "Enter file name, 1-st experimental data"},
-      {{}, curve + "protein.dat\n1\n0.01\n1\n", "0.01", "Fitting range in fractions of Smax"},
-      {{}, curve + "protein.dat\n1\n1\nnone.alm\ndom1.alm\n", "none.alm", "Amplitudes, 1-st subunit"},
-      {{}, curve + "protein.dat\n1\n1\ndom1.alm\nmaybe\nN\n", "maybe", "Fix the subunit at this position?"},
+      {{}, "Expert\n\nx.log\n", "", "Log file name", " A file name is needed: \"\"", ""},
+      {{}, structure + "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure",
+       " No such file: missing.pdb", "x.log"},
+      {{}, structure + "folder.pdb\ninitial.pdb\n", "folder.pdb", "Initial structure",
+       " Cannot open the file folder.pdb: Is a directory", "x.log"},
+      {{}, structure + "initial.pdb\nabc\n", "abc", "DR formfactor multiplier",
+       " Not a number, or too large for one: \"abc\"", "x.log"},
+      {{}, structure + "initial.pdb\n\n-1\n", "-1", "Target Rg of the 1-st loop",
+       " Target Rg of the 1-st loop must lie between 0.0 and 1000000.0: \"-1\"", "x.log"},
+      {{}, weights + "missing.cnd\n", "missing.cnd", "File name, contacts conditions, CR for none",
+       " No such file: missing.cnd", "x.log"},
+      {{}, weights + "folder.pdb\n", "folder.pdb", "File name, contacts conditions, CR for none",
+       " Cannot open the file folder.pdb: Is a directory", "x.log"},
+      {{}, weights + "\n4\n1\n", "4", "Input total number of scattering curves",
+       " Number of curves should not exceed 3: \"4\"", "x.log"},
+      {{}, weights + "\n1\n5 x\n1,30\n", "5 x", "Input first & last residues in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"5 x\"", "x.log"},
+      {{}, curve + "none.dat\nprotein.dat\n", "none.dat", "Enter file name, 1-st experimental data",
+       " Error opening data file none.dat", "x.log"},
+      {{}, curve + "protein.dat\n1\n0.01\n1\n", "0.01", "Fitting range in fractions of Smax",
+       " Fewer than 10 points in the fitting range of the 1-st curve: \"0.01\"", "x.log"},
+      {{}, curve + "protein.dat\n1\n1\nnone.alm\ndom1.alm\n", "none.alm", "Amplitudes, 1-st subunit",
+       " Error reading amplitudes file none.alm", "x.log"},
+      {{}, curve + "protein.dat\n1\n1\ndom1.alm\nmaybe\nN\n", "maybe", "Fix the subunit at this position?",
+       " Please answer by Yes, No, or CR for default: \"maybe\"", "x.log"},
       {{}, typed_before_the_schedule.substr(0, typed_before_the_schedule.size() - 1) + "400\n20\n", "400",
-       "Angular step in degrees"},
-      {{"run.cmd"}, "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure"},
+       "Angular step in degrees", " Angular step in degrees must lie between 0.0 and 360.0: \"400\"", "x.log"},
+      {{"run.cmd"}, "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure", " No such file: missing.pdb",
+       "protein.log"},
       {{"run.cmd"}, "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') + "bad.cnd\n\n", "bad.cnd",
-       "File name, contacts conditions, CR for none"},
+       "File name, contacts conditions, CR for none", " Wrong format of conditions file: \"bad.cnd\"", "protein.log"},
   };
   for (const Case& c : cases) {
     write_run_files(make_protein());
+    for (const char* log : {"x.log", "protein.log"}) std::filesystem::remove(log);
+    std::filesystem::create_directory("folder.pdb");
     std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 without symmetry
     const std::string line = rt::refused_answer_line(c.answer, c.question);
     ErrorOutput standard_error;
@@ -534,8 +554,15 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     EXPECT_EQ(contents(error_file_name), expected) << c.typed;
     EXPECT_EQ(standard_error.text(), expected);
     const std::string screen = console.take();
+    const std::string reason = std::string(c.reason) + "\n";
+    EXPECT_TRUE(screen.find(">: " + reason) != std::string::npos || screen.find("\n" + reason) != std::string::npos)
+        << screen;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("x.pdb")) << line;
+    if (*c.log == '\0') continue;
+    const std::string log = contents(c.log), end = reason + " " + line + "\n";
+    ASSERT_GE(log.size(), end.size()) << line;
+    EXPECT_EQ(log.substr(log.size() - end.size()), end) << line;
   }
 }
 
