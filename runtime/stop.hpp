@@ -18,9 +18,10 @@ struct Stop : std::runtime_error {
 // Throws rt::Stop with the text and status (1 unless given).
 [[noreturn]] void stop(const std::string& text = "", int exit_status = 1);
 
-// What a program's main does with a caught stop: writes the stop text (if any) as one record on
-// standard output, closes every unit (after a stop in error, a file still being written whole is
-// discarded and the earlier file under its name stays) and returns the status to exit with.
+// What a program's main does with a caught stop: closes every unit (after a stop in error, a file
+// still being written whole is discarded and the earlier file under its name stays), writes the
+// stop text (if any) as one record on standard output, on a line of its own, and returns the status
+// to exit with.
 int finish_stop(const Stop& s);
 
 }  // namespace rt

@@ -55,8 +55,8 @@ std::vector<std::string> lines_of(const std::string& path) {
   return lines;
 }
 
-// The run on the answers, with its screen, the text of its stop and its exit status (-1 for a
-// completed run).
+// The run on the answers, with its screen (a stop's text last, as main writes it), the text of its
+// stop and its exit status (-1 for a completed run).
 struct Session {
   std::string screen;
   std::string stop_text;
@@ -69,6 +69,7 @@ struct Session {
     } catch (const rt::Stop& stop) {
       status = stop.status;
       stop_text = stop.text();
+      rt::finish_stop(stop);
     }
     screen = console.take();
   }
@@ -225,7 +226,9 @@ TEST(PreTrelkRun, ARefusedAnswerFromAPipeStopsTheRunNamingIt) {
     const Session run(c.answers);
     EXPECT_EQ(run.status, 1) << c.answers << run.screen;
     EXPECT_EQ(run.stop_text, rt::refused_answer_line(c.answer, c.question)) << c.answers;
-    EXPECT_NE(run.screen.find(c.reason + std::string("\n")), std::string::npos) << c.answers << run.screen;
+    const std::string reason = c.reason + std::string("\n");
+    EXPECT_TRUE(run.screen.find(">: " + reason) != std::string::npos || run.screen.find("\n" + reason) != std::string::npos)
+        << c.answers << run.screen;
     EXPECT_FALSE(std::filesystem::exists("run.out")) << c.answers;
   }
 }
@@ -303,8 +306,9 @@ TEST(PreTrelkRun, AnOutputNameOfAnInputFileIsAskedAgain) {
 }
 
 // The input ended at each question in turn: the run stops there with status 2 and names that
-// question, instead of taking a default it was never given and stopping later (or not at all); at a
-// terminal also where the question is asked again after a refused answer.
+// question, instead of taking a default it was never given and stopping later (or not at all), on a
+// line of its own after the prompt's; at a terminal also where the question is asked again after a
+// refused answer.
 TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
   write_fixture();
   const AnswerCase cases[] = {
@@ -319,6 +323,9 @@ TEST(PreTrelkRun, EndOfInputAtEveryQuestionStopsThereNamingIt) {
     const Session run(c.answers);
     EXPECT_EQ(run.status, 2) << c.answers << run.screen;
     EXPECT_EQ(run.stop_text, std::string(" End of input at the question: ") + c.expected) << c.answers;
+    const std::string end = ">: \n" + run.stop_text + "\n";
+    ASSERT_GE(run.screen.size(), end.size()) << c.answers;
+    EXPECT_EQ(run.screen.substr(run.screen.size() - end.size()), end) << c.answers;
   }
   const AnswerCase refused[] = {
       {"missing\n", "Input sequence file name"},
