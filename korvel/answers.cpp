@@ -10,7 +10,7 @@
 
 namespace korvel {
 
-std::optional<Symmetry> symmetry_of_answer(std::string_view answer) {
+Symmetry symmetry_of_answer(std::string_view answer) {
   std::string sym = rt::blank_text(4);
   UPCASE(rt::fixed_text(4, answer), sym);
   Symmetry s;
@@ -21,22 +21,13 @@ std::optional<Symmetry> symmetry_of_answer(std::string_view answer) {
     SYMIND(sym, s.nfold, s.ndih, s.ntot);
     s.symbol = std::string(rt::trim_right(sym));
   }
-  if (s.ndih > 2 || s.nfold * s.ndih > 24 || s.nfold < s.ndih || s.symbol.empty() || s.symbol[0] != 'P')
-    return std::nullopt;
   return s;
 }
 
 Symmetry ask_symmetry() {
-  const char* question = "Symmetry: P1...19 or Pn2 (n=1,..,12)";
-  for (;;) {
-    std::string answer = rt::blank_text(4);
-    ASKANS(question, "P1", answer);
-    if (const auto s = symmetry_of_answer(answer)) return *s;
-    // The default is always accepted, so the end of input ends the question.
-    refuse_answer(question, taken_answer(),
-                  reason_naming(" Not a point group of at most 24 positions (Pn, Pn2, P23, P432 or PICO)",
-                                taken_answer()));
-  }
+  std::string answer = rt::blank_text(4);
+  ASKANS("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", answer);
+  return symmetry_of_answer(answer);
 }
 
 }  // namespace korvel

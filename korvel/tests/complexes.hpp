@@ -65,7 +65,7 @@ inline korvel::RunState synthetic_complex(const ComplexSpec& spec) {
   state.ns = spec.ns;
   state.grid = testing_points::s_grid(spec.ns, 0.0, spec.s_last);
   state.selection.assign(max_amplitude_entries, 1);
-  state.symmetry = korvel::symmetry_of_answer(spec.symbol).value();
+  state.symmetry = korvel::symmetry_of_answer(spec.symbol);
   state.weights.shift = state.symmetry.ndih == 2 ? 0.0 : 1.0;
   const int nsub = static_cast<int>(spec.positions.size());
   for (int k = 1; k <= nsub; ++k) {

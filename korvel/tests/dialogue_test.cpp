@@ -355,7 +355,7 @@ TEST(ConsoleDialogue, WeightsShapeAndDirection) {
   for (const Case& c : cases) {
     ConsoleRun r;
     r.state.expert = c.expert;
-    r.state.symmetry = symmetry_of_answer(c.symmetry).value();
+    r.state.symmetry = symmetry_of_answer(c.symmetry);
     r.state.nfixed = c.nfixed;
     ASSERT_EQ(r.run(c.input,
                     [](Dialogue& d) {
@@ -398,7 +398,7 @@ TEST(ConsoleDialogue, ExpectedShapeAndDirectionInTheLog) {
   };
   for (const Case& c : cases) {
     ConsoleRun r;
-    r.state.symmetry = symmetry_of_answer(c.symmetry).value();
+    r.state.symmetry = symmetry_of_answer(c.symmetry);
     ASSERT_EQ(r.run(c.input,
                     [&](Dialogue& d) {
                       rt::OpenOptions options;

@@ -34,7 +34,7 @@ korvel::RunState complex_of(const std::vector<std::array<double, 3>>& positions,
   state.ns = 24;
   state.grid = s_grid(state.ns, 0.01, 0.25);
   state.selection.assign(max_amplitude_entries, 1);
-  state.symmetry = korvel::symmetry_of_answer(symbol).value();
+  state.symmetry = korvel::symmetry_of_answer(symbol);
   for (std::size_t k = 0; k < positions.size(); ++k) {
     korvel::Subunit s;
     std::vector<Point> body = random_points(12, 4.0, 17 + k);
@@ -189,13 +189,13 @@ TEST(Goal, ShiftPenaltyAxes) {
   state.subunits[1].position = {0.0, 0.0, 3.0};
   std::array<double, 3> c;
   EXPECT_DOUBLE_EQ(korvel::shift_penalty(state, c), std::sqrt(1.0 + 16.0 / 9.0 + 4.0) / 2.0);
-  state.symmetry = korvel::symmetry_of_answer("P3").value();
+  state.symmetry = korvel::symmetry_of_answer("P3");
   EXPECT_DOUBLE_EQ(korvel::shift_penalty(state, c), 1.0);  // z only: (20 x 3)/30 / 2
   EXPECT_EQ(c[0], 0.0);
   const std::array<double, 3> trial{9.0, 9.0, -3.0};
   EXPECT_DOUBLE_EQ(korvel::shift_penalty(state, c, 2, &trial), 1.0);
   EXPECT_DOUBLE_EQ(c[2], -2.0);
-  state.symmetry = korvel::symmetry_of_answer("P32").value();
+  state.symmetry = korvel::symmetry_of_answer("P32");
   EXPECT_EQ(korvel::shift_penalty(state, c), 0.0);
 }
 

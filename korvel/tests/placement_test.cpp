@@ -34,7 +34,7 @@ struct Placement : ::testing::Test {
     subunit.lm = lm;
     subunit.reference = point_amplitudes(body, lm, state.grid);
   }
-  void set_symmetry(const char* symbol) { state.symmetry = korvel::symmetry_of_answer(symbol).value(); }
+  void set_symmetry(const char* symbol) { state.symmetry = korvel::symmetry_of_answer(symbol); }
   // The amplitudes of the body turned, moved and copied by the run's symmetry.
   AmplitudeArray expected() const {
     double r[9];

@@ -55,7 +55,7 @@ TEST(ReferenceAtoms, TakenInFileOrderAndRefusedBeyondTheLimit) {
 TEST(ReferenceAtoms, NodesAreTheSymmetryMatesOfThePlacedSubunit) {
   for (const char* symbol : {"P1", "P3", "P32", "P42", "P23", "P432", "PICO"}) {
     korvel::RunState state;
-    state.symmetry = korvel::symmetry_of_answer(symbol).value();
+    state.symmetry = korvel::symmetry_of_answer(symbol);
     for (int k = 0; k < 2; ++k) {
       korvel::Subunit s;
       std::array<double, 3> centre;

@@ -26,14 +26,16 @@ TEST(SymmetryAnswer, SpecialGroupsAndSymind) {
   };
   const Case cases[] = {{"pico", "PICO", 5, 2, 60}, {"P23", "P23", 2, 2, 12}, {"p432", "P432", 4, 2, 24},
                         {"P1", "P1", 1, 1, 1},      {"p3", "P3", 3, 1, 3},      {"P52", "P52", 5, 2, 10},
-                        {"P122", "P122", 12, 2, 24}, {"P19", "P19", 19, 1, 19},  {"", "P1", 1, 1, 1}};
+                        {"P122", "P122", 12, 2, 24}, {"P19", "P19", 19, 1, 19},  {"", "P1", 1, 1, 1},
+                        // Symbols that are no point group of at most 24 positions become P1.
+                        {"P132", "P1", 1, 1, 1},     {"P20", "P1", 1, 1, 1},     {"Q2", "P1", 1, 1, 1},
+                        {"P0", "P1", 1, 1, 1},       {"'p2'", "P1", 1, 1, 1}};
   for (const Case& c : cases) {
-    const auto s = symmetry_of_answer(c.answer);
-    ASSERT_TRUE(s.has_value()) << c.answer;
-    EXPECT_EQ(s->symbol, c.symbol);
-    EXPECT_EQ(s->nfold, c.nfold) << c.answer;
-    EXPECT_EQ(s->ndih, c.ndih) << c.answer;
-    EXPECT_EQ(s->ntot, c.ntot) << c.answer;
+    const Symmetry s = symmetry_of_answer(c.answer);
+    EXPECT_EQ(s.symbol, c.symbol) << c.answer;
+    EXPECT_EQ(s.nfold, c.nfold) << c.answer;
+    EXPECT_EQ(s.ndih, c.ndih) << c.answer;
+    EXPECT_EQ(s.ntot, c.ntot) << c.answer;
   }
 }
 

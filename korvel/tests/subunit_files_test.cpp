@@ -49,7 +49,7 @@ struct SubunitRun {
   int run(const std::string& answers, int nsub, const std::string& console_input = "", const char* symmetry = "P1") {
     Console console(console_input);
     folder.write("run.cmd", answers);
-    state.symmetry = symmetry_of_answer(symmetry).value();
+    state.symmetry = symmetry_of_answer(symmetry);
     state.subunits.assign(nsub, Subunit());
     const int status = fatal.run([&] {
       command.open("run.cmd");

@@ -43,7 +43,7 @@ TEST(FinishSubunit, PlacedAsTheCommandFileSays) {
   }
   RunState state;
   state.w0 = 1e-18;
-  state.symmetry = symmetry_of_answer("P2").value();
+  state.symmetry = symmetry_of_answer("P2");
   state.subunits.resize(1);
   state.subunits[0].alms_name = "chain.alm";
   cmdfile::FatalPath fatal(folder.file("korvel.err"), "KorVel");
