@@ -59,10 +59,10 @@ void end_prompt_line() {
 }
 
 // Asks until fault() finds nothing to refuse in the answer (fault stores an accepted answer and
-// gives "" for it, else the rule the answer broke). A refused answer sets nothing: at a terminal
-// the refusal is named and the question asked again, showing its earlier default; from a file or
-// a pipe the run stops with the line naming the answer and the question (question as shown, without
-// its default).
+// gives "" for it, else the rule the answer broke). A refused answer sets nothing and is named with
+// the rule it broke: at a terminal the question is then asked again, showing its earlier default;
+// from a file or a pipe the run stops with the line naming the answer and the question (question as
+// shown, without its default).
 void ask_until_accepted(const std::string& answer, std::string_view question, const std::function<void()>& ask,
                         const std::function<std::string()>& fault) {
   for (;;) {
@@ -70,12 +70,12 @@ void ask_until_accepted(const std::string& answer, std::string_view question, co
     const std::string rule = fault();
     if (rule.empty()) return;
     const std::string_view given = trim(answer);
+    end_prompt_line();
+    rt::write_line(rt::output_unit, " Refused answer \"" + rt::shown_text(given) + "\": " + rule);
     if (!rt::standard_input_is_terminal()) {
-      end_prompt_line();
       rt::write_line(rt::output_unit, rt::refused_answer_line(given, question));
       rt::stop("", 1);
     }
-    rt::write_line(rt::output_unit, " Refused answer \"" + rt::shown_text(given) + "\": " + rule);
   }
 }
 

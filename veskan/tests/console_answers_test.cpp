@@ -1,6 +1,6 @@
 // veskan's answers as a person types them at a terminal and as a script gives them from a file or a
-// pipe: a refused answer sets nothing; at a terminal it is named with the rule it broke and the
-// question asked again with its earlier default; from a file or a pipe it stops the run at once.
+// pipe: a refused answer sets nothing and is named with the rule it broke; at a terminal the
+// question is then asked again with its earlier default; from a file or a pipe the run stops at once.
 // Whole runs: in a child at a pseudo-terminal, or in a child whose standard input is a pipe, a file
 // or a folder.
 #include <gtest/gtest.h>
@@ -72,60 +72,77 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
     std::string answers;   // every line before the refused one is accepted
     std::string question;  // as the stop line names it
     std::string shown;     // the answer as the stop line shows it
+    std::string rule;      // the rule it broke, as a terminal shows it too
   };
   const std::vector<std::string> general = {};
   const std::vector<std::string> annealing = {sphere};
+  const std::string units = "not one of: inverse [a]ngstrom, inverse [n]anometer, [u]nknown";
+  const std::string yes_no = "not one of: [n]o, [y]es";
+  const std::string radius = "not a number from 1.0 to 163.3";
+  const std::string at_least_1 = "not an integer of at least 1";
+  const std::string weight = "not a number of at least 0.0";
   const Case cases[] = {
-      {general, "\n", "PRAX output file?", ""},
-      {general, "missing.out\n", "PRAX output file?", "missing.out"},
-      {general, ".\n", "PRAX output file?", "."},
-      {general, general_answers(1) + "parsec # a comment\n", angstroms, "parsec"},
-      {general, general_answers(1) + long_answer + "\n", angstroms, std::string(80, 'x') + "..."},
-      {general, general_answers(1) + letters + "\n", angstroms, letters_shown + "..."},
-      {general, general_answers(2) + "sub/\n", "Output file prefix?", "sub/"},
-      {general, general_answers(2) + ".\n", "Output file prefix?", "."},
-      {general, general_answers(2) + "sub/..\n", "Output file prefix?", "sub/.."},
+      {general, "\n", "PRAX output file?", "", "no file name given"},
+      {general, "missing.out\n", "PRAX output file?", "missing.out", "no such file"},
+      {general, ".\n", "PRAX output file?", ".", "a folder, not a file"},
+      {general, general_answers(1) + "parsec # a comment\n", angstroms, "parsec", units},
+      {general, general_answers(1) + long_answer + "\n", angstroms, std::string(80, 'x') + "...", units},
+      {general, general_answers(1) + letters + "\n", angstroms, letters_shown + "...", units},
+      {general, general_answers(2) + "sub/\n", "Output file prefix?", "sub/", "the prefix ends in a folder separator"},
+      {general, general_answers(2) + ".\n", "Output file prefix?", ".", "the prefix names a folder"},
+      {general, general_answers(2) + "sub/..\n", "Output file prefix?", "sub/..", "the prefix names a folder"},
       {general, general_answers(3) + "maybe\n", "Omit output of solvent in PREFIX-0.pdb? Select one of: [n]o, [y]es",
-       "maybe"},
-      {general, general_answers(4) + "2\n", "Create pseudo chains in PDB output? Select one of: [n]o, [y]es", "2"},
+       "maybe", yes_no},
+      {general, general_answers(4) + "2\n", "Create pseudo chains in PDB output? Select one of: [n]o, [y]es", "2", yes_no},
       {general, general_answers(5) + "p20\n",
-       "Expected particle symmetry? Select one of: Pn (n=1,..,19), Pn2 (n=2,..,12)", "p20"},
+       "Expected particle symmetry? Select one of: Pn (n=1,..,19), Pn2 (n=2,..,12)", "p20",
+       "not one of: Pn (n=1,..,19), Pn2 (n=2,..,12)"},
       {general, general_answers(6) + "round\n",
-       "Expected particle anisometry? Select one of: [o]blate, [p]rolate, [u]nknown", "round"},
+       "Expected particle anisometry? Select one of: [o]blate, [p]rolate, [u]nknown", "round",
+       "not one of: [o]blate, [p]rolate, [u]nknown"},
       {general, general_answers(7) + "abc\n",
-       "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?", "abc"},
+       "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?", "abc",
+       "not a number (an empty answer: automatic)"},
       {general, general_answers(8) + "quick\n",
-       "Simulated annealing setup? Select one of: [f]ast, [s]low, [i]nteractive", "quick"},
-      {annealing, "0.5\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "0.5"},
-      {annealing, "1.2e39\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "1.2e39"},
-      {annealing, "163.4\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "163.4"},
-      {annealing, "\n51 ! too many\n", "Maximum number of spherical harmonics to take into account? [1-50]", "51"},
-      {annealing, "\n\n0\n", "Proportion of the curve to be fitted? (0.0-1.0]", "0"},
-      {annealing, "\n\n\n2\n", "Number of knots in the curve to fit? [3-?]", "2"},
+       "Simulated annealing setup? Select one of: [f]ast, [s]low, [i]nteractive", "quick",
+       "not one of: [f]ast, [s]low, [i]nteractive"},
+      {annealing, "0.5\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "0.5", radius},
+      {annealing, "1.2e39\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "1.2e39", radius},
+      {annealing, "163.4\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "163.4", radius},
+      {annealing, "\n51 ! too many\n", "Maximum number of spherical harmonics to take into account? [1-50]", "51",
+       "not an integer from 1 to 50"},
+      {annealing, "\n\n0\n", "Proportion of the curve to be fitted? (0.0-1.0]", "0",
+       "not a number above 0.0 and at most 1.0"},
+      {annealing, "\n\n\n2\n", "Number of knots in the curve to fit? [3-?]", "2", "not an integer of at least 3"},
       {annealing, "\n\n\n\ncubic\n",
-       "Curve weighting function? Select one of: [l]og, [p]orod, [e]mphasised porod, [n]one", "cubic"},
-      {annealing, "\n\n\n\n\n-1\n", "Initial random seed?", "-1"},
-      {annealing, "\n\n\n\n\n\n0\n", "Maximum number of temperature steps in annealing procedure? [1-?]", "0"},
+       "Curve weighting function? Select one of: [l]og, [p]orod, [e]mphasised porod, [n]one", "cubic",
+       "not one of: [l]og, [p]orod, [e]mphasised porod, [n]one"},
+      {annealing, "\n\n\n\n\n-1\n", "Initial random seed?", "-1", "not an integer of at least 0"},
+      {annealing, "\n\n\n\n\n\n0\n", "Maximum number of temperature steps in annealing procedure? [1-?]", "0",
+       at_least_1},
       {annealing, std::string(7, '\n') + "many\n",
-       "Maximum number of iterations within a single temperature step? [1-?]", "many"},
+       "Maximum number of iterations within a single temperature step? [1-?]", "many", at_least_1},
       {annealing, std::string(8, '\n') + "0\n",
-       "Maximum number of successes per temperature step before temperature is decreased? [1-?]", "0"},
+       "Maximum number of successes per temperature step before temperature is decreased? [1-?]", "0", at_least_1},
       {annealing, std::string(9, '\n') + "1.5\n", "Minimum number of successes per temperature step to continue? [1-?]",
-       "1.5"},
-      {annealing, std::string(10, '\n') + "1.0\n", "Temperature schedule factor? [0.0-1.0)", "1.0"},
-      {annealing, std::string(11, '\n') + "-0.5\n", "Rg penalty weight? [0.0-...)", "-0.5"},
-      {annealing, std::string(12, '\n') + "-1\n", "Center penalty weight? [0.0-...)", "-1"},
-      {annealing, std::string(13, '\n') + "abc\n", "Looseness penalty weight? [0.0-...)", "abc"},
-      {{"--anisometry=prolate", sphere}, std::string(14, '\n') + "-2\n", "Anisometry penalty weight? [0.0-...)", "-2"},
+       "1.5", at_least_1},
+      {annealing, std::string(10, '\n') + "1.0\n", "Temperature schedule factor? [0.0-1.0)", "1.0",
+       "not a number of at least 0.0 and below 1.0"},
+      {annealing, std::string(11, '\n') + "-0.5\n", "Rg penalty weight? [0.0-...)", "-0.5", weight},
+      {annealing, std::string(12, '\n') + "-1\n", "Center penalty weight? [0.0-...)", "-1", weight},
+      {annealing, std::string(13, '\n') + "abc\n", "Looseness penalty weight? [0.0-...)", "abc", weight},
+      {{"--anisometry=prolate", sphere}, std::string(14, '\n') + "-2\n", "Anisometry penalty weight? [0.0-...)", "-2",
+       weight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.question + " <- " + c.shown);
     const Outcome o = run_veskan_piped(c.args, c.answers);
     EXPECT_EQ(o.status, 1);
-    // The prompt's line is ended, then the one line that stops the run.
-    const std::string line = " Refused answer \"" + c.shown + "\" at the question: " + c.question;
-    ASSERT_GE(o.out.size(), line.size() + 4);
-    EXPECT_EQ(o.out.substr(o.out.size() - line.size() - 4), ": \n" + line + "\n");
+    // The prompt's line is ended, then the rule the answer broke and the line that stops the run.
+    const std::string said = ": \n Refused answer \"" + c.shown + "\": " + c.rule + "\n Refused answer \"" + c.shown +
+                             "\" at the question: " + c.question + "\n";
+    ASSERT_GE(o.out.size(), said.size());
+    EXPECT_EQ(o.out.substr(o.out.size() - said.size()), said);
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(folder_entries().empty());
   }
@@ -238,12 +255,14 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
   struct Case {
     const char* source;
     int status;
-    std::string last_line;
+    std::string last_lines;
   } cases[] = {
       {"/dev/null", 2, " end of input while waiting for an answer"},
       // veskan < folder: the read fails with the system's reason; not the end of the input.
       {"folder", 1, " error: cannot read standard input: Is a directory"},
-      {"answers.txt", 1, " Refused answer \"0.01.5\" at the question: Looseness penalty weight? [0.0-...)"},
+      {"answers.txt", 1,
+       " Refused answer \"0.01.5\": not a number of at least 0.0\n"
+       " Refused answer \"0.01.5\" at the question: Looseness penalty weight? [0.0-...)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -251,8 +270,8 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
     ASSERT_GE(fd, 0);
     const Outcome o = run_veskan_from({sphere}, fd);
     EXPECT_EQ(o.status, c.status);
-    ASSERT_GE(o.out.size(), c.last_line.size() + 4);
-    EXPECT_EQ(o.out.substr(o.out.size() - c.last_line.size() - 4), ": \n" + c.last_line + "\n");
+    ASSERT_GE(o.out.size(), c.last_lines.size() + 4);
+    EXPECT_EQ(o.out.substr(o.out.size() - c.last_lines.size() - 4), ": \n" + c.last_lines + "\n");
     EXPECT_EQ(folder_entries().size(), 2u);
   }
 }
