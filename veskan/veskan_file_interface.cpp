@@ -129,7 +129,8 @@ void check_output(const std::string& name, result_kind kind, const std::string& 
     if (!written_by_veskan(name, kind))
       die_refused_output("error: output file exists and was not written by veskan", name);
   }
-  if (!util_is_writeable(name)) die_refused_output("error: one or more output files not writeable", name);
+  if (!util_is_writeable(name))
+    die_refused_output("error: one or more output files not writeable", rt::shown_text(name));
 }
 
 void remove_earlier_result(const std::string& name) {

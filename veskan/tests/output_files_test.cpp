@@ -185,7 +185,8 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
   const auto before = folder_state();
   const Outcome refused = run_veskan({"--mode=fast", "--quiet", "--prefix=" + prefix, "data.out"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, " error: one or more output files not writeable: " + prefix + ".fir\n");
+  // The name shown is cut as a long answer is.
+  EXPECT_EQ(refused.err, " error: one or more output files not writeable: " + std::string(80, 'p') + "...\n");
   EXPECT_EQ(folder_state(), before);
 
   fs::create_symlink("gone/v.fit", "v.fit");
