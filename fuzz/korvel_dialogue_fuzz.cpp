@@ -16,6 +16,7 @@
 #include "evaluation.hpp"
 #include "fatal.hpp"
 #include "fuzz_support.hpp"
+#include "loading.hpp"
 #include "logfiles.hpp"
 #include "outputs.hpp"
 #include "phases.hpp"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::run_answering(root, fixture, fuzz::text(data, size), [] {
     korvel::RunState state;
     korvel::start_up(state);
-    cmdfile::FatalPath fatal("korvel.err", "KorVel");
+    cmdfile::FatalPath fatal("korvel.err", "KorVel", korvel::log_unit);
     fatal.run([&] {
       korvel::Dialogue dialogue(state, fatal, nullptr);
       korvel::dialogue_and_loading(dialogue, state);

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::run_answering(root, fixture, fuzz::text(data, size), [] {
     trelk::RunState state;
     trelk::start_up(state);
-    cmdfile::FatalPath fatal(trelk::error_file_name, trelk::fatal_word);
+    cmdfile::FatalPath fatal(trelk::error_file_name, trelk::fatal_word, trelk::log_unit);
     fatal.run([&] {
       trelk::Dialogue dialogue(state, fatal, nullptr);
       trelk::build_model(dialogue, state);
