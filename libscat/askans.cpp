@@ -62,21 +62,13 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
     rt::assign(ANSWER, DEFAULT);
     I05RSLD(rt::input_unit, ANSWER, L, "!", last_answer_status);
     if (last_answer_status == -1) stop_at_read_error(QUESTION);
-    if (last_answer_status == 1) {
-      report_end_of_input(QUESTION);
-      rt::assign(ANSWER, DEFAULT);
-      note_answer(without_blanks(DEFAULT));
-      return;
-    }
-    if (last_answer_status != 2) {
-      note_answer_read(DEFAULT);
-      return;
-    }
-    if (earlier_dialogue_on) {
-      rt::assign(ANSWER, DEFAULT);
-      note_answer(without_blanks(DEFAULT));
-      return;
-    }
+    if (last_answer_status == 2 && !earlier_dialogue_on) continue;  // a comment-only line: read again
+    if (last_answer_status == 1) report_end_of_input(QUESTION);
+    // The end of input and a comment-only line in an earlier dialogue take the default (the record
+    // read is then empty or a comment, so the default is the answer noted too).
+    if (last_answer_status == 1 || last_answer_status == 2) rt::assign(ANSWER, DEFAULT);
+    note_answer_read(DEFAULT);
+    return;
   }
 }
 

@@ -41,12 +41,8 @@ int read_answer(std::string_view QUESTION, std::string& answer, std::size_t leng
   }
   note_answer_status(ierr);
   if (ierr == -1) stop_at_read_error(QUESTION);
-  if (ierr == 1) {
-    report_end_of_input(QUESTION);
-    note_answer("");
-  } else {
-    note_answer_read("");
-  }
+  if (ierr == 1) report_end_of_input(QUESTION);
+  note_answer_read("");  // "" at the end of input: its record is empty
   return R02LEN(answer);
 }
 
