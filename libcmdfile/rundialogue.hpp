@@ -40,8 +40,9 @@ class RunDialogue {
   std::string ask_name(const std::string& question, const char* extension, int length);
   // A file named in answer to question that cannot be used (the files it names do not load):
   // reason_line, which says why naming it, goes to the screen; from the command file the run then
-  // ends with fatal_message, whole however long (it names the files at fault); typed on the console the answer is refused (refuse_answer) and the
-  // question asked again as ask_name asks it. Gives the new name.
+  // ends with fatal_message, whole however long (it names the files at fault); typed on the console
+  // the answer is refused (refuse_answer) and the question asked again as ask_name asks it. Gives
+  // the new name.
   std::string file_refused(const std::string& question, const std::string& fatal_message,
                            const std::string& reason_line, const char* extension, int length);
 
