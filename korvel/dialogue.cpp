@@ -244,5 +244,4 @@ std::string Dialogue::data_file_name(int i) {
                      "Experimental data files (*.dat),*.dat;", "dat", data_name_length);
 }
 
-
 }  // namespace korvel
