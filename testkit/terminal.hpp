@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -21,6 +22,15 @@ namespace testkit {
 struct TerminalRun {
   int status = -1;     // waitpid's status of the child
   std::string screen;  // everything the run wrote to the terminal (line ends as "\r\n")
+
+  // The child's exit status, -1 when it did not exit.
+  int exit_status() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+  // The screen without the terminal's carriage returns.
+  std::string screen_lines() const {
+    std::string lines = screen;
+    lines.erase(std::remove(lines.begin(), lines.end(), '\r'), lines.end());
+    return lines;
+  }
 };
 
 // Runs run in a child at a pseudo-terminal after typing typed there (each line ended by "\n"),

@@ -2,7 +2,6 @@
 // that cannot be used ending the run on the fatal path with its message in korvel.err.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 #include <sys/wait.h>
@@ -192,9 +191,8 @@ struct ConsoleRun {
           return status;
         },
         input);
-    screen = child.screen;
-    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
-    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
+    screen = child.screen_lines();
+    return child.exit_status();
   }
 };
 

@@ -79,9 +79,8 @@ struct RunFrame : ExampleFolder {
           return korvel::KORVEL06();
         },
         typed);
-    screen = child.screen;
-    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
-    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
+    screen = child.screen_lines();
+    return child.exit_status();
   }
 };
 

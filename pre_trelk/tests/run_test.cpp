@@ -93,9 +93,8 @@ struct TerminalSession {
           return 0;
         },
         answers);
-    screen = run.screen;
-    screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
-    status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+    screen = run.screen_lines();
+    status = run.exit_status();
   }
 };
 

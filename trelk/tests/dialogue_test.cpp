@@ -61,7 +61,7 @@ struct DialogueRun {
         },
         console);
     screen = child.screen;
-    return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
+    return child.exit_status();
   }
 };
 

@@ -2,7 +2,6 @@
 // end on the fatal path with pandor.err and status 1.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -223,9 +222,8 @@ const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitia
 // screen without the terminal's carriage returns.
 int run_at_terminal(const std::vector<std::string>& arguments, const std::string& typed, std::string& screen) {
   const testkit::TerminalRun child = testkit::run_at_terminal([&] { return TRELK08(arguments); }, typed);
-  screen = child.screen;
-  screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
-  return WIFEXITED(child.status) ? WEXITSTATUS(child.status) : -1;
+  screen = child.screen_lines();
+  return child.exit_status();
 }
 }  // namespace
 
