@@ -12,7 +12,7 @@
 #include "almrot.hpp"
 #include "amplitudes.hpp"
 #include "factorials.hpp"
-#include "simd.hpp"
+#include "kernel_path.hpp"
 
 namespace {
 
@@ -82,9 +82,8 @@ void BM_INTSUM_CROSS(benchmark::State& state) {
 // A benchmark with the baseline build of the kernels forced.
 template <void (*Bench)(benchmark::State&)>
 void on_baseline(benchmark::State& state) {
-  simd::force_baseline(true);
+  const BaselineForced forced;
   Bench(state);
-  simd::force_baseline(false);
 }
 
 }  // namespace

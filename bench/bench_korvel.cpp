@@ -12,8 +12,8 @@
 #include "../korvel/tests/crossca_oracle.hpp"
 #include "annealing.hpp"
 #include "crossca.hpp"
+#include "kernel_path.hpp"
 #include "refatoms.hpp"
-#include "simd.hpp"
 
 namespace {
 
@@ -45,9 +45,8 @@ BENCHMARK_CAPTURE(BM_Trial, P32_three_subunits, "P32", 3)->Unit(benchmark::kMill
 
 // The same with the baseline build of the vector kernels forced (what a processor without AVX2 runs).
 void BM_TrialBaseline(benchmark::State& bench, const char* symbol, int nsub) {
-  simd::force_baseline(true);
+  const BaselineForced forced;
   BM_Trial(bench, symbol, nsub);
-  simd::force_baseline(false);
 }
 BENCHMARK_CAPTURE(BM_TrialBaseline, P1_two_subunits, "P1", 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TrialBaseline, P32_three_subunits, "P32", 3)->Unit(benchmark::kMillisecond);

@@ -15,8 +15,8 @@
 #include "crosspen.hpp"
 #include "factorials.hpp"
 #include "formfactors.hpp"
+#include "kernel_path.hpp"
 #include "resalm.hpp"
-#include "simd.hpp"
 #include "symmates.hpp"
 
 namespace {
@@ -46,12 +46,11 @@ struct ResidueSet {
 void resalm1_bench(benchmark::State& state, bool baseline) {
   static const ResidueSet set;
   AmplitudeArray alm(order, s_points);
-  simd::force_baseline(baseline);
+  const BaselineForced forced(baseline);
   for (auto _ : state) {
     RESALM1(residues, set.polar.data(), set.ff.data(), set.types.data(), order, set.s.data(), s_points, alm, "P1  ");
     benchmark::DoNotOptimize(alm.row(1));
   }
-  simd::force_baseline(false);
 }
 void BM_RESALM1(benchmark::State& state) { resalm1_bench(state, false); }
 void BM_RESALM1_baseline(benchmark::State& state) { resalm1_bench(state, true); }

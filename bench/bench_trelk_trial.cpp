@@ -13,7 +13,7 @@
 #include "../trelk/tests/model_fixture.hpp"
 #include "chainangles.hpp"
 #include "dihedrals.hpp"
-#include "simd.hpp"
+#include "kernel_path.hpp"
 #include "symmates.hpp"
 
 namespace {
@@ -39,15 +39,8 @@ trelk::RunState& model(int which) {
   return which == 2 ? two : four;
 }
 
-// The baseline build of the vector kernels while it lives (the last argument 1), else the
-// processor's choice.
-struct KernelPath {
-  explicit KernelPath(const benchmark::State& state, int arg) { simd::force_baseline(state.range(arg) != 0); }
-  ~KernelPath() { simd::force_baseline(false); }
-};
-
 void BM_Trial(benchmark::State& state) {
-  const KernelPath path(state, 2);
+  const BaselineForced forced(state.range(2) != 0);
   trelk::RunState st = model(static_cast<int>(state.range(0)));
   trelk::keep_best(st);
   trelk::Annealing annealing(st);
@@ -74,7 +67,7 @@ BENCHMARK(BM_MUTALM)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // A loop's residues: what a pivot or crankshaft move inside it moves at most on that loop.
 void BM_RESALM1(benchmark::State& state) {
-  const KernelPath path(state, 1);
+  const BaselineForced forced(state.range(1) != 0);
   const trelk::RunState& st = model(static_cast<int>(state.range(0)));
   const trelk::Loop& loop = st.loops[0];
   std::vector<int> residues;

@@ -41,10 +41,13 @@ std::string lock_key(const std::string& folder) {
   return ec ? std::filesystem::path(folder).lexically_normal().string() : real.string();
 }
 
+// True when the two keys name one folder.
+bool same_folder(const std::string& a, const std::string& b) { return a == b || rt::same_file(a, b); }
+
 // The entry of the folder of key, nullptr when this process holds no lock on it.
 HeldFolder* held(const std::string& key) {
   for (HeldFolder& folder : held_folders())
-    if (folder.key == key || rt::same_file(folder.key, key)) return &folder;
+    if (same_folder(folder.key, key)) return &folder;
   return nullptr;
 }
 
@@ -64,15 +67,11 @@ bool hold(const std::string& key) {
 
 // Gives one role of the folder's lock up; the lock goes with the last.
 void drop(const std::string& key) {
+  HeldFolder* folder = held(key);
+  if (folder == nullptr || --folder->roles > 0) return;
+  rt::unlock_file(folder->key);
   auto& folders = held_folders();
-  for (auto it = folders.begin(); it != folders.end(); ++it) {
-    if (it->key != key && !rt::same_file(it->key, key)) continue;
-    if (--it->roles == 0) {
-      rt::unlock_file(it->key);
-      folders.erase(it);
-    }
-    return;
-  }
+  folders.erase(folders.begin() + (folder - folders.data()));
 }
 
 // The refusal of a run whose folder another run holds.
@@ -97,7 +96,7 @@ std::string take_results_folder(const std::string& folder, const std::string& lo
   const std::string log_dir = log_folder(log_name);
   const std::string key = lock_key(result_path(folder, log_dir.empty() ? "." : log_dir));
   std::string& results = results_key();
-  if (!results.empty() && (results == key || rt::same_file(results, key))) return "";
+  if (!results.empty() && same_folder(results, key)) return "";
   if (!results.empty()) drop(results);
   results.clear();
   if (!rt::is_directory(key)) return "";  // the log cannot open there: its own refusal says so

@@ -11,7 +11,6 @@
 
 #include "amplitude_kernels.hpp"
 #include "factorials.hpp"
-#include "simd.hpp"
 
 double ROTELM(int L, int M1, int M2, double BETA) {
   const int j = L, m = M1, n = M2;
@@ -99,8 +98,6 @@ void half_angle_powers(double beta, HalfAnglePowers& h) {
   for (int i = 0; i < 64; ++i) h.s_rev[i] = i <= 40 ? s_pow[40 - i] : 0.0;
 }
 
-const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
-
 // The d values and phases of one call, in the order of RotationTables.
 double d_table[orders * orders * (2 * orders + 1)];
 double ea_re[orders], ea_im[orders], eg_re[orders], eg_im[orders];
@@ -109,7 +106,7 @@ RotationTables rotation_tables(int lm, double A, double B, double G) {
   HalfAnglePowers h, supplement;
   half_angle_powers(B, h);
   half_angle_powers(M_PI - B, supplement);
-  kernels().wigner_d(wigner_tables(), h, supplement, lm, d_table);
+  amplitude_kernels().wigner_d(wigner_tables(), h, supplement, lm, d_table);
   for (int m = 0; m <= lm; ++m) {
     ea_re[m] = std::cos(m * A), ea_im[m] = std::sin(m * A);
     eg_re[m] = std::cos(m * G), eg_im[m] = std::sin(m * G);
@@ -122,7 +119,7 @@ RotationTables rotation_tables(int lm, double A, double B, double G) {
 void rotate_split(SplitAmplitudes& ALM, int LM, double A, double B, double G) {
   if (LM <= 0) return;
   const RotationTables tables = rotation_tables(LM, A, B, G);
-  kernels().rotate(tables, LM, ALM.stride(), ALM.re(), ALM.im(), ALM.re(), ALM.im());
+  amplitude_kernels().rotate(tables, LM, ALM.stride(), ALM.re(), ALM.im(), ALM.re(), ALM.im());
 }
 
 void ROTALM(const AmplitudeArray& ALM, int LM, int NS, double A, double B, double G, AmplitudeArray& ALMR) {

@@ -16,7 +16,6 @@
 #include "format.hpp"
 #include "machine.hpp"
 #include "messages.hpp"
-#include "simd.hpp"
 #include "specfun.hpp"
 
 std::complex<double> COESHZ[coeshz_size];
@@ -24,7 +23,6 @@ std::complex<double> COESHZ[coeshz_size];
 namespace {
 
 bool first_fill = true;
-constexpr int max_shift_order = 28;
 
 // The selection flag of the source entry (l', m); entries beyond the flags count as unselected.
 bool selected(std::span<const int> SEL, int lp, int m) {
@@ -89,8 +87,6 @@ const ShiftPlan& shift_plan(int LM1, std::span<const int> SEL, int LM2) {
 
 double bessel[max_shift_order + 1][max_s_points];
 
-const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
-
 double real_sum[max_s_points];
 
 // True when the table holds the plan's coefficients for NS points.
@@ -106,7 +102,7 @@ void report_first_fill(long total) {
 }  // namespace
 
 void shift_bessel_factors(const double* S, int NS, double D, int lmax, double* B) {
-  kernels().bessel_factors(S, NS, D, lmax, X02RMDC(1), B, max_s_points);
+  amplitude_kernels().bessel_factors(S, NS, D, lmax, X02RMDC(1), B, max_s_points);
 }
 
 bool shift_table_holds(int LM1, std::span<const int> SEL, int NS, int LM2) {
@@ -183,8 +179,8 @@ void shift_split(const SplitAmplitudes& ALM, int LM1, std::span<const int> SEL, 
   // Rows of the Bessel factors as long as the amplitudes': their lines fall into distinct cache sets.
   const int stride = ALMOUT.stride();
   static double factors[(max_shift_order + 1) * max_s_points];
-  kernels().bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), X02RMDC(1), factors, stride);
+  amplitude_kernels().bessel_factors(S, NS, D, std::min(LM1 + LM2, max_shift_order), X02RMDC(1), factors, stride);
   const ShiftTerms terms{LM2, plan.first_term.data(), plan.terms.data(), plan.weights.data()};
-  kernels().shift(terms, factors, stride, stride, ALM.re(), ALM.im(), ALMOUT.re(), ALMOUT.im());
+  amplitude_kernels().shift(terms, factors, stride, stride, ALM.re(), ALM.im(), ALMOUT.re(), ALMOUT.im());
   report_first_fill(plan.per_point * NS);
 }

@@ -61,8 +61,6 @@ inline vec splat(double x) {
 
 constexpr int max_stride = (max_s_points + amplitude_block_points - 1) / amplitude_block_points * amplitude_block_points;
 
-constexpr int max_shift_order = 28;
-
 // BESSPH's series for x < 1 in every lane, orders 0..lmax: the power x^L / (2L+1)!! carried from one
 // order to the next, as BESSPH forms it afresh; each lane's series stops at its own term.
 void bessel_series(vec x, int lmax, double eps, vec* values) {

@@ -12,6 +12,8 @@
 
 // Points of one block of the kernels' loops: split rows are padded to a multiple of it.
 inline constexpr int amplitude_block_points = 16;
+// The highest order L of the shift's Bessel factors.
+inline constexpr int max_shift_order = 28;
 
 // The parts of the Wigner d values d(l, m, n; beta) = P(l, m, n) sum over k = 0..min(l-m, l-n) of
 // c^(2k+m+n) s^(2l-2k-m-n) C(l, m, n, k), c = cos(beta/2), s = sin(beta/2), that do not depend on
@@ -55,7 +57,7 @@ struct ShiftTerms {
 };
 
 struct AmplitudeKernels {
-  // B[L * stride + k] = (2L+1) j_L(x_k), x_k = S[k] D, for L = 0..lmax (at most 28) and k = 0..NS-1,
+  // B[L * stride + k] = (2L+1) j_L(x_k), x_k = S[k] D, for L = 0..lmax (at most max_shift_order) and k = 0..NS-1,
   // signed as j_L(-x) = (-1)^L j_L(x): BESSPH's series below x = 1 (eps its precision), above it
   // the upward recurrence from j_0 and j_-1 for the orders below x and one downward recurrence
   // started above lmax, normalised by sum (2k+1) j_k^2 = 1, for the others. Entries up to the next
@@ -82,3 +84,5 @@ struct AmplitudeKernels {
 
 extern const AmplitudeKernels baseline_amplitude_kernels;
 extern const AmplitudeKernels avx2_amplitude_kernels;
+// The kernels of the present path (simd.hpp).
+const AmplitudeKernels& amplitude_kernels();

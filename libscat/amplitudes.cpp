@@ -69,9 +69,12 @@ namespace {
 constexpr double two_pi_squared = 19.739208802178716;
 constexpr double four_pi_squared = 39.47841760435743;
 
-const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels); }
-
 }  // namespace
+
+// Here rather than in amplitude_kernels.cpp, which is built for AVX2 too.
+const AmplitudeKernels& amplitude_kernels() {
+  return simd::choose(baseline_amplitude_kernels, avx2_amplitude_kernels);
+}
 
 // Per order and s point the m > 0 sum is formed first (from the m = 1 term, as 0 + x = x), then
 // doubled and added to the m = 0 term; the orders are summed and the factor applied last. The
@@ -79,12 +82,12 @@ const AmplitudeKernels& kernels() { return simd::choose(baseline_amplitude_kerne
 void INTSUM(const AmplitudeArray& ALM, int L1, int L2, int NS, double* AI) {
   if (NS <= 0) return;
   const double* a = as_doubles(ALM.row(1));
-  kernels().pair_sums(a, ALM.ns(), a, ALM.ns(), L1, L2, NS, two_pi_squared, AI);
+  amplitude_kernels().pair_sums(a, ALM.ns(), a, ALM.ns(), L1, L2, NS, two_pi_squared, AI);
 }
 
 void CROSS(const AmplitudeArray& ALM1, const AmplitudeArray& ALM2, int L1, int L2, int NS, double* AC) {
   if (NS <= 0) return;
-  kernels().pair_sums(as_doubles(ALM1.row(1)), ALM1.ns(), as_doubles(ALM2.row(1)), ALM2.ns(), L1, L2, NS,
+  amplitude_kernels().pair_sums(as_doubles(ALM1.row(1)), ALM1.ns(), as_doubles(ALM2.row(1)), ALM2.ns(), L1, L2, NS,
                       four_pi_squared, AC);
 }
 

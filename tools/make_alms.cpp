@@ -35,11 +35,6 @@ bool read_pdb_atoms(const std::string& path, std::vector<body::Atom>& atoms) {
   return true;
 }
 
-int fail(const std::string& text) {
-  rt::write_error_line("make_alms: " + text);
-  return 1;
-}
-
 const toolopt::Usage usage = {
     "make_alms",
     "--out=FILE.alm (--pdb=FILE.pdb | --body=BODY) [options]",
@@ -85,12 +80,12 @@ int run(int argc, char** argv) {
   std::string pdb_name;
   if (options->given("pdb")) {
     pdb_name = options->text("pdb");
-    if (!read_pdb_atoms(pdb_name, atoms)) return fail("cannot open " + pdb_name);
+    if (!read_pdb_atoms(pdb_name, atoms)) return toolopt::fail(usage, "cannot open " + pdb_name);
   } else {
     body::generate(options->text("body"), int(count), size, atoms);
     pdb_name = options->given("pdb-out") ? options->text("pdb-out") : options->text("body") + ".pdb";
     if (int written = body::write_pdb_file(pdb_name, atoms); written != rt::ok)
-      return fail("cannot write " + pdb_name + ": " + rt::status_text(written));
+      return toolopt::fail(usage, "cannot write " + pdb_name + ": " + rt::status_text(written));
   }
 
   std::vector<double> s(static_cast<std::size_t>(ns));
@@ -98,7 +93,7 @@ int run(int argc, char** argv) {
   const auto a = body::amplitudes(atoms, factor, int(lm), s);
   const std::string out = options->text("out");
   if (int written = body::write_alms_file(out, pdb_name, int(lm), s, a); written != rt::ok)
-    return fail("cannot write " + out + ": " + rt::status_text(written));
+    return toolopt::fail(usage, "cannot write " + out + ": " + rt::status_text(written));
   rt::write_line(rt::output_unit, rt::format("(A,I0,A,I0,A,I0,A)", {out + ": ", int(atoms.size()),
                                                                      " atoms, orders 0..", int(lm), ", ", int(ns),
                                                                      " s points, title " + pdb_name + "."}));

@@ -43,11 +43,6 @@ std::vector<body::Atom> body_of(const char* kind, int n, double size, const doub
   return atoms;
 }
 
-int fail(const std::string& text) {
-  rt::write_error_line("make_complex: " + text);
-  return 1;
-}
-
 int write_data_file(const std::string& path, const std::string& title, const std::vector<body::Atom>& atoms,
                     unsigned seed) {
   std::vector<double> s;
@@ -94,11 +89,11 @@ int main(int argc, char** argv) {
     // Amplitudes about the atoms' mean: the PDB file keeps the true place, which korvel6 takes as
     // the subunit's centre.
     if (int status = body::write_pdb_file(folder + "/" + pdb, u.atoms); status != rt::ok)
-      return fail("cannot write " + pdb + ": " + rt::status_text(status));
+      return toolopt::fail(usage, "cannot write " + pdb + ": " + rt::status_text(status));
     if (int status = body::write_alms_file(folder + "/" + u.name + ".alm", pdb, lm, grid,
                                            body::amplitudes(u.atoms, 1.0, lm, grid));
         status != rt::ok)
-      return fail("cannot write " + u.name + ".alm: " + rt::status_text(status));
+      return toolopt::fail(usage, "cannot write " + u.name + ".alm: " + rt::status_text(status));
   }
   std::vector<body::Atom> all, pair;
   for (const Subunit& u : subunits) all.insert(all.end(), u.atoms.begin(), u.atoms.end());
@@ -107,7 +102,7 @@ int main(int argc, char** argv) {
                       all, 2026) != rt::ok ||
       write_data_file(folder + "/pair.dat", "Synthetic pair of subunits a and b (Debye sum, 1 % noise)", pair,
                       2027) != rt::ok)
-    return fail("cannot write the data files in " + folder);
+    return toolopt::fail(usage, "cannot write the data files in " + folder);
 
   // The command file: the core answers in dialogue order, one record each.
   const std::vector<std::string> records = {
@@ -124,7 +119,7 @@ int main(int argc, char** argv) {
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
   if (rt::open_unit(data_unit, folder + "/complex.cmd", options) != rt::ok)
-    return fail("cannot write complex.cmd in " + folder);
+    return toolopt::fail(usage, "cannot write complex.cmd in " + folder);
   for (const std::string& r : records) rt::write_line(data_unit, r);
   rt::close_unit(data_unit);
   rt::write_line(rt::output_unit, "make_complex: a.alm a.pdb b.alm b.pdb c.alm c.pdb complex.dat pair.dat complex.cmd in " +

@@ -232,9 +232,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < r_points; ++i) cdoc_curve_add_data(dist, r[i], 0.0, p[i], 0.01 * p_max);
   const int32_t written = cdoc_document_write(doc, out.c_str(), "ombra-out");
   cdoc_document_free(doc);
-  if (written != CDOC_OK) {
-    rt::write_error_line("make_prax: cannot write " + out + " (status " + std::to_string(written) + ")");
-    return 1;
-  }
+  if (written != CDOC_OK)
+    return toolopt::fail(usage, "cannot write " + out + " (status " + std::to_string(written) + ")");
   return 0;
 }

@@ -29,11 +29,6 @@ constexpr int max_residues = 50000;
 constexpr int points = 60;
 constexpr double s_first = 0.01, s_last = 0.30;
 
-int fail(const std::string& text) {
-  rt::write_error_line("make_trelk_data: " + text);
-  return 1;
-}
-
 const toolopt::Usage usage = {
     "make_trelk_data",
     "INITIAL.pdb OUT.dat TRUTH.pdb [PIVOT [ANGLE [FACTOR]]]",
@@ -61,7 +56,7 @@ int run(int argc, char** argv) {
   int n = 0;
   double centre[3], rmax = 0.0, ratom = 0.0;
   if (rt::open_unit(unit, initial, {rt::FileStatus::old, rt::Action::read}) != rt::ok)
-    return fail("cannot open " + initial);
+    return toolopt::fail(usage, "cannot open " + initial);
   LOADAM("READ", unit, n, max_residues, centre, rmax, xyz.data(), code.data(), code2.data(), nnb.data(), inb.data(),
          ratom);
   rt::close_unit(unit);
@@ -91,7 +86,7 @@ int run(int argc, char** argv) {
     xyz[3 * i + 2] = cz + y[2];
   }
   if (rt::open_unit(unit, truth, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
-    return fail("cannot write " + truth);
+    return toolopt::fail(usage, "cannot write " + truth);
   for (int i = 0; i < n; ++i) rt::write_line(unit, initial_structure_record(i + 1, names[i], &xyz[3 * i], code[i]));
   rt::close_unit(unit);
 
@@ -107,7 +102,7 @@ int run(int argc, char** argv) {
   std::mt19937 gen(20071220);
   std::normal_distribution<double> noise(0.0, 0.01);
   if (rt::open_unit(unit, out, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
-    return fail("cannot write " + out);
+    return toolopt::fail(usage, "cannot write " + out);
   rt::write_line(unit, "Synthetic two-domain protein, chain turned at residue " + std::to_string(p));
   for (int k = 0; k < points; ++k) {
     const double fd = f_dummy[k] * std::sqrt(c_dummy[k]);

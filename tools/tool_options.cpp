@@ -155,6 +155,11 @@ int Values::refuse(const std::string& name, const std::string& reason) const {
 
 int Values::misuse(const std::string& text) const { return refusal(*usage_, text); }
 
+int fail(const Usage& usage, const std::string& text) {
+  rt::write_error_line(usage.program + ": " + text);
+  return 1;
+}
+
 std::vector<std::string> usage_lines(const Usage& usage) {
   std::size_t width = 6;  // --help
   for (const Entry& e : usage.arguments) width = std::max(width, usage_word(e, false).size());

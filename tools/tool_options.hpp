@@ -84,6 +84,10 @@ class Values {
   std::map<std::string, std::string> given_;
 };
 
+// The failure of a tool at its work (a file it cannot open or write): "PROGRAM: TEXT" on standard
+// error. Gives the exit status 1.
+int fail(const Usage& usage, const std::string& text);
+
 // The usage text, one record a line: the synopsis, the purpose, then a line per option and per
 // argument with what it sets, its range and its default.
 std::vector<std::string> usage_lines(const Usage& usage);
