@@ -52,6 +52,26 @@ std::string folded(std::string_view text) {
 // an answer read from a file or a pipe is not shown, so the line stays open.
 bool prompt_line_open = false;
 
+// The question being answered, as a refusal and the end of input name it: without its default.
+std::string asked_question;
+// The last answer as read, never cut: comments dropped, tabs turned into blanks, leading and
+// trailing blanks removed; empty for an answer that took the default.
+std::string typed_answer;
+
+// The answer as typed, or the default it took.
+std::string_view given_answer(const std::string& answer) {
+  return typed_answer.empty() ? trim(answer) : std::string_view(typed_answer);
+}
+
+// Why the answer typed cannot be taken whatever the question, "" when it can: longer than the
+// answer text holds (it would be cut), or with a control character (a tab aside).
+std::string answer_fault(std::size_t length) {
+  if (rt::character_count(typed_answer) > length)
+    return "the answer is longer than " + std::to_string(length) + " characters";
+  if (has_control_character(typed_answer)) return "the answer holds a control character";
+  return "";
+}
+
 // Ends the prompt's line, so that a line that stops the run stands on its own.
 void end_prompt_line() {
   if (prompt_line_open) rt::write_line(rt::output_unit, "");
@@ -67,9 +87,10 @@ void ask_until_accepted(const std::string& answer, std::string_view question, co
                         const std::function<std::string()>& fault) {
   for (;;) {
     ask();
-    const std::string rule = fault();
+    std::string rule = answer_fault(answer.size());
+    if (rule.empty()) rule = fault();
     if (rule.empty()) return;
-    const std::string_view given = trim(answer);
+    const std::string_view given = given_answer(answer);
     end_prompt_line();
     rt::write_line(rt::output_unit, " Refused answer \"" + rt::shown_text(given) + "\": " + rule);
     if (!rt::standard_input_is_terminal()) {
@@ -118,6 +139,7 @@ void print_prompt(std::string_view question, int width) {
   tail += ": ";
   rt::write_prompt(rt::output_unit, tail);
   prompt_line_open = true;
+  asked_question = std::string(text);
 }
 
 void read_answer(std::string& answer, std::optional<std::string_view> default_text) {
@@ -125,7 +147,7 @@ void read_answer(std::string& answer, std::optional<std::string_view> default_te
   const int status = rt::read_line(rt::input_unit, line);
   if (status == rt::end_of_file) {
     end_prompt_line();
-    rt::stop(" end of input while waiting for an answer", 2);
+    rt::stop(" End of input at the question: " + asked_question, 2);
   }
   if (status != rt::ok) {
     const std::string reason = rt::last_failure_reason();
@@ -134,15 +156,14 @@ void read_answer(std::string& answer, std::optional<std::string_view> default_te
   }
   // The Enter typed at a terminal ended the prompt's line.
   if (rt::standard_input_is_terminal()) prompt_line_open = false;
-  for (char& c : line)
-    if (c == '\t') c = ' ';
-  const auto first = line.find_first_not_of(' ');
-  line.erase(0, first == std::string::npos ? line.size() : first);
   for (const char mark : {'#', '!'}) {
     const auto at = line.find(mark);
     if (at != std::string::npos) line.resize(at);
   }
-  if (is_blank(line) && default_text) line = std::string(*default_text);
+  for (char& c : line)
+    if (c == '\t') c = ' ';
+  typed_answer = trim(line);
+  line = typed_answer.empty() && default_text ? std::string(*default_text) : typed_answer;
   rt::assign(answer, line);
 }
 
@@ -155,6 +176,7 @@ void ask_with_default(std::string& answer, std::string_view question, std::strin
   std::string composed(question);
   composed.append(" (default: ").append(trim(default_text)).append(")");
   print_prompt(cut_to_composed(composed));
+  asked_question = std::string(trim_right(question));
   read_answer(answer, default_text);
 }
 
@@ -162,8 +184,10 @@ void ask_choice(std::string& answer, std::string_view question, std::string_view
                 std::string_view default_text) {
   std::string composed(trim_right(question));
   composed.append(" Select one of: ").append(trim_right(choices));
+  const std::size_t named = composed.size();
   composed.append(" (default: ").append(trim_right(default_text)).append(")");
   print_prompt(cut_to_composed(composed));
+  asked_question = composed.substr(0, named);
   read_answer(answer, default_text);
 }
 
@@ -184,22 +208,69 @@ bool parse_logical(std::string_view text, bool& flag) {
   return false;
 }
 
-bool parse_integer(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper) {
-  long long read = 0;
-  if (rt::read_number(trim(text), read) != rt::ok || read < std::numeric_limits<int>::min() ||
-      read > std::numeric_limits<int>::max())
-    return false;
-  if ((lower && read < *lower) || (upper && read > *upper)) return false;
+namespace {
+
+// The text read as one finite real; nothing for a number that overflows, or that underflows to
+// zero though its digits are not all zero.
+std::optional<double> finite_real(std::string_view text) {
+  double read = 0.0;
+  if (rt::read_number(trim(text), read) != rt::ok || !std::isfinite(read)) return std::nullopt;
+  if (read == 0.0) {
+    const std::string_view number = trim(text);
+    const std::size_t sign = number.find_first_not_of("+-");
+    const std::string_view digits = number.substr(0, number.find_first_not_of("0123456789.", sign));
+    if (digits.find_first_of("123456789") != std::string_view::npos) return std::nullopt;
+  }
+  return read;
+}
+
+}  // namespace
+
+bool has_control_character(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7f;
+  });
+}
+
+bool log_can_show(double value) { return value == 0.0 || rt::field_e(value, 12, 3).find('E') != std::string::npos; }
+
+std::string integer_fault(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper,
+                          std::string_view rule) {
+  constexpr double int_min = std::numeric_limits<int>::min(), int_max = std::numeric_limits<int>::max();
+  long long whole = 0;
+  double read = 0.0;
+  if (rt::read_number(trim(text), whole) == rt::ok) {
+    read = static_cast<double>(whole);
+  } else {
+    // A whole number written as a real (3., 3.0, 3e0) is that number; one with a fraction is refused.
+    const std::optional<double> real = finite_real(text);
+    if (!real) return std::string(rule);
+    if (*real != std::trunc(*real)) return "not a whole number";
+    read = *real;
+  }
+  if (read > int_max && (!upper || *upper == int_max)) return "too large for a whole number (at most 2147483647)";
+  if (read < int_min || read > int_max || (lower && read < *lower) || (upper && read > *upper))
+    return std::string(rule);
   value = static_cast<int>(read);
-  return true;
+  return "";
+}
+
+std::string real_fault(std::string_view text, double& value, std::optional<double> lower,
+                       std::optional<double> upper, std::string_view rule) {
+  const std::optional<double> read = finite_real(text);
+  if (!read || (lower && *read < *lower) || (upper && *read > *upper)) return std::string(rule);
+  if (!log_can_show(*read)) return std::string(log_range_rule);
+  value = *read;
+  return "";
+}
+
+bool parse_integer(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper) {
+  return integer_fault(text, value, lower, upper, "refused").empty();
 }
 
 bool parse_real(std::string_view text, double& value, std::optional<double> lower, std::optional<double> upper) {
-  double read = 0.0;
-  if (rt::read_number(trim(text), read) != rt::ok || !std::isfinite(read)) return false;
-  if ((lower && read < *lower) || (upper && read > *upper)) return false;
-  value = read;
-  return true;
+  return real_fault(text, value, lower, upper, "refused").empty();
 }
 
 bool parse_readable_file(std::string_view text, std::string& file_name) {
@@ -256,6 +327,7 @@ bool parse_weighting(std::string_view text, weighting_function& code) {
 std::string_view prefix_fault(std::string_view text) {
   const std::string_view name = trim_right(text);
   if (name.empty()) return "is empty";
+  if (has_control_character(name)) return "holds a control character";
   if (name.back() == '/') return "ends in a folder separator";
   const std::string_view file_part = name.substr(name.find_last_of('/') + 1);
   if (file_part == "." || file_part == "..") return "names a folder";
@@ -285,18 +357,19 @@ int ceiling_count(double x) {
 void veskan_application_ask_general(application_settings& application, annealing_settings& settings) {
   std::string answer(general_answer_length, ' ');
   const std::string_view prax_question = "PRAX output file?";
+  // File names are taken whole (at most 255 characters, which may need more bytes), blanks inside kept.
   ask_until_accepted(answer, prax_question, [&] { ask_text(answer, prax_question); }, [&] {
-    std::string fault = prax_file_fault(answer);
-    if (fault.empty()) parse_readable_file(answer, application.prax_file_name);
+    std::string fault = prax_file_fault(given_answer(answer));
+    if (fault.empty()) parse_readable_file(given_answer(answer), application.prax_file_name);
     return fault;
   });
   choose(answer, "Angular unit?", "inverse [a]ngstrom, inverse [n]anometer, [u]nknown", "unknown",
          [&] { return parse_unit(answer, application.requested_unit); });
   const std::string_view prefix_question = "Output file prefix?";
   ask_until_accepted(answer, prefix_question, [&] { ask_with_default(answer, prefix_question, "veskan"); }, [&] {
-    const std::string_view fault = prefix_fault(answer);
+    const std::string_view fault = prefix_fault(given_answer(answer));
     if (!fault.empty()) return "the prefix " + std::string(fault);
-    parse_prefix(answer, application.prefix);
+    parse_prefix(given_answer(answer), application.prefix);
     return std::string();
   });
   choose(answer, "Omit output of solvent in PREFIX-0.pdb?", "[n]o, [y]es", "yes",
@@ -309,9 +382,11 @@ void veskan_application_ask_general(application_settings& application, annealing
          [&] { return parse_anisometry(answer, settings.anisometry); });
   const std::string_view constant_question =
       "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?";
-  ask_until_accepted(answer, constant_question, [&] { ask_text(answer, constant_question); },
-                     "not a number (an empty answer: automatic)",
-                     [&] { return is_blank(answer) || parse_real(answer, settings.constant); });
+  ask_until_accepted(answer, constant_question, [&] { ask_text(answer, constant_question); }, [&] {
+    return is_blank(answer) ? std::string()
+                            : real_fault(answer, settings.constant, std::nullopt, std::nullopt,
+                                         "not a number (an empty answer: automatic)");
+  });
   choose(answer, "Simulated annealing setup?", "[f]ast, [s]low, [i]nteractive", "slow",
          [&] { return parse_mode(answer, application.mode); });
 }
@@ -375,13 +450,13 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
     const std::string rule = "not an integer " + (upper < int_max ? "from " + std::to_string(lower) + " to " +
                                                                         std::to_string(upper)
                                                                   : "of at least " + std::to_string(lower));
-    ask_until_accepted(answer, question, [&] { ask_integer(answer, question, default_value()); }, rule,
-                       [&] { return parse_integer(answer, setting, lower, upper); });
+    ask_until_accepted(answer, question, [&] { ask_integer(answer, question, default_value()); },
+                       [&] { return integer_fault(answer, setting, lower, upper, rule); });
   };
   auto ask_number = [&](std::string_view question, double default_value, double& setting, double lower,
                         double upper, const std::string& rule) {
-    ask_until_accepted(answer, question, [&] { ask_real(answer, question, default_value); }, rule,
-                       [&] { return parse_real(answer, setting, lower, upper); });
+    ask_until_accepted(answer, question, [&] { ask_real(answer, question, default_value); },
+                       [&] { return real_fault(answer, setting, lower, upper, rule); });
   };
 
   // The largest radius the Bessel tables serve for the data's s range; at least 1.0, so that the

@@ -3,8 +3,9 @@
 // questions, the data defaults, the fast and slow presets and the interactive annealing questions.
 // A refused answer sets nothing. At a terminal the refusal is named with the rule the answer broke
 // and the question asked again; from a file or a pipe the run stops at once (status 1) with the line
-// naming the answer and the question. The end of standard input stops the run with status 2, a
-// read error of standard input with status 1.
+// naming the answer and the question. Whatever the question, an answer longer than its answer text
+// or with a control character is refused. The end of standard input stops the run with status 2
+// and the line naming the question, a read error of standard input with status 1.
 #pragma once
 
 #include <optional>
@@ -21,9 +22,11 @@ inline constexpr std::size_t annealing_answer_length = 256;
 
 // Writes the question wrapped at width columns and leaves the cursor after ": ".
 void print_prompt(std::string_view question, int width = 70);
-// Reads one line into answer (cut at its size): tabs to blanks, leading blanks removed, text from
-// "#" and then from "!" blanked; an empty answer becomes the default when one is given. The end of
-// standard input stops the run with status 2, a read error with status 1 and the system's reason.
+// Reads one line into answer (cut at its size; the questions refuse an answer that does not fit):
+// text from "#" and then from "!" dropped, leading and trailing blanks and tabs removed, tabs inside
+// turned into blanks; an empty answer becomes the default when one is given. The end of standard
+// input stops the run with status 2 and " End of input at the question: QUESTION", a read error with
+// status 1 and the system's reason.
 void read_answer(std::string& answer, std::optional<std::string_view> default_text = std::nullopt);
 // The question, then an answer without default.
 void ask_text(std::string& answer, std::string_view question);
@@ -37,12 +40,30 @@ void ask_integer(std::string& answer, std::string_view question, int default_val
 // The default written as G10.3, left-justified.
 void ask_real(std::string& answer, std::string_view question, double default_value);
 
+// True when the text holds a control character (a byte below 32 other than the tab, or 127): an
+// answer or a file name with one is refused, never cut or written.
+bool has_control_character(std::string_view text);
+// True when the log's G12.3 field shows the value as it is: 0, or a size from 1E-100 to 9.99E+98
+// (a larger or smaller one would lose its exponent's E, 0.100+257).
+bool log_can_show(double value);
+// The rule a real the log cannot show breaks.
+inline constexpr std::string_view log_range_rule = "not a number the log can show (0, or a size from 1E-100 to 9.99E+98)";
+// Why the text is not one whole number within the inclusive bounds, "" when it is (value is set
+// only then): "not a whole number" for a number with a fraction, "too large for a whole number ..."
+// above the largest int where no smaller upper bound is given, else rule. A whole number may be
+// written as a real (3., 3.0, 3e0).
+std::string integer_fault(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper,
+                          std::string_view rule);
+// Why the text is not one finite real within the inclusive bounds that the log can show, "" when
+// it is (value is set only then): rule, or log_range_rule for a real the log cannot show.
+std::string real_fault(std::string_view text, double& value, std::optional<double> lower,
+                       std::optional<double> upper, std::string_view rule);
 // True for a yes/no word (f, false, n, no / t, true, y, ye, yes in any case); sets flag only then.
 bool parse_logical(std::string_view text, bool& flag);
-// The whole trimmed text as one integer within the inclusive bounds; value is set only then.
+// integer_fault finds nothing to refuse; value is set only then.
 bool parse_integer(std::string_view text, int& value, std::optional<int> lower = std::nullopt,
                    std::optional<int> upper = std::nullopt);
-// The whole trimmed text as one finite real within the inclusive bounds; value is set only then.
+// real_fault finds nothing to refuse; value is set only then.
 bool parse_real(std::string_view text, double& value, std::optional<double> lower = std::nullopt,
                 std::optional<double> upper = std::nullopt);
 // True, and the name copied (cut or blank-padded to its size), when the file can be read.
@@ -53,8 +74,9 @@ bool parse_mode(std::string_view text, annealing_mode& code);
 bool parse_symmetry(std::string_view text, symmetry_code& code);
 bool parse_anisometry(std::string_view text, anisometry_code& code);
 bool parse_weighting(std::string_view text, weighting_function& code);
-// Why the text cannot start the output names, "" when it can: empty, ending in a folder separator,
-// or naming a folder ("." or ".." as its last part): each would make hidden names such as ".fir".
+// Why the text cannot start the output names, "" when it can: empty, holding a control character
+// (a name no one could type or read back), ending in a folder separator, or naming a folder ("." or
+// ".." as its last part): each of the last two would make hidden names such as ".fir".
 std::string_view prefix_fault(std::string_view text);
 // True and copies the text (trailing blanks dropped) when it can name the output files.
 bool parse_prefix(std::string_view text, std::string& prefix);

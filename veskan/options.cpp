@@ -27,9 +27,13 @@ scanner& state() {
 
 using rt::trim_right;
 
+// The text as a message shows it: whole (values hold at most 255 characters), control characters
+// shown visibly.
+std::string shown(std::string_view text) { return rt::shown_text(trim_right(text), option_value_length); }
+
 // Values must fit the scanner's 255 characters; longer ones are refused rather than cut.
 void check_length(std::string_view value, std::string_view argument) {
-  if (value.size() > option_value_length) die_detail("getopt error: argument too long", argument.substr(0, 60));
+  if (value.size() > option_value_length) die_detail("getopt error: argument too long", shown(argument.substr(0, 60)));
 }
 
 }  // namespace
@@ -102,7 +106,7 @@ int getopt(const std::vector<option_row>& options, const std::vector<positional_
         break;
       }
     }
-    if (!row) die_detail("getopt error: unknown option", name);
+    if (!row) die_detail("getopt error: unknown option", shown(name));
 
     switch (row->kind) {
       case no_argument:
@@ -114,7 +118,7 @@ int getopt(const std::vector<option_row>& options, const std::vector<positional_
           rt::assign(s.value, value);
         } else {
           if (s.next >= s.arguments.size() || s.arguments[s.next].size() > option_value_length)
-            die_detail("getopt error: option requires an argument", name);
+            die_detail("getopt error: option requires an argument", shown(name));
           rt::assign(s.value, s.arguments[s.next++]);
         }
         return row->code;
@@ -148,33 +152,37 @@ void veskan_application_parse_options(application_settings& application, anneali
         break;
       case 5:
         if (!parse_unit(value, application.requested_unit))
-          die_detail("error: unknown argument to UNIT option", value);
+          die_detail("error: unknown argument to UNIT option", shown(value));
         break;
       case 6:
-        if (!parse_mode(value, application.mode)) die_detail("error: unknown argument to MODE option", value);
+        if (!parse_mode(value, application.mode))
+          die_detail("error: unknown argument to MODE option", shown(value));
         break;
       case 7:
         if (!parse_prefix(value, application.prefix)) {
           if (trim_right(value).empty()) die("error: empty argument to PREFIX option");
-          die_detail("error: argument to PREFIX option " + std::string(prefix_fault(value)), value);
+          die_detail("error: argument to PREFIX option " + std::string(prefix_fault(value)), shown(value));
         }
         break;
       case 8:
         if (!parse_anisometry(value, settings.anisometry))
-          die_detail("error: unknown argument to ANISOMETRY option", value);
+          die_detail("error: unknown argument to ANISOMETRY option", shown(value));
         break;
       case 10:
         if (!parse_symmetry(value, settings.symmetry))
-          die_detail("error: unknown argument to SYMMETRY option", value);
+          die_detail("error: unknown argument to SYMMETRY option", shown(value));
         break;
-      case 11:
-        if (!parse_real(value, settings.constant)) die_detail(value, "not a value");
+      case 11: {
+        const std::string fault = real_fault(value, settings.constant, std::nullopt, std::nullopt, "not a value");
+        if (!fault.empty()) die_detail(shown(value), fault);
         break;
+      }
       case 12:
         application.omit_solvent = true;
         break;
       case 15: {
         const std::string name(trim_right(value));
+        if (has_control_character(name)) die_detail(shown(name), "the name holds a control character");
         if (!util_is_readable(name) || util_false_predicate(name)) die_detail(name, "no such file");
         rt::assign(application.prax_file_name, value);
         break;

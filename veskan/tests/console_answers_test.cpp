@@ -18,6 +18,7 @@
 #include "log_file.hpp"
 #include "run_veskan.hpp"
 #include "terminal.hpp"
+#include "text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,11 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
   for (int i = 0; i < 90; ++i) letters += "\xc3\xa9";  // 90 times e acute
   std::string letters_shown;
   for (int i = 0; i < 80; ++i) letters_shown += "\xc3\xa9";
+  // 200 letters in 400 bytes: within the 255 characters an answer holds.
+  std::string more_letters;
+  for (int i = 0; i < 200; ++i) more_letters += "\xc3\xa9";
+  const std::string nines(256, '9');  // 1e256: a number, but not one the log can show
+  const std::string spaced_radius = "3.20" + std::string(300, ' ') + "7";
   struct Case {
     std::vector<std::string> args;
     std::string answers;   // every line before the refused one is accepted
@@ -81,6 +87,9 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
   const std::string radius = "not a number from 1.0 to 163.3";
   const std::string at_least_1 = "not an integer of at least 1";
   const std::string weight = "not a number of at least 0.0";
+  const std::string control = "the answer holds a control character";
+  const std::string unshown = "not a number the log can show (0, or a size from 1E-100 to 9.99E+98)";
+  const std::string with_nul("m\0x", 3);
   const Case cases[] = {
       {general, "\n", "PRAX output file?", "", "no file name given"},
       {general, "missing.out\n", "PRAX output file?", "missing.out", "no such file"},
@@ -88,6 +97,14 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
       {general, general_answers(1) + "parsec # a comment\n", angstroms, "parsec", units},
       {general, general_answers(1) + long_answer + "\n", angstroms, std::string(80, 'x') + "...", units},
       {general, general_answers(1) + letters + "\n", angstroms, letters_shown + "...", units},
+      {general, general_answers(1) + more_letters + "\n", angstroms, letters_shown + "...", units},
+      {general, general_answers(1) + std::string(256, 'a') + "\n", angstroms, std::string(80, 'a') + "...",
+       "the answer is longer than 255 characters"},
+      // A control character in any answer, file names included, is refused before anything is opened.
+      {general, sphere + "\x01\n", "PRAX output file?", rt::shown_text(sphere + "\x01"), control},
+      {general, general_answers(2) + with_nul + "\n", "Output file prefix?", rt::shown_text(with_nul), control},
+      {general, general_answers(4) + "y\x7f\n", "Create pseudo chains in PDB output? Select one of: [n]o, [y]es",
+       rt::shown_text("y\x7f"), control},
       {general, general_answers(2) + "sub/\n", "Output file prefix?", "sub/", "the prefix ends in a folder separator"},
       {general, general_answers(2) + ".\n", "Output file prefix?", ".", "the prefix names a folder"},
       {general, general_answers(2) + "sub/..\n", "Output file prefix?", "sub/..", "the prefix names a folder"},
@@ -103,12 +120,20 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
       {general, general_answers(7) + "abc\n",
        "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?", "abc",
        "not a number (an empty answer: automatic)"},
+      {general, general_answers(7) + "-1e200\n",
+       "Constant to subtract? 0 to disable constant subtraction, undefined for automatic (default)?", "-1e200",
+       unshown},
       {general, general_answers(8) + "quick\n",
        "Simulated annealing setup? Select one of: [f]ast, [s]low, [i]nteractive", "quick",
        "not one of: [f]ast, [s]low, [i]nteractive"},
       {annealing, "0.5\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "0.5", radius},
       {annealing, "1.2e39\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "1.2e39", radius},
       {annealing, "163.4\n", "Dummy atom radius? [1.0-163.3] [Angstrom]", "163.4", radius},
+      // An answer longer than its text is refused, never cut to what fits (here 3.20).
+      {annealing, spaced_radius + "\n", "Dummy atom radius? [1.0-163.3] [Angstrom]",
+       "3.20" + std::string(76, ' ') + "...", "the answer is longer than 256 characters"},
+      {annealing, "\n2.5\n", "Maximum number of spherical harmonics to take into account? [1-50]", "2.5",
+       "not a whole number"},
       {annealing, "\n51 ! too many\n", "Maximum number of spherical harmonics to take into account? [1-50]", "51",
        "not an integer from 1 to 50"},
       {annealing, "\n\n0\n", "Proportion of the curve to be fitted? (0.0-1.0]", "0",
@@ -118,6 +143,8 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
        "Curve weighting function? Select one of: [l]og, [p]orod, [e]mphasised porod, [n]one", "cubic",
        "not one of: [l]og, [p]orod, [e]mphasised porod, [n]one"},
       {annealing, "\n\n\n\n\n-1\n", "Initial random seed?", "-1", "not an integer of at least 0"},
+      {annealing, "\n\n\n\n\n3e10\n", "Initial random seed?", "3e10",
+       "too large for a whole number (at most 2147483647)"},
       {annealing, "\n\n\n\n\n\n0\n", "Maximum number of temperature steps in annealing procedure? [1-?]", "0",
        at_least_1},
       {annealing, std::string(7, '\n') + "many\n",
@@ -125,10 +152,15 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
       {annealing, std::string(8, '\n') + "0\n",
        "Maximum number of successes per temperature step before temperature is decreased? [1-?]", "0", at_least_1},
       {annealing, std::string(9, '\n') + "1.5\n", "Minimum number of successes per temperature step to continue? [1-?]",
-       "1.5", at_least_1},
+       "1.5", "not a whole number"},
+      {annealing, std::string(10, '\n') + "1e-200\n", "Temperature schedule factor? [0.0-1.0)", "1e-200", unshown},
       {annealing, std::string(10, '\n') + "1.0\n", "Temperature schedule factor? [0.0-1.0)", "1.0",
        "not a number of at least 0.0 and below 1.0"},
       {annealing, std::string(11, '\n') + "-0.5\n", "Rg penalty weight? [0.0-...)", "-0.5", weight},
+      {annealing, std::string(11, '\n') + nines + "\n", "Rg penalty weight? [0.0-...)", std::string(80, '9') + "...",
+       unshown},
+      {annealing, std::string(11, '\n') + nines + std::string(144, '9') + "\n", "Rg penalty weight? [0.0-...)",
+       std::string(80, '9') + "...", "the answer is longer than 256 characters"},
       {annealing, std::string(12, '\n') + "-1\n", "Center penalty weight? [0.0-...)", "-1", weight},
       {annealing, std::string(13, '\n') + "abc\n", "Looseness penalty weight? [0.0-...)", "abc", weight},
       {{"--anisometry=prolate", sphere}, std::string(14, '\n') + "-2\n", "Anisometry penalty weight? [0.0-...)", "-2",
@@ -151,28 +183,29 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
 TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWithItsEarlierDefault) {
   const std::string typed =
       // General questions.
-      "\nmissing.out\n.\n" + sphere + "\n" +
+      // File names lose the blanks and tabs around them.
+      "\nmissing.out\n.\n \t" + sphere + "\t \n" +
       "parsec\n\n"
-      "sub/\n..\nt\n"
+      "sub/\n..\nm\x01x\n \tt\t \n"
       "maybe\n \tn\n"  // a yes/no word after blanks and a tab
       "\n"
       "p20\n\n"
       "round\nprolate\n"
-      "abc\n\n"
+      "abc\n1e200\n\n"
       "quick\ni\n"
-      // Annealing questions, then a short run.
-      "0.5\n3.0\n"
-      "51\n4\n"
+      // Annealing questions, then a short run; whole numbers written as reals are taken.
+      "0.5\n3.20" + std::string(300, ' ') + "7\n3.0\n"
+      "51\n4.5\n4.0\n"
       "0\n\n"
-      "2\n\n"
+      "2\n2.5\n\n"
       "\n"
-      "-1\n77\n"
+      "-1\n7.7e1\n"
       "0\n1\n"
       "200\n"
       "-3\n\n"
       "1\n"
       "1.0\n0.8\n"
-      "-0.5\n\n"
+      "-0.5\n" + std::string(256, '9') + "\n\n"
       "\n"
       "abc\n\n"
       "-2\n\n";
@@ -180,6 +213,16 @@ TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWit
   ASSERT_TRUE(WIFEXITED(run.status)) << run.screen;
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.screen;
   const std::string screen = joined(run.screen);
+  const std::string unshown = "not a number the log can show (0, or a size from 1E-100 to 9.99E+98)";
+  for (const std::string& why : {
+           " Refused answer \"" + rt::shown_text("m\x01x") + "\": the answer holds a control character",
+           " Refused answer \"1e200\": " + unshown,
+           " Refused answer \"3.20" + std::string(76, ' ') + "...\": the answer is longer than 256 characters",
+           std::string(" Refused answer \"4.5\": not a whole number"),
+           std::string(" Refused answer \"2.5\": not a whole number"),
+           " Refused answer \"" + std::string(80, '9') + "...\": " + unshown,
+       })
+    EXPECT_EQ(occurrences(screen, why), 1u) << why;
   for (const char* why : {
            " Refused answer \"\": no file name given",
            " Refused answer \"missing.out\": no such file",
@@ -206,13 +249,13 @@ TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWit
        })
     EXPECT_EQ(occurrences(screen, why), 1u) << why;
   // Each question asked again shows the default it had before the refused answer, never that answer.
-  for (const char* again : {
-           "Number of knots in the curve to fit? [3-?] (default: 20)",
-           "Maximum number of successes per temperature step before temperature is decreased? [1-?] (default: 20)",
-           "Rg penalty weight? [0.0-...) (default: 0.100E-02)",
-           "Anisometry penalty weight? [0.0-...) (default: 0.500)",
+  for (const auto& [again, times] : std::vector<std::pair<std::string, std::size_t>>{
+           {"Number of knots in the curve to fit? [3-?] (default: 20)", 3},
+           {"Maximum number of successes per temperature step before temperature is decreased? [1-?] (default: 20)", 2},
+           {"Rg penalty weight? [0.0-...) (default: 0.100E-02)", 3},
+           {"Anisometry penalty weight? [0.0-...) (default: 0.500)", 2},
        })
-    EXPECT_EQ(occurrences(screen, again), 2u) << again;
+    EXPECT_EQ(occurrences(screen, again), times) << again;
   std::smatch seed;
   ASSERT_TRUE(std::regex_search(screen, seed, std::regex("Initial random seed\\? \\(default: [0-9]+\\)")));
   EXPECT_EQ(occurrences(screen, seed.str()), 2u);
@@ -242,7 +285,7 @@ TEST(ConsoleAnswers, AtATerminalTheEndOfInputAtAQuestionAskedAgainStopsTheRun) {
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
   const std::string tail = "Number of knots in the curve to fit? [3-?] (default: 20) " + std::string(13, '.') +
-                           " : \r\n end of input while waiting for an answer\r\n";
+                           " : \r\n End of input at the question: Number of knots in the curve to fit? [3-?]\r\n";
   ASSERT_GE(run.screen.size(), tail.size());
   EXPECT_EQ(run.screen.substr(run.screen.size() - tail.size()), tail);
   EXPECT_EQ(occurrences(run.screen, " Refused answer \"0\": not an integer of at least 3"), 1u);
@@ -252,15 +295,25 @@ TEST(ConsoleAnswers, AtATerminalTheEndOfInputAtAQuestionAskedAgainStopsTheRun) {
 TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
   fs::create_directory("folder");
   std::ofstream("answers.txt") << "3.0\n4\n\n\n\n7\n1\n200\n20\n1\n0.8\n\n\n0.01.5\n";
+  std::ofstream("general.txt") << general_answers(3);
+  std::ofstream("weighting.txt") << "3.0\n4\n\n\n";
   struct Case {
+    std::vector<std::string> args;
     const char* source;
     int status;
     std::string last_lines;
   } cases[] = {
-      {"/dev/null", 2, " end of input while waiting for an answer"},
+      // The end of input names the question it stopped at, as the question's refusal would.
+      {{sphere}, "/dev/null", 2, " End of input at the question: Dummy atom radius? [1.0-163.3] [Angstrom]"},
+      {{sphere}, "weighting.txt", 2,
+       " End of input at the question: Curve weighting function? Select one of: [l]og, [p]orod, [e]mphasised porod, "
+       "[n]one"},
+      {{}, "/dev/null", 2, " End of input at the question: PRAX output file?"},
+      {{}, "general.txt", 2,
+       " End of input at the question: Omit output of solvent in PREFIX-0.pdb? Select one of: [n]o, [y]es"},
       // veskan < folder: the read fails with the system's reason; not the end of the input.
-      {"folder", 1, " error: cannot read standard input: Is a directory"},
-      {"answers.txt", 1,
+      {{sphere}, "folder", 1, " error: cannot read standard input: Is a directory"},
+      {{sphere}, "answers.txt", 1,
        " Refused answer \"0.01.5\": not a number of at least 0.0\n"
        " Refused answer \"0.01.5\" at the question: Looseness penalty weight? [0.0-...)"},
   };
@@ -268,10 +321,10 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
     SCOPED_TRACE(c.source);
     const int fd = ::open(c.source, O_RDONLY);
     ASSERT_GE(fd, 0);
-    const Outcome o = run_veskan_from({sphere}, fd);
+    const Outcome o = run_veskan_from(c.args, fd);
     EXPECT_EQ(o.status, c.status);
     ASSERT_GE(o.out.size(), c.last_lines.size() + 4);
     EXPECT_EQ(o.out.substr(o.out.size() - c.last_lines.size() - 4), ": \n" + c.last_lines + "\n");
-    EXPECT_EQ(folder_entries().size(), 2u);
+    EXPECT_EQ(folder_entries().size(), 4u);
   }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,10 +137,30 @@ TEST(ReadAnswer, CommentsTabsAndDefaults) {
   EXPECT_EQ(answer, std::string(255, 'x'));
 }
 
-TEST(ReadAnswer, EndOfInputStopsWithStatus2) {
+TEST(ReadAnswer, EndOfInputStopsWithStatus2NamingTheQuestion) {
   Console console("");
   std::string answer(255, ' ');
   EXPECT_EQ(stop_status([&] { veskan::read_answer(answer, std::string_view("x")); }), 2);
+  // The question as its refusal names it: without its default.
+  struct Case {
+    std::function<void()> ask;
+    std::string named;
+  } cases[] = {
+      {[&] { veskan::ask_with_default(answer, "Output file prefix?", "veskan"); }, "Output file prefix?"},
+      {[&] { veskan::ask_choice(answer, "Angular unit?", "[a]ngstrom, [n]anometer  ", "unknown"); },
+       "Angular unit? Select one of: [a]ngstrom, [n]anometer"},
+      {[&] { veskan::ask_text(answer, "PRAX output file?"); }, "PRAX output file?"},
+  };
+  for (const auto& c : cases) {
+    std::string text;
+    try {
+      c.ask();
+    } catch (const rt::Stop& stop) {
+      EXPECT_EQ(stop.status, 2);
+      text = stop.text();
+    }
+    EXPECT_EQ(text, " End of input at the question: " + c.named);
+  }
 }
 
 // Guards: standard input that fails to read (not its end) stopped with the end of input's status,
@@ -169,6 +190,10 @@ TEST(ParseNumbers, WholeTokenIsReadStrictly) {
       {"1.5x", false, 0},                 {"1 2", false, 0},       {"1e", false, 0},
       {"nan", false, 0},                  {"inf", false, 0},       {"1e999", false, 0},
       {"0x10", false, 0},                 {"1..2", false, 0},
+      // What the log's G12.3 field shows as it is, and a number that underflows to zero.
+      {"9.99e98", true, 9.99e98},         {"-1e-100", true, -1e-100}, {"0e0", true, 0.0},
+      {"1e99", false, 0},                 {"-1e200", false, 0},    {"1e-101", false, 0},
+      {"5e-324", false, 0},               {"1e-400", false, 0},    {"00.000e-999", true, 0.0},
   };
   for (const auto& c : reals) {
     double value = -99.0;
@@ -182,14 +207,42 @@ TEST(ParseNumbers, WholeTokenIsReadStrictly) {
   } ints[] = {
       {"42", true, 42},          {" -7 ", true, -7},           {"+5", true, 5},
       {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"12345678901", false, 0},
-      {"1.0", false, 0},         {"", false, 0},               {"-", false, 0},
-      {"3 4", false, 0},         {"1e3", false, 0},
+      {"", false, 0},            {"-", false, 0},              {"3 4", false, 0},
+      // A whole number may be written as a real; a number with a fraction is refused.
+      {"3", true, 3},            {"3.", true, 3},              {"3.0", true, 3},
+      {"+3", true, 3},           {"03", true, 3},              {"3e0", true, 3},
+      {"1e3", true, 1000},       {"-2.0", true, -2},           {"2147483647.0", true, 2147483647},
+      {"2.5", false, 0},         {"1.9", false, 0},            {"1e-400", false, 0},
+      {"2147483648.0", false, 0}, {"1e10", false, 0},
   };
   for (const auto& c : ints) {
     int value = -99;
     EXPECT_EQ(veskan::parse_integer(c.text, value), c.ok) << c.text;
     EXPECT_EQ(value, c.ok ? c.value : -99) << c.text;
   }
+  // The reasons: the question's rule, or what is wrong whatever the bounds.
+  struct Reason {
+    const char* text;
+    std::optional<int> upper;
+    std::string fault;
+  } reasons[] = {
+      {"2.5", std::nullopt, "not a whole number"},
+      {"2.5", 50, "not a whole number"},
+      {"0", std::nullopt, "rule"},
+      {"x", std::nullopt, "rule"},
+      {"2147483648", std::nullopt, "too large for a whole number (at most 2147483647)"},
+      {"3e10", std::nullopt, "too large for a whole number (at most 2147483647)"},
+      {"3e10", 50, "rule"},
+  };
+  for (const auto& r : reasons) {
+    int value = -99;
+    EXPECT_EQ(veskan::integer_fault(r.text, value, 1, r.upper, "rule"), r.fault) << r.text;
+    EXPECT_EQ(value, -99) << r.text;
+  }
+  double weight = -99.0;
+  EXPECT_EQ(veskan::real_fault("1e200", weight, 0.0, std::nullopt, "rule"), veskan::log_range_rule);
+  EXPECT_EQ(veskan::real_fault("-1e200", weight, 0.0, std::nullopt, "rule"), "rule");
+  EXPECT_EQ(weight, -99.0);
 }
 
 // Guards: a refused number was stored in its setting, and a refused word set the invalid code.
@@ -235,6 +288,8 @@ TEST(ParsePrefix, EveryPrefixThatWouldNameHiddenFilesIsRefused) {
       {"", "is empty"},     {"   ", "is empty"}, {"sub/", "ends in a folder separator"},
       {"/", "ends in a folder separator"},     {".", "names a folder"},       {"..", "names a folder"},
       {"sub/.", "names a folder"},             {"../..", "names a folder"},   {"./.. ", "names a folder"},
+      {"m\x01x", "holds a control character"}, {"\x1b[2Jm", "holds a control character"},
+      {"m\x7f", "holds a control character"},  {"m\tx", ""},
   };
   for (const auto& c : cases) {
     std::string prefix = "earlier" + std::string(13, ' ');
@@ -539,12 +594,14 @@ TEST(GeneralDialogue, EveryQuestionUntilAccepted) {
 TEST(GeneralDialogue, EmptyConstantKeepsAutomaticAndSlowIsTheDefaultMode) {
   const std::string prax = "dialogue_test_input2.out";
   std::ofstream(prax) << "x\n";
-  Console console(prax + "\n\nout\n\n\n\n\n\n\n");
+  // Blanks and tabs around a file name go, blanks inside stay.
+  Console console("\t " + prax + " \t\n\n\t my out \t\n\n\n\n\n\n\n");
   veskan::application_settings application;
   veskan::annealing_settings settings;
   veskan::veskan_application_ask_general(application, settings);
   std::remove(prax.c_str());
-  EXPECT_EQ(trimmed(application.prefix), "out");
+  EXPECT_EQ(trimmed(application.prefix), "my out");
+  EXPECT_EQ(trimmed(application.prax_file_name), prax);
   EXPECT_EQ(console.prompts(), 9);
   EXPECT_EQ(settings.constant, std::numeric_limits<double>::max());
   EXPECT_EQ(application.mode, veskan::annealing_mode_slow);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stop.hpp"
+#include "text.hpp"
 #include "units.hpp"
 
 namespace {
@@ -130,7 +131,16 @@ TEST(Options, ErrorsGiveTheirMessageAndStatus1) {
       {{"--prefix=", prax_file}, " error: empty argument to PREFIX option"},
       {{"--prefix=  ", prax_file}, " error: empty argument to PREFIX option"},
       {{"-p", "sub/", prax_file}, " error: argument to PREFIX option ends in a folder separator: sub/"},
+      // A name with a control character is refused before anything is opened, also a readable one.
+      {{"-p", "m\x01x", prax_file},
+       " error: argument to PREFIX option holds a control character: " + rt::shown_text("m\x01x", 255)},
+      {{"ctl\x01.out"}, " " + rt::shown_text("ctl\x01.out", 255) + ": the name holds a control character"},
+      {{"--mode=f\x1b", prax_file}, " error: unknown argument to MODE option: " + rt::shown_text("f\x1b", 255)},
+      // A constant the log could not show.
+      {{"--constant=1e200", prax_file},
+       " 1e200: not a number the log can show (0, or a size from 1E-100 to 9.99E+98)"},
   };
+  std::ofstream("ctl\x01.out") << "x\n";
   for (const auto& c : cases) {
     const Outcome o = parse(c.arguments);
     EXPECT_EQ(o.status, 1) << c.line;
