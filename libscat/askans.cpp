@@ -37,13 +37,6 @@ int answers_needed = 0;     // AnswerNeeded objects alive
 
 bool status_ended(int IERR) { return IERR == 1 || IERR == -1; }
 
-// text without the blanks and tabs around it (trailing space characters too).
-std::string_view without_blanks(std::string_view text) {
-  text = text.substr(0, static_cast<std::size_t>(R02LEN(text)));
-  const std::size_t first = text.find_first_not_of(" \t");
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
 // The name a question is reported by: the QuestionName in force, else its own significant part.
 std::string name_of(std::string_view question) {
   return question_name.empty() ? std::string(rt::trim(question)) : question_name;
@@ -108,8 +101,9 @@ bool refused_read_answer(std::string_view QUESTION) {
 void note_answer_read(std::string_view DEFAULT) {
   // The whole answer as typed: the reader cut it to the length of its text.
   std::string_view typed = last_answer_record();
-  typed = without_blanks(typed.substr(0, typed.find('!')));
-  note_answer(typed.empty() ? without_blanks(DEFAULT) : typed);
+  // A control character, which the reader would count as a blank at the end, has been refused.
+  typed = rt::trim_blanks_and_tabs(typed.substr(0, typed.find('!')));
+  note_answer(typed.empty() ? rt::trim_blanks_and_tabs(DEFAULT) : typed);
 }
 
 std::string reason_naming(std::string_view reason, std::string_view answer) {
