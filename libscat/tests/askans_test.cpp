@@ -74,16 +74,6 @@ int prompts_in(const std::string& shown) {
   return n;
 }
 
-// The text of the stop that f throws, "" when it returns.
-std::string stop_text(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Stop& s) {
-    return s.text();
-  }
-  return "";
-}
-
 // From a file or a pipe a refused answer stops at once (status 1) naming the answer and the
 // question, and sets nothing: the value stays the earlier one.
 TEST(ASKINUM, AnswersDefaultsAndRefusals) {

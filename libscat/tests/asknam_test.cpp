@@ -16,16 +16,6 @@ namespace {
 
 std::string dots(int n) { return std::string(n, '.'); }
 
-// The text of the stop that f throws, "" when it returns.
-std::string stop_text(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Stop& s) {
-    return s.text();
-  }
-  return "";
-}
-
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
