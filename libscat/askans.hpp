@@ -2,6 +2,8 @@
 // "< ... >" and ": "), the answer read from standard input after it. An empty answer keeps the
 // default, text from "!" on is a comment and a comment-only line is read again. Also the small
 // text helpers the scattering library uses everywhere.
+// An answer that holds a NUL or another control character (a tab aside) is refused at every
+// question, whatever it asks for.
 // One rule for an answer a question refuses (refuse_answer): the question says why; at a terminal
 // it is asked again, the value held before the refusal its default; from a file or a pipe the run
 // stops at once, naming the answer and the question, so that no answer drifts onto the questions
