@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ASKINUM("Number", i);
     ASKINUM2("Pair", i1, i2);
     ASKDNUM("Real", x);
-    std::string fname(12, ' ');
-    ask_required_name("Data file", "dat", fname);
+    ask_required_name("Data file", "dat", 12);
     std::string yes_no(3, ' ');
     ASKYON("Go on?", "", yes_no);
   } catch (const rt::Stop&) {

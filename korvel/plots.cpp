@@ -86,7 +86,7 @@ void draw_result_plots(const RunState& state, const BestState& best) {
     ATTRIB(1, 0);
     GTITLE("Log file : " + state.log_name, -1);
     GTITLE(state.description, 0);
-    GTITLE("Data file :  " + rt::fixed_text(data_name_length, curve.file_name), 1);
+    GTITLE("Data file :  " + curve.file_name, 1);
     GTITLE(" Best Chi value: " + rt::field_f(std::sqrt(best.chi2[i - 1]), 6, 2), 2);
     const double rg = curve.rg;
     REGLIM(0.5, 0.1, 0.29, 0.39, -2, -2.0 * rg, 2.0 * rg, -2.0 * rg, 2.0 * rg);

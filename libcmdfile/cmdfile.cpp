@@ -14,8 +14,8 @@ void CommandFile::open(std::string_view argument) {
   name_ = as_read.substr(0, name_length);
   name_.resize(R02LEN(name_));
   fatal_.set_message(" Error opening command file ", name_);
-  // A cut name would open some other file: refuse it.
-  if (R02LEN(argument) > name_length) fatal_.stop();
+  // A cut name would open some other file, and so would a name that a NUL cuts: refuse them.
+  if (R02LEN(argument) > name_length || rt::holds_control_character(name_)) fatal_.stop();
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
@@ -39,6 +39,10 @@ std::string CommandFile::next_record() {
   for (;;) {
     if (rt::read_line(command_unit, record) != rt::ok) fatal_.stop();
     while (!record.empty() && record.back() == '\r') record.pop_back();
+    if (rt::holds_control_character(record)) {
+      fatal_.set_whole_message(" Control character in command file record: \"" + rt::shown_text(record) + "\"");
+      fatal_.stop();
+    }
     if (R02LEN(record) > 0) return record;
   }
 }
@@ -52,14 +56,12 @@ std::string CommandFile::read_text(int length, std::string_view message, NamePar
 
 std::string CommandFile::read_name(int length, std::string_view message, NamePart part) {
   set_message(message, part);
-  const std::string record = next_record();
-  const int significant = R02LEN(record);
-  if (significant > length) {
-    fatal_.set_message(" File name longer than " + std::to_string(length) + " characters in command file: ",
-                       std::string_view(record).substr(0, significant));
+  const std::string name(rt::trim_blanks_and_tabs(next_record()));
+  if (rt::character_count(name) > static_cast<std::size_t>(length)) {
+    fatal_.set_message(" File name longer than " + std::to_string(length) + " characters in command file: ", name);
     fatal_.stop();
   }
-  return record.substr(0, significant);
+  return name;
 }
 
 void CommandFile::read(int& value, std::string_view message, NamePart part) {

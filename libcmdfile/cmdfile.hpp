@@ -1,9 +1,12 @@
 // The command file of korvel6 and trelk8e: the core answers of the dialogue, one record per
 // answer in dialogue order, read on unit 11. Every read starts at a new record; blank records
-// are skipped. A text answer takes the first n characters of its record (a file name longer than
-// its n characters is refused), a number is read free-form from its record and the rest of the
-// record is ignored. A read that meets the end of the file, or a record that does not read as
-// the value, takes the fatal path with the step's message in the buffer.
+// are skipped. A text answer takes the first n characters of its record; a file name is the
+// record without the blanks and tabs around it, and one longer than its n characters (a UTF-8
+// name counts its characters) is refused. A number is read free-form from its record and the rest
+// of the record is ignored. A read that meets the end of the file, or a record that does not read
+// as the value, takes the fatal path with the step's message in the buffer; a record that holds a
+// control character (a tab aside) takes it with " Control character in command file record:" and
+// the record, such bytes shown.
 #pragma once
 
 #include <string>
@@ -27,13 +30,15 @@ class CommandFile {
 
   // Opens the file named by the first command-line argument as an existing file; the buffer gets
   // " Error opening command file " and the name first, and a file that does not open (or a name
-  // longer than the 72 characters that hold it) takes the fatal path.
+  // longer than the 72 characters that hold it, or one with a control character) takes the fatal
+  // path.
   void open(std::string_view argument);
   const std::string& name() const { return name_; }
 
   // The next record's first `length` characters, trailing blanks dropped.
   std::string read_text(int length, std::string_view message, NamePart part = NamePart::none);
-  // The same for a file name: a name longer than `length` characters takes the fatal path.
+  // A file name: the next record without the blanks and tabs around it; a name longer than `length`
+  // characters takes the fatal path.
   std::string read_name(int length, std::string_view message, NamePart part = NamePart::none);
   // Numbers read free-form from the next record; a value left empty ("/" or ",,") keeps its value.
   void read(int& value, std::string_view message, NamePart part = NamePart::none);

@@ -26,7 +26,7 @@ void FatalPath::set_whole_message(std::string_view text) {
 
 void FatalPath::set_message(std::string_view text, std::string_view name) {
   std::string joined(text.substr(0, message_length));
-  joined += name.substr(0, message_length - joined.size());
+  joined += std::string_view(rt::shown_text(name, message_length)).substr(0, message_length - joined.size());
   buffer_ = rt::fixed_text(message_length, joined);
 }
 

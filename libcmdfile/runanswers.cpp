@@ -31,10 +31,8 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
       name = command->read_name(log_name_length, " Error reading output file name in command file ",
                                 NamePart::command_file);
     } else {
-      name = rt::blank_text(log_name_length);
       fatal.set_message(" End of input at the question: Log file name");
-      ask_required_name("Log file name", "log", name);
-      name = std::string(rt::trim_right(name));
+      name = ask_required_name("Log file name", "log", log_name_length);
     }
     bool whole = false;
     const std::string refusal = log_name_taken(name, start_text, unit, "", whole);
@@ -96,9 +94,7 @@ void construct_answer(const std::string& question, int& first, int& last, int n)
 std::string conditions_file_answer(int length, const std::function<std::string(const std::string&)>& read) {
   const char* question = "File name, contacts conditions, CR for none";
   for (;;) {
-    std::string name = rt::blank_text(length);
-    ASKNAM(question, "cnd", name);
-    const std::string taken(rt::trim_right(name));
+    const std::string taken = ask_file_name(question, "cnd", static_cast<std::size_t>(length));
     if (taken.empty()) return taken;
     const std::string refusal = read(taken);
     if (refusal.empty()) return taken;

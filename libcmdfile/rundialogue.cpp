@@ -25,10 +25,8 @@ RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpe
 bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
 
 std::string RunDialogue::ask_name(const std::string& question, const char* extension, int length) {
-  std::string name = rt::blank_text(length);
   fatal_.set_message(end_of_input_message(rt::trim(question)));
-  ask_required_name(question, extension, name);
-  return std::string(rt::trim_right(name));
+  return ask_required_name(question, extension, static_cast<std::size_t>(length));
 }
 
 std::string RunDialogue::file_refused(const std::string& question, const std::string& fatal_message,
@@ -60,17 +58,22 @@ void RunDialogue::project_description() {
   opening_.description.clear();
   if (interactive()) {
     before_question(OpeningQuestion::project_description);
-    rt::write_prompt(rt::output_unit, " Enter project description .............. : ");
     const char* question = "Enter project description";
-    std::string line;
-    const int read = rt::read_line(rt::input_unit, line);
-    if (read == rt::ok) {
-      opening_.description = rt::trim_right(rt::fixed_text(description_length, line));
-      note_answer(opening_.description);
-    } else if (read == rt::end_of_file) {
-      report_end_of_input(question);
-    } else {
-      stop_at_read_error(question);
+    for (;;) {
+      rt::write_prompt(rt::output_unit, " Enter project description .............. : ");
+      std::string line;
+      const int read = rt::read_line(rt::input_unit, line);
+      if (read == rt::end_of_file) {
+        report_end_of_input(question);
+      } else if (read != rt::ok) {
+        stop_at_read_error(question);
+      } else if (refuse_control_characters(question, line)) {
+        continue;
+      } else {
+        opening_.description = rt::trim_right(rt::fixed_text(description_length, line));
+        note_answer(opening_.description);
+      }
+      break;
     }
   }
   if (log_is_open()) OUTCSTR(log_, "Project decsription", opening_.description);

@@ -54,7 +54,7 @@ class RunDialogue {
   // replace a file other than an earlier log of the program is asked again, or ends the run.
   void log_file();
   // The project description, one console line of at most 50 characters, trailing blanks dropped
-  // (interactive only; blank otherwise).
+  // (interactive only; blank otherwise); a line with a control character (a tab aside) is refused.
   void project_description();
   // The random sequence seeded from the time of day (shown on the screen), the factorial table and
   // the direction grid.

@@ -1,6 +1,7 @@
 // The console file chooser and the last-directory file.
 #include "filedialog.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -198,7 +199,8 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     note_answer("");
     return FileChoice::cancelled;
   }
-  const std::string answer(rt::trim(line));
+  if (refuse_control_characters(question, line)) return FileChoice::refused;
+  const std::string answer(rt::trim_blanks_and_tabs(line));
   note_answer(answer);
   if (answer.empty()) return FileChoice::cancelled;
   const auto refuse = [&](const std::string& reason_line) {
@@ -215,12 +217,12 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     path = answer.front() == '/' ? answer : start + answer;
   }
   path = std::filesystem::path(path).lexically_normal().string();
-  if (path.find('\0') != std::string::npos || !rt::file_exists(path) || rt::is_directory(path))
+  if (!rt::file_exists(path) || rt::is_directory(path))
     return refuse(no_such_file_line(answer));
   const std::size_t slash = path.rfind('/');
   const std::string chosen_dir = path.substr(0, slash + 1);
   const std::string chosen_name = path.substr(slash + 1);
-  if (chosen_dir.size() > DIR.size() || chosen_name.size() > NAME.size())
+  if (chosen_dir.size() > DIR.size() || rt::character_count(chosen_name) > NAME.size())
     return refuse(" The name is too long: " + rt::shown_text(path));
 
   if (!rt::change_directory(chosen_dir)) {
@@ -229,7 +231,8 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     return refuse(reason_naming(" Cannot enter the folder of the file", answer));
   }
   rt::assign(DIR, chosen_dir);
-  rt::assign(NAME, chosen_name);
+  // A UTF-8 name of NAME's length in characters may need more bytes.
+  NAME = rt::fixed_text(std::max(NAME.size(), chosen_name.size()), chosen_name);
   if (!save_last_directory(IUNIT, ini, chosen_dir)) warning(" ASKNAMQW --W- Cannot save current work directory");
   rt::write_list(rt::output_unit, {" File to be opened: ", chosen_name});
   return FileChoice::chosen;

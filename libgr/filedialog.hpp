@@ -2,13 +2,14 @@
 // last-directory file that remembers the directory chosen last between runs.
 //
 // ASKNAMQW writes its title, the directory it starts in and a numbered list of the files there
-// that match the filter's patterns (at most 40, sorted), and reads one line: a number picks from
-// the list, a name or path picks that file (relative to the starting directory), an empty line or
-// the end of input cancels (the end of input reported as the question's, see askans.hpp). An answer
-// it cannot take (no such file or number in the list) is refused by the rule of every question
-// (refuse_answer): said why, asked again at a terminal, the run stopped from a file or a pipe. A
-// read error of standard input stops the run. The chosen file's directory becomes the working
-// directory and is saved in the last-directory file.
+// that match the filter's patterns (at most 40, sorted), and reads one line, without the blanks and
+// tabs around it: a number picks from the list, a name or path picks that file (relative to the
+// starting directory), an empty line or the end of input cancels (the end of input reported as the
+// question's, see askans.hpp). An answer it cannot take (no such file or number in the list, a
+// control character) is refused by the rule of every question (refuse_answer): said why, asked
+// again at a terminal, the run stopped from a file or a pipe. A read error of standard input stops
+// the run. The chosen file's directory becomes the working directory and is saved in the
+// last-directory file.
 // The warning that the remembered directory cannot be entered comes only when the last-directory
 // file names one; a file that is missing, empty or unreadable remembers none.
 #pragma once
@@ -39,9 +40,10 @@ bool pattern_matches(std::string_view pattern, std::string_view name);
 // IUNIT: a free unit for the last-directory file; PROG: the program identifier; TITLE: echoed
 // before the list (warnings about the last-directory file only when it is not blank); FILTER: the
 // filter text; DIR: in, where to start when the last-directory file gives no directory; out, the
-// chosen file's directory with its trailing "/" (blank when none). NAME: the chosen file's name
-// without its directory, blank after a cancel or a failure. A choice that does not fit DIR or NAME
-// is refused, never cut.
+// chosen file's directory with its trailing "/" (blank when none). NAME: in, a blank text whose
+// length is the most characters the name may have; out, the chosen file's name without its
+// directory (longer in bytes than on entry when its UTF-8 letters need it), blank after a cancel or
+// a failure. A choice that does not fit DIR or NAME is refused, never cut.
 void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER, std::string& DIR,
               std::string& NAME);
 // What the chooser's answer was: a file chosen, a cancel (an empty line or the end of input), or

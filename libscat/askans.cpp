@@ -37,13 +37,6 @@ int answers_needed = 0;     // AnswerNeeded objects alive
 
 bool status_ended(int IERR) { return IERR == 1 || IERR == -1; }
 
-// text without the blanks and tabs around it (trailing space characters too).
-std::string_view without_blanks(std::string_view text) {
-  text = text.substr(0, static_cast<std::size_t>(R02LEN(text)));
-  const std::size_t first = text.find_first_not_of(" \t");
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
 // The name a question is reported by: the QuestionName in force, else its own significant part.
 std::string name_of(std::string_view question) {
   return question_name.empty() ? std::string(rt::trim(question)) : question_name;
@@ -56,17 +49,19 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   R02MPLF(QUESTION, DEFAULT, line, least_prompt_width, least_default_width);
   std::string prompt = " ";
   prompt.append(line, 0, static_cast<std::size_t>(R02LEN(line))).append(": ");
-  rt::write_prompt(rt::output_unit, prompt);
-  int L = 0;
   for (;;) {
-    rt::assign(ANSWER, DEFAULT);
-    I05RSLD(rt::input_unit, ANSWER, L, "!", last_answer_status);
-    if (last_answer_status == -1) stop_at_read_error(QUESTION);
-    if (last_answer_status == 2 && !earlier_dialogue_on) continue;  // a comment-only line: read again
+    rt::write_prompt(rt::output_unit, prompt);
+    int L = 0;
+    do {
+      rt::assign(ANSWER, DEFAULT);
+      I05RSLD(rt::input_unit, ANSWER, L, "!", last_answer_status);
+      if (last_answer_status == -1) stop_at_read_error(QUESTION);
+    } while (last_answer_status == 2 && !earlier_dialogue_on);  // a comment-only line: read again
     if (last_answer_status == 1) report_end_of_input(QUESTION);
     // The end of input and a comment-only line in an earlier dialogue take the default (the record
     // read is then empty or a comment, so the default is the answer noted too).
     if (last_answer_status == 1 || last_answer_status == 2) rt::assign(ANSWER, DEFAULT);
+    if (refused_read_answer(QUESTION)) continue;
     note_answer_read(DEFAULT);
     return;
   }
@@ -91,11 +86,24 @@ void note_answer(std::string_view answer) {
   asking_again = false;
 }
 
+bool refuse_control_characters(std::string_view QUESTION, std::string_view answer) {
+  if (!rt::holds_control_character(answer)) return false;
+  const std::string_view shown = rt::trim_blanks_and_tabs(answer);
+  refuse_answer(QUESTION, shown, reason_naming(" The answer holds a control character", shown));
+  return true;
+}
+
+bool refused_read_answer(std::string_view QUESTION) {
+  const std::string_view typed = last_answer_record();
+  return refuse_control_characters(QUESTION, typed.substr(0, typed.find('!')));
+}
+
 void note_answer_read(std::string_view DEFAULT) {
   // The whole answer as typed: the reader cut it to the length of its text.
   std::string_view typed = last_answer_record();
-  typed = without_blanks(typed.substr(0, typed.find('!')));
-  note_answer(typed.empty() ? without_blanks(DEFAULT) : typed);
+  // A control character, which the reader would count as a blank at the end, has been refused.
+  typed = rt::trim_blanks_and_tabs(typed.substr(0, typed.find('!')));
+  note_answer(typed.empty() ? rt::trim_blanks_and_tabs(DEFAULT) : typed);
 }
 
 std::string reason_naming(std::string_view reason, std::string_view answer) {
@@ -149,6 +157,18 @@ QuestionName::~QuestionName() {
 
 namespace {
 
+// Numbers are read from the first 32 (whole) or 256 (real) characters of their text.
+constexpr std::size_t whole_number_length = 32;
+constexpr std::size_t real_number_length = 256;
+std::string longer_than(std::size_t read_length) {
+  return " Longer than the " + std::to_string(read_length) + " characters a number is read from";
+}
+
+// The reason of a whole number refused with status.
+const char* whole_number_reason(int status) {
+  return status == -2 ? " Too large for a whole number" : " Not a whole number";
+}
+
 // The answer to judge: the whole answer typed (the reader cut it to the length of its text), or the
 // default's text for an empty answer; "" when the answer repeats the default (same text, blanks
 // around it aside), which keeps the value as it is.
@@ -157,10 +177,13 @@ std::string judged_answer(std::string_view default_text) {
   return answer == rt::trim(default_text) ? std::string() : answer;
 }
 
-// Asks with default_text until the answer is the default or converts (status >= 0); convert
-// stores the value and gives the status, the status gives the refusal's reason.
-template <typename Convert, typename Reason>
-void ask_number(std::string_view QUESTION, std::string_view default_text, Convert convert, Reason reason) {
+// Asks with default_text until the answer is the default or converts (status >= 0) into value;
+// convert reads the answer's first read_length characters into its second argument and gives the
+// status, the status gives the refusal's reason. An answer that converts but goes on after the
+// read_length characters is refused, not cut.
+template <typename Value, typename Convert, typename Reason>
+void ask_number(std::string_view QUESTION, std::string_view default_text, std::size_t read_length, Value& value,
+                Convert convert, Reason reason) {
   for (;;) {
     std::string answer = rt::blank_text(number_text_length);
     ASKANS(QUESTION, default_text, answer);
@@ -168,9 +191,15 @@ void ask_number(std::string_view QUESTION, std::string_view default_text, Conver
     if (answer.empty()) return;
     int L = 0;
     R02RMCH(answer, ",;", -4, L);
-    const int status = convert(answer);
-    if (status >= 0) return;
-    refuse_answer(QUESTION, taken_answer(), reason_naming(reason(status), taken_answer()));
+    answer.resize(static_cast<std::size_t>(R02LEN(answer)));
+    Value read{};
+    const int status = convert(answer, read);
+    if (status >= 0 && answer.size() <= read_length) {
+      value = read;
+      return;
+    }
+    const std::string why = status >= 0 ? longer_than(read_length) : std::string(reason(status));
+    refuse_answer(QUESTION, taken_answer(), reason_naming(why, taken_answer()));
   }
 }
 
@@ -178,14 +207,13 @@ void ask_number(std::string_view QUESTION, std::string_view default_text, Conver
 
 void ASKINUM(std::string_view QUESTION, int& I) {
   ask_number(
-      QUESTION, integer_text(I),
-      [&I](std::string_view answer) {
+      QUESTION, integer_text(I), whole_number_length, I,
+      [](std::string_view answer, int& value) {
         int status = 0;
-        const int value = R02C2I1(answer, status);
-        if (status >= 0) I = value;
+        value = whole_number(answer, status);
         return status;
       },
-      [](int status) { return status == -2 ? " Too large for a whole number" : " Not a whole number"; });
+      whole_number_reason);
 }
 
 void ASKDNUM(std::string_view QUESTION, double& X) {
@@ -194,11 +222,10 @@ void ASKDNUM(std::string_view QUESTION, double& X) {
   constexpr int double_precision = 2;
   R02R2C1(X, default_text, 1, 3, L, double_precision, 1, status);
   ask_number(
-      QUESTION, default_text,
-      [&X](std::string_view answer) {
+      QUESTION, default_text, real_number_length, X,
+      [](std::string_view answer, double& value) {
         int status = 0;
-        const double value = R02C2R1(answer, status);
-        if (status >= 0) X = value;
+        value = R02C2R1(answer, status);
         return status;
       },
       [](int) { return " Not a number, or too large for one"; });
@@ -227,8 +254,8 @@ void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
       if (ierr < 0 && ierr != -2) break;
       if (LW > 0) {
         int status = 0;
-        const int v = R02C2I1(word, status);
-        if (status != 0) {
+        const int v = whole_number(word, status);
+        if (status < 0 || static_cast<std::size_t>(LW) > whole_number_length) {
           converted = false;
           break;
         }

@@ -2,6 +2,8 @@
 // "< ... >" and ": "), the answer read from standard input after it. An empty answer keeps the
 // default, text from "!" on is a comment and a comment-only line is read again. Also the small
 // text helpers the scattering library uses everywhere.
+// An answer that holds a NUL or another control character (a tab aside) is refused at every
+// question, whatever it asks for.
 // One rule for an answer a question refuses (refuse_answer): the question says why; at a terminal
 // it is asked again, the value held before the refusal its default; from a file or a pipe the run
 // stops at once, naming the answer and the question, so that no answer drifts onto the questions
@@ -52,6 +54,12 @@ void note_answer(std::string_view answer);
 // Records the answer of the line the answer reader read last (I05RSL): its comment cut, or
 // DEFAULT when it holds none.
 void note_answer_read(std::string_view DEFAULT);
+// Refuses (refuse_answer) an answer to QUESTION that holds a NUL or another control character (a
+// tab aside), naming it with such bytes shown (rt::shown_text): true when it was refused at a
+// terminal, where the question is asked again. answer: what was typed, its comment cut.
+bool refuse_control_characters(std::string_view QUESTION, std::string_view answer);
+// refuse_control_characters for the line the answer reader read last, cut at its comment.
+bool refused_read_answer(std::string_view QUESTION);
 
 // An answer that QUESTION refuses (the QuestionName in force names the question): the one rule of
 // every question. reason_line, which names the answer, goes to the screen. At a terminal
@@ -106,14 +114,16 @@ class QuestionName {
 };
 
 // Asks for an integer with I as the default; I is kept when the answer is empty or repeats the
-// default. Trailing commas and semicolons are dropped (a lone comma reads 0); an answer that does
-// not convert is refused. The whole answer is converted, however long.
+// default. Trailing commas and semicolons are dropped (a lone comma reads 0); an answer that is
+// not a whole number (whole_number: a fraction such as 2.5 is refused, 3.0 is 3) is refused. The
+// whole answer counts: one longer than the 32 characters a whole number is read from is refused.
 void ASKINUM(std::string_view QUESTION, int& I);
 // Asks for two integers (default "I1,I2" in 25 columns); words at blanks, commas and semicolons,
-// a missing word keeping its value. A word that does not convert exactly refuses the answer
-// (" ASKINUM2 -E- Please repeat the load" naming it); both values stay as they were.
+// a missing word keeping its value. A word that is not a whole number as ASKINUM takes it refuses
+// the answer (" ASKINUM2 -E- Please repeat the load" naming it); both values stay as they were.
 void ASKINUM2(std::string_view QUESTION, int& I1, int& I2);
-// As ASKINUM for a real, the default shown with four significant digits.
+// As ASKINUM for a real (256 characters read), the default shown with four significant digits. A
+// number too large for a double is refused.
 void ASKDNUM(std::string_view QUESTION, double& X);
 
 // pre_trelk's earlier dialogue, for the rest of the process: an answer line whose first character

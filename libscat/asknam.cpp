@@ -1,5 +1,5 @@
-// File-name question. The answer is read into a text one character longer than FNAME, so that a
-// name that does not fit is seen and refused instead of being cut by the reader.
+// File-name question. The name is the whole answer typed, without the blanks and tabs around it,
+// so that a name that does not fit is seen and refused instead of being cut by the reader.
 #include "asknam.hpp"
 
 #include "answers.hpp"
@@ -25,77 +25,89 @@ void write_prompt(std::string_view QUESTION, std::string_view shown_default) {
   rt::write_prompt(rt::output_unit, prompt);
 }
 
-// Reads one answer to QUESTION (a comment-only line is read again) into a text of LEN(FNAME) + 1
-// characters; the answer's significant length. The end of input is reported for QUESTION; a read
-// error stops the run.
-int read_answer(std::string_view QUESTION, std::string& answer, std::size_t length) {
+// Reads one answer to QUESTION (a comment-only line is read again) into name: the answer without
+// its comment and the blanks and tabs around it. False when it was refused at a terminal (a control
+// character in it). The end of input is reported for QUESTION; a read error stops the run.
+bool read_answer(std::string_view QUESTION, std::string& name) {
   int L = 0, ierr = 0;
-  for (;;) {
-    answer = rt::blank_text(length + 1);
+  std::string answer;
+  do {
+    answer = rt::blank_text(1);
     I05RSLD(rt::input_unit, answer, L, "!", ierr);
-    if (ierr != 2) break;
-    if (earlier_dialogue()) {
-      R02CLEAR(answer);
-      break;
-    }
-  }
+  } while (ierr == 2 && !earlier_dialogue());
   note_answer_status(ierr);
   if (ierr == -1) stop_at_read_error(QUESTION);
   if (ierr == 1) report_end_of_input(QUESTION);
+  if (refused_read_answer(QUESTION)) return false;
   note_answer_read("");  // "" at the end of input: its record is empty
-  return R02LEN(answer);
+  name = taken_answer();
+  return true;
 }
 
-// Refuses a name that does not fit FNAME.
+// True when name does not fit: more than characters characters (a UTF-8 name counts its
+// characters, any other its bytes) or more than bytes bytes.
+bool too_long(std::string_view name, std::size_t characters, std::size_t bytes) {
+  return rt::character_count(name) > characters || name.size() > bytes;
+}
+
+// Refuses a name that does not fit.
 void refuse_too_long(std::string_view QUESTION) {
   refuse_answer(QUESTION, taken_answer(), reason_naming(" ASKNAM -E- File name too long.", taken_answer()));
 }
 
 void write_screen_line(std::string_view text) { rt::write_line(rt::output_unit, text); }
 
-}  // namespace
-
-void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME) {
+// The file-name question: the name typed, with "." and EXT appended when it names no extension, of
+// at most characters characters and bytes bytes; "" when the answer is empty.
+std::string ask_name_within(std::string_view QUESTION, std::string_view EXT, std::size_t characters,
+                            std::size_t bytes) {
   fill_host_description(earlier_dialogue() ? "MS_DOS" : compiled_operating_system);
   const std::string D = rt::fixed_text(default_length, "." + std::string(EXT));
-  const int LD = R02LEN(D);
-  R02CLEAR(FNAME);
-  if (FNAME.empty()) return;
-  const std::string_view shown = LD > 1 ? std::string_view(D).substr(0, static_cast<std::size_t>(LD)) : "";
-  std::string answer;
+  const std::size_t LD = static_cast<std::size_t>(R02LEN(D));
+  if (characters == 0 || bytes == 0) return "";
+  const std::string_view shown = LD > 1 ? std::string_view(D).substr(0, LD) : "";
   for (;;) {
     write_prompt(QUESTION, shown);
-    const int N = read_answer(QUESTION, answer, FNAME.size());
-    if (N == 0) return;
-    if (static_cast<std::size_t>(N) > FNAME.size()) {
+    std::string name;
+    if (!read_answer(QUESTION, name)) continue;
+    if (name.empty()) return name;
+    if (too_long(name, characters, bytes)) {
       refuse_too_long(QUESTION);
       continue;
     }
-    rt::assign(FNAME, answer);
-    if (LD <= 1) return;
+    if (LD <= 1) return name;
     std::string extension(8, ' ');
     int LX = 0, status = 0;
-    R02FSE(extension, FNAME, "EXTENSION", name_file_system, LX, status);
+    R02FSE(extension, name, "EXTENSION", name_file_system, LX, status);
     if (status != 0) {
       write_screen_line(" ASKNAM --W-: Error parsing file name:");
-      write_screen_line(" \"" + FNAME.substr(0, static_cast<std::size_t>(N)) + "\"");
+      write_screen_line(" \"" + name + "\"");
     }
-    if (LX != 0) return;
-    if (static_cast<std::size_t>(N + LD) > FNAME.size()) {
-      R02CLEAR(FNAME);  // a refused name is not kept
+    if (LX != 0) return name;
+    if (characters < LD || bytes < LD || too_long(name, characters - LD, bytes - LD)) {
       refuse_too_long(QUESTION);
       continue;
     }
-    rt::substr_put(FNAME, static_cast<std::size_t>(N + 1), static_cast<std::size_t>(N + LD), D);
-    return;
+    return name + D.substr(0, LD);
   }
 }
 
-void ask_required_name(std::string_view QUESTION, std::string_view EXT, std::string& FNAME) {
+}  // namespace
+
+void ASKNAM(std::string_view QUESTION, std::string_view EXT, std::string& FNAME) {
+  R02CLEAR(FNAME);  // a refused name is not kept
+  rt::assign(FNAME, ask_name_within(QUESTION, EXT, FNAME.size(), FNAME.size()));
+}
+
+std::string ask_file_name(std::string_view QUESTION, std::string_view EXT, std::size_t characters) {
+  return ask_name_within(QUESTION, EXT, characters, std::string::npos);
+}
+
+std::string ask_required_name(std::string_view QUESTION, std::string_view EXT, std::size_t characters) {
   const AnswerNeeded needed;
   for (;;) {
-    ASKNAM(QUESTION, EXT, FNAME);
-    if (R02LEN(FNAME) > 0 || FNAME.empty()) return;
+    std::string name = ask_file_name(QUESTION, EXT, characters);
+    if (!name.empty() || characters == 0) return name;
     stop_at_end_of_answers("ASKNAM");
     refuse_answer(QUESTION, "", reason_naming(" A file name is needed", ""));
   }

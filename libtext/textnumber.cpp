@@ -114,7 +114,12 @@ double R02C2R1(std::string_view STR, int& IERR) {
   return negative ? -x : x;
 }
 
-int R02C2I1(std::string_view STR, int& IERR) {
+namespace {
+
+// R02C2I1; fraction is set when the text is a real whose fraction is not negligible (the warning
+// " --W- Not an integer number:").
+int read_integer(std::string_view STR, int& IERR, bool& fraction) {
+  fraction = false;
   static const int imax = X02IMDC(12), ndmax = X02IMDC(13);
   std::string work = rt::fixed_text(32, STR.substr(0, 32));
   int n = 0;
@@ -179,10 +184,11 @@ int R02C2I1(std::string_view STR, int& IERR) {
       return 0;
     }
     int dint_status = 0;
-    const double fraction = std::fabs(x - A01DINT(x, dint_status));
-    if (dint_status != 0 || fraction > std::fabs(x) / std::pow(10.0, ndmax)) {
+    const double part = std::fabs(x - A01DINT(x, dint_status));
+    if (dint_status != 0 || part > std::fabs(x) / std::pow(10.0, ndmax)) {
       message = " --W- Not an integer number:";
       IERR = 1;
+      fraction = true;
     }
     if (std::fabs(x) > imax) return refuse(-2, " --E- Integer overflow at");
     if (std::fabs(x) < 1) return refuse(-4, " --E- Not an integer number:");
@@ -192,6 +198,22 @@ int R02C2I1(std::string_view STR, int& IERR) {
     work = digits.substr(0, std::min(digits.find('.'), static_cast<std::size_t>(l)));
     IERR = 1;
   }
+}
+
+}  // namespace
+
+int R02C2I1(std::string_view STR, int& IERR) {
+  bool fraction = false;
+  return read_integer(STR, IERR, fraction);
+}
+
+int whole_number(std::string_view STR, int& IERR) {
+  IERR = 0;
+  bool fraction = false;
+  const int value = read_integer(STR, IERR, fraction);
+  if (!fraction || IERR < 0) return value;
+  IERR = -5;
+  return 0;
 }
 
 double A01DINT(double X, int& IERR) {

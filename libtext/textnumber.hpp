@@ -19,6 +19,10 @@ double R02C2R1(std::string_view STR, int& IERR);
 // -2 too many digits or beyond 2147483647 in magnitude, -3 no digits, -4 real syntax below 1.
 int R02C2I1(std::string_view STR, int& IERR);
 
+// The integer that STR holds as R02C2I1 reads it (3, +3, 03, 3., 3.0 and 3e0 are 3), except that a
+// number with a fraction (2.5, 1.9) is refused with IERR = -5 and the value 0. No message.
+int whole_number(std::string_view STR, int& IERR);
+
 // The integral part of X, nudged up by a few units of the last place against representation
 // error. IERR 0, or -1 when X is too large for the double to resolve units (the result is then X
 // truncated without the nudge).

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int file_unit = 3;
-constexpr int name_length = 20;
+constexpr std::size_t name_length = 20;
 constexpr std::size_t pdb_line_length = 78;
 constexpr int domain_code = 3;
 constexpr int grid_order = 18;
@@ -47,20 +47,18 @@ std::vector<double> random_chain(starting_model& model, int n) {
   return w;
 }
 
-std::string trimmed(const std::string& name) { return std::string(rt::trim_right(name)); }
-
 // The stop at the end of standard input while QUESTION waits for its answer: every question of the
 // run needs its answer, none takes its default from an ended input.
 void stop_if_input_ended(std::string_view question) {
   if (answer_input_ended()) throw EndOfAnswers(cmdfile::end_of_input_message(question));
 }
 
-// A file name for QUESTION: a blank answer is refused.
-void ask_file_name(std::string_view question, std::string_view extension, std::string& name) {
+// A file name for QUESTION, at most name_length characters: a blank answer is refused.
+std::string needed_file_name(std::string_view question, std::string_view extension) {
   for (;;) {
-    ASKNAM(question, extension, name);
+    std::string name = ask_file_name(question, extension, name_length);
     stop_if_input_ended(question);
-    if (R02LEN(name) > 0) return;
+    if (!name.empty()) return name;
     refuse_answer(question, taken_answer(), reason_naming(" A file name is needed", taken_answer()));
   }
 }
@@ -247,17 +245,17 @@ void DAMCHA01() {
   for (const char* line : banner) screen({line});
   screen({});
 
-  std::string name(name_length, ' ');
+  std::string name;
   std::vector<int> seq;
   int nres = 0;
   for (;;) {
     const char* question = "Input sequence file name";
-    ask_file_name(question, "seq", name);
-    const std::string refusal = unreadable_file_line(trimmed(name));
-    if (refusal.empty() && INVSEQ(trimmed(name), nres, seq, max_residues)) break;
-    refuse_answer(question, taken_answer(), refusal.empty() ? cannot_read_line(trimmed(name)) : refusal);
+    name = needed_file_name(question, "seq");
+    const std::string refusal = unreadable_file_line(name);
+    if (refusal.empty() && INVSEQ(name, nres, seq, max_residues)) break;
+    refuse_answer(question, taken_answer(), refusal.empty() ? cannot_read_line(name) : refusal);
   }
-  std::vector<std::string> inputs = {trimmed(name)};  // the output file must replace none of them
+  std::vector<std::string> inputs = {name};  // the output file must replace none of them
   starting_model_init(model, seq, seed);
   OUTINUM(rt::output_unit, "Number of residues read", model.nres);
   int ndom = 0;
@@ -277,19 +275,19 @@ void DAMCHA01() {
     domain_residues domain;
     for (;;) {
       const char* question = "Input pdb file name";
-      ask_file_name(question, "pdb", name);
-      std::string refusal = unreadable_file_line(trimmed(name));
-      if (refusal.empty() && rt::open_unit(file_unit, trimmed(name), {rt::FileStatus::old, rt::Action::read}) != rt::ok)
-        refusal = cannot_read_line(trimmed(name));
+      name = needed_file_name(question, "pdb");
+      std::string refusal = unreadable_file_line(name);
+      if (refusal.empty() && rt::open_unit(file_unit, name, {rt::FileStatus::old, rt::Action::read}) != rt::ok)
+        refusal = cannot_read_line(name);
       if (refusal.empty()) {
         std::string problem;
         const bool read = read_domain_residues(file_unit, domain, problem);
         rt::close_unit(file_unit);
         if (read) {
-          inputs.push_back(trimmed(name));
+          inputs.push_back(name);
           break;
         }
-        refusal = " Error reading " + trimmed(name) + ", " + problem;
+        refusal = " Error reading " + name + ", " + problem;
       }
       refuse_answer(question, taken_answer(), refusal);
     }
@@ -305,13 +303,13 @@ void DAMCHA01() {
   const std::vector<std::string> records = initial_structure_records(model);
   for (;;) {
     const char* question = "Output pdb file name";
-    ask_file_name(question, "pdb", name);
-    const std::string refusal = open_initial_structure(file_unit, trimmed(name), inputs);
+    name = needed_file_name(question, "pdb");
+    const std::string refusal = open_initial_structure(file_unit, name, inputs);
     if (refusal.empty()) break;
     refuse_answer(question, taken_answer(), refusal);
   }
-  write_initial_structure(file_unit, trimmed(name), records);
-  screen({" Initial structure written to " + trimmed(name)});
+  write_initial_structure(file_unit, name, records);
+  screen({" Initial structure written to " + name});
 }
 
 int pre_trelk_main(int argc, const char* const* argv) {

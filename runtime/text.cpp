@@ -83,9 +83,37 @@ std::size_t leading_characters(std::string_view text, std::size_t characters) {
   return i;
 }
 
+namespace {
+
+bool is_control_character(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+}  // namespace
+
+bool holds_control_character(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_control_character);
+}
+
 std::string shown_text(std::string_view text, std::size_t limit) {
-  if (character_count(text) <= limit) return std::string(text);
-  return std::string(text.substr(0, leading_characters(text, limit))) + "...";
+  const bool cut = character_count(text) > limit;
+  if (cut) text = text.substr(0, leading_characters(text, limit));
+  std::string shown;
+  shown.reserve(text.size() + 3);
+  for (const char c : text) {
+    if (!is_control_character(c)) {
+      shown += c;
+    } else if (c == '\0') {
+      shown += "\\0";
+    } else {
+      static constexpr char hex[] = "0123456789abcdef";
+      const auto byte = static_cast<unsigned char>(c);
+      shown.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 0xFu]);
+    }
+  }
+  if (cut) shown += "...";
+  return shown;
 }
 
 std::string refused_answer_line(std::string_view answer, std::string_view question) {

@@ -30,6 +30,17 @@ inline std::string_view trim(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : trim_right(text.substr(first));
 }
 
+// The text without the blanks and tabs around it (a view into text): an answer as it is taken.
+inline std::string_view trim_blanks_and_tabs(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// True when text holds a control character other than a tab (bytes 0 to 31 and 127): a NUL, for
+// one, would cut the name a file is opened by and the lines that show it.
+bool holds_control_character(std::string_view text);
+
 // Characters of names and answers: a text that is valid UTF-8 counts its characters, any other text
 // its bytes, so that a cut never splits a letter of a UTF-8 name.
 bool is_valid_utf8(std::string_view text);
@@ -37,7 +48,9 @@ bool is_valid_utf8(std::string_view text);
 std::size_t character_count(std::string_view text);
 // The byte length of the first `characters` characters of text (all of it when it has fewer).
 std::size_t leading_characters(std::string_view text, std::size_t characters);
-// text as a message quotes it: whole up to limit characters, else its first limit characters and "...".
+// text as a message quotes it: whole up to limit characters, else its first limit characters and
+// "..."; a control character other than a tab is shown as \0 (NUL) or \xHH, so that every
+// byte is seen and nothing cuts the line.
 std::string shown_text(std::string_view text, std::size_t limit = 80);
 // The line that stops a run whose answer, read from a file or a pipe, was refused:
 // ' Refused answer "ANSWER" at the question: QUESTION', the answer shown as shown_text shows it.

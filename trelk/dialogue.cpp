@@ -155,7 +155,7 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
                                             NamePart::command_file);
     else
       curve.file_name = ask_name(question, "dat", data_name_length);
-    fatal_.set_message(" Error opening data file " + rt::fixed_text(data_name_length, curve.file_name));
+    fatal_.set_message(" Error opening data file " + curve.file_name);
     if (load(curve.file_name)) break;
     if (!interactive()) fatal_.stop();
     // The buffer names the file and why it was not taken.

@@ -293,7 +293,7 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
   std::string alms_title;  // as the Alms file gives it (the PDB file's name replaces it once read)
   for (;;) {
     domain.alms_name = name;
-    const std::string unreadable = " Error reading amplitudes file " + rt::fixed_text(alms_name_length, name);
+    const std::string unreadable = " Error reading amplitudes file " + name;
     dialogue.set_message(unreadable);
     std::string mismatch;
     const AlmsLoad alms = load_alms(state, k, mismatch);

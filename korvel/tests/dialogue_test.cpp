@@ -97,9 +97,10 @@ TEST(CommandFileDialogue, ReadsEveryCoreAnswerFromItsRecord) {
 }
 
 TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
+  using namespace std::string_literals;
   struct Case {
-    const char* text;
-    const char* message;  // without the command-file name part
+    std::string text;
+    std::string message;  // without the command-file name part
     bool name_part;
   };
   const Case cases[] = {
@@ -125,6 +126,12 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\n", " Error reading answer in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n", "Error reading spatial step in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n5\n", "Error reading angular step in command file", false},
+      // A count with a fraction, a number too large for a double, a control character in a record.
+      {"x.log\n2.5\n", " Error reading number of subunits in command file ", true},
+      {"x.log\n2\n1.9\n", " Error reading number of curves in command file ", true},
+      {"x.log\n1\n1\n1 1\n1\n1\n1e999\n", " Error reading Alpha in command file", false},
+      {"x.log\n3\x01\n", " Control character in command file record: \"3\\x01\"", false},
+      {"x\0.log\n"s, " Control character in command file record: \"x\\0.log\"", false},
   };
   for (const Case& c : cases) {
     CommandRun r;
@@ -141,6 +148,23 @@ TEST(CommandFileDialogue, LogNameLongerThanItsTextIsRefused) {
   EXPECT_NE(r.error_file().find(" File name longer than 20 characters in command file: a_very_long_name_12.log"),
             std::string::npos)
       << r.error_file();
+}
+
+// The log name is the record without the blanks and tabs around it; its 20 characters count the
+// letters of a UTF-8 name, not its bytes.
+TEST(CommandFileDialogue, LogNamesLoseTheBlanksAroundThemAndCountCharacters) {
+  std::string nine, sixteen;
+  for (int k = 0; k < 9; ++k) nine += "\xC3\xA9";
+  for (int k = 0; k < 16; ++k) sixteen += "\xC3\xA9";
+  const std::string rest = "1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nY\n";
+  for (const std::string& name : {nine + ".log", sixteen + ".log", std::string("my run.log")}) {
+    CommandRun r;
+    ASSERT_EQ(r.run(" \t" + name + " \t\n" + rest), 0) << r.error_file();
+    EXPECT_EQ(r.state.log_name, name);
+  }
+  CommandRun r;
+  ASSERT_EQ(r.run(" " + sixteen + "\xC3\xA9.log\n" + rest), 1);
+  EXPECT_EQ(r.error_file(), fatal_file(" File name longer than 20 characters in command file: " + sixteen.substr(0, 26)));
 }
 
 TEST(CommandFileDialogue, MissingCommandFile) {

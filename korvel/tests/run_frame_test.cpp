@@ -184,12 +184,14 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string subunits = "e\ncomplex\nTyped run\n";
   const std::string curve1 = subunits + "3\nP1\n2\n1 3\n";
   const std::string alms = curve1 + "complex.dat\n1\n\n1 2\npair.dat\n1\n\n";
+  using namespace std::string_literals;
+  const std::string digits_257 = std::string(256, '0') + "1";
   struct Case {
     std::vector<const char*> args;
     std::string typed;
-    const char* answer;
+    std::string answer;
     const char* question;
-    const char* reason;  // the line that says why, naming the answer, as the screen shows it
+    std::string reason;  // the line that says why, naming the answer, as the screen shows it
     bool logged;         // the log is open: it ends with the reason and the stop's line
   };
   const Case cases[] = {
@@ -220,6 +222,23 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{"complex.cmd"}, "\n\n\n2\n\n", "2", "Contacts conditions file", " No file 2 in the list", true},
       {{"complex.cmd"}, "\n\n\nbad.cnd\n\n", "bad.cnd", "Contacts conditions file",
        " Wrong format of conditions file: \"bad.cnd\"", true},
+      // A fraction where a count goes, a number longer than the 256 characters it is read from or
+      // too large for a double, a control character anywhere: refused, the stop's line whole.
+      {{}, subunits + "2.5\nP1\n2\n", "2.5", "Input total number of subunits", " Not a whole number: \"2.5\"", false},
+      {{}, subunits + "3\nP1\n1.9\n", "1.9", "Input total number of scattering curves",
+       " Not a whole number: \"1.9\"", false},
+      {{}, alms + "a.alm\n" + digits_257 + "\n", digits_257, "Initial rotation by alpha",
+       " Longer than the 256 characters a number is read from: \"" + std::string(80, '0') + "...\"", true},
+      {{}, alms + "a.alm\n\n\n\n1e999\n", "1e999", "Initial shift along X",
+       " Not a number, or too large for one: \"1e999\"", true},
+      {{}, subunits + "3\0x\n3\n"s, "3\0x"s, "Input total number of subunits",
+       " The answer holds a control character: \"3\\0x\"", false},
+      {{}, "e\nrun\x01.log\ncomplex\n", "run\x01.log", "Log file name",
+       " The answer holds a control character: \"run\\x01.log\"", false},
+      {{}, curve1 + "complex\0.dat\ncomplex.dat\n"s, "complex\0.dat"s, "Enter file name, 1-st experimental data",
+       " The answer holds a control character: \"complex\\0.dat\"", false},
+      {{"complex.cmd"}, "\n\n\nbad.cnd\x02\n\n", "bad.cnd\x02", "Contacts conditions file",
+       " The answer holds a control character: \"bad.cnd\\x02\"", true},
   };
   std::ofstream("bad.cnd") << "DIST 10\n9 1 0 2 1 0\n";  // no copy 9 in a complex of 3 subunits
   for (const Case& c : cases) {
@@ -232,7 +251,7 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     const std::string expected = "  KorVel --E- Fatal error running the program\n " + line + "\n";
     EXPECT_EQ(contents("korvel.err"), expected) << c.typed;
     EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  KorVel --E-")), expected);
-    const std::string reason = std::string(c.reason) + "\n";
+    const std::string reason = c.reason + "\n";
     EXPECT_TRUE(screen.find(": " + reason) != std::string::npos || screen.find("\n" + reason) != std::string::npos)
         << screen;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
@@ -918,6 +937,28 @@ TEST_F(RunFrame, ALogNameWithAFolderPutsTheResultsThere) {
     EXPECT_NE(contents("out/run.log").find("    ===== KORVEL06  finished at"), std::string::npos);
   }
   ::close(out);
+}
+
+// A log name typed with blanks and tabs around it names the log and its results without them; a
+// UTF-8 name counts its letters against the 20 characters (nine e-acute and ".log", 22 bytes).
+TEST_F(RunFrame, ATypedLogNameLosesTheBlanksAroundItAndCountsLetters) {
+  std::string nine;
+  for (int k = 0; k < 9; ++k) nine += "\xC3\xA9";
+  const std::string after_the_log = typed_before_the_schedule.substr(std::string("e\ncomplex\n").size()) +
+                                    "1\n0.5\n100\n20\n0\n1\n\n";
+  const std::pair<std::string, std::string> cases[] = {{" test.log \t", "test"}, {"\t" + nine, nine.substr(0, 12)}};
+  for (const auto& [typed, identificator] : cases) {
+    clock_second = 14;
+    std::string screen;
+    ASSERT_EQ(run({}, screen, "e\n" + typed + "\n" + after_the_log), 0) << contents("korvel.err") << screen;
+    const std::string log = std::string(rt::trim_blanks_and_tabs(typed)) + (typed == cases[0].first ? "" : ".log");
+    for (const std::string& file : {log, identificator + ".pdb", identificator + "-1.fit"})
+      EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    EXPECT_NE(contents(log).find("Project identificator .................................. : " + identificator + "\n"),
+              std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(" test.log"));
+  EXPECT_FALSE(fs::exists(" test.pdb"));
 }
 
 // Logs that would share the results' names and another program's log and model are refused from

@@ -221,6 +221,11 @@ TEST(CommandFile, OpenFailures) {
   EXPECT_THROW(file.open(long_name), cmdfile::FatalStop);
   EXPECT_EQ(contents(err), fatal_file(" Error opening command file " + long_name.substr(0, 52)));
   EXPECT_THROW(file.open(""), cmdfile::FatalStop);
+  // Nor is a file opened by a name with a control character; the message shows the byte.
+  const std::string control = folder.write("run\x01.cmd", "3\n");
+  EXPECT_THROW(file.open(control), cmdfile::FatalStop);
+  EXPECT_EQ(contents(err), fatal_file((" Error opening command file " + rt::shown_text(control)).substr(0, 80)));
+  EXPECT_EQ(contents(err).find('\x01'), std::string::npos) << contents(err);
 }
 
 TEST(CommandFile, ReadsRecordByRecord) {

@@ -167,6 +167,7 @@ TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
       {"0\n", " No file 0 in the list\n", "0"},
       {"missing.dat\n1\n", " No such file: missing.dat\n", "missing.dat"},
       {"sub\n", " No such file: sub\n", "sub"},
+      {"a.dat\x01\n", " The answer holds a control character: \"a.dat\\x01\"\n", "a.dat\\x01"},
   };
   for (const Case& c : cases) {
     std::string DIR = rt::fixed_text(512, dir("data"));
@@ -190,6 +191,7 @@ TEST_F(Chooser, AtATerminalARefusedAnswerIsSaidWhy) {
       {"7\n", " No file 7 in the list\n"},
       {"missing.dat\n", " No such file: missing.dat\n"},
       {long_name + "\n", " No such file: " + std::string(80, 'q') + "...\n"},
+      {"a.dat\x01\n", " The answer holds a control character: \"a.dat\\x01\"\n"},
   };
   for (const auto& [typed, said] : cases) {
     const testkit::TerminalRun run = testkit::run_at_terminal(
@@ -297,6 +299,26 @@ TEST_F(Chooser, SavingTheDirectoryClearsAKilledRunsNewFile) {
   EXPECT_EQ(names, (std::vector<std::string>{".korvel.ini.backup", ".korvel.ini.bak",
                                              fs::path(other).filename().string(), "korvel.ini"}));
   EXPECT_EQ(ini_text(), dir("data") + "\n");
+}
+
+// The answer loses the blanks and tabs around it; the name's limit counts the letters of a UTF-8
+// name, which may then take more bytes than NAME held.
+TEST_F(Chooser, AnAnswerLosesTheBlanksAroundItAndANameCountsLetters) {
+  std::string DIR = rt::fixed_text(512, dir("data"));
+  std::string NAME(30, ' ');
+  choose(" \t a.dat \t\n", DIR, NAME);
+  EXPECT_EQ(stopped_, "");
+  EXPECT_EQ(NAME, rt::fixed_text(30, "a.dat"));
+  const std::string letters = "\xC3\xA9\xC3\xA9\xC3\xA9.dat";  // 7 letters, 10 bytes
+  touch(root_ / "data" / letters);
+  NAME = std::string(7, ' ');
+  choose(letters + "\n", DIR, NAME);
+  EXPECT_EQ(stopped_, "");
+  EXPECT_EQ(NAME, letters);
+  NAME = std::string(6, ' ');
+  choose(letters + "\n", DIR, NAME);
+  EXPECT_EQ(stopped_, refused(letters));
+  EXPECT_EQ(NAME, std::string(6, ' '));
 }
 
 TEST_F(Chooser, AChoiceLongerThanItsTextIsRefusedNotCut) {

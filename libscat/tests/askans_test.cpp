@@ -74,38 +74,33 @@ int prompts_in(const std::string& shown) {
   return n;
 }
 
-// The text of the stop that f throws, "" when it returns.
-std::string stop_text(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const rt::Stop& s) {
-    return s.text();
-  }
-  return "";
-}
-
 // From a file or a pipe a refused answer stops at once (status 1) naming the answer and the
 // question, and sets nothing: the value stays the earlier one.
 TEST(ASKINUM, AnswersDefaultsAndRefusals) {
+  const std::string digits_32 = std::string(31, '0') + "7";
   struct Case {
-    const char* script;
+    std::string script;
     int value;
-    const char* refused;  // the answer named by the stop, nullptr when taken
+    std::string refused;  // the answer named by the stop, "" when taken
   } const cases[] = {
-      {"\n", 5, nullptr},      {"12;\n", 12, nullptr}, {",\n", 0, nullptr},   {"7,\n", 7, nullptr},
-      {"1.0\n", 1, nullptr},   {"! note\n9\n", 9, nullptr}, {"5\n", 5, nullptr}, {"", 5, nullptr},
-      {"1 2\n", 12, nullptr},  {"2.7\n", 2, nullptr},  {"x\n8\n", 5, "x"},     {"0.5\n\n", 5, "0.5"},
+      {"\n", 5, ""},      {"12;\n", 12, ""}, {",\n", 0, ""},   {"7,\n", 7, ""},
+      {"1.0\n", 1, ""},   {"! note\n9\n", 9, ""}, {"5\n", 5, ""}, {"", 5, ""},
+      {"1 2\n", 12, ""},  {"x\n8\n", 5, "x"},     {"0.5\n\n", 5, "0.5"},
       {"-2147483648\n3\n", 5, "-2147483648"},
-      // The whole answer counts, not the 16 characters of the text it is read into.
+      // A whole number is 3 however it is written; a fraction is refused, not dropped.
+      {"3.\n", 3, ""},    {"3e0\n", 3, ""},  {"+3\n", 3, ""},  {"03\n", 3, ""},
+      {"2.7\n", 5, "2.7"}, {"1.9\n", 5, "1.9"}, {"25e-1\n", 5, "25e-1"},
+      // The whole answer counts, not the 16 characters of the text it is read into, nor only the 32
+      // a whole number is read from.
       {"3                 x\n", 5, "3                 x"},
+      {digits_32 + "\n", 7, ""},
+      {"0" + digits_32 + "\n", 5, "0" + digits_32},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     int i = 5;
     const std::string stop = stop_text([&] { ASKINUM("Number of subunits", i); });
-    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Number of subunits"
-                              : std::string())
-        << c.script;
+    EXPECT_EQ(stop, c.refused.empty() ? "" : rt::refused_answer_line(c.refused, "Number of subunits")) << c.script;
     EXPECT_EQ(i, c.value) << c.script;
     const std::string shown = console.take();
     EXPECT_EQ(prompts_in(shown), 1) << c.script;
@@ -114,27 +109,34 @@ TEST(ASKINUM, AnswersDefaultsAndRefusals) {
 }
 
 TEST(ASKDNUM, AnswersDefaultsAndRefusals) {
+  const std::string zeros_255 = std::string(255, '0');
   struct Case {
-    const char* script;
+    std::string script;
     double value;
-    const char* refused;
+    std::string refused;  // the answer named by the stop, "" when taken
   } const cases[] = {
-      {"\n", 123.456, nullptr},   {"1.5-3\n", 1.5e-3, nullptr}, {"2;\n", 2.0, nullptr},
-      {"123.5\n", 123.456, nullptr},  // repeats the shown default: the value is kept, not rounded
-      {"123.50\n", 123.5, nullptr},   {"", 123.456, nullptr},     {"abc\n-4.25\n", 123.456, "abc"},
-      {"1E400\n\n", 123.456, "1E400"},
+      {"\n", 123.456, ""},   {"1.5-3\n", 1.5e-3, ""}, {"2;\n", 2.0, ""},
+      {"123.5\n", 123.456, ""},  // repeats the shown default: the value is kept, not rounded
+      {"123.50\n", 123.5, ""},   {"", 123.456, ""},     {"abc\n-4.25\n", 123.456, "abc"},
+      {"1E400\n\n", 123.456, "1E400"}, {"1e999\n", 123.456, "1e999"}, {"-1e999\n", 123.456, "-1e999"},
+      // The 256 characters a number is read from, and one more: refused, not cut to the first 256.
+      {zeros_255 + "7\n", 7.0, ""},
+      {zeros_255 + "77\n", 123.456, zeros_255 + "77"},
+      {"3.20" + std::string(300, ' ') + "7\n", 123.456, "3.20" + std::string(300, ' ') + "7"},
+      {std::string(400, '9') + "\n", 123.456, std::string(400, '9')},
   };
   for (const Case& c : cases) {
     Console console(c.script);
     double x = 123.456;
     const std::string stop = stop_text([&] { ASKDNUM("Maximum diameter", x); });
-    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Maximum diameter"
-                              : std::string())
-        << c.script;
+    EXPECT_EQ(stop, c.refused.empty() ? "" : rt::refused_answer_line(c.refused, "Maximum diameter")) << c.script;
     EXPECT_DOUBLE_EQ(x, c.value) << c.script;
     const std::string shown = console.take();
     EXPECT_EQ(prompts_in(shown), 1) << c.script;
     EXPECT_EQ(shown.substr(0, 56), " Maximum diameter " + dots(23) + " <" + std::string(8, ' ') + "123.5") << c.script;
+    if (c.script.size() > 256 && !c.refused.empty()) {
+      EXPECT_NE(shown.find(">:  Longer than the 256 characters a number is read from: \""), std::string::npos) << shown;
+    }
   }
 }
 
@@ -158,8 +160,10 @@ TEST(ASKINUM2, AnswersAndRefusals) {
   } const cases[] = {
       {"7\n", 7, 4, nullptr},     {"7;9\n", 7, 9, nullptr},      {"7 9\n", 7, 9, nullptr},
       {",9\n", 3, 9, nullptr},    {"1,2,3\n", 1, 2, nullptr},    {"! note\n6\n", 6, 4, nullptr},
-      {"", 3, 4, nullptr},        {"7 x\n\n", 3, 4, "7 x"},     {"1.0 2\n5\n", 3, 4, "1.0 2"},
-      {"x\n", 3, 4, "x"},
+      {"", 3, 4, nullptr},        {"7 x\n\n", 3, 4, "7 x"},     {"1.5 2\n5\n", 3, 4, "1.5 2"},
+      {"x\n", 3, 4, "x"},        {"1.0 2e0\n", 1, 2, nullptr}, {"2 2.9\n", 3, 4, "2 2.9"},
+      {"00000000000000000000000000000001 2\n", 1, 2, nullptr},
+      {"000000000000000000000000000000001 2\n", 3, 4, "000000000000000000000000000000001 2"},
   };
   for (const Case& c : cases) {
     Console console(c.script);
@@ -234,6 +238,44 @@ TEST(ASKYON, ZeroLengthAnswerStillEndsTheQuestion) {
   EXPECT_EQ(console.in.peek(), std::char_traits<char>::eof());
 }
 
+// An answer that holds a NUL or another control character is refused at every question (a NUL alone
+// is no empty answer), named whole with such bytes shown; a tab is a blank.
+TEST(ConsoleQuestions, AnAnswerWithAControlCharacterIsRefused) {
+  using namespace std::string_literals;
+  struct Case {
+    std::function<std::string()> ask;  // the question; gives what it took
+    std::string script;
+    std::string refused;  // the answer the stop names, "" when taken
+    std::string took;
+  } const cases[] = {
+      {[] { int i = 5; ASKINUM("Question", i); return std::to_string(i); }, "3\0x\n3\n"s, "3\0x"s, ""},
+      {[] { int i = 5; ASKINUM("Question", i); return std::to_string(i); }, "\0\n"s, "\0"s, ""},
+      {[] { int i = 5; ASKINUM("Question", i); return std::to_string(i); }, "\t3\t\n", "", "3"},
+      {[] { double x = 1; ASKDNUM("Question", x); return std::to_string(x); }, " 1.5\x01\n", "1.5\x01", ""},
+      {[] { int a = 1, b = 2; ASKINUM2("Question", a, b); return std::to_string(a); }, "1\x02 2\n", "1\x02 2", ""},
+      {[] { std::string y(1, ' '); ASKYON("Question", "N", y); return y; }, "y\x7f\n", "y\x7f", ""},
+      {[] { std::string a(8, ' '); ASKANS("Question", "P1", a); return a; }, "P2\x1b\n", "P2\x1b", ""},
+      {[] { std::string a(8, ' '); ASKANS("Question", "P1", a); return a; }, "P2 ! \x1b\n", "", "P2      "},
+      {[] { return ask_file_name("Question", "dat", 20); }, "run\0.dat\n"s, "run\0.dat"s, ""},
+      {[] { return ask_file_name("Question", "dat", 20); }, "\r\r\n", "\r", ""},
+  };
+  for (const Case& c : cases) {
+    Console console(c.script);
+    std::string took;
+    const std::string stop = stop_text([&] { took = c.ask(); });
+    EXPECT_EQ(stop, c.refused.empty() ? "" : rt::refused_answer_line(c.refused, "Question")) << c.script;
+    EXPECT_EQ(took, c.took) << c.script;
+    if (c.refused.empty()) continue;
+    EXPECT_NE(console.take().find(">:  The answer holds a control character: \"" + rt::shown_text(c.refused) + "\"\n"),
+              std::string::npos)
+        << c.script;
+  }
+  Console console("3\0x\n"s);
+  int i = 5;
+  EXPECT_EQ(stop_text([&] { ASKINUM("Number of subunits", i); }),
+            " Refused answer \"3\\0x\" at the question: Number of subunits");
+}
+
 // At a terminal a refused answer is said why, naming it (a long one cut to 80 characters and
 // "..."), and the question asked again with the value it held before; Enter takes that value.
 TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEarlierValue) {
@@ -255,8 +297,14 @@ TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEar
        "2 x\n\n", " ASKINUM2 -E- Please repeat the load: \"2 x\"", "1,           3 >: ", "1,3"},
       {[] { std::string y(1, ' '); ASKYON("Go on?", "N", y); return y; }, "maybe\n  y\n",
        " Please answer by Yes, No, or CR for default: \"maybe\"", "No >: ", "Y"},
-      {[] { std::string name(10, ' '); ask_required_name("Data file", "dat", name); return name; }, "\nrun\n",
-       " A file name is needed: \"\"", ".dat >: ", "run.dat   "},
+      {[] { int i = 5; ASKINUM("Number of subunits", i); return std::to_string(i); }, "2.5\n\n",
+       " Not a whole number: \"2.5\"", "5 >: ", "5"},
+      {[] { int i = 5; ASKINUM("Number of subunits", i); return std::to_string(i); }, "3\x01\n4\n",
+       " The answer holds a control character: \"3\\x01\"", "5 >: ", "4"},
+      {[] { double x = 1.5; ASKDNUM("Maximum diameter", x); return std::to_string(x); }, "1e999\n\n",
+       " Not a number, or too large for one: \"1e999\"", "1.500 >: ", std::to_string(1.5)},
+      {[] { return ask_required_name("Data file", "dat", 10); }, "\nrun\n", " A file name is needed: \"\"", ".dat >: ",
+       "run.dat"},
   };
   for (const Case& c : cases) {
     const testkit::TerminalRun run = testkit::run_at_terminal(

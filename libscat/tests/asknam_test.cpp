@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "console.hpp"
@@ -55,6 +56,9 @@ TEST(ASKNAM, AnswersAndTheDefaultExtension) {
       {"! a remark\n! another\nrun\n", "cnd", "run.cnd", 1},
       {"run\n", "abcdefghijklmn", "run.abcdefghijk", 1},
       {"run\n", "", "run", 1},
+      // The blanks and tabs around a name are dropped, those inside it stay.
+      {" \tdata \t\n", "dat", "data.dat", 1},
+      {" my data.txt ! two words\n", "dat", "my data.txt", 1},
   };
   for (const Case& c : cases) {
     Console console(c.script);
@@ -99,6 +103,37 @@ TEST(ASKNAM, NamesThatDoNotFitAreRefused) {
   }
 }
 
+// A name's limit counts its characters when it is valid UTF-8, its bytes otherwise; a name that
+// does not fit is refused, never cut.
+TEST(AskFileName, TheLimitCountsCharacters) {
+  const std::string e = "\xC3\xA9";  // e-acute, two bytes
+  std::string nine, sixteen;
+  for (int k = 0; k < 9; ++k) nine += e;
+  for (int k = 0; k < 16; ++k) sixteen += e;
+  struct Case {
+    std::string script;
+    std::string name;     // "" when refused
+  } const cases[] = {
+      {nine + "\n", nine + ".log"},                       // 13 characters, 22 bytes
+      {sixteen + "\n", sixteen + ".log"},                 // 20 characters
+      {sixteen + e + "\n", ""},                           // no room for ".log"
+      {std::string(16, '\xFF') + "\n", std::string(16, '\xFF') + ".log"},  // not UTF-8: 20 bytes
+      {std::string(17, '\xFF') + "\n", ""},
+  };
+  for (const Case& c : cases) {
+    Console console(c.script);
+    std::string name = "unset";
+    const std::string stop = stop_text([&] { name = ask_file_name("Log file name", "log", 20); });
+    EXPECT_EQ(name, c.name.empty() ? "unset" : c.name) << c.script;
+    EXPECT_EQ(stop.empty(), !c.name.empty()) << c.script;
+  }
+  // ASKNAM's text holds bytes: there the name must fit them too.
+  Console console(nine + "\n");
+  std::string fname(20, ' ');
+  EXPECT_EQ(stop_status([&] { ASKNAM("Log file name", "log", fname); }), 1);
+  EXPECT_EQ(fname, std::string(20, ' '));
+}
+
 TEST(ASKNAM, ParseWarningKeepsTheName) {
   Console console("a/../b\n");
   std::string fname(32, ' ');
@@ -123,16 +158,14 @@ TEST(ASKNAM, FillsTheHostDescription) {
 // input stops the question.
 TEST(AskRequiredName, RefusesABlankNameAndStopsAtTheEnd) {
   Console console("run\n");
-  std::string fname(16, ' ');
-  ask_required_name("Data file", "dat", fname);
-  EXPECT_EQ(fname, rt::fixed_text(16, "run.dat"));
+  EXPECT_EQ(ask_required_name("Data file", "dat", 16), "run.dat");
   for (const char* script : {"\n", "  ! nothing\n"}) {
     Console blank(script);
-    EXPECT_EQ(stop_status([&] { ask_required_name("Data file", "dat", fname); }), 1) << script;
+    EXPECT_EQ(stop_status([&] { ask_required_name("Data file", "dat", 16); }), 1) << script;
   }
   Console ended("");
   try {
-    ask_required_name("Data file", "dat", fname);
+    ask_required_name("Data file", "dat", 16);
     ADD_FAILURE() << "no stop";
   } catch (const rt::Stop& s) {
     EXPECT_EQ(s.status, 2);

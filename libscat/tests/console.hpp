@@ -51,3 +51,13 @@ inline int stop_status(const std::function<void()>& f) {
   }
   return -1;
 }
+
+// The text of the stop that f throws, "" when it returns.
+inline std::string stop_text(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const rt::Stop& s) {
+    return s.text();
+  }
+  return "";
+}

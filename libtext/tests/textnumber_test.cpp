@@ -138,6 +138,23 @@ TEST(TextToInteger, ReadsValues) {
   EXPECT_EQ(ierr, 2);
 }
 
+// A whole number reads as R02C2I1 reads it, but a number with a fraction is refused, not truncated.
+TEST(WholeNumber, RefusesAFraction) {
+  struct Case { std::string text; int value, ierr; };
+  const Case cases[] = {
+      {"3", 3, 0},     {"+3", 3, 0},     {"03", 3, 0},    {"3.", 3, 1},      {"3.0", 3, 1},   {"3e0", 3, 1},
+      {"-3.0", -3, 1}, {"1E3", 1000, 1}, {"", 0, 2},      {"2.5", 0, -5},    {"1.9", 0, -5},  {"-2.7", 0, -5},
+      {"25e-1", 0, -5}, {"0.5", 0, -4},  {"x", 0, -1},    {"3E9", 0, -2},    {"2.5E9", 0, -2},
+  };
+  CaptureOutput out;
+  for (const auto& c : cases) {
+    int ierr = -10;  // no message, even on a verbose request
+    EXPECT_EQ(whole_number(c.text, ierr), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ierr, c.ierr) << '"' << c.text << '"';
+  }
+  EXPECT_EQ(out.take(), "");
+}
+
 TEST(TextToInteger, MessagesOnAVerboseRequest) {
   struct Case { std::string text; std::string line; };
   const Case cases[] = {

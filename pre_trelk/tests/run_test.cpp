@@ -200,11 +200,13 @@ TEST(PreTrelkRun, ARefusedAnswerFromAPipeStopsTheRunNamingIt) {
   write_fixture();
   std::ofstream("empty.pdb");
   std::filesystem::create_directory("folder.seq");
+  using namespace std::string_literals;
+  const std::string digits_33 = std::string(32, '0') + "1";
   struct Case {
-    const char* answers;
-    const char* answer;
+    std::string answers;
+    std::string answer;
     const char* question;
-    const char* reason;
+    std::string reason;
   } const cases[] = {
       {"missing\nrun\n0\n", "missing", "Input sequence file name", " No such file: missing.seq"},
       {"folder\nrun\n0\n", "folder", "Input sequence file name", " folder.seq is a folder, not a file"},
@@ -220,26 +222,57 @@ TEST(PreTrelkRun, ARefusedAnswerFromAPipeStopsTheRunNamingIt) {
        " Please answer by Yes, No, or CR for default: \"maybe\""},
       {"run\n0\nn\nrun.seq\nrun.out\n", "run.seq", "Output pdb file name",
        " Result file run.seq would replace input file run.seq: give another name"},
+      // A fraction where a count goes, a number longer than it is read from, a control character.
+      {"run\n2.5\n0\n", "2.5", "Number of domains", " Not a whole number: \"2.5\""},
+      {"run\n1e999\n0\n", "1e999", "Number of domains", " Not a whole number: \"1e999\""},
+      {"run\n" + digits_33 + "\n0\n", digits_33, "Number of domains",
+       " Longer than the 32 characters a number is read from: \"" + digits_33 + "\""},
+      {"run\0x\nrun\n0\n"s, "run\0x"s, "Input sequence file name",
+       " The answer holds a control character: \"run\\0x\""},
+      {"run\n1\nrun1\x01\nrun1\n", "run1\x01", "Input pdb file name",
+       " The answer holds a control character: \"run1\\x01\""},
+      {"run\n0\nn\nrun\x1b.out\nrun.out\n", "run\x1b.out", "Output pdb file name",
+       " The answer holds a control character: \"run\\x1b.out\""},
   };
   for (const Case& c : cases) {
     const Session run(c.answers);
     EXPECT_EQ(run.status, 1) << c.answers << run.screen;
     EXPECT_EQ(run.stop_text, rt::refused_answer_line(c.answer, c.question)) << c.answers;
-    const std::string reason = c.reason + std::string("\n");
+    const std::string reason = c.reason + "\n";
     EXPECT_TRUE(run.screen.find(">: " + reason) != std::string::npos || run.screen.find("\n" + reason) != std::string::npos)
         << c.answers << run.screen;
     EXPECT_FALSE(std::filesystem::exists("run.out")) << c.answers;
+    EXPECT_FALSE(std::filesystem::exists("run")) << c.answers;  // nothing written under a name a NUL cut
   }
+}
+
+// Names lose the blanks and tabs around them, input and output ones (blanks inside stay), and a
+// name's 20 characters count the letters of a UTF-8 name: nine e-acute and ".pdb" are 13.
+TEST(PreTrelkRun, NamesLoseTheBlanksAroundThemAndCountLetters) {
+  write_fixture();
+  std::filesystem::copy_file("run1.pdb", "my domain.pdb");
+  std::string nine;
+  for (int k = 0; k < 9; ++k) nine += "\xC3\xA9";
+  const Session run(" run\t\n1\n\tmy domain \nn\n initial.pdb \n");
+  EXPECT_EQ(run.status, -1) << run.screen;
+  EXPECT_EQ(lines_of("initial.pdb").size(), 11u);
+  EXPECT_FALSE(std::filesystem::exists(" initial.pdb"));
+  EXPECT_NE(run.screen.find(" Initial structure written to initial.pdb\n"), std::string::npos) << run.screen;
+  const Session letters("run\n0\nn\n" + nine + "\n");
+  EXPECT_EQ(letters.status, -1) << letters.screen;
+  EXPECT_EQ(lines_of(nine + ".pdb").size(), 11u);
 }
 
 // At a terminal the question is asked again after a refused answer; the end of input there stops
 // the run (status 2) naming it.
 TEST(PreTrelkRun, AtATerminalARefusedAnswerIsAskedAgain) {
   write_fixture();
-  const TerminalSession run("run\n-1\n\n N\nrun.out\n");
+  const TerminalSession run("run\n-1\n2.5\n\n N\nrun.out\n");
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_NE(run.screen.find(" Number of domains ...................... <            0 >: "
                             " The number of domains must lie between 0 and 10: \"-1\"\n"
+                            " Number of domains ...................... <            0 >: "
+                            " Not a whole number: \"2.5\"\n"
                             " Number of domains ...................... <            0 >: "),
             std::string::npos)
       << run.screen;

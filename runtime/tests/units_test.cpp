@@ -299,6 +299,32 @@ TEST(Characters, UTF8TextsCountLettersAndOtherTextsBytes) {
             " Refused answer \"11\" at the question: Input total number of subunits");
 }
 
+// Control characters (a tab aside) are found, and shown as \0 and \xHH so that nothing cuts the line
+// that quotes them; the cut at the limit counts the text's own characters.
+TEST(Characters, ControlCharactersAreShownVisibly) {
+  const struct {
+    std::string text;
+    bool control;
+    const char* shown;
+  } cases[] = {
+      {std::string("3\0x", 3), true, "3\\0x"},
+      {"\x01", true, "\\x01"},
+      {"a\x1f\x7f\rb", true, "a\\x1f\\x7f\\x0db"},
+      {"a\tb", false, "a\tb"},
+      {"\xC3\xA9t\xC3\xA9", false, "\xC3\xA9t\xC3\xA9"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::holds_control_character(c.text), c.control) << c.shown;
+    EXPECT_EQ(rt::shown_text(c.text), c.shown);
+  }
+  EXPECT_EQ(rt::shown_text(std::string(79, 'x') + std::string("\0\0", 2)), std::string(79, 'x') + "\\0...");
+  EXPECT_EQ(rt::refused_answer_line(std::string("3\0x", 3), "Input total number of subunits"),
+            " Refused answer \"3\\0x\" at the question: Input total number of subunits");
+  EXPECT_EQ(rt::trim_blanks_and_tabs(" \t a b\t \t"), "a b");
+  EXPECT_EQ(rt::trim_blanks_and_tabs(" \t "), "");
+}
+
 TEST(Stop, CarriesTextAndStatusAndMainWritesTheText) {
   std::ostringstream out;
   rt::set_standard_output(&out);

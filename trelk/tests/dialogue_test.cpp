@@ -93,6 +93,10 @@ TEST(TrelkDialogue, UnusableCommandFileAnswersEndOnTheFatalPath) {
       {"a.log\n1\n10 5\n", 2, "Error reading first & last residues in 1-st costruct"},
       {"a.log\n1\n0 0\n", 2, "Error reading first & last residues in 1-st costruct"},
       {"a.log\n", 2, " Error reading number of curves in command file run.cmd"},
+      {"a.log\n1.5\n", 2, " Error reading number of curves in command file run.cmd"},
+      {"a.log\n1\n1 10.5\n", 20, "Error reading first & last residues in 1-st costruct"},
+      {"a.log\n1\x01\n", 2, " Control character in command file record: \"1\\x01\""},
+      {std::string("a\0.log\n", 7), 2, " Control character in command file record: \"a\\0.log\""},
   };
   for (const Case& c : cases) {
     DialogueRun r;

@@ -244,6 +244,21 @@ TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
   EXPECT_NE(log.find("===== TRELK08  finished at"), std::string::npos);
 }
 
+// Names typed with blanks and tabs around them open and name the files without them (blanks
+// inside a name stay): the log, the initial structure, the data and Alms files.
+TEST(TrelkRun, TypedNamesLoseTheBlanksAndTabsAroundThem) {
+  write_run_files(make_protein());
+  std::string typed = typed_before_the_schedule + "\n\n\n\n\n0\n";
+  for (const char* name : {"x.log", "initial.pdb", "protein.dat", "dom1.alm", "dom2.alm"})
+    typed.replace(typed.find(name), std::strlen(name), std::string(" \t") + name + "\t ");
+  Console console(typed);
+  ASSERT_EQ(TRELK08({}), 0) << contents(error_file_name) << console.take();
+  const std::string log = contents("x.log");
+  for (const char* name : {"initial.pdb", "protein.dat", "dom1.alm", "dom2.alm"})
+    EXPECT_NE(log.find(std::string(" : ") + name + "\n"), std::string::npos) << name << "\n" << log;
+  EXPECT_FALSE(std::filesystem::exists(" \tx.log\t "));
+}
+
 // A log named as one of the run's inputs would replace it: from the command file the run stops at
 // once with the refusal in pandor.err and on standard error, every file as it was; typed at a
 // terminal the name is refused on the screen and asked again.
@@ -498,12 +513,14 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string structure = "Expert\nx.log\nmy protein\n";
   const std::string weights = structure + "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n');
   const std::string curve = weights + "\n1\n1,30\n";
+  using namespace std::string_literals;
+  const std::string digits_257 = std::string(256, '0') + "1";
   struct Case {
     std::vector<std::string> arguments;
     std::string typed;
-    const char* answer;
+    std::string answer;
     const char* question;
-    const char* reason;  // the line that says why, as the screen shows it
+    std::string reason;  // the line that says why, as the screen shows it
     const char* log;     // the run's log, "" when none is open yet
   };
   const Case cases[] = {
@@ -538,6 +555,24 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
        "protein.log"},
       {{"run.cmd"}, "initial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') + "bad.cnd\n\n", "bad.cnd",
        "File name, contacts conditions, CR for none", " Wrong format of conditions file: \"bad.cnd\"", "protein.log"},
+      // A fraction where a count goes, a number longer than the 256 characters it is read from or
+      // too large for a double, a control character anywhere: refused, the stop's line whole.
+      {{}, weights + "\n1.5\n1\n", "1.5", "Input total number of scattering curves", " Not a whole number: \"1.5\"",
+       "x.log"},
+      {{}, weights + "\n1\n1,30.5\n1,30\n", "1,30.5", "Input first & last residues in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1,30.5\"", "x.log"},
+      {{}, structure + "initial.pdb\n1e999\n", "1e999", "DR formfactor multiplier",
+       " Not a number, or too large for one: \"1e999\"", "x.log"},
+      {{}, structure + "initial.pdb\n\n" + digits_257 + "\n", digits_257, "Target Rg of the 1-st loop",
+       " Longer than the 256 characters a number is read from: \"" + std::string(80, '0') + "...\"", "x.log"},
+      {{}, "Expert\nx\x01.log\nx.log\n", "x\x01.log", "Log file name",
+       " The answer holds a control character: \"x\\x01.log\"", ""},
+      {{}, structure + "initial\0.pdb\ninitial.pdb\n"s, "initial\0.pdb"s, "Initial structure",
+       " The answer holds a control character: \"initial\\0.pdb\"", "x.log"},
+      {{}, curve + "protein.dat\n1\n1\ndom1.alm\0\ndom1.alm\n"s, "dom1.alm\0"s, "Amplitudes, 1-st subunit",
+       " The answer holds a control character: \"dom1.alm\\0\"", "x.log"},
+      {{}, "Expert\nx.log\nmy\0protein\n"s, "my\0protein"s, "Enter project description",
+       " The answer holds a control character: \"my\\0protein\"", "x.log"},
   };
   for (const Case& c : cases) {
     write_run_files(make_protein());
@@ -552,8 +587,8 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     EXPECT_EQ(contents(error_file_name), expected) << c.typed;
     EXPECT_EQ(standard_error.text(), expected);
     const std::string screen = console.take();
-    const std::string reason = std::string(c.reason) + "\n";
-    EXPECT_TRUE(screen.find(">: " + reason) != std::string::npos || screen.find("\n" + reason) != std::string::npos)
+    const std::string reason = c.reason + "\n";
+    EXPECT_TRUE(screen.find(": " + reason) != std::string::npos || screen.find("\n" + reason) != std::string::npos)
         << screen;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("x.pdb")) << line;
