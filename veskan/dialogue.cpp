@@ -68,7 +68,7 @@ std::string_view given_answer(const std::string& answer) {
 std::string answer_fault(std::size_t length) {
   if (rt::character_count(typed_answer) > length)
     return "the answer is longer than " + std::to_string(length) + " characters";
-  if (has_control_character(typed_answer)) return "the answer holds a control character";
+  if (rt::holds_control_character(typed_answer)) return "the answer holds a control character";
   return "";
 }
 
@@ -226,13 +226,6 @@ std::optional<double> finite_real(std::string_view text) {
 
 }  // namespace
 
-bool has_control_character(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\t') || byte == 0x7f;
-  });
-}
-
 bool log_can_show(double value) { return value == 0.0 || rt::field_e(value, 12, 3).find('E') != std::string::npos; }
 
 std::string integer_fault(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper,
@@ -327,7 +320,7 @@ bool parse_weighting(std::string_view text, weighting_function& code) {
 std::string_view prefix_fault(std::string_view text) {
   const std::string_view name = trim_right(text);
   if (name.empty()) return "is empty";
-  if (has_control_character(name)) return "holds a control character";
+  if (rt::holds_control_character(name)) return "holds a control character";
   if (name.back() == '/') return "ends in a folder separator";
   const std::string_view file_part = name.substr(name.find_last_of('/') + 1);
   if (file_part == "." || file_part == "..") return "names a folder";

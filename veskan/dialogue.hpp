@@ -40,9 +40,6 @@ void ask_integer(std::string& answer, std::string_view question, int default_val
 // The default written as G10.3, left-justified.
 void ask_real(std::string& answer, std::string_view question, double default_value);
 
-// True when the text holds a control character (a byte below 32 other than the tab, or 127): an
-// answer or a file name with one is refused, never cut or written.
-bool has_control_character(std::string_view text);
 // True when the log's G12.3 field shows the value as it is: 0, or a size from 1E-100 to 9.99E+98
 // (a larger or smaller one would lose its exponent's E, 0.100+257).
 bool log_can_show(double value);

@@ -182,7 +182,7 @@ void veskan_application_parse_options(application_settings& application, anneali
         break;
       case 15: {
         const std::string name(trim_right(value));
-        if (has_control_character(name)) die_detail(shown(name), "the name holds a control character");
+        if (rt::holds_control_character(name)) die_detail(shown(name), "the name holds a control character");
         if (!util_is_readable(name) || util_false_predicate(name)) die_detail(name, "no such file");
         rt::assign(application.prax_file_name, value);
         break;
