@@ -1,8 +1,9 @@
 // One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
 // instant in one folder (on one log, on two logs of one identificator) and in two folders on one
 // log or two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
-// it, a console run's folder moving to its first data file's; the error file of a console run that
-// stops before its folder is known; a folder copied as links to the original files.
+// it, a console run's folder moving to its first data file's, and the folder of its log held only
+// where the log goes; the refusal in the folder remembered from the last run; the error file of a
+// console run that stops before its folder is known; a folder copied as links to the original files.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -24,6 +25,7 @@
 #include "folder_state.hpp"
 #include "new_files.hpp"
 #include "run.hpp"
+#include "terminal.hpp"
 
 namespace {
 
@@ -267,6 +269,32 @@ TEST_F(RunFolder, AConsoleRunHoldsTheFolderOfItsLogBesideItsDataOnly) {
   EXPECT_EQ(contents("data/sub/complex.log").rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u);
   testkit::LockHolder probe("data/sub");
   EXPECT_FALSE(probe.holding());
+  EXPECT_TRUE(fs::is_empty("sub"));
+}
+
+// Guards: a console run whose first data file was named on the console with a folder (the file
+// chooser cancelled) and whose log name was refused in that data folder took the name answered
+// again in the folder it started in: it held, and was refused by, a folder it never writes to. The
+// name answered again is taken where the log goes, beside the data.
+TEST_F(RunFolder, ALogNameAnsweredAgainInTheDataFolderIsTakenThere) {
+  copy_inputs("data");
+  fs::create_directories("data/sub");
+  std::ofstream("data/complex.log") << "my notes\n";
+  fs::create_directories("sub");
+  testkit::LockHolder other_run("sub");
+  ASSERT_TRUE(other_run.holding());
+  const testkit::TerminalRun child = testkit::run_at_terminal(
+      [] {
+        const char* args[] = {"korvel6"};
+        return korvel::korvel6_main(1, args);
+      },
+      "e\ncomplex\nTyped run\n3\nP1\n1\n1 3\n\ndata/complex.dat\nsub/x\n");
+  const std::string screen = child.screen_lines();
+  EXPECT_EQ(child.exit_status(), 1) << screen;  // the end of input at the angular units
+  EXPECT_NE(screen.find(" Log file complex.log exists and is not a log: give another name\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("of the log file sub/x.log"), std::string::npos) << screen;
+  EXPECT_EQ(contents("data/sub/x.log").rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u);
+  EXPECT_EQ(contents("data/complex.log"), "my notes\n");
   EXPECT_TRUE(fs::is_empty("sub"));
 }
 
