@@ -1,7 +1,8 @@
 // The console file chooser on hostile input: the first line is the last-directory file's
 // content, the second the filter text, the rest the answer on standard input. The chooser runs in
-// a folder of the scratch folder with a few files in it; the remembered folder and the answer's
-// first line are kept inside it; an answer the chooser refuses stops it (the input is no terminal).
+// a folder of the scratch folder with a few files in it; the remembered folder and every line of
+// the answer are kept inside it (keep_inside); an answer the chooser refuses stops it (the input
+// is no terminal).
 // The working directory the fuzzer started in is put back after every run (its corpus paths are
 // relative to it).
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "directories.hpp"
 #include "filedialog.hpp"
 #include "fuzz_support.hpp"
+#include "scratch_answers.hpp"
 #include "stop.hpp"
 
 namespace {
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(root / "config" / "ombra" / "korvel.ini", std::ios::binary) << fuzz::keep_inside(remembered);
   rt::change_directory((root / "data").string());
   {
-    fuzz::Console console(fuzz::first_line_inside(answer));
+    fuzz::Console console(fuzz::answers_kept_inside(answer));
     std::string DIR(size % 3 == 0 ? 16 : 512, ' ');
     std::string NAME(size % 2 == 0 ? 4 : 30, ' ');
     try {

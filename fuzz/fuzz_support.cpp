@@ -75,18 +75,9 @@ void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
 
 std::string keep_inside(std::string_view name) {
   std::string kept(name);
-  for (char& c : kept)
-    if (c == '\0') c = '_';
-  const std::size_t first = kept.find_first_not_of('/');
-  kept.erase(0, first == std::string::npos ? kept.size() : first);
-  std::size_t start = 0;
-  while (start <= kept.size()) {
-    const std::size_t end = std::min(kept.find('/', start), kept.size());
-    std::size_t last = end;
-    while (last > start && (kept[last - 1] == ' ' || kept[last - 1] == '\r')) --last;
-    if (last - start == 2 && kept.compare(start, 2, "..") == 0) kept.replace(start, 2, "__");
-    start = end + 1;
-  }
+  std::replace(kept.begin(), kept.end(), '\0', '_');
+  kept.erase(0, std::min(kept.find_first_not_of(" \t\n\v\f\r/"), kept.size()));
+  for (std::size_t at = kept.find(".."); at != std::string::npos; at = kept.find("..", at + 2)) kept.replace(at, 2, "__");
   return kept;
 }
 

@@ -47,9 +47,12 @@ std::filesystem::path scratch_folder(std::string_view tag);
 // Writes the bytes to the file at path, replacing it.
 void write_bytes(const std::filesystem::path& path, std::string_view bytes);
 
-// A file name that stays inside the working folder, for a name that the input gives a program:
-// NUL bytes become '_', leading '/' go, and every ".." part (trailing blanks and CR aside, as the
-// readers trim them) becomes "__". Other names are kept as they are.
+// A file name that stays inside the working folder, for a name that the input gives a program,
+// however the program reads it: a reader may trim blanks, tabs and the other space characters at
+// either end and cut a name at a comment mark or at its length, and every such reading must stay
+// inside. NUL bytes become '_'; the leading space characters and '/' go, all of them ("/ /ABS",
+// " /ABS" and "\t//ABS" give "ABS"), so that no trimming uncovers a leading '/'; every ".." becomes
+// "__", so that no cut or trim leaves a ".." part. Other names are kept as they are.
 std::string keep_inside(std::string_view name);
 // The text with its first line (a command file's log name) kept inside the working folder.
 std::string first_line_inside(std::string_view text);

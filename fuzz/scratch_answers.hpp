@@ -16,8 +16,8 @@
 namespace fuzz {
 
 // The answers with every name kept inside the working folder: each line, after the space
-// characters it begins with (an answer's blanks count, and a reader trims them), kept inside as
-// keep_inside keeps a name.
+// characters it begins with (kept: an answer's blanks count where it is no name, as before a
+// comment mark), kept inside as keep_inside keeps a name.
 inline std::string answers_kept_inside(std::string_view input) {
   std::string kept;
   kept.reserve(input.size());

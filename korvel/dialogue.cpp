@@ -7,10 +7,12 @@
 #include "askans.hpp"
 #include "asknam.hpp"
 #include "curveanswers.hpp"
+#include "directories.hpp"
 #include "filedialog.hpp"
 #include "freeform.hpp"
 #include "helpbox.hpp"
 #include "loading.hpp"
+#include "outputs.hpp"
 #include "ordinals.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
@@ -217,7 +219,20 @@ void Dialogue::shift_weight() {
 
 FileChoice Dialogue::dialog_file_name(const std::string& title, const char* filter, int length, std::string& name) {
   name = rt::blank_text(length);
-  return choose_file(file_dialog_unit, "korvel", title, filter, directory_, name);
+  return choose_file(file_dialog_unit, "korvel", title, filter, directory_, name, &remembered_);
+}
+
+std::string Dialogue::remembered_in(const std::string& folder) const {
+  // The console question after a cancelled dialog takes its name in the dialog's directory too.
+  const std::string& answer = taken_answer();
+  if (remembered_.empty() || (!answer.empty() && answer.front() == '/') || !rt::same_file(folder, remembered_))
+    return "";
+  return last_directory_file("korvel");
+}
+
+std::optional<std::string> Dialogue::log_folder() const {
+  if (interactive() && state_.data_directory.empty()) return std::nullopt;
+  return output_folder(state_);
 }
 
 std::string Dialogue::input_file_name(const std::string& what, const char* filter, const char* extension, int length) {

@@ -8,6 +8,7 @@
 // console questions then take their defaults, but for one without a default (cmdfile::EndOfInput).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,11 @@ class Dialogue : public cmdfile::RunDialogue {
   // remembering the directory in the program's last-directory file: what the answer was, and the
   // chosen name (at most length characters) in name, blank unless a file was chosen.
   FileChoice dialog_file_name(const std::string& title, const char* filter, int length, std::string& name);
+  // The last-directory file when the run's folder came from it: the file dialog of the first data
+  // file started in the directory remembered from the last run, folder is that directory, and the
+  // answer gave the file without a folder of its own (a number from the list, a name without a
+  // leading "/"); "" otherwise. The refusal of a folder that another run holds then says so.
+  std::string remembered_in(const std::string& folder) const;
 
   // The cross and disconnectivity penalty weights.
   void cross_and_disconnectivity_weights();
@@ -80,10 +86,13 @@ class Dialogue : public cmdfile::RunDialogue {
 
  private:
   void before_question(OpeningQuestion question) override;
+  // The run's folder (the command-file run's); none in a console run until its first data file.
+  std::optional<std::string> log_folder() const override;
 
   RunState& state_;
   std::vector<std::string> ordinals_;
   std::string directory_;  // the file dialog's directory, 512 characters
+  std::string remembered_;  // where the last file dialog started from the last-directory file, "" when not there
   // The file dialog with its title and filter, then the console question when it gives no name.
   std::string input_file_name(const std::string& what, const char* filter, const char* extension, int length);
 };

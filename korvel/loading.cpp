@@ -38,7 +38,7 @@ void open_log(Dialogue& dialogue, RunState& state) {
   // folder it started in go, so that its error file always lies in a folder it holds.
   cmdfile::FatalPath& fatal = dialogue.fatal_path();
   if (!rt::same_file(folder, state.start_directory)) {
-    cmdfile::take_run_folder(folder, error_file_name);
+    cmdfile::take_run_folder(folder, error_file_name, dialogue.remembered_in(folder));
     fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
     cmdfile::release_run_folder(state.start_directory);
   }

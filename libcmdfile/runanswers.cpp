@@ -5,6 +5,7 @@
 #include "asknam.hpp"
 #include "directories.hpp"
 #include "freeform.hpp"
+#include "identificator.hpp"
 #include "logfiles.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
@@ -24,7 +25,8 @@ bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
   return answer[0] == 'E';
 }
 
-std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit) {
+std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit,
+                            const std::optional<std::string>& folder) {
   for (;;) {
     std::string name;
     if (command) {
@@ -34,8 +36,9 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
       fatal.set_message(" End of input at the question: Log file name");
       name = ask_required_name("Log file name", "log", log_name_length);
     }
+    if (!folder && !log_folder(name).empty()) return name;  // looked at where the log goes, once known
     bool whole = false;
-    const std::string refusal = log_name_taken(name, start_text, unit, "", whole);
+    const std::string refusal = log_name_taken(name, start_text, unit, folder.value_or(""), whole);
     if (refusal.empty()) return name;
     if (command) stop_at_log_refusal(fatal, refusal, whole);
     refuse_answer("Log file name", taken_answer(), refusal);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,14 @@ namespace cmdfile {
 bool computation_mode_answer(CommandFile* command, FatalPath& fatal);
 
 // The log file name (at most 20 characters); the end of input at the question ends the run. A
-// name that log_name_refusal refuses is a refused answer on the console (refuse_answer, the
-// refusal its reason), or takes the fatal path from the command file.
-std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit);
+// name that log_name_taken refuses in folder (where the log goes, "" the working folder) is a
+// refused answer on the console (refuse_answer, the refusal its reason), or takes the fatal path
+// from the command file. No folder: the run does not know yet where its log goes (korvel6's
+// console run learns it from its first data file), and it looks at a name without a folder only in
+// the working folder, which it holds (where it started), and at a name with a folder not yet: it
+// takes no other folder's lock and refuses no name for a folder it may never write to.
+std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit,
+                            const std::optional<std::string>& folder);
 
 // Why the run may not take the log name (taken in folder, the working folder when empty), "" when
 // it may: the run first holds the log's folder, where its results go (take_results_folder), then

@@ -47,7 +47,7 @@ void RunDialogue::computation_mode() {
 
 void RunDialogue::log_file() {
   before_question(OpeningQuestion::log_file);
-  opening_.log_name = log_name_answer(command_, fatal_, log_start_text_, log_);
+  opening_.log_name = log_name_answer(command_, fatal_, log_start_text_, log_, log_folder());
   opening_.identificator = project_identificator(opening_.log_name);
   log_named();
   OUTCSTR(rt::output_unit, "Project identificator", opening_.identificator);

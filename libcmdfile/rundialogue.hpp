@@ -4,6 +4,7 @@
 // steps of the run, which fill the run's RunOpening.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cmdfile.hpp"
@@ -70,6 +71,9 @@ class RunDialogue {
   virtual void log_named() {}
   // The random sequence is seeded (idum is minus the seed): trelk8e draws its first deviate here.
   virtual void random_seeded() {}
+  // Where the log goes ("" the working folder), where the log name is checked; none while the run
+  // does not know it yet (korvel6's console run before its first data file: log_name_answer).
+  virtual std::optional<std::string> log_folder() const { return std::string(); }
 
   FatalPath& fatal_;
   CommandFile* command_;

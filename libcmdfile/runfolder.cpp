@@ -74,17 +74,19 @@ void drop(const std::string& key) {
   folders.erase(folders.begin() + (folder - folders.data()));
 }
 
-// The refusal of a run whose folder another run holds.
-std::string busy_folder_message(const std::string& folder) {
-  return " Another run of korvel6 or trelk8e is working in the folder " + folder +
-         ": start this run in another folder, or once that one has ended";
+// The refusal of a run whose folder another run holds (see take_run_folder).
+std::string busy_folder_message(const std::string& folder, const std::string& remembered_in) {
+  const std::string busy = " Another run of korvel6 or trelk8e is working in the folder " + folder;
+  if (remembered_in.empty()) return busy + ": start this run in another folder, or once that one has ended";
+  return busy + ", the folder remembered from the last run in " + remembered_in +
+         ": choose the data file by its whole path to work in another folder, or start this run once that one has ended";
 }
 
 }  // namespace
 
-void take_run_folder(const std::string& folder, const std::string& error_file) {
+void take_run_folder(const std::string& folder, const std::string& error_file, const std::string& remembered_in) {
   if (!hold(lock_key(folder))) {
-    rt::write_error_line(rt::list_record({busy_folder_message(folder)}));
+    rt::write_error_line(rt::list_record({busy_folder_message(folder, remembered_in)}));
     throw FatalStop();
   }
   rt::remove_leftover_new_files(result_path(folder, error_file));

@@ -15,8 +15,11 @@ namespace cmdfile {
 // Takes the lock of folder (an absolute path) for the run, then removes the new files that a
 // killed run left beside the error file error_file in it. When another run holds the lock, the
 // refusal goes to standard error and the run stops with status 1 (FatalStop): nothing is written
-// in the folder. A folder whose file system takes no lock lets the run go on.
-void take_run_folder(const std::string& folder, const std::string& error_file);
+// in the folder. A folder whose file system takes no lock lets the run go on. remembered_in: the
+// file that remembered the folder from the last run (korvel6's korvel.ini, when a console run's
+// folder is the one its file chooser opened from there), "" for none: the refusal then says that
+// the folder comes from there, and how to choose another.
+void take_run_folder(const std::string& folder, const std::string& error_file, const std::string& remembered_in = "");
 // Gives the run's lock of folder up (a korvel6 console run leaves the folder it started in).
 void release_run_folder(const std::string& folder);
 

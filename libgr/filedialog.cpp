@@ -137,19 +137,21 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
 }
 
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
-                       std::string& DIR, std::string& NAME) {
+                       std::string& DIR, std::string& NAME, std::string* remembered) {
   const std::string ini = last_directory_file(PROG);
   const bool titled = R02LEN(TITLE) > 0;
 
   // The directory chosen last; when the file gives none, the caller's DIR stays the place to start.
   // A last-directory file that is missing (before the first choice), empty or unreadable remembers
   // no directory, and there is nothing to warn about.
-  std::string remembered = rt::blank_text(DIR.size());
-  const Remembered last = read_last_directory(IUNIT, ini, remembered);
-  if (last == Remembered::directory && rt::change_directory(std::string(significant(remembered))))
-    DIR = remembered;
+  std::string last_dir = rt::blank_text(DIR.size());
+  const Remembered last = read_last_directory(IUNIT, ini, last_dir);
+  const bool entered = last == Remembered::directory && rt::change_directory(std::string(significant(last_dir)));
+  if (entered)
+    DIR = last_dir;
   else if (last != Remembered::none && titled)
     warning(" ASKNAMQW --W- Cannot change to last work directory");
+  if (remembered) *remembered = entered ? rt::current_directory() : "";
   if (titled) {
     screen("");
     screen(significant(TITLE));

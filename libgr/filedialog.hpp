@@ -50,6 +50,7 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
 // an answer it refused at a terminal with its line on the screen (no such file, no such number in
 // the list, a name too long, a directory it cannot enter).
 enum class FileChoice { chosen, cancelled, refused };
-// ASKNAMQW, telling what the answer was.
+// ASKNAMQW, telling what the answer was. remembered, when given: the directory (absolute) that the
+// chooser started in because the last-directory file remembered it, "" when it started elsewhere.
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
-                       std::string& DIR, std::string& NAME);
+                       std::string& DIR, std::string& NAME, std::string* remembered = nullptr);

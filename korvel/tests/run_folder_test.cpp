@@ -1,12 +1,14 @@
 // One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
 // instant in one folder (on one log, on two logs of one identificator) and in two folders on one
 // log or two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
-// it, a console run's folder moving to its first data file's; the error file of a console run that
-// stops before its folder is known; a folder copied as links to the original files.
+// it, a console run's folder moving to its first data file's, and the folder of its log held only
+// where the log goes; the refusal in the folder remembered from the last run; the error file of a
+// console run that stops before its folder is known; a folder copied as links to the original files.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "folder_state.hpp"
 #include "new_files.hpp"
 #include "run.hpp"
+#include "terminal.hpp"
 
 namespace {
 
@@ -69,6 +72,22 @@ std::function<int()> child_run(const std::string& command_file, const std::strin
     if (!command_file.empty()) args.push_back(command_file.c_str());
     return korvel::korvel6_main(static_cast<int>(args.size()), args.data());
   };
+}
+
+// A run in a child process as child_run starts it, ended by SIGALRM after a time limit of its own,
+// so that a test waiting for what it shows fails then instead of blocking.
+std::function<int()> timed_child_run(const std::string& command_file, const std::string& start = "") {
+  return [run = child_run(command_file, start)] {
+    ::alarm(20);
+    return run();
+  };
+}
+
+// The example's input files copied into folder, made if missing.
+void copy_inputs(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const char* input : {"complex.dat", "pair.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
+    fs::copy_file(input, folder / input);
 }
 
 using testkit::busy_folder_line;
@@ -232,6 +251,88 @@ TEST_F(RunFolder, AConsoleRunMovesToTheFolderOfItsFirstDataFile) {
   EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  Another run")), busy_folder_line(folder / "data"));
   EXPECT_FALSE(fs::exists("korvel.err"));
   EXPECT_EQ(folder_state("data"), before);
+}
+
+// Guards: a console run started in a folder with the log name sub/complex, whose data file lies in
+// another folder, was refused at the log name because another run worked in sub of the folder it
+// started in, though its log goes to sub of its data folder. A console run takes no lock of a
+// folder it will not write to: it goes ahead, and holds sub of its data folder, where its log is.
+TEST_F(RunFolder, AConsoleRunHoldsTheFolderOfItsLogBesideItsDataOnly) {
+  copy_inputs("data");
+  fs::create_directories("data/sub");
+  fs::create_directories("sub");
+  testkit::LockHolder other_run("sub");
+  ASSERT_TRUE(other_run.holding());
+  testkit::WaitingRun run(timed_child_run(""));
+  ASSERT_TRUE(run.type("e\nsub/complex\nTyped run\n3\nP1\n1\n1 3\n" + (folder / "data" / "complex.dat").string() + "\n"));
+  ASSERT_TRUE(run.shown("Angular units")) << run.screen();
+  EXPECT_EQ(contents("data/sub/complex.log").rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u);
+  testkit::LockHolder probe("data/sub");
+  EXPECT_FALSE(probe.holding());
+  EXPECT_TRUE(fs::is_empty("sub"));
+}
+
+// Guards: a console run whose first data file was named on the console with a folder (the file
+// chooser cancelled) and whose log name was refused in that data folder took the name answered
+// again in the folder it started in: it held, and was refused by, a folder it never writes to. The
+// name answered again is taken where the log goes, beside the data.
+TEST_F(RunFolder, ALogNameAnsweredAgainInTheDataFolderIsTakenThere) {
+  copy_inputs("data");
+  fs::create_directories("data/sub");
+  std::ofstream("data/complex.log") << "my notes\n";
+  fs::create_directories("sub");
+  testkit::LockHolder other_run("sub");
+  ASSERT_TRUE(other_run.holding());
+  const testkit::TerminalRun child = testkit::run_at_terminal(
+      [] {
+        const char* args[] = {"korvel6"};
+        return korvel::korvel6_main(1, args);
+      },
+      "e\ncomplex\nTyped run\n3\nP1\n1\n1 3\n\ndata/complex.dat\nsub/x\n");
+  const std::string screen = child.screen_lines();
+  EXPECT_EQ(child.exit_status(), 1) << screen;  // the end of input at the angular units
+  EXPECT_NE(screen.find(" Log file complex.log exists and is not a log: give another name\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("of the log file sub/x.log"), std::string::npos) << screen;
+  EXPECT_EQ(contents("data/sub/x.log").rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u);
+  EXPECT_EQ(contents("data/complex.log"), "my notes\n");
+  EXPECT_TRUE(fs::is_empty("sub"));
+}
+
+// Guards: console runs started together, each in a folder of its own, without korvel.ini: the first
+// saved its folder there, and the file chooser of each other run opened that folder and the run
+// was refused naming it, a folder the user never started it in. The refusal says that it is the
+// folder remembered from the last run, where that is kept and how to choose another; the run writes
+// nothing in either folder. A data file given by its whole path names its folder itself: the
+// refusal is the plain one.
+TEST_F(RunFolder, ARefusalInTheFolderRememberedFromTheLastRunSaysSo) {
+  copy_inputs("f20");
+  fs::create_directories("ombra");
+  std::ofstream("ombra/korvel.ini") << (folder / "f20").string() << "/\n";
+  fs::create_directories("f1");
+  testkit::LockHolder other_run("f20");
+  ASSERT_TRUE(other_run.holding());
+  const std::string remembered_line = "  Another run of korvel6 or trelk8e is working in the folder " +
+                                      (folder / "f20").string() + ", the folder remembered from the last run in " +
+                                      (folder / "ombra" / "korvel.ini").string() +
+                                      ": choose the data file by its whole path to work in another folder, or start"
+                                      " this run once that one has ended\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"complex.dat", remembered_line},
+      {"1", remembered_line},  // the first of the list: complex.dat
+      {(folder / "f20" / "complex.dat").string(), busy_folder_line(folder / "f20")},
+  };
+  const std::map<std::string, std::string> before = folder_state("f20");
+  for (const auto& [answer, line] : cases) {
+    fs::current_path(folder / "f1");
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run("", screen, "e\ncomplex\nTyped run\n3\nP1\n1\n1 3\n" + answer + "\n"), 1) << answer;
+    const std::string said = standard_error.text();
+    EXPECT_EQ(said.substr(std::min(said.rfind("  Another run"), said.size())), line) << answer;
+    EXPECT_TRUE(fs::is_empty(folder / "f1")) << answer;
+    EXPECT_EQ(folder_state(folder / "f20"), before) << answer;
+  }
+  fs::current_path(folder);
 }
 
 // Guards: a console run that had moved to its first data file's folder but whose log name was then
