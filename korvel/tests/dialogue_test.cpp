@@ -217,7 +217,8 @@ TEST(ConsoleDialogue, EndOfInputAtTheLogNameIsFatal) {
 }
 
 TEST(ConsoleDialogue, ComputationModeAndDescription) {
-  const std::pair<const char*, bool> cases[] = {{"e\n", true}, {"expert\n", true}, {"\n", false}, {"x\n", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"e\n", true}, {"expert\n", true}, {" \tE\n", true}, {"\n", false}, {"user\n", false}};
   for (const auto& [answer, expert] : cases) {
     ConsoleRun r;
     ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of constructs\n",
