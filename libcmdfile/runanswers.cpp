@@ -32,9 +32,9 @@ std::string symmetry_answer(bool special_groups) {
     symbol = answer;
     return 0;
   };
-  const char* forms = "P1 to P19, Pn2 (n = 2 to 12), P222";
-  ASKCHOICE("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", special_groups ? std::string(forms) + ", P23, P432, PICO" : forms,
-            valid);
+  std::string forms = "P1 to P19, Pn2 (n = 2 to 12), P222";
+  if (special_groups) forms += ", P23, P432, PICO";
+  ASKCHOICE("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", forms, valid);
   return symbol;
 }
 

@@ -75,7 +75,7 @@ TEST(AngularUnitsAnswer, OnTheConsoleOnlyTheFourCodesAreTaken) {
 // A command-file record is a number read free-form, the rest of the record ignored as for every
 // number; a code other than the four ends the run with the read's message.
 TEST(AngularUnitsAnswer, FromTheCommandFileACodeOutsideTheFourIsFatal) {
-  const std::pair<const char*, int> cases[] = {{"2\n", 2}, {"4 nm\n", 4}, {"22\n", 0}, {"0\n", 0},
+  const std::pair<const char*, int> cases[] = {{"2\n", 2}, {"4 nm\n", 4}, {"2 7\n", 2}, {"22\n", 0}, {"0\n", 0},
                                                {"-5\n", 0}, {"2.5\n", 0}, {"x\n", 0}};
   for (const auto& [record, taken] : cases) {
     int code = -1;
