@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ASKDNUM("Real", x);
     std::string fname(12, ' ');
     ask_required_name("Data file", "dat", fname);
+    ASKCHOICE("Mode", "User", "User, Expert", [](std::string_view a) { return first_letter_choice(a, "UE"); });
     std::string yes_no(3, ' ');
     ASKYON("Go on?", "", yes_no);
   } catch (const rt::Stop&) {
