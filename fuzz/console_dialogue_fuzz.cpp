@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ASKINUM2("Pair", i1, i2);
     ASKDNUM("Real", x);
     ask_required_name("Data file", "dat", 12);
+    ASKCHOICE("Mode", "User", "User, Expert", [](std::string_view a) { return first_letter_choice(a, "UE"); });
     std::string yes_no(3, ' ');
     ASKYON("Go on?", "", yes_no);
   } catch (const rt::Stop&) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "askans.hpp"
+#include "runanswers.hpp"
 #include "strings.hpp"
 #include "symbol.hpp"
 #include "text.hpp"
@@ -24,10 +25,6 @@ Symmetry symmetry_of_answer(std::string_view answer) {
   return s;
 }
 
-Symmetry ask_symmetry() {
-  std::string answer = rt::blank_text(4);
-  ASKANS("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", answer);
-  return symmetry_of_answer(answer);
-}
+Symmetry ask_symmetry() { return symmetry_of_answer(cmdfile::symmetry_answer(true)); }
 
 }  // namespace korvel

@@ -18,7 +18,8 @@ using cmdfile::project_identificator;
 // invalid one by P1 after its warning; so every answer gives a point group.
 Symmetry symmetry_of_answer(std::string_view answer);
 
-// The symmetry question: an empty answer keeps "P1".
+// The symmetry question: an empty answer keeps "P1"; a symbol that is neither valid nor one of the
+// special groups is refused.
 Symmetry ask_symmetry();
 
 }  // namespace korvel

@@ -82,7 +82,7 @@ void Dialogue::construct(int i) {
   for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
 }
 
-int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_, log_unit); }
 
 double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
   return cmdfile::fitting_range_answer(command_, fatal_, current, check);
@@ -118,18 +118,15 @@ void Dialogue::initial_placement(int k) {
 
 void Dialogue::fixed_and_steps(int k) {
   Subunit& subunit = state_.subunits[k - 1];
-  std::string answer;
   if (!interactive()) {
-    answer = command_->read_text(1, " Error reading answer in command file");
-    std::string upper = rt::fixed_text(1, answer);
-    UPCASE(upper, upper);
-    answer = upper;
+    const ChoiceOf yes_or_no = [](std::string_view answer) { return first_letter_choice(answer, "YN"); };
+    subunit.fixed = command_->read_choice(yes_or_no, " Error reading answer in command file") == 0;
   } else {
-    answer = rt::blank_text(1);
+    std::string answer = rt::blank_text(1);
     fatal_.set_message(" Fix the subunit at this position?");
     ASKYON("Fix the subunit at this position?", "N", answer);
+    subunit.fixed = answer[0] == 'Y';
   }
-  subunit.fixed = answer[0] == 'Y';
   if (subunit.fixed) {
     subunit.spatial_step = 0.0;
     subunit.angular_step = 0.0;
@@ -179,14 +176,13 @@ void Dialogue::contacts_weight() { weight("Contacts penalty weight", state_.weig
 
 void Dialogue::expected_shape() {
   rt::write_list(screen, {" Expected particle shape: <P>rolate, <O>blate,"});
-  std::string answer = rt::blank_text(8);
   fatal_.set_message(" Expected particle shape");
   {
     const QuestionName name("Expected particle shape");
-    ASKANS(" or <U>nknown  ", "Unknown", answer);
+    const Shape shapes[] = {Shape::prolate, Shape::oblate, Shape::unknown};
+    const ChoiceOf shape = [](std::string_view answer) { return first_letter_choice(answer, "POU"); };
+    state_.shape = shapes[ASKCHOICE(" or <U>nknown  ", "Unknown", "Prolate, Oblate, Unknown", shape)];
   }
-  UPCASE(answer, answer);
-  state_.shape = answer[0] == 'P' ? Shape::prolate : answer[0] == 'O' ? Shape::oblate : Shape::unknown;
   state_.direction = Direction::unknown;
   OUTCSTR(log_unit, "Expected particle anisometry ",
           state_.shape == Shape::prolate ? "Prolate" : state_.shape == Shape::oblate ? "Oblate" : "Unknown");
@@ -198,14 +194,19 @@ void Dialogue::expected_shape() {
   weight("Anisometry penalty weight", state_.weights.anisometry);
   if (state_.symmetry.symbol != "P2") return;
   rt::write_list(screen, {" Expected  direction of anisometry: "});
-  answer = rt::blank_text(8);
   {
     const QuestionName name("Expected direction of anisometry");
-    ASKANS("a<L>ong Z, a<C>ross Z, or <U>nknown", "Unknown", answer);
+    // L or C as the first or the second letter (aLong, aCross), U first.
+    const ChoiceOf direction = [](std::string_view answer) {
+      const auto at = [&](std::size_t i, char letter) { return answer.size() > i && answer[i] == letter; };
+      if (at(0, 'L') || at(1, 'L')) return 0;
+      if (at(0, 'C') || at(1, 'C')) return 1;
+      return at(0, 'U') ? 2 : -1;
+    };
+    const Direction directions[] = {Direction::along_z, Direction::across_z, Direction::unknown};
+    state_.direction = directions[ASKCHOICE("a<L>ong Z, a<C>ross Z, or <U>nknown", "Unknown", "Along, Across, Unknown",
+                                            direction)];
   }
-  UPCASE(answer, answer);
-  if (answer[0] == 'L' || answer[1] == 'L') state_.direction = Direction::along_z;
-  else if (answer[0] == 'C' || answer[1] == 'C') state_.direction = Direction::across_z;
   OUTCSTR(log_unit, "Expected direction of anisometry",
           state_.direction == Direction::along_z    ? "Along"
           : state_.direction == Direction::across_z ? "Across"

@@ -47,11 +47,11 @@ std::string CommandFile::next_record() {
   }
 }
 
-std::string CommandFile::read_text(int length, std::string_view message, NamePart part) {
+int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message, NamePart part) {
   set_message(message, part);
-  std::string text = rt::fixed_text(length, next_record());
-  text.resize(R02LEN(text));
-  return text;
+  const int choice = judged_choice(next_record(), choice_of);
+  if (choice < 0) fatal_.stop();
+  return choice;
 }
 
 std::string CommandFile::read_name(int length, std::string_view message, NamePart part) {

@@ -1,9 +1,9 @@
 // The command file of korvel6 and trelk8e: the core answers of the dialogue, one record per
 // answer in dialogue order, read on unit 11. Every read starts at a new record; blank records
-// are skipped. A text answer takes the first n characters of its record; a file name is the
-// record without the blanks and tabs around it, and one longer than its n characters (a UTF-8
-// name counts its characters) is refused. A number is read free-form from its record and the rest
-// of the record is ignored. A read that meets the end of the file, or a record that does not read
+// are skipped. A file name is the record without the blanks and tabs around it, and one longer
+// than its n characters (a UTF-8 name counts its characters) is refused; a number is read
+// free-form from its record and the rest of the record is ignored; an answer from a list is judged
+// as the console judges it. A read that meets the end of the file, or a record that does not read
 // as the value, takes the fatal path with the step's message in the buffer; a record that holds a
 // control character (a tab aside) takes it with " Control character in command file record:" and
 // the record, such bytes shown.
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "askans.hpp"
 #include "fatal.hpp"
 
 namespace cmdfile {
@@ -35,8 +36,9 @@ class CommandFile {
   void open(std::string_view argument);
   const std::string& name() const { return name_; }
 
-  // The next record's first `length` characters, trailing blanks dropped.
-  std::string read_text(int length, std::string_view message, NamePart part = NamePart::none);
+  // The next record as the answer to a question with a list (judged_choice): the index that
+  // choice_of gives it; a record that is none of the list takes the fatal path.
+  int read_choice(const ChoiceOf& choice_of, std::string_view message, NamePart part = NamePart::none);
   // A file name: the next record without the blanks and tabs around it; a name longer than `length`
   // characters takes the fatal path.
   std::string read_name(int length, std::string_view message, NamePart part = NamePart::none);

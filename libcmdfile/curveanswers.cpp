@@ -4,11 +4,32 @@
 #include "askans.hpp"
 #include "freeform.hpp"
 #include "realanswers.hpp"
+#include "results.hpp"
+#include "strings.hpp"
+#include "textnumber.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
 
-int angular_units_answer(CommandFile* command, FatalPath& fatal) {
+namespace {
+
+constexpr int unit_codes = 4;
+
+// The angular-unit code of an answer: a number that is one of the codes, as a number question reads
+// it (a comma or semicolon after it dropped, so "2," and "2.0" are 2); -1 for any other answer.
+int unit_code_of(std::string_view answer) {
+  std::string text(answer);
+  int L = 0, status = 0;
+  R02RMCH(text, ",;", -4, L);
+  const double value = R02C2R1(text, status);
+  for (int code = 1; code <= unit_codes; ++code)
+    if (status >= 0 && value == code) return code;
+  return -1;
+}
+
+}  // namespace
+
+int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
   for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
                            " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
     rt::write_list(rt::output_unit, {line});
@@ -16,12 +37,14 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal) {
   if (command) {
     const char* message = " Error reading angular units in command file ";
     command->read(code, message);
-    if (code <= 0) fatal.stop(message);
+    if (code < 1 || code > unit_codes) fatal.stop(message);
   } else {
     fatal.set_message(" End of input at the question: Angular units in the input file");
     const QuestionName name("Angular units in the input file");
-    ASKINUM("2*   sin(theta)/lambda [1/nm      ] (4)", code);
+    const ChoiceOf listed_code = [](std::string_view answer) { return unit_code_of(answer) - 1; };
+    code = 1 + ASKCHOICE("2*   sin(theta)/lambda [1/nm      ] (4)", "1", "1, 2, 3, 4", listed_code);
   }
+  OUTINUM(log, "Angular units code", code);
   return code;
 }
 

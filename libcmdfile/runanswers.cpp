@@ -11,6 +11,7 @@
 #include "results.hpp"
 #include "runfolder.hpp"
 #include "status.hpp"
+#include "symbol.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -18,11 +19,24 @@ namespace cmdfile {
 
 bool computation_mode_answer(CommandFile* command, FatalPath& fatal) {
   if (command) return true;
-  std::string answer = rt::blank_text(8);
   fatal.set_message(" Computation mode (User or Expert)");
-  ASKANS("Computation mode (User or Expert)", "User", answer);
-  UPCASE(answer, answer);
-  return answer[0] == 'E';
+  const ChoiceOf user_or_expert = [](std::string_view answer) { return first_letter_choice(answer, "UE"); };
+  return ASKCHOICE("Computation mode (User or Expert)", "User", "User, Expert", user_or_expert) == 1;
+}
+
+std::string symmetry_answer(bool special_groups) {
+  std::string symbol;
+  const ChoiceOf valid = [&](std::string_view answer) {
+    int nfold = 0, ndih = 0, ntot = 0;
+    const bool special = special_groups && (answer == "P23" || answer == "P432" || answer == "PICO");
+    if (!special && !symmetry_orders(answer, nfold, ndih, ntot)) return -1;
+    symbol = answer;
+    return 0;
+  };
+  std::string forms = "P1 to P19, Pn2 (n = 2 to 12), P222";
+  if (special_groups) forms += ", P23, P432, PICO";
+  ASKCHOICE("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", forms, valid);
+  return symbol;
 }
 
 std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_view start_text, int unit,

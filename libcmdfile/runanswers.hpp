@@ -1,7 +1,8 @@
 // The first two answers of a korvel6 or trelk8e run: the computation mode (asked on the console
 // in an interactive run, command nullptr; Expert without a question in a command-file run) and
 // the log file name (the command file's record, or the console question asked again while blank);
-// the counts of the bodies and the curves, a construct, and the contacts conditions file.
+// the symmetry, the counts of the bodies and the curves, a construct, and the contacts conditions
+// file.
 #pragma once
 
 #include <functional>
@@ -15,8 +16,13 @@
 
 namespace cmdfile {
 
-// True for the Expert mode.
+// True for the Expert mode: on the console U (User, the default) or E (Expert), refused otherwise.
 bool computation_mode_answer(CommandFile* command, FatalPath& fatal);
+
+// The symmetry, asked on the console with the default P1: the symbol answered, without the blanks
+// and tabs around it and upper-cased. A symbol that SYMIND does not take (nor, with special_groups,
+// one of the groups P23, P432 and PICO) is refused, the reason listing the valid forms.
+std::string symmetry_answer(bool special_groups);
 
 // The log file name (at most 20 characters); the end of input at the question ends the run. A
 // name that log_name_taken refuses in folder (where the log goes, "" the working folder) is a

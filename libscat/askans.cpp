@@ -302,6 +302,32 @@ void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   }
 }
 
+int judged_choice(std::string_view answer, const ChoiceOf& choice_of) {
+  std::string judged(rt::trim_blanks_and_tabs(answer));
+  UPCASE(judged, judged);
+  return choice_of(judged);
+}
+
+int first_letter_choice(std::string_view answer, std::string_view LETTERS) {
+  if (answer.empty()) return -1;
+  const std::size_t at = LETTERS.find(answer[0]);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+int ASKCHOICE(std::string_view QUESTION, std::string_view DEFAULT, std::string_view LISTED, const ChoiceOf& choice_of) {
+  constexpr std::size_t answer_length = 80;
+  std::string answer = rt::blank_text(answer_length);
+  const std::string reason = " Please answer by " + std::string(LISTED) + ", or CR for default";
+  for (;;) {
+    ASKANS(QUESTION, DEFAULT, answer);
+    // The whole answer typed counts, not the part of it that the text above holds.
+    const int choice = judged_choice(taken_answer(), choice_of);
+    if (choice >= 0) return choice;
+    stop_at_end_of_answers("ASKCHOICE");  // a default outside the list would be refused for ever
+    refuse_answer(QUESTION, taken_answer(), reason_naming(reason, taken_answer()));
+  }
+}
+
 void UPCASE(std::string_view IN, std::string& OUT) {
   const std::size_t n = std::min(IN.size(), OUT.size());
   bool quoted = false;

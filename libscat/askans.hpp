@@ -137,6 +137,20 @@ bool earlier_dialogue();
 // Yes, No, or CR for default." naming it).
 void ASKYON(std::string_view QUESTION, std::string_view DEFAULT, std::string& ANSWER);
 
+// The choice an answer makes among the answers a question lists: its index in the list, -1 when it
+// is none of them. The answer comes without the blanks and tabs around it, upper-cased.
+using ChoiceOf = std::function<int(std::string_view answer)>;
+// The index that choice_of gives answer, judged as a question with a list judges it: without the
+// blanks and tabs around it, upper-cased (outside apostrophe-quoted parts).
+int judged_choice(std::string_view answer, const ChoiceOf& choice_of);
+// The index in LETTERS of the first character of answer; -1 when it is none of them (or empty).
+int first_letter_choice(std::string_view answer, std::string_view LETTERS);
+// Asks a question whose answer is one of a list, with DEFAULT (an answer of the list) taken for an
+// empty answer, until choice_of takes the answer typed (judged_choice); gives its index. Any other
+// answer is refused (" Please answer by LISTED, or CR for default" naming it), never taken for one
+// of the list, and asked again with DEFAULT.
+int ASKCHOICE(std::string_view QUESTION, std::string_view DEFAULT, std::string_view LISTED, const ChoiceOf& choice_of);
+
 // OUT(1:n) = IN(1:n) with a-z upper-cased outside apostrophe-quoted parts, n = min(LEN(IN), LEN(OUT)).
 void UPCASE(std::string_view IN, std::string& OUT);
 // The significant length of STR.

@@ -51,10 +51,12 @@ bool valid_characters(std::string_view digits) {
 
 }  // namespace
 
-void SYMIND(std::string& SYM, int& NFOLD, int& NDIH, int& NTOT) {
+bool symmetry_orders(std::string_view SYM, int& NFOLD, int& NDIH, int& NTOT) {
   NFOLD = NDIH = NTOT = 1;
+  const std::size_t end = SYM.find_last_not_of(' ');
+  if (end != std::string_view::npos && end >= 4) return false;
   const std::string sym = rt::fixed_text(4, SYM);
-  if (sym == "P1  " || sym == "p1  ") return;
+  if (sym == "P1  " || sym == "p1  ") return true;
   const std::size_t last = sym.find_last_not_of(' ');
   const int L = last == std::string::npos ? 0 : static_cast<int>(last) + 1;
   bool valid = (sym[0] == 'P' || sym[0] == 'p') && L >= 2 && valid_characters(rt::substr_get(sym, 2, L));
@@ -72,9 +74,12 @@ void SYMIND(std::string& SYM, int& NFOLD, int& NDIH, int& NTOT) {
     NTOT = NFOLD * NDIH;
     valid = (NDIH == 1 || NDIH == 2) && NFOLD >= NDIH && NTOT >= 1 && NTOT <= max_copies;
   }
-  if (!valid) {
-    NFOLD = NDIH = NTOT = 1;
-    rt::assign(SYM, "P1  ");
-    rt::write_list(rt::output_unit, {" --W: Symmetry symbol is not valid, P1 assumed"});
-  }
+  if (!valid) NFOLD = NDIH = NTOT = 1;
+  return valid;
+}
+
+void SYMIND(std::string& SYM, int& NFOLD, int& NDIH, int& NTOT) {
+  if (symmetry_orders(rt::fixed_text(4, SYM), NFOLD, NDIH, NTOT)) return;
+  rt::assign(SYM, "P1  ");
+  rt::write_list(rt::output_unit, {" --W: Symmetry symbol is not valid, P1 assumed"});
 }

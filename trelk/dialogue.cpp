@@ -92,12 +92,10 @@ void Dialogue::loop_target(int j) {
 }
 
 void Dialogue::symmetry() {
-  std::string answer = rt::blank_text(4);
   fatal_.set_message(" Symmetry: P1...19 or Pn2 (n=1,..,12)");
-  ASKANS("Symmetry: P1...19 or Pn2 (n=1,..,12)", "P1", answer);
-  UPCASE(answer, answer);
+  std::string answer = cmdfile::symmetry_answer(false);
   SYMIND(answer, state_.nfold, state_.ndih, state_.nsym);
-  state_.symmetry = std::string(rt::trim_right(answer));
+  state_.symmetry = answer;
   OUTCSTR(log_unit, "Point symmetry of the particle ", state_.symmetry);
   OUTINUM(log_unit, "Number of equivalent positions ", state_.nsym);
 }
@@ -164,7 +162,7 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
   OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
 }
 
-int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_); }
+int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_, log_unit); }
 
 double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
   return cmdfile::fitting_range_answer(command_, fatal_, current, check);

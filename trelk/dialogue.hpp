@@ -49,7 +49,7 @@ class Dialogue : public cmdfile::RunDialogue {
   double form_factor_multiplier();
   // The target Rg and the Rg penalty weight of loop j (1-based).
   void loop_target(int j);
-  // The symmetry (on the console in both modes), checked by SYMIND.
+  // The symmetry (on the console in both modes): a symbol that SYMIND does not take is refused.
   void symmetry();
   // The shift penalty weight, 0 by default for a dihedral group.
   void shift_weight();

@@ -65,7 +65,8 @@ TEST(CommandFileDialogue, ReadsEveryCoreAnswerFromItsRecord) {
       "1,1\n1\n0.5\n"                           // curve 1: construct, units, range
       "1 2\n3\n1.0\n"                           // curve 2
       "2,2 extra\n4\n.8\n"                      // curve 3
-      "90 1 2\n-45\n30\n1.5\n-2\n3\nN\n2.5\n10\n"  // subunit 1: angles one a record, shifts, free, steps
+      "90 1 2\n-45\n30\n1.5\n-2\n3\n \tn\n2.5\n10\n"  // subunit 1: angles one a record, shifts,
+                                                    // free (from its first letter), steps
       "0\n0\n0\n0\n0\n0\nyes\n"                 // subunit 2: fixed, no step records
       "ignored after the last answer\n";
   ASSERT_EQ(r.run(text, "p32\n"), 0) << r.error_file();
@@ -118,12 +119,15 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
       {"x.log\n2\n1\n1 3\n", "Error reading first & last subunits in 1-st construct", false},
       {"x.log\n2\n1\none\n", "Error reading first & last subunits in 1-st construct", false},
       {"x.log\n1\n1\n1 1\n0\n", " Error reading angular units in command file", false},
+      {"x.log\n1\n1\n1 1\n22\n", " Error reading angular units in command file", false},
+      {"x.log\n1\n1\n1 1\n2.5\n", " Error reading angular units in command file", false},
       {"x.log\n1\n1\n1 1\n1\n0\n", " Error reading fitting range in command file", false},
       {"x.log\n1\n1\n1 1\n1\n-0.5\n", " Error reading fitting range in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n1 2 3\n", " Error reading Beta in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n1 2 3\n4\n", " Error reading Gamma in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\nz\n", " Error reading Z in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\n", " Error reading answer in command file", false},
+      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nmaybe\n", " Error reading answer in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n", "Error reading spatial step in command file", false},
       {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n5\n", "Error reading angular step in command file", false},
       // A count with a fraction, a number too large for a double, a control character in a record.
@@ -241,7 +245,8 @@ TEST(ConsoleDialogue, EndOfInputAtTheLogNameIsFatal) {
 }
 
 TEST(ConsoleDialogue, ComputationModeAndDescription) {
-  const std::pair<const char*, bool> cases[] = {{"e\n", true}, {"expert\n", true}, {"\n", false}, {"x\n", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"e\n", true}, {"expert\n", true}, {" \tE\n", true}, {"\n", false}, {"user\n", false}};
   for (const auto& [answer, expert] : cases) {
     ConsoleRun r;
     ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of constructs\n",
@@ -267,12 +272,12 @@ TEST(ConsoleDialogue, NumbersAskedAgainUntilAccepted) {
   ConsoleRun r;
   const std::string input =
       "12\n0\n2\n"          // subunits: 12 and 0 refused
-      "p2\n"                // symmetry
+      "P2x\np2\n"           // symmetry: P2x refused
       "4\n3\n"              // curves: 4 refused (at most 3 for 2 subunits)
       "2,1\n3 3\n1,2\n"     // construct of curve 1: 2,1 and 3 3 refused
       "\n"                  // construct of curve 2: the default 1 and 2
       "2,2\n"
-      "3\n0.5\n"            // angular units, fitting range
+      "22\n3\n0.5\n"        // angular units (22 refused), fitting range
       "10\n20\n30\n\n\n7.5\n"  // angles and shifts (X, Y keep the centre)
       "n\n";                // not fixed; a User run asks no steps
   ASSERT_EQ(r.run_at_terminal(
@@ -308,7 +313,10 @@ TEST(ConsoleDialogue, NumbersAskedAgainUntilAccepted) {
   for (const char* text :
        {"Input total number of subunits", " Number of subunits should not exceed 10: \"12\"\n",
         "Input total number of subunits ......... <            1 >: ", " Number of subunits should be at least 1: \"0\"\n",
-        "Input total number of subunits ......... <            1 >: ", "Symmetry: P1...19 or Pn2",
+        "Input total number of subunits ......... <            1 >: ",
+        " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ",
+        " Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, P23, P432, PICO, or CR for default: \"P2x\"\n",
+        " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ",
         "Input total number of scattering curves", " Number of curves should not exceed 3: \"4\"\n",
         "Input total number of scattering curves  <            1 >: ", "Input first & last subunits in 1-st construct",
         " The first and the last must hold 1 <= first <= last <= 2: \"2,1\"\n",
@@ -318,7 +326,9 @@ TEST(ConsoleDialogue, NumbersAskedAgainUntilAccepted) {
         "Input first & last subunits in 2-nd construct", "Input first & last subunits in 3-rd construct",
         " Angular units in the input file :   \n", " 4*pi*sin(theta)/lambda [1/angstrom] (1)\n",
         " 4*pi*sin(theta)/lambda [1/nm      ] (2)\n", " 2*   sin(theta)/lambda [1/angstrom] (3)\n",
-        " 2*   sin(theta)/lambda [1/nm      ] (4)", "Fitting range in fractions of Smax", "Initial rotation by alpha",
+        " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ",
+        " Please answer by 1, 2, 3, 4, or CR for default: \"22\"\n",
+        " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ", "Fitting range in fractions of Smax", "Initial rotation by alpha",
         "Initial rotation by beta", "Initial rotation by gamma", "Initial shift along X", "Initial shift along Y",
         "Initial shift along Z", "Fix the subunit at this position? [ Y / N ]"}) {
     const std::size_t next = r.screen.find(text, at);

@@ -9,6 +9,7 @@
 #include "answers.hpp"
 #include "curves.hpp"
 #include "subunits.hpp"
+#include "text.hpp"
 
 using namespace korvel;
 
@@ -39,13 +40,32 @@ TEST(SymmetryAnswer, SpecialGroupsAndSymind) {
   }
 }
 
+// The symbol is read without the blanks and tabs around it, in either case. One that is no point
+// group of korvel6 is refused with the valid forms (from a pipe the run stops, naming it), never
+// taken as P1.
 TEST(SymmetryAnswer, AskedOnTheConsole) {
-  Console console("p52 ! five-fold dihedral\nP132\n");
-  EXPECT_EQ(ask_symmetry().symbol, "P52");
-  EXPECT_NE(console.take().find("Symmetry: P1...19 or Pn2 (n=1,..,12)"), std::string::npos);
-  // Thirteen-fold dihedral: 26 positions, an invalid symbol that SYMIND replaces by P1.
-  EXPECT_EQ(ask_symmetry().symbol, "P1");
-  EXPECT_NE(console.take().find("P1 assumed"), std::string::npos);
+  const std::pair<const char*, const char*> taken[] = {
+      {"p52 ! five-fold dihedral\n", "P52"}, {" \tP2\t\n", "P2"}, {"pico\n", "PICO"}, {"P222\n", "P222"}, {"\n", "P1"}};
+  for (const auto& [typed, symbol] : taken) {
+    Console console(typed);
+    EXPECT_EQ(ask_symmetry().symbol, symbol) << typed;
+    EXPECT_NE(console.take().find(" Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: "), std::string::npos);
+  }
+  // 26 positions, a second digit that is not 2, a blank inside, another letter, five characters.
+  for (const char* refused : {"P132", "P2x", "P 2", "Q5", "P2222", "P1 1"}) {
+    Console console(std::string(refused) + "\nP1\n");
+    std::string stop;
+    try {
+      ask_symmetry();
+    } catch (const rt::Stop& s) {
+      stop = s.text();
+    }
+    EXPECT_EQ(stop, rt::refused_answer_line(refused, "Symmetry: P1...19 or Pn2 (n=1,..,12)"));
+    EXPECT_NE(console.take().find(">:  Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, P23, P432, PICO, or CR for "
+                                  "default: \"" + std::string(refused) + "\"\n"),
+              std::string::npos)
+        << refused;
+  }
 }
 
 TEST(SymmetryAnswer, EndOfInputKeepsTheDefault) {

@@ -194,7 +194,22 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     std::string reason;  // the line that says why, naming the answer, as the screen shows it
     bool logged;         // the log is open: it ends with the reason and the stop's line
   };
+  const std::string symmetry_forms = "P1 to P19, Pn2 (n = 2 to 12), P222, P23, P432, PICO";
+  const auto listed = [](const std::string& forms, const char* answer) {
+    return " Please answer by " + forms + ", or CR for default: \"" + answer + "\"";
+  };
+  const std::string unit_codes = listed("1, 2, 3, 4", "22"), fraction = listed("1, 2, 3, 4", "2.5");
+  const std::string mode = listed("User, Expert", "x"), symbol = listed(symmetry_forms, "P2x");
+  const std::string spaced = listed(symmetry_forms, "P 2"), shape = listed("Prolate, Oblate, Unknown", "Q");
+  const std::string direction = listed("Along, Across, Unknown", "x");
   const Case cases[] = {
+      {{}, "x\ne\ncomplex\n", "x", "Computation mode (User or Expert)", mode.c_str(), false},
+      {{}, subunits + "3\nP2x\nP2\n", "P2x", "Symmetry: P1...19 or Pn2 (n=1,..,12)", symbol.c_str(), false},
+      {{}, curve1 + "complex.dat\n22\n2\n", "22", "Angular units in the input file", unit_codes.c_str(), true},
+      {{}, curve1 + "complex.dat\n2.5\n2\n", "2.5", "Angular units in the input file", fraction.c_str(), true},
+      {{"complex.cmd"}, "P 2\nP2\n", "P 2", "Symmetry: P1...19 or Pn2 (n=1,..,12)", spaced.c_str(), false},
+      {{"complex.cmd"}, "\n\n\n\nQ\np\n", "Q", "Expected particle shape", shape.c_str(), true},
+      {{"complex.cmd"}, "P2\n\n\n\np\n\nx\nl\n", "x", "Expected direction of anisometry", direction.c_str(), true},
       {{}, "e\n\ncomplex\n", "", "Log file name", " A file name is needed: \"\"", false},
       {{}, subunits + "11\nP1\n2\n", "11", "Input total number of subunits",
        " Number of subunits should not exceed 10: \"11\"", false},

@@ -196,7 +196,8 @@ TEST(DialogueAndLoading, TranscriptLinesColumnForColumn) {
   EXPECT_NE(r.screen.find("\n Current subunit:     45 atoms read, center at   -14.00    0.00    0.00\n"),
             std::string::npos)
       << r.screen;
-  // The log: the start line, then the echo in order.
+  // The log: the start line, then the echo in order; the angular-unit code of every curve, the
+  // factor beside it.
   const std::string log = contents(r.folder.file("complex.log"));
   EXPECT_EQ(log.substr(0, 61), "   === KORVEL06  started at           12-Dec-2026   18:00:00\n");
   std::size_t at = 0;
@@ -205,8 +206,11 @@ TEST(DialogueAndLoading, TranscriptLinesColumnForColumn) {
                             " Point symmetry of the particle", " Number of equivalent positions",
                             " Total number of scattering curves", " 1-st construct, the first and the last subunits",
                             " File name, 1-st experimental data", " Number of experimental points found",
+                            " Angular units code ..................................... : 1\n",
                             " Experimental radius of gyration", " 2-nd construct, the first and the last subunits",
-                            " File name, 2-nd experimental data", " Angular units multiplied by",
+                            " File name, 2-nd experimental data",
+                            " Angular units code ..................................... : 2\n",
+                            " Angular units multiplied by ............................ : 0.1000\n",
                             " Number of points reduced to", " Amplitudes, 1-st subunit",
                             " Number of points in partial ampliudes", " Maximum order of harmonics",
                             " Evaluated from the file", " Current subunit:", " Spatial step in angstroems",
@@ -232,6 +236,7 @@ TEST(DialogueAndLoading, FatalCasesLeaveOnlyTheErrorFile) {
       {"x.log\n3\n1\n1 4\n", "Error reading first & last subunits in 1-st construct"},
       {"x.log\n3\n1\n1 1\nnone.dat\n", " Error opening data file none.dat"},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n0\n", " Error reading angular units in command file"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n22\n", " Error reading angular units in command file"},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0\n", " Error reading fitting range in command file"},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.02\n", " Fewer than 2 points in the fitting range of the 1-st curve"},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.15\n", " Fewer than 10 points for the Guinier estimate of the 1-st curve"},

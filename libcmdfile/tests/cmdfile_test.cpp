@@ -244,7 +244,7 @@ TEST(CommandFile, ReadsRecordByRecord) {
   CommandFile file(fatal);
   file.open(name);
   EXPECT_EQ(file.name(), name);
-  EXPECT_EQ(file.read_text(20, "log"), "refinement_of_comple");
+  EXPECT_EQ(file.read_name(25, "log"), "refinement_of_complex.log");
   int n = 0;
   file.read(n, "subunits");
   EXPECT_EQ(n, 2);
@@ -258,7 +258,7 @@ TEST(CommandFile, ReadsRecordByRecord) {
   x = 7.0;
   file.read(x, "beta");  // "/" leaves the value
   EXPECT_EQ(x, 7.0);
-  EXPECT_EQ(file.read_text(1, "fixed"), "y");
+  EXPECT_EQ(file.read_choice([](std::string_view a) { return first_letter_choice(a, "NY"); }, "fixed"), 1);
   EXPECT_EQ(file.read_name(36, "alms"), "abcdefghijklmnopqrstuvwxyz0123456789");
   file.close();
 }

@@ -202,6 +202,39 @@ TEST(ASKYON, AnswersAndDefaults) {
   }
 }
 
+// A question with a list takes an answer of the list only, judged from its first character that is
+// not a blank or a tab, in either case; an empty answer takes the default, and nothing else is ever
+// taken for one of the list. The prompt shows the default as any question does.
+TEST(ASKCHOICE, AnswersDefaultsAndRefusals) {
+  const ChoiceOf mode = [](std::string_view answer) { return first_letter_choice(answer, "UE"); };
+  struct Case {
+    const char* script;
+    int choice;
+    const char* refused;
+  } const cases[] = {
+      {"\n", 0, nullptr},          {"e\n", 1, nullptr},          {"Expert\n", 1, nullptr},
+      {" \t e\n", 1, nullptr},     {"user ! remark\n", 0, nullptr}, {"", 0, nullptr},
+      {"x\ne\n", -1, "x"},        {"'e'\n", -1, "'e'"},         {"1\n", -1, "1"},
+  };
+  for (const Case& c : cases) {
+    Console console(c.script);
+    int choice = -1;
+    const std::string stop = stop_text([&] { choice = ASKCHOICE("Mode", "User", "User, Expert", mode); });
+    EXPECT_EQ(stop, c.refused ? " Refused answer \"" + std::string(c.refused) + "\" at the question: Mode" : std::string())
+        << c.script;
+    EXPECT_EQ(choice, c.choice) << c.script;
+    const std::string shown = console.take();
+    EXPECT_EQ(shown.substr(0, 60), " Mode " + dots(35) + " <" + std::string(9, ' ') + "User >: ") << c.script;
+    if (c.refused) {
+      EXPECT_NE(shown.find(">: " + reason_naming(" Please answer by User, Expert, or CR for default", c.refused) + "\n"),
+                std::string::npos)
+          << shown;
+    }
+  }
+  EXPECT_EQ(first_letter_choice("", "UE"), -1);
+  EXPECT_EQ(judged_choice(" \te\t ", mode), 1);
+}
+
 TEST(ASKYON, PromptShowsTheDefaultWord) {
   Console console("\n");
   std::string answer(4, ' ');
@@ -303,6 +336,11 @@ TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEar
        " The answer holds a control character: \"3\\x01\"", "5 >: ", "4"},
       {[] { double x = 1.5; ASKDNUM("Maximum diameter", x); return std::to_string(x); }, "1e999\n\n",
        " Not a number, or too large for one: \"1e999\"", "1.500 >: ", std::to_string(1.5)},
+      {[] {
+         const ChoiceOf shape = [](std::string_view a) { return first_letter_choice(a, "POU"); };
+         return std::to_string(ASKCHOICE("Shape", "Unknown", "Prolate, Oblate, Unknown", shape));
+       },
+       "q\n\n", " Please answer by Prolate, Oblate, Unknown, or CR for default: \"q\"", "Unknown >: ", "2"},
       {[] { return ask_required_name("Data file", "dat", 10); }, "\nrun\n", " A file name is needed: \"\"", ".dat >: ",
        "run.dat"},
   };

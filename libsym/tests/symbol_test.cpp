@@ -1,6 +1,9 @@
 // Symmetry symbols: the orders of valid symbols, the two-digit orders, the rules for the digit 0
-// and the refusal of everything else with its warning line.
+// and the refusal of everything else with its warning line (or, where the symbol is checked only,
+// without one).
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "../../libtext/tests/capture.hpp"
 #include "symbol.hpp"
@@ -27,6 +30,11 @@ TEST(Symind, ValidSymbolsGiveTheirOrders) {
     EXPECT_EQ(nfold, c.nfold) << c.symbol;
     EXPECT_EQ(ndih, c.ndih) << c.symbol;
     EXPECT_EQ(ntot, c.ntot) << c.symbol;
+    // The parse that neither replaces nor warns gives the same orders, the symbol without its blanks too.
+    int f = 0, d = 0, t = 0;
+    EXPECT_TRUE(symmetry_orders(c.symbol, f, d, t)) << c.symbol;
+    EXPECT_TRUE(symmetry_orders(std::string(c.symbol).substr(0, std::string(c.symbol).find(' ')), f, d, t));
+    EXPECT_EQ(std::make_tuple(f, d, t), std::make_tuple(c.nfold, c.ndih, c.ntot)) << c.symbol;
   }
   EXPECT_EQ(out.take(), "");
 }
@@ -46,7 +54,14 @@ TEST(Symind, InvalidSymbolsBecomeP1WithAWarning) {
     EXPECT_EQ(ndih, 1) << c;
     EXPECT_EQ(ntot, 1) << c;
     EXPECT_EQ(out.take(), "  --W: Symmetry symbol is not valid, P1 assumed\n") << c;
+    int f = 0, d = 0, t = 0;
+    EXPECT_FALSE(symmetry_orders(c, f, d, t)) << c;
+    EXPECT_EQ(std::make_tuple(f, d, t), std::make_tuple(1, 1, 1)) << c;
   }
+  // Nothing beyond the four characters: a longer text is no symbol, where SYMIND reads four.
+  int f = 0, d = 0, t = 0;
+  for (const char* longer : {"P2222", "P432X", "P2  x"}) EXPECT_FALSE(symmetry_orders(longer, f, d, t)) << longer;
+  EXPECT_EQ(out.take(), "");
 }
 
 }  // namespace

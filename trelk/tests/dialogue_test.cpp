@@ -146,14 +146,39 @@ TEST(TrelkDialogue, RefusedConsoleAnswersAreAskedAgainAndStopAtTheEndOfInput) {
   }
 }
 
-TEST(TrelkDialogue, AnInvalidSymmetryBecomesP1AndTheRunGoesOn) {
-  RunState state;
-  cmdfile::FatalPath fatal{error_file_name, fatal_word};
-  Console c("q5\n");
-  Dialogue d(state, fatal, nullptr);
-  d.symmetry();
-  EXPECT_EQ(state.symmetry, "P1");
-  EXPECT_EQ(state.nsym, 1);
+// The symmetry is read without the blanks and tabs around it, in either case; a symbol that is no
+// point group of trelk8e (the special groups of korvel6 among them) is refused with the valid forms,
+// never taken as P1: from a pipe the run stops, naming it.
+TEST(TrelkDialogue, AnInvalidSymmetryIsRefused) {
+  struct Case {
+    const char* typed;
+    const char* symbol;
+    int nsym;
+  };
+  const Case taken[] = {{" p2\t\n", "P2", 2}, {"P222\n", "P222", 4}, {"\n", "P1", 1}, {"p102\n", "P102", 20}};
+  for (const Case& c : taken) {
+    RunState state;
+    cmdfile::FatalPath fatal{error_file_name, fatal_word};
+    Console console(c.typed);
+    Dialogue d(state, fatal, nullptr);
+    d.symmetry();
+    EXPECT_EQ(state.symmetry, c.symbol) << c.typed;
+    EXPECT_EQ(state.nsym, c.nsym) << c.typed;
+  }
+  for (const char* refused : {"q5", "P2x", "PICO", "P23", "P132", "P 2"}) {
+    RunState state;
+    cmdfile::FatalPath fatal{error_file_name, fatal_word};
+    Console console(std::string(refused) + "\nP2\n");
+    EXPECT_EQ(fatal.run([&] { Dialogue(state, fatal, nullptr).symmetry(); }), 1) << refused;
+    EXPECT_EQ(contents(error_file_name),
+              "  Pandor --E- Fatal error running the program\n " +
+                  rt::refused_answer_line(refused, "Symmetry: P1...19 or Pn2 (n=1,..,12)") + "\n");
+    EXPECT_NE(console.take().find(">:  Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, or CR for default: \"" +
+                                  std::string(refused) + "\"\n"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(state.symmetry, "P1");
+  }
 }
 
 // The sequence is started at once with minus the time of day: the annealing's first deviate is

@@ -97,7 +97,7 @@ std::string console(const std::string& multiplier, const std::string& symmetry) 
 
 TEST(TrelkModel, ConstructsFormFactorModesAndDomainsInPlace) {
   Loaded r;
-  ASSERT_EQ(r.load("p.log\n2\n1 30\nprotein.dat\n1\n1.0\n5 16\nprotein.dat\n7\n0.5\ndom1.alm\ndom2.alm\n",
+  ASSERT_EQ(r.load("p.log\n2\n1 30\nprotein.dat\n1\n1.0\n5 16\nprotein.dat\n1\n0.5\ndom1.alm\ndom2.alm\n",
                    console("", "")),
             0);
   const RunState& s = r.state;
@@ -110,7 +110,7 @@ TEST(TrelkModel, ConstructsFormFactorModesAndDomainsInPlace) {
   EXPECT_EQ(construct_residues(s, 2), (std::vector<int>{14, 15, 16}));
   EXPECT_EQ(construct_residues(s, 1).size(), 10u);
   // A fitting range of 0.5 keeps the points below half the last s (s(20) is that half itself, and
-  // LOCATE places it above); code 7 leaves s alone.
+  // LOCATE places it above); code 1 leaves s alone.
   EXPECT_EQ(s.curves[1].n, 19);
   EXPECT_DOUBLE_EQ(s.curves[1].s[0], s.curves[0].s[0]);
   // Each domain is placed at the mean of its CA positions, not turned.

@@ -80,6 +80,8 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(), " Error opening data file none.dat"},
       {"protein.log\n1\n1 30\nprotein.dat\n0\n", "run.cmd", console_answers(),
        " Error reading angular units in command file"},
+      {"protein.log\n1\n1 30\nprotein.dat\n22\n", "run.cmd", console_answers(),
+       " Error reading angular units in command file"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n-1\n", "run.cmd", console_answers(),
        " Error reading fitting range in command file"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\nnone.alm\n", "run.cmd", console_answers(),
@@ -467,12 +469,17 @@ TEST(TrelkRun, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
 // (after 0 curves the question shows < 1 >, after the construct 10,5 it shows 1,30, after 5 x too,
 // and Enter then takes 1 to 30); an angular step of 0 would move nothing (every move is a turn):
 // asked again at a terminal, fatal from the command file. A fitting range that keeps too few
-// points shows the earlier range again and writes nothing of its points into the log.
+// points shows the earlier range again and writes nothing of its points into the log. A question
+// with a list (the mode, the symmetry, the angular-unit code) says which answers it takes and asks
+// again with its default.
 TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   write_run_files(make_protein());
   const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
   const std::string still = "  Angular step of 0 degrees: the moves turn the chain, and nothing would move\n";
   const std::string construct = " Input first & last residues in 1-st construct <            1,          30 >: ";
+  const std::string mode = " Computation mode (User or Expert) ...... <         User >: ";
+  const std::string symmetry = " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ";
+  const std::string units = " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ";
   const std::pair<std::string, std::string> cases[] = {
       {before_the_curves + "0\n",
        " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1: \"0\"\n"
@@ -480,6 +487,11 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
       {before_the_curves + "1\n10,5\n",
        construct + " The first and the last must hold 1 <= first <= last <= 30: \"10,5\"\n" + construct},
       {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"\n" + construct},
+      {"Standard\n", mode + " Please answer by User, Expert, or CR for default: \"Standard\"\n" + mode},
+      {"User\nx.log\n\ninitial.pdb\nP4 2\n",
+       symmetry + " Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, or CR for default: \"P4 2\"\n" + symmetry},
+      {before_the_curves + "1\n\nprotein.dat\n1.5\n",
+       units + " Please answer by 1, 2, 3, 4, or CR for default: \"1.5\"\n" + units},
       {before_the_curves + "1\n\nprotein.dat\n\n\ndom1.alm\n\ndom2.alm\n\n0\n",
        " Angular step in degrees ................ <        20.00 >: " + still.substr(1, still.size() - 2) +
            ": \"0\"\n Angular step in degrees ................ <        20.00 >: "},
@@ -523,7 +535,20 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
     std::string reason;  // the line that says why, as the screen shows it
     const char* log;     // the run's log, "" when none is open yet
   };
+  const std::string loops = "initial.pdb\n\n" + std::string(6, '\n');  // the structure, multiplier and loops
+  const auto listed = [](const char* forms, const char* answer) {
+    return " Please answer by " + std::string(forms) + ", or CR for default: \"" + answer + "\"";
+  };
+  const char* symmetry = "Symmetry: P1...19 or Pn2 (n=1,..,12)";
+  const char* forms = "P1 to P19, Pn2 (n = 2 to 12), P222";
+  const std::string mode = listed("User, Expert", "x e"), symbol = listed(forms, "P2x"), icosahedral = listed(forms, "PICO");
+  const std::string unit_code = listed("1, 2, 3, 4", "0"), spaced_code = listed("1, 2, 3, 4", "2 7");
   const Case cases[] = {
+      {{}, " x e\nx.log\n", "x e", "Computation mode (User or Expert)", mode.c_str(), ""},
+      {{}, structure + loops + "P2x\nP2\n", "P2x", symmetry, symbol.c_str(), "x.log"},
+      {{}, curve + "protein.dat\n0\n1\n", "0", "Angular units in the input file", unit_code.c_str(), "x.log"},
+      {{}, curve + "protein.dat\n2 7\n1\n", "2 7", "Angular units in the input file", spaced_code.c_str(), "x.log"},
+      {{"run.cmd"}, loops + "PICO\n", "PICO", symmetry, icosahedral.c_str(), "protein.log"},
       {{}, "Expert\n\nx.log\n", "", "Log file name", " A file name is needed: \"\"", ""},
       {{}, structure + "missing.pdb\ninitial.pdb\n", "missing.pdb", "Initial structure",
        " No such file: missing.pdb", "x.log"},
