@@ -312,12 +312,15 @@ TEST(ResultLayouts, FitFilesOfAnyValuesAreKnownAndEditedOnesAreNot) {
       {nan, {0.01, 0.02}, {nan, -inf}, {0.0, 1.0}, {nan, inf}},
       {1e7, {123.456, -0.5}, {1e150, -1e-150}, {1e-300, 4.0}, {0.0, -2.5}},
   };
+  // Each written over the one before: a fit file is its own program's to replace.
+  const rt::ReplaceCheck own_fit = cmdfile::own_result(cmdfile::korvel_program, cmdfile::ResultKind::fit, {}, 4);
   for (const Values& v : written) {
-    cmdfile::write_fit_file(4, "", "a.fit", v.chi2, 2, v.s.data(), v.intensity.data(), v.weight.data(), v.fit.data());
+    cmdfile::write_fit_file(4, "", "a.fit", v.chi2, 2, v.s.data(), v.intensity.data(), v.weight.data(), v.fit.data(),
+                            own_fit);
     EXPECT_TRUE(cmdfile::is_fit_file("a.fit", 4)) << contents("a.fit");
   }
   cmdfile::write_fit_file(4, "", "a.fit", 1.44, 2, written[0].s.data(), written[0].intensity.data(),
-                          written[0].weight.data(), written[0].fit.data());
+                          written[0].weight.data(), written[0].fit.data(), own_fit);
   const std::string fit = contents("a.fit");
   const std::string header = fit.substr(0, fit.find('\n') + 1), rows = fit.substr(header.size());
   std::string tabbed = fit;

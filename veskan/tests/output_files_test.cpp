@@ -191,8 +191,9 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
 
   fs::create_symlink("gone/v.fit", "v.fit");
   const std::vector<std::string> leftovers = {rt::new_file_name("v.fir"), rt::new_file_name("v-1.pdb"),
-                                              rt::new_file_name("v.in"), rt::new_file_name("v.fit")};
-  const std::vector<std::string> others = {rt::new_file_name("v.log"), ".v.fir.Ab12C",   rt::new_file_name("w.fir"),
+                                              rt::new_file_name("v.in"), rt::new_file_name("v.fit"),
+                                              rt::new_file_name("v.log")};
+  const std::vector<std::string> others = {".v.fir.Ab12C",   rt::new_file_name("w.fir"),
                                            ".v-0.pdb.Ab_2Cd",          ".v.fir.backup",  ".v-1.pdb.v2fine",
                                            ".v.in.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
