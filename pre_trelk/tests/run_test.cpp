@@ -144,12 +144,11 @@ LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
   }
   close(fds[1]);
   LimitedRun run;
-  char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.error.append(buffer, static_cast<std::size_t>(n));
+  const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+  testkit::read_within(fds[0], run.error, deadline);
   close(fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  const int wstatus = testkit::wait_child(pid, deadline);
+  run.status = wstatus >= 0 && WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return run;
 }
 

@@ -125,8 +125,7 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheEarlierFileAndTheReason) {
     if (rt::close_unit(unit) != rt::write_failed) code = 16;
     ::_exit(code);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = testkit::wait_child(child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(contents("big.fit"), "earlier run\n");
@@ -172,8 +171,7 @@ TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
       ::kill(::getpid(), signal_number);
       ::_exit(11);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = testkit::wait_child(child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_EQ(contents("sub/model.pdb"), "earlier run\n");
@@ -196,8 +194,7 @@ TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
     ::kill(::getpid(), SIGKILL);
     ::_exit(11);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = testkit::wait_child(child);
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::vector<std::string> killed = folder_names();
   ASSERT_EQ(killed.size(), 2u);
@@ -264,6 +261,7 @@ TEST(WholeFiles, AUsersFilesOfTheNewFilesLengthStay) {
 // it never opens), leaves nothing beside it, and fails where the new file cannot be made (a name
 // whose new file's name is too long, a folder that is not one).
 TEST(WholeFiles, TheCheckOfAWholeWriteCreatesNothingUnderTheName) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   write_raw("plain", "a regular file\n");
   fs::create_symlink("gone/model.pdb", "dangling.pdb");
   fs::create_symlink("target.pdb", "link.pdb");
@@ -322,8 +320,7 @@ TEST(WholeFiles, TheCheckRefusesAnotherUsersFileInAStickyFolder) {
     if (other_user && rt::last_failure_reason() != std::strerror(EPERM)) ::_exit(14);
     ::_exit(other_user ? 0 : 20);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = testkit::wait_child(child);
   ASSERT_TRUE(WIFEXITED(status));
   // As root the child is another user; run by a user, the folder is that user's own.
   EXPECT_EQ(WEXITSTATUS(status), ::geteuid() == 0 ? 0 : 20);
@@ -416,8 +413,7 @@ TEST(FileLocks, ASecondProcessSeesTheLockOfTheFirst) {
       rt::unlock_file("run.log");  // the child's copy of this process's descriptor, not the lock
       ::_exit(static_cast<int>(rt::lock_file("run.log")));
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = testkit::wait_child(child);
     return static_cast<rt::LockResult>(WEXITSTATUS(status));
   };
   ASSERT_EQ(rt::lock_file("run.log"), rt::LockResult::taken);
@@ -475,8 +471,10 @@ class LockRace {
     ::close(release_[0]);
     ::close(go[1]);  // all children go now
     got_.assign(static_cast<std::size_t>(count), '?');
-    char said[2];
-    for (int n = 0; n < count && ::read(report_[0], said, 2) == 2; ++n) got_[static_cast<std::size_t>(said[0] - '0')] = said[1];
+    std::string said;
+    testkit::read_within(report_[0], said, testkit::deadline_after(),
+                         [count](const std::string& text) { return text.size() >= 2u * static_cast<std::size_t>(count); });
+    for (std::size_t k = 0; k + 1 < said.size(); k += 2) got_[static_cast<std::size_t>(said[k] - '0')] = said[k + 1];
   }
   ~LockRace() { release(); }
   const std::string& got() const { return got_; }
@@ -485,7 +483,8 @@ class LockRace {
     ::close(release_[1]);
     release_[1] = -1;
     ::close(report_[0]);
-    for (pid_t child : children_) ::waitpid(child, nullptr, 0);
+    const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+    for (pid_t child : children_) testkit::wait_child(child, deadline);
   }
 
  private:

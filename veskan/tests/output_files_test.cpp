@@ -86,11 +86,10 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
   }
   close(channel[1]);
   std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+  testkit::read_within(channel[0], report, deadline);
   close(channel[0]);
-  int wait_status = 0;
-  EXPECT_EQ(waitpid(child, &wait_status, 0), child);
+  const int wait_status = testkit::wait_child(child, deadline);
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
   const std::size_t end = report.find('\n');
   outcome.status = end == std::string::npos ? -1 : std::stoi(report.substr(0, end));
@@ -103,6 +102,7 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
 // Guards: a result name that is the input (by name or by a hard link), a user's own file, a folder
 // or a pipe under a result name was replaced, destroyed or silently skipped; quiet mode hid why.
 TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   struct Case {
     const char* what;
     std::function<void()> make;
