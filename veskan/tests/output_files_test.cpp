@@ -211,6 +211,41 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
   EXPECT_EQ(hidden, kept);
 }
 
+// Guards: veskan replaced a fit file that korvel6 wrote under its result name during its run (a
+// korvel6 run beside it on comple-1.fit), both runs ending with exit 0. The name is checked again
+// as each result takes it: another program's file put there at that instant stays and the run
+// stops naming it (status 1); another veskan run's file is replaced, the last run's staying.
+TEST(VeskanOutputs, AFileAnotherProgramPutsUnderAResultNameMeanwhileStays) {
+  const struct {
+    const char* planted;
+    int status;
+  } cases[] = {
+      {" sExp iExp Err iFit // ChiExp =   1.20\n 0.01000   0.100000E+03   0.100000E+01   0.100000E+03\n", 1},
+      {"    0.1000E-01    0.1000E+03    0.1000E+03\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.planted);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    rt::new_files::set_before_taking_name([&c](const std::string& path) {
+      if (path != "m.fit") return;
+      std::ofstream("planted") << c.planted;
+      fs::rename("planted", path);
+    });
+    const Outcome o = run_veskan({"--prefix=m", sphere}, quick());
+    rt::new_files::set_before_taking_name(nullptr);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    if (c.status == 1) {
+      EXPECT_EQ(o.err, " error: cannot write m.fit: another program wrote it during the run\n");
+      EXPECT_EQ(contents("m.fit"), c.planted);
+      EXPECT_FALSE(fs::exists("m.fir"));  // written last: the run is not finished
+    } else {
+      EXPECT_TRUE(written_by_veskan("m.fit", result_kind::fit));
+      EXPECT_NE(contents("m.fit"), c.planted);
+    }
+    for (const auto& [name, bytes] : folder_state()) EXPECT_NE(name.front(), '.') << name;
+  }
+}
+
 // Guards: a run refused by a check of its data or settings (a model too large, no radius of
 // gyration) had already removed the earlier run's result set and replaced its log.
 TEST(VeskanOutputs, RunRefusedByACheckLeavesTheEarlierResultSetWhole) {
