@@ -172,7 +172,7 @@ namespace {
 
 // Gives the new file of f its name: plainly renamed over it, or, with a replace check, only while
 // the name holds nothing or a file the check lets go. ok, or write_failed with the reason.
-int take_name(const FileUnit& f) {
+int give_name(const FileUnit& f) {
   if (!f.may_replace) {
     if (::rename(f.new_path.c_str(), f.path.c_str()) == 0) return ok;
     const int status = failure(write_failed);
@@ -201,7 +201,7 @@ int close_unit(int unit, bool delete_file) {
   if (std::fclose(f.fp) != 0 && rc == ok) rc = failure(write_failed);
   if (!f.new_path.empty()) {
     if (rc != ok || delete_file || f.scratch) ::unlink(f.new_path.c_str());
-    else rc = take_name(f);
+    else rc = give_name(f);
     new_files::forget(f.pending_slot);
     new_files::release(f.lock);
   } else if (delete_file || f.scratch) {
