@@ -93,8 +93,14 @@ void FatalPath::write_normal_termination() const {
 }
 
 void FatalPath::remove_error_file() {
-  rt::remove_file(error_file_);
-  note_found();
+  // Only the report the run found there (or an empty file): a file another program wrote under the
+  // name since stays, and the error file is then not written.
+  if (rt::file_identity(error_file_).same_as(found_) || rt::is_empty_file(error_file_)) {
+    rt::remove_file(error_file_);
+    note_found();
+  } else {
+    found_ = {};
+  }
 }
 
 namespace {

@@ -58,7 +58,8 @@ class FatalPath {
   // throws FatalStop.
   void write_normal_termination() const;
   // Removes the error file of an earlier run, so that a run that ends in any other way than the
-  // two above never leaves a stale report behind.
+  // two above never leaves a stale report behind: the file that stood there when the run started
+  // or named it, or an empty one; a file another program wrote there since stays.
   void remove_error_file();
 
   // Runs body and gives the exit status: 0 when it returns or stops with status 0; 1 after the

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -146,6 +150,57 @@ LockResult lock_file(const std::string& path) {
   return LockResult::taken;
 }
 
+namespace {
+
+// The descriptor of this process's lock on the file or folder at path, -1 when it holds none.
+int own_lock_of(const std::string& path) {
+  struct stat there {}, held {};
+  if (::stat(path.c_str(), &there) != 0) return -1;
+  for (const auto& [key, fd] : held_locks())
+    if (::fstat(fd, &held) == 0 && held.st_dev == there.st_dev && held.st_ino == there.st_ino) return fd;
+  return -1;
+}
+
+}  // namespace
+
+Claim::Claim(const std::string& path, std::chrono::milliseconds wait) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    reason_ = EINVAL;
+    return;
+  }
+  if (own_lock_of(path) >= 0) {
+    result_ = LockResult::taken;
+    return;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) {
+    reason_ = errno;
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while ((result_ = lock_now(fd_)) == LockResult::held_elsewhere && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (result_ == LockResult::failed) result_ = LockResult::taken;  // a file system that takes no lock
+}
+
+Claim::~Claim() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Claim::holds(const std::string& path) const {
+  struct stat now {}, held {};
+  return fd_ >= 0 && result_ == LockResult::taken && ::stat(path.c_str(), &now) == 0 && ::fstat(fd_, &held) == 0 &&
+         now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+LockResult Claims::claim(const std::string& path, std::chrono::milliseconds wait, int& reason) {
+  for (const auto& claim : held_)
+    if (claim->holds(path)) return LockResult::taken;
+  const Claim& claim = *held_.emplace_back(std::make_unique<Claim>(path, wait));
+  reason = claim.reason();
+  return claim.result();
+}
+
 LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace) {
   if (path.empty() || path.find('\0') != std::string::npos) {
     errno = EINVAL;
@@ -155,30 +210,24 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
   int slot = -1;
   const int fd = new_files::create_file(path, created, slot);
   if (fd < 0) return LockResult::failed;
-  // The locks taken of the files found under the name, held until the name is taken: no other
-  // process takes such a file for its own meanwhile.
-  std::vector<int> claimed;
+  // The claims on the files found under the name, held until the name is taken: no other process
+  // takes such a file for its own meanwhile, and one whose lock another process holds (its log)
+  // stays.
+  std::optional<Claims> claims(std::in_place);
   const auto check = [&](const std::string& at) {
-    const auto held = held_locks().find(path);
-    if (held == held_locks().end() || !under_name(at, held->second)) {
-      const int found = ::open(at.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      if (found >= 0) {
-        // (failed: a file system that takes no lock; the name is taken without it)
-        if (lock_now(found) == LockResult::held_elsewhere) {
-          ::close(found);
-          return new_files::Found::held;
-        }
-        claimed.push_back(found);
-      } else if (errno != ENOENT) {
-        return new_files::Found::unreadable;
-      }
+    int reason = 0;
+    const LockResult claimed = claims->claim(at, std::chrono::milliseconds(0), reason);
+    if (claimed == LockResult::held_elsewhere) return new_files::Found::held;
+    if (claimed == LockResult::failed && reason != ENOENT) {
+      errno = reason;
+      return new_files::Found::unreadable;
     }
     return !may_replace || may_replace(at) ? new_files::Found::replaceable : new_files::Found::foreign;
   };
   const new_files::Taken taken = new_files::take_name(created, path, check);
   const int reason = errno;
   new_files::forget(slot);
-  for (const int found : claimed) ::close(found);
+  claims.reset();
   if (taken == new_files::Taken::taken) {
     keep_lock(path, fd);
     return LockResult::taken;

@@ -3,7 +3,9 @@
 // file operation. No call throws; failures come back as false or an empty result.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,41 @@ void unlock_file(const std::string& path);
 // opened to be locked. On a file system that takes no flock (some network file systems) the new
 // file is put under the name all the same, without a lock.
 LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace = {});
+// A claim on the file or folder at path (a link followed): its exclusive lock, waiting at most
+// wait for another process to give it up, or this process's own lock of it (lock_file,
+// create_locked), held for the claim's lifetime. Only one process at a time holds the claim on one
+// file: the steps of replacing a file under a name that other processes may take at the same
+// instant go one after another.
+class Claim {
+ public:
+  Claim(const std::string& path, std::chrono::milliseconds wait);
+  ~Claim();
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  // taken (also on a file system that takes no lock), held_elsewhere, or failed when nothing can
+  // be opened there (reason: its errno).
+  LockResult result() const { return result_; }
+  int reason() const { return reason_; }
+  // True when the claim holds the file now at path.
+  bool holds(const std::string& path) const;
+
+ private:
+  int fd_ = -1;
+  LockResult result_ = LockResult::failed;
+  int reason_ = 0;
+};
+
+// The claims of one taking of a name, held until it ends: a file checked again keeps the claim
+// taken on it before (a second lock of this process on it would wait for the first).
+class Claims {
+ public:
+  // Claims the file at path (Claim): its result, and in reason the errno of a failed one.
+  LockResult claim(const std::string& path, std::chrono::milliseconds wait, int& reason);
+
+ private:
+  std::vector<std::unique_ptr<Claim>> held_;
+};
+
 // Waits until this process holds the exclusive lock of the file now under path (an empty file is
 // created there when the name is free) and holds it as lock_file does, until unlock_file: a file
 // that its writers replace by a rename is locked anew under its name after each. False when no

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
@@ -335,11 +336,14 @@ int try_create(const std::string& path) {
 // held a file, the new file and it swap names (renameat2 RENAME_EXCHANGE) in one step, so that no
 // instant is left in which a third file put under the name could be replaced unseen: the file the
 // swap moved out is the one checked (it goes), or else a file put there since the check, which is
-// checked in turn and, when it may not be replaced, swapped back under the name. Two limits are
-// left: a file put under the name in the microseconds between the swap and the swap back stays at
-// the new file's name (this run's new file is then gone), and on a file system that cannot swap
-// names the checked file is replaced by a plain rename, the instant between the last look and the
-// rename left open.
+// checked in turn and, when it may not be replaced, swapped back under the name. The checks claim
+// (lock) what they let go, so that processes taking one name at one instant replace its files one
+// after another; a link that leads nowhere, which nothing can lock, is replaced under the claim of
+// its folder. The file checked is held open meanwhile, so that no other file can take its
+// identity. Left open: a file that a program taking no such claims puts under the name in the
+// microseconds between the swap and the swap back stays at the new file's name (this run's new
+// file is then gone); on a file system that cannot swap names the checked file is replaced by a
+// plain rename, the instant between the last look and the rename left open.
 Taken take_name(const std::string& created, const std::string& path, const FoundCheck& check) {
   const EndingSignalsWait wait;
   const FileIdentity mine = file_identity(created);
@@ -351,45 +355,60 @@ Taken take_name(const std::string& created, const std::string& path, const Found
     errno = reason;
     return outcome;
   };
+  std::string folder, name;
+  split(path, folder, name);
   const auto& hook = before_taking_hook();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const FileIdentity before = file_identity(path);
-    if (before.directory) {
-      errno = EISDIR;  // no file takes a folder's name
-      return give_up(Taken::failed);
-    }
-    if (!before.present) {
+    const int there = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (there < 0) {
       if (errno != ENOENT) return give_up(Taken::failed);
       if (hook) hook(path);
       if (move_to_free_name(created, path) == 0) return Taken::taken;
       if (errno == EEXIST) continue;  // put there meanwhile: checked now
       return give_up(Taken::failed);
     }
-    const Found found = check(path);
-    const int check_reason = errno;
-    if (!file_identity(path).same_as(before)) continue;  // replaced while it was read
-    if (found != Found::replaceable) {
-      errno = check_reason;
-      return give_up(verdict(found));
-    }
-    if (hook) hook(path);
-    if (swap_names(created, path) != 0) {
-      if (errno == ENOENT) continue;  // the name went meanwhile
-      if (errno != EINVAL && errno != ENOSYS) return give_up(Taken::failed);
-      if (!file_identity(path).same_as(before)) continue;
-      if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
-      return Taken::taken;
-    }
-    // The new file has the name, and its own name the file that was there.
-    const Found moved = file_identity(created).same_as(before) ? Found::replaceable : check(created);
-    if (moved == Found::replaceable) {
-      ::unlink(created.c_str());
-      return Taken::taken;
-    }
-    const int reason = errno;
-    swap_names(created, path);
-    errno = reason;
-    return give_up(verdict(moved));
+    struct stat held {}, target {};
+    ::fstat(there, &held);
+    const FileIdentity before{static_cast<std::uint64_t>(held.st_dev), static_cast<std::uint64_t>(held.st_ino), true,
+                              S_ISDIR(held.st_mode)};
+    const auto outcome = [&]() -> std::optional<Taken> {
+      if (before.directory) {
+        errno = EISDIR;  // no file takes a folder's name
+        return give_up(Taken::failed);
+      }
+      std::optional<Claim> leads_nowhere;
+      if (S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0) {
+        leads_nowhere.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
+        if (leads_nowhere->result() == LockResult::held_elsewhere) return give_up(Taken::held);
+      }
+      const Found found = check(path);
+      const int check_reason = errno;
+      if (!file_identity(path).same_as(before)) return std::nullopt;  // replaced while it was read
+      if (found != Found::replaceable) {
+        errno = check_reason;
+        return give_up(verdict(found));
+      }
+      if (hook) hook(path);
+      if (swap_names(created, path) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // the name went meanwhile
+        if (errno != EINVAL && errno != ENOSYS) return give_up(Taken::failed);
+        if (!file_identity(path).same_as(before)) return std::nullopt;
+        if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
+        return Taken::taken;
+      }
+      // The new file has the name, and its own name the file that was there.
+      const Found moved = file_identity(created).same_as(before) ? Found::replaceable : check(created);
+      if (moved == Found::replaceable) {
+        ::unlink(created.c_str());
+        return Taken::taken;
+      }
+      const int reason = errno;
+      swap_names(created, path);
+      errno = reason;
+      return give_up(verdict(moved));
+    }();
+    ::close(there);
+    if (outcome) return *outcome;
   }
   errno = EBUSY;  // the name changed at every look
   return give_up(Taken::failed);

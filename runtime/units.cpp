@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 
+#include "directories.hpp"
 #include "new_files.hpp"
 #include "status.hpp"
 
@@ -179,9 +181,19 @@ int give_name(const FileUnit& f) {
     ::unlink(f.new_path.c_str());
     return status;
   }
-  const new_files::Taken taken = new_files::take_name(f.new_path, f.path, [&f](const std::string& path) {
-    return f.may_replace(path) ? new_files::Found::replaceable : new_files::Found::foreign;
+  // What the check lets go is claimed until the name is taken: a run of the same program that takes
+  // the name at this instant replaces it after this one (its new file claimed by its writer until
+  // then, a moment: waited for).
+  std::optional<Claims> claims(std::in_place);
+  const new_files::Taken taken = new_files::take_name(f.new_path, f.path, [&](const std::string& path) {
+    if (!f.may_replace(path)) return new_files::Found::foreign;
+    if (!is_regular_file(path)) return new_files::Found::replaceable;  // a link to no file: the folder's claim
+    int reason = 0;
+    return claims->claim(path, std::chrono::seconds(2), reason) == LockResult::held_elsewhere
+               ? new_files::Found::held
+               : new_files::Found::replaceable;
   });
+  claims.reset();
   if (taken == new_files::Taken::taken) return ok;
   if (taken == new_files::Taken::failed) return failure(write_failed);
   units().failure_errno = 0;

@@ -150,8 +150,12 @@ void check_output(const std::string& name, result_kind kind, const std::string& 
     die_refused_output("error: one or more output files not writeable", rt::shown_text(name));
 }
 
-void remove_earlier_result(const std::string& name) {
+// Removes the earlier result of the kind under name, checked again first (output_refusal): a file
+// that another program wrote there since the run's checks stays, and the run stops naming it.
+void remove_earlier_result(const std::string& name, result_kind kind, const veskan_file_interface& object) {
   if (name.empty() || !rt::file_exists(name)) return;
+  if (!output_refusal(name, kind, trimmed(object.general.prax_file_name)).empty())
+    die_refused_output("error: cannot write " + name, rt::written_meanwhile);
   if (!rt::remove_file(name)) {
     const int reason = errno;
     die_refused_output("error: cannot remove the earlier result " + name, std::strerror(reason));
@@ -168,14 +172,14 @@ void remove_leftover_new_files(const veskan_file_interface& object) {
 // The earlier run's result set of this prefix goes before the annealing, PREFIX.fir (written last)
 // first: a folder without PREFIX.fir holds no finished run of the prefix at any moment.
 void remove_earlier_results(const veskan_file_interface& object) {
-  for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
-    remove_earlier_result(trimmed(object.output_names[which]));
+  for (const output_slot& slot : checked_outputs)
+    if (slot.which != output_log) remove_earlier_result(trimmed(object.output_names[slot.which]), slot.kind, object);
   // An omitted solvent file of an earlier run would stand beside this run's particle.
   if (!object.general.omit_solvent) return;
   const std::string solvent = output_name(trimmed(object.general.prefix), output_pdb0);
   if (rt::is_regular_file(solvent) && !rt::same_file(solvent, trimmed(object.general.prax_file_name)) &&
       written_by_veskan(solvent, result_kind::pdb))
-    remove_earlier_result(solvent);
+    remove_earlier_result(solvent, result_kind::pdb, object);
 }
 
 // The refusal of a run whose prefix another run holds: one line on standard error, status 1.
