@@ -69,9 +69,9 @@ bool veskan_fit(const std::string& text) {
 
 bool pre_trelk_model(const std::string& text) { return text.rfind("ATOM      1  CA", 0) == 0; }
 
-OtherProgram veskan_on_the_fit(bool fast) {
-  if (fast) return {"veskan", VESKAN_PROGRAM, {"--mode=fast", "--quiet", "--prefix=comple-1", "s.out"}, "", "comple-1.fit", veskan_fit};
-  // A short annealing, so that the runs meet within milliseconds.
+// veskan with a short annealing given as its answers (fast mode takes seconds, many more under the
+// sanitizers), so that the runs meet within milliseconds.
+OtherProgram veskan_on_the_fit() {
   return {"veskan", VESKAN_PROGRAM, {"--quiet", "--prefix=comple-1", "s.out"},
           "3.0\n6\n\n\n\n7\n3\n600\n60\n1\n0.8\n\n\n\n", "comple-1.fit", veskan_fit};
 }
@@ -144,7 +144,7 @@ std::function<int()> korvel_child(const std::string& command_file) {
 // with its file under the name; korvel6 stops on its fatal path naming the file, leaves that file
 // as it is and no new file of its own beside it.
 TEST_F(ProgramsInOneFolder, AResultAnotherProgramWritesDuringTheRunStaysAndTheRunStops) {
-  for (const OtherProgram& other : {veskan_on_the_fit(true), pre_trelk_on_the_model()}) {
+  for (const OtherProgram& other : {veskan_on_the_fit(), pre_trelk_on_the_model()}) {
     SCOPED_TRACE(other.what);
     remove_results();
     int other_status = -1;
@@ -175,7 +175,7 @@ TEST_F(ProgramsInOneFolder, AResultAnotherProgramWritesDuringTheRunStaysAndTheRu
 // ends with exit 0 and its file stands under the name; the other ends with exit 1 naming the file,
 // and no new file is left.
 TEST_F(ProgramsInOneFolder, RunsStartedTogetherNeverBothEndWellWithOneResultReplaced) {
-  for (const OtherProgram& other : {veskan_on_the_fit(false), pre_trelk_on_the_model()}) {
+  for (const OtherProgram& other : {veskan_on_the_fit(), pre_trelk_on_the_model()}) {
     std::ofstream("answers.txt") << other.answers;
     for (int round = 0; round < 12; ++round) {
       SCOPED_TRACE(std::string(other.what) + " " + std::to_string(round));
