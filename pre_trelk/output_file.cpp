@@ -69,7 +69,7 @@ std::string open_initial_structure(int unit, const std::string& name, const std:
     if (rt::file_exists(folder)) return " Result file " + name + " lies in " + folder + ", which is not a folder" + remedy;
     return " Result file " + name + " lies in folder " + folder + ", which does not exist" + remedy;
   }
-  if (std::string refusal = replace_refusal(name, inputs, unit); !refusal.empty()) return refusal;
+  if (const std::string refusal = replace_refusal(name, inputs, unit); !refusal.empty()) return refusal;
   rt::remove_leftover_new_files(name);  // a killed run's new file of this name
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;

@@ -187,7 +187,8 @@ int give_name(const FileUnit& f) {
   std::optional<Claims> claims(std::in_place);
   const new_files::Taken taken = new_files::take_name(f.new_path, f.path, [&](const std::string& path) {
     if (!f.may_replace(path)) return new_files::Found::foreign;
-    if (!is_regular_file(path)) return new_files::Found::replaceable;  // a link to no file: the folder's claim
+    // A link to no regular file has nothing to claim (one that leads nowhere: its folder's claim).
+    if (!is_regular_file(path)) return new_files::Found::replaceable;
     int reason = 0;
     return claims->claim(path, std::chrono::seconds(2), reason) == LockResult::held_elsewhere
                ? new_files::Found::held
