@@ -106,6 +106,30 @@ TEST(FatalPath, ErrorFiles) {
   EXPECT_FALSE(fs::exists(err));
 }
 
+// Guards: the error file replaced whatever stood under its name at the end of the run. It replaces
+// the report that stood there when the run started (or named its error file), its own, or an empty
+// file; a file another program wrote there during the run stays, neither removed with the earlier
+// report nor replaced: the report goes to standard error with the reason, and a completed run
+// stops.
+TEST(FatalPath, AFileAnotherProgramWritesUnderTheErrorFilesNameStays) {
+  Folder folder;
+  const std::string err = folder.write("korvel.err", " Normal termination\n\n");  // an earlier run's
+  FatalPath fatal(err, "KorVel");
+  std::ostringstream standard_error;
+  rt::set_standard_error(&standard_error);
+  EXPECT_EQ(fatal.run([&] {
+    fatal.remove_error_file();
+    EXPECT_FALSE(fs::exists(err));
+    folder.write("korvel.err", "another program's\n");
+    fatal.remove_error_file();
+    fatal.write_normal_termination();
+  }), 1);
+  rt::set_standard_error(nullptr);
+  EXPECT_EQ(contents(err), "another program's\n");
+  EXPECT_EQ(standard_error.str(), "  Cannot write the error file " + err + ": another program wrote it during the run\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no new file beside it
+}
+
 TEST(FatalPath, GuardedRun) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
