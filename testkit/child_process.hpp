@@ -64,7 +64,8 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
   }
   ::close(out[1]);
   const WaitClock::time_point deadline = deadline_after();
-  read_within(out[0], screen, deadline, [&shown](const std::string& text) { return text.find(shown) != std::string::npos; });
+  read_within(out[0], screen, deadline,
+              [&shown](const std::string& text) { return text.find(shown) != std::string::npos; });
   ::kill(child, signal_number);
   ::close(out[0]);
   return wait_child(child, deadline);

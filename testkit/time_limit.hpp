@@ -83,8 +83,8 @@ class TimeLimit {
  public:
   explicit TimeLimit(std::chrono::seconds limit = wait_limit) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string line = "\nThe time limit of " + std::to_string(limit.count()) + " s passed in " +
-                             (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("a test")) +
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "a test";
+    const std::string line = "\nThe time limit of " + std::to_string(limit.count()) + " s passed in " + name +
                              ": it waited on a process, a pipe or a lock\n";
     std::snprintf(said(), said_size, "%s", line.c_str());
     struct sigaction action {};

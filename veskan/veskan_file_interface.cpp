@@ -145,7 +145,8 @@ constexpr output_slot checked_outputs[] = {{output_fir, result_kind::fir},   {ou
 // Stops the run, before anything is written, when the name cannot take this run's output
 // (output_refusal), or is a name that cannot be created.
 void check_output(const std::string& name, result_kind kind, const std::string& input) {
-  if (const std::string refusal = output_refusal(name, kind, input); !refusal.empty()) die_refused_output(refusal, name);
+  if (const std::string refusal = output_refusal(name, kind, input); !refusal.empty())
+    die_refused_output(refusal, name);
   if (!util_is_writeable(name))
     die_refused_output("error: one or more output files not writeable", rt::shown_text(name));
 }

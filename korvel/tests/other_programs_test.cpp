@@ -77,7 +77,8 @@ OtherProgram veskan_on_the_fit() {
 }
 
 OtherProgram pre_trelk_on_the_model() {
-  return {"pre_trelk", PRE_TRELK_PROGRAM, {}, "protein\n2\ndomain1\ndomain2\ny\ncomple.pdb\n", "comple.pdb", pre_trelk_model};
+  return {"pre_trelk", PRE_TRELK_PROGRAM, {}, "protein\n2\ndomain1\ndomain2\ny\ncomple.pdb\n",
+          "comple.pdb", pre_trelk_model};
 }
 
 // True when the file at path is korvel6's result there (its fit file or its model).

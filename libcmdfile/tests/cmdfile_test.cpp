@@ -126,7 +126,8 @@ TEST(FatalPath, AFileAnotherProgramWritesUnderTheErrorFilesNameStays) {
   }), 1);
   rt::set_standard_error(nullptr);
   EXPECT_EQ(contents(err), "another program's\n");
-  EXPECT_EQ(standard_error.str(), "  Cannot write the error file " + err + ": another program wrote it during the run\n");
+  EXPECT_EQ(standard_error.str(),
+            "  Cannot write the error file " + err + ": another program wrote it during the run\n");
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no new file beside it
 }
 

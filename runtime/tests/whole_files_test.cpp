@@ -560,8 +560,9 @@ class LockRace {
     ::close(go[1]);  // all children go now
     got_.assign(static_cast<std::size_t>(count), '?');
     std::string said;
+    const std::size_t reports = 2u * static_cast<std::size_t>(count);
     testkit::read_within(report_[0], said, testkit::deadline_after(),
-                         [count](const std::string& text) { return text.size() >= 2u * static_cast<std::size_t>(count); });
+                         [reports](const std::string& text) { return text.size() >= reports; });
     for (std::size_t k = 0; k + 1 < said.size(); k += 2) got_[static_cast<std::size_t>(said[k] - '0')] = said[k + 1];
   }
   ~LockRace() { release(); }
