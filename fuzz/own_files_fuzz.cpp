@@ -1,6 +1,7 @@
 // The checks that tell a program's own earlier results from a user's file under a result name, on
 // arbitrary file contents: pre_trelk's initial structure, veskan's results of every kind, and the
-// logs, models, fit files, plots and theoretical curves of korvel6 and trelk8e.
+// logs, models, fit files, plots and theoretical curves of korvel6 and trelk8e, also as the checks
+// that a result makes again as it takes its name.
 #include <string>
 
 #include "fuzz_support.hpp"
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cmdfile::is_theoretical_curve_file(file, 4);
     cmdfile::is_fit_file(file, 4);
     cmdfile::is_plot_file(file, 4);
+    for (cmdfile::ResultKind kind : {cmdfile::ResultKind::model, cmdfile::ResultKind::fit, cmdfile::ResultKind::plot,
+                                     cmdfile::ResultKind::curve})
+      cmdfile::own_result(cmdfile::trelk_program, kind, {}, 4)(file);
   } catch (const rt::Stop&) {
   }
   rt::close_all_units();

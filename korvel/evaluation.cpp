@@ -90,7 +90,8 @@ int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
 
 void refuse_unusable_results(Dialogue& dialogue, const RunState& state) {
   enter_output_directory(state);  // where every step writes
-  cmdfile::remove_leftover_new_files(whole_result_names(state), output_folder(state));
+  // A killed run's new files of the log and the results (also the log's check file below).
+  cmdfile::remove_leftover_new_files(result_file_names(state), output_folder(state));
   if (const std::string message =
           cmdfile::result_files_refusal(result_file_names(state), output_folder(state), result_inputs(state));
       !message.empty())

@@ -55,7 +55,8 @@ void open_log(Dialogue& dialogue, RunState& state) {
   fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
   fatal.remove_error_file();
   const std::string path = cmdfile::result_path(folder, state.log_name);
-  if (const std::string refusal = cmdfile::open_new_log(log_unit, path, state.log_name); !refusal.empty())
+  if (const std::string refusal = cmdfile::open_new_log(log_unit, path, state.log_name, cmdfile::korvel_program);
+      !refusal.empty())
     dialogue.fatal(refusal);
   rt::write_list(log_unit, {log_start_text, state.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state.mode);

@@ -12,6 +12,7 @@
 #include "identificator.hpp"
 #include "inttext.hpp"
 #include "loading.hpp"
+#include "logfiles.hpp"
 #include "pdbfile.hpp"
 #include "plots.hpp"
 #include "refatoms.hpp"
@@ -91,6 +92,10 @@ std::vector<std::string> result_inputs(const RunState& state) {
   return inputs;
 }
 
+rt::ReplaceCheck own_result(const RunState& state, cmdfile::ResultKind kind, int unit) {
+  return cmdfile::own_result(cmdfile::korvel_program, kind, result_inputs(state), unit);
+}
+
 std::vector<double> placed_copies(const RunState& state, int k, const std::array<double, 3>& orientation,
                                   const std::array<double, 3>& position) {
   const Subunit& subunit = state.subunits[k - 1];
@@ -123,7 +128,7 @@ std::vector<double> placed_copies(const RunState& state, int k, const std::array
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu) {
   const int unit = file_unit;
   const std::string file = model_file_name(state);
-  cmdfile::open_result(unit, output_folder(state), file);
+  cmdfile::open_result(unit, output_folder(state), file, own_result(state, cmdfile::ResultKind::model, unit));
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
@@ -189,7 +194,8 @@ void write_fit_files(const RunState& state, const BestState& best) {
   for (std::size_t i = 0; i < state.curves.size(); ++i) {
     const Curve& curve = state.curves[i];
     cmdfile::write_fit_file(file_unit, output_folder(state), fit_file_name(state, static_cast<int>(i + 1)), best.chi2[i], curve.n,
-                            curve.s.data(), curve.intensity.data(), curve.weight.data(), best.ifit[i].data());
+                            curve.s.data(), curve.intensity.data(), curve.weight.data(), best.ifit[i].data(),
+                            own_result(state, cmdfile::ResultKind::fit, file_unit));
   }
 }
 

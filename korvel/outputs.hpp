@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annealing.hpp"
+#include "logfiles.hpp"
 #include "state.hpp"
 
 namespace korvel {
@@ -38,6 +39,9 @@ std::vector<std::string> result_file_names(const RunState& state);
 // The run's input files (Alms, PDB, data, conditions and command files) by the names it opened them,
 // then as absolute paths: no result may replace one.
 std::vector<std::string> result_inputs(const RunState& state);
+// What a result of the kind may replace when it takes its name (cmdfile::own_result): korvel6's
+// own file of that kind, never an input. unit: a free unit for reading.
+rt::ReplaceCheck own_result(const RunState& state, cmdfile::ResultKind kind, int unit);
 
 // Writes the model file of the best state (the state's placement is restored afterwards).
 void write_model_file(RunState& state, const BestState& best, const StepReport& report, double cpu);

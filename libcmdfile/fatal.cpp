@@ -15,7 +15,16 @@ namespace cmdfile {
 
 FatalPath::FatalPath(std::string error_file, std::string program, std::optional<int> log)
     : error_file_(std::move(error_file)), program_(std::move(program)), log_(log),
-      buffer_(rt::blank_text(message_length)) {}
+      buffer_(rt::blank_text(message_length)) {
+  note_found();
+}
+
+void FatalPath::set_error_file(std::string error_file) {
+  error_file_ = std::move(error_file);
+  note_found();
+}
+
+void FatalPath::note_found() const { found_ = rt::file_identity(error_file_); }
 
 void FatalPath::set_message(std::string_view text) { buffer_ = rt::fixed_text(message_length, text); }
 
@@ -32,35 +41,42 @@ void FatalPath::set_message(std::string_view text, std::string_view name) {
 
 namespace {
 
-// Opens the error file anew; false (with a line on standard error) when it cannot be written.
-bool open_error_file(const std::string& name) {
-  rt::OpenOptions options;
-  options.status = rt::FileStatus::replace;
-  options.action = rt::Action::write;
-  const int status = rt::open_unit(error_unit, name, options);
-  if (status == rt::ok) return true;
+// The line on standard error of an error file that cannot be written.
+void report_unwritten(const std::string& name) {
   rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::last_failure_reason()}));
-  return false;
-}
-
-// Closes the error file; a write or close that failed leaves the earlier file, is reported on
-// standard error and gives false.
-bool close_error_file(const std::string& name) {
-  if (rt::close_unit(error_unit) == rt::ok) return true;
-  rt::write_error_line(rt::list_record({" Cannot write the error file " + name + ": " + rt::last_failure_reason()}));
-  return false;
 }
 
 }  // namespace
+
+bool FatalPath::open_error_file() const {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  options.may_replace = [found = found_](const std::string& path) {
+    return !rt::file_exists(path) || rt::is_empty_file(path) || rt::file_identity(path).same_as(found);
+  };
+  if (rt::open_unit(error_unit, error_file_, options) == rt::ok) return true;
+  report_unwritten(error_file_);
+  return false;
+}
+
+bool FatalPath::close_error_file() const {
+  if (rt::close_unit(error_unit) != rt::ok) {
+    report_unwritten(error_file_);
+    return false;
+  }
+  note_found();  // the run's own report, which it may write again
+  return true;
+}
 
 void FatalPath::write_fatal_file() const {
   const std::vector<std::string> lines = {
       rt::list_record({" " + program_ + " --E- Fatal error running the program"}),
       rt::list_record({std::string_view(buffer_).substr(0, R02LEN(buffer_))})};
   for (const std::string& line : lines) rt::write_error_line(line);
-  if (!open_error_file(error_file_)) return;
+  if (!open_error_file()) return;
   for (const std::string& line : lines) rt::write_line(error_unit, line);
-  close_error_file(error_file_);
+  close_error_file();
 }
 
 void FatalPath::stop() const {
@@ -70,13 +86,22 @@ void FatalPath::stop() const {
 
 void FatalPath::write_normal_termination() const {
   // Without its report the run does not count as ended normally.
-  if (!open_error_file(error_file_)) throw FatalStop();
+  if (!open_error_file()) throw FatalStop();
   rt::write_list(error_unit, {" Normal termination"});
   rt::write_line(error_unit, "");
-  if (!close_error_file(error_file_)) throw FatalStop();
+  if (!close_error_file()) throw FatalStop();
 }
 
-void FatalPath::remove_error_file() const { rt::remove_file(error_file_); }
+void FatalPath::remove_error_file() {
+  // Only the report the run found there (or an empty file): a file another program wrote under the
+  // name since stays, and the error file is then not written.
+  if (rt::file_identity(error_file_).same_as(found_) || rt::is_empty_file(error_file_)) {
+    rt::remove_file(error_file_);
+    note_found();
+  } else {
+    found_ = {};
+  }
+}
 
 namespace {
 
@@ -91,6 +116,7 @@ void log_answer_stop(std::optional<int> log, const AnswerStop& stop) {
 }  // namespace
 
 int FatalPath::run(const std::function<void()>& body) {
+  note_found();  // what stands under the error file's name as the run starts is the run's to replace
   try {
     body();
   } catch (const FatalStop& s) {

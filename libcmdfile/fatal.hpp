@@ -3,7 +3,11 @@
 // error file is written anew with the program's fatal line and the buffer, the same two lines go
 // to standard error, and the run stops with status 1. A completed run writes " Normal
 // termination" and an empty record there instead. An error file that cannot be written is
-// reported on standard error; at the end of a completed run that ends the run with status 1.
+// reported on standard error; at the end of a completed run that ends the run with status 1. The
+// error file replaces only the file that stood under its name when the run started or named it
+// (an earlier run's report, until the run removes it), the run's own report or an empty file: a
+// file that another program put there during the run stays, and the error file is then not
+// written.
 // korvel6 (korvel.err, "KorVel") and trelk8e (pandor.err, "Pandor") share it.
 #pragma once
 
@@ -11,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "directories.hpp"
 
 #include "stop.hpp"
 
@@ -52,8 +58,9 @@ class FatalPath {
   // throws FatalStop.
   void write_normal_termination() const;
   // Removes the error file of an earlier run, so that a run that ends in any other way than the
-  // two above never leaves a stale report behind.
-  void remove_error_file() const;
+  // two above never leaves a stale report behind: the file that stood there when the run started
+  // or named it, or an empty one; a file another program wrote there since stays.
+  void remove_error_file();
 
   // Runs body and gives the exit status: 0 when it returns or stops with status 0; 1 after the
   // fatal path; 1 after any other stop or failure, which takes the fatal path first: the buffer
@@ -66,12 +73,20 @@ class FatalPath {
 
   const std::string& error_file() const { return error_file_; }
   // Names the error file anew: the run's folder is known only once its first files are.
-  void set_error_file(std::string error_file) { error_file_ = std::move(error_file); }
+  void set_error_file(std::string error_file);
 
  private:
   void write_fatal_file() const;
+  // Notes the file under the error file's name now (device and inode), which the run may replace.
+  void note_found() const;
+  // Opens the error file anew; false (said on standard error) when it cannot be written.
+  bool open_error_file() const;
+  // Closes it; false (said on standard error) when a write, the close or the taking of the name
+  // failed, the file under the name left as it was.
+  bool close_error_file() const;
 
   std::string error_file_;
+  mutable rt::FileIdentity found_;  // noted again whenever the run writes its report
   std::string program_;
   std::optional<int> log_;
   std::string buffer_;

@@ -1,6 +1,8 @@
 // The logs and result files of korvel6 and trelk8e, and the refusal of a log name.
 #include "logfiles.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -143,19 +145,39 @@ bool own_result_name(const std::string& file, const std::string& path, const std
          normal_path(path) == normal_path(result_path(folder, std::string(self.error_file)));
 }
 
+// True when the regular file at path has the layout of program's result of the kind.
+bool own_layout(const std::string& path, const ResultProgram& program, ResultKind kind, int unit) {
+  switch (kind) {
+    case ResultKind::model: return model_program(path, unit) == &program;
+    case ResultKind::fit: return is_fit_file(path, unit);
+    case ResultKind::plot: return is_plot_file(path, unit);
+    case ResultKind::curve: return is_theoretical_curve_file(path, unit);
+  }
+  return false;
+}
+
 // True when file (at path) is one of the result names of the identificator id that the program
 // self writes (ID.pdb, ID-N.fit and, for korvel6, ID-N.svg for any curve number N) and the file
 // there is neither of that program's own layout nor empty.
 bool foreign_result(const std::string& file, const std::string& path, const std::string& id,
                     const ResultProgram& self, int unit) {
   if (rt::is_empty_file(path)) return false;  // nothing in it can be lost
-  if (file == id + ".pdb") return model_program(path, unit) != &self;
-  if (curve_result_name(file, id, ".fit")) return !is_fit_file(path, unit);
-  if (self.plots && curve_result_name(file, id, ".svg")) return !is_plot_file(path, unit);
+  if (file == id + ".pdb") return !own_layout(path, self, ResultKind::model, unit);
+  if (curve_result_name(file, id, ".fit")) return !own_layout(path, self, ResultKind::fit, unit);
+  if (self.plots && curve_result_name(file, id, ".svg")) return !own_layout(path, self, ResultKind::plot, unit);
   return false;
 }
 
 }  // namespace
+
+rt::ReplaceCheck own_result(const ResultProgram& program, ResultKind kind, std::vector<std::string> inputs, int unit) {
+  return [&program, kind, inputs = std::move(inputs), unit](const std::string& path) {
+    if (!rt::file_exists(path)) return true;
+    if (!rt::is_regular_file(path)) return rt::is_symbolic_link(path);
+    if (!result_replacing_input({path}, "", inputs).first.empty()) return false;
+    return rt::is_empty_file(path) || own_layout(path, program, kind, unit);
+  };
+}
 
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder) {
@@ -205,18 +227,23 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
   return "";
 }
 
-std::string open_new_log(int unit, const std::string& path, const std::string& name) {
+std::string open_new_log(int unit, const std::string& path, const std::string& name, const ResultProgram& program) {
   const std::string key = normal_path(path);
-  switch (rt::create_locked(key)) {
+  const auto own_log = [&program, unit](const std::string& at) {
+    return !rt::file_exists(at) || rt::is_empty_file(at) || log_program(at, unit) == &program;
+  };
+  switch (rt::create_locked(key, own_log)) {
     case rt::LockResult::held_elsewhere: return held_elsewhere(name);
-    case rt::LockResult::failed: return " Error opening log file " + name;
+    case rt::LockResult::refused: return " Error opening log file " + name + ": " + std::string(rt::written_meanwhile);
+    case rt::LockResult::failed: return " Error opening log file " + name + ": " + std::strerror(errno);
     case rt::LockResult::taken: break;
   }
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::write;
   options.position = rt::Position::append;
-  if (rt::open_unit(unit, key, options) != rt::ok) return " Error opening log file " + name;
+  if (rt::open_unit(unit, key, options) != rt::ok)
+    return " Error opening log file " + name + ": " + rt::last_failure_reason();
   return "";
 }
 

@@ -8,6 +8,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "new_files.hpp"
 
 namespace cmdfile {
 
@@ -24,6 +27,18 @@ inline constexpr ResultProgram korvel_program{"korvel6", "=== KORVEL06  started 
                                               "korvel.err"};
 inline constexpr ResultProgram trelk_program{"trelk8e", "=== TRELK08  started at", "REMARK Ang:", false, true,
                                              "pandor.err"};
+
+// The result files that a run writes beside its log, each known by its layout.
+enum class ResultKind { model, fit, plot, curve };
+
+// What a result of program of the kind may replace when it takes its name, by the rules the run
+// checked the name by at its start (log_name_refusal, result_files_refusal, the theoretical curve
+// files' check): nothing (a dangling link neither), a link to something that is not a regular file
+// (the link is replaced, never followed), an empty file, or a file of the program's own layout of
+// that kind; never one of the run's inputs (names as the run opened them, or absolute paths;
+// compared as files), a folder or a pipe. unit: a free unit for reading (the result's own, which
+// its close has given up).
+rt::ReplaceCheck own_result(const ResultProgram& program, ResultKind kind, std::vector<std::string> inputs, int unit);
 
 // The program whose log the regular file at path is, nullptr when it is none of theirs (or cannot
 // be read). unit: a free unit for reading.
@@ -54,13 +69,16 @@ bool is_plot_file(const std::string& path, int unit);
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder = "");
 
-// Puts the run's new log under path (shown as name) and opens it on unit for writing: the earlier
-// file under the name is unlinked once its lock is taken, and the new file is created and locked
-// before another run can take the name (rt::create_locked), so that of two runs started together
-// on one log one is refused and never truncates the other's log. The lock is held until the
-// process ends. "" when the log is open, else the refusal: " Another run is writing the log file
-// NAME: give another name", or " Error opening log file NAME".
-std::string open_new_log(int unit, const std::string& path, const std::string& name);
+// Puts the run's new log of program under path (shown as name) and opens it on unit for writing:
+// the new file is made locked beside the name and takes it only while the name holds nothing, or
+// the file checked there: locked by this run, and (checked again as at the log name's answer) an
+// earlier log of program or an empty file (rt::create_locked), so that of two runs started
+// together on one log one is refused and never truncates the other's log, and a file another
+// program put under the name meanwhile stays. The lock is held until the process ends. "" when the
+// log is open, else the refusal: " Another run is writing the log file NAME: give another name",
+// or " Error opening log file NAME: " and the reason (the system's, or that another program wrote
+// it during the run).
+std::string open_new_log(int unit, const std::string& path, const std::string& name, const ResultProgram& program);
 // Gives the lock up (at the end of a run: the process may go on, as a test does).
 void unlock_log(const std::string& path);
 

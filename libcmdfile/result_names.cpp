@@ -80,10 +80,11 @@ void stop_writing(const std::string& name) {
   throw rt::Stop(" Error writing file " + name + ": " + rt::last_failure_reason(), 1);
 }
 
-void open_result(int unit, const std::string& folder, const std::string& name) {
+void open_result(int unit, const std::string& folder, const std::string& name, const rt::ReplaceCheck& may_replace) {
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
+  options.may_replace = may_replace;
   if (rt::open_unit(unit, result_path(folder, name), options) != rt::ok) stop_writing(name);
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "new_files.hpp"
+
 namespace cmdfile {
 
 // The first of the result file names (written in the folder folder, the working folder when empty)
@@ -48,11 +50,13 @@ std::string folder_of(const std::string& path);
 std::string result_path(const std::string& folder, const std::string& name);
 
 // Opens unit for writing the result file name in folder from its start: the run-time layer writes
-// a new file and gives it the name at the close, so the earlier file stays whole until then. A
-// file that does not open stops the run (stop_writing).
-void open_result(int unit, const std::string& folder, const std::string& name);
-// Closes the unit of the result file name; a write or close that failed stops the run, the earlier
-// file under the name left as it was.
+// a new file and gives it the name at the close, so the earlier file stays whole until then, and
+// only when the name then holds nothing or a file that may_replace lets go (own_result). A file
+// that does not open stops the run (stop_writing).
+void open_result(int unit, const std::string& folder, const std::string& name, const rt::ReplaceCheck& may_replace);
+// Closes the unit of the result file name; a write or close that failed, or a file that another
+// program put under the name during the run, stops the run, the file under the name left as it
+// was.
 void close_result(int unit, const std::string& name);
 // Opens unit on the log at path (shown as name) for appending; a log that does not open stops the
 // run (stop_writing).
@@ -60,7 +64,8 @@ void open_log_for_appending(int unit, const std::string& path, const std::string
 // Puts what the run has written on unit, the log name, into the file at once (its start lines:
 // a reader then knows it as the program's log); a write that failed stops the run (stop_writing).
 void flush_log(int unit, const std::string& name);
-// Stops the run (status 1) with " Error writing file NAME: " and the system's reason.
+// Stops the run (status 1) with " Error writing file NAME: " and the reason (the system's, or
+// that another program wrote it during the run).
 [[noreturn]] void stop_writing(const std::string& name);
 // Runs write, which writes records of the result file name on unit: a stop that a library writer
 // throws because a write on the unit failed becomes the stop of stop_writing.

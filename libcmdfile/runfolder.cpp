@@ -60,6 +60,7 @@ bool hold(const std::string& key) {
   switch (rt::lock_file(key)) {
     case rt::LockResult::held_elsewhere: return false;
     case rt::LockResult::taken: held_folders().push_back({key, 1}); return true;
+    case rt::LockResult::refused:  // (create_locked gives it, never lock_file)
     case rt::LockResult::failed: return true;  // a file system that takes no lock
   }
   return true;

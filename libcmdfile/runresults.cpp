@@ -52,8 +52,9 @@ std::vector<std::string> chi_records(const std::string& text, const std::vector<
 }
 
 void write_fit_file(int unit, const std::string& folder, const std::string& name, double chi2, int n, const double* s,
-                    const double* intensity, const double* weight, const double* ifit) {
-  open_result(unit, folder, name);
+                    const double* intensity, const double* weight, const double* ifit,
+                    const rt::ReplaceCheck& may_replace) {
+  open_result(unit, folder, name, may_replace);
   rt::write_formatted(unit, "(' sExp iExp Err iFit // ChiExp = ',F6.2)", {std::sqrt(chi2)});
   for (int j = 0; j < n; ++j)
     rt::write_formatted(unit, "(F8.5,20E15.6)", {s[j], intensity[j], 1.0 / std::sqrt(weight[j]), ifit[j]});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fatal.hpp"
+#include "new_files.hpp"
 
 namespace cmdfile {
 
@@ -36,10 +37,12 @@ void refuse_non_finite_goal(FatalPath& fatal, const std::vector<double>& chi2, d
                             const std::vector<std::string>& ordinals);
 
 // Writes the fit file name in folder (the working folder when empty) whole on unit: the record of
-// sqrt(chi2), then per point s, the measured intensity, 1/sqrt(w) and the fitted curve. A write
-// that fails stops the run naming the file (close_result).
+// sqrt(chi2), then per point s, the measured intensity, 1/sqrt(w) and the fitted curve. It takes
+// its name when may_replace lets go what stands there (open_result); a write that fails, or a file
+// another program put under the name, stops the run naming the file (close_result).
 void write_fit_file(int unit, const std::string& folder, const std::string& name, double chi2, int n, const double* s,
-                    const double* intensity, const double* weight, const double* ifit);
+                    const double* intensity, const double* weight, const double* ifit,
+                    const rt::ReplaceCheck& may_replace);
 
 // The chi^2 of every curve, in order (any curve type with a member chi2).
 template <class Curves>

@@ -43,22 +43,40 @@ bool written_by_pre_trelk(const std::string& path, int unit) {
          }) == rt::RecordsRead::whole;
 }
 
-std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs) {
+namespace {
+
+// Why the model may not replace what stands under name, "" when it may: the name is one of the
+// inputs (by identity), something other than a regular file, or a file that pre_trelk did not
+// write (read on unit). The rule of the answer's check and of the moment the model takes the name.
+std::string replace_refusal(const std::string& name, const std::vector<std::string>& inputs, int unit) {
   const std::string remedy = ": give another name";
   for (const std::string& input : inputs)
     if (rt::same_file(name, input)) return cmdfile::result_replacing_input_message({name, input}, "give another name");
-  const std::string folder = cmdfile::folder_of(name);
-  if (!rt::is_directory(folder)) {
-    if (rt::file_exists(folder)) return " Result file " + name + " lies in " + folder + ", which is not a folder" + remedy;
-    return " Result file " + name + " lies in folder " + folder + ", which does not exist" + remedy;
-  }
   if (rt::file_exists(name)) {
     if (!rt::is_regular_file(name)) return " Result file " + name + " is not a regular file" + remedy;
     if (!written_by_pre_trelk(name, unit))
       return " Result file " + name + " exists and was not written by pre_trelk" + remedy;
   }
+  return "";
+}
+
+}  // namespace
+
+std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs) {
+  const std::string remedy = ": give another name";
+  const std::string folder = cmdfile::folder_of(name);
+  if (!rt::is_directory(folder)) {
+    if (rt::file_exists(folder)) return " Result file " + name + " lies in " + folder + ", which is not a folder" + remedy;
+    return " Result file " + name + " lies in folder " + folder + ", which does not exist" + remedy;
+  }
+  if (const std::string refusal = replace_refusal(name, inputs, unit); !refusal.empty()) return refusal;
   rt::remove_leftover_new_files(name);  // a killed run's new file of this name
-  if (rt::open_unit(unit, name, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  // Another program may put a file under the name while the model is written: checked again then.
+  options.may_replace = [inputs, unit](const std::string& path) { return replace_refusal(path, inputs, unit).empty(); };
+  if (rt::open_unit(unit, name, options) != rt::ok)
     return " Result file " + name + " cannot be created: " + rt::last_failure_reason() + remedy;
   return "";
 }

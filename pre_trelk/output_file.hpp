@@ -16,10 +16,13 @@ bool written_by_pre_trelk(const std::string& path, int unit);
 // of the inputs (by device and inode, so also through another name or a hard link), lies in a
 // folder that does not exist, names something other than a regular file, names an existing file
 // that pre_trelk did not write (its layout is read on unit), or the file cannot be created. The new
-// file that a killed run left beside the name goes before the new one is made.
+// file that a killed run left beside the name goes before the new one is made. The name is checked
+// again by the same rules when the model takes it (another program, or another pre_trelk run, may
+// have written a file there meanwhile: a model of pre_trelk's is replaced, any other file stays).
 std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs);
 
-// Writes the records on unit, open for writing under name, and closes it. A failed write or close
-// discards the new file, keeps what the name held before and stops the run (status 1) with a line
-// on standard error naming the file and the system's reason.
+// Writes the records on unit, open for writing under name, and closes it. A failed write or close,
+// or a file under the name that may not be replaced (written by another program during the run),
+// discards the new file, keeps what the name holds and stops the run (status 1) with a line on
+// standard error naming the file and the reason.
 void write_initial_structure(int unit, const std::string& name, const std::vector<std::string>& records);

@@ -11,8 +11,11 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -82,6 +85,12 @@ bool remove_file(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+FileIdentity file_identity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || path.find('\0') != std::string::npos || ::lstat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true, S_ISDIR(st.st_mode)};
+}
+
 bool same_file(const std::string& a, const std::string& b) {
   if (a.find('\0') != std::string::npos || b.find('\0') != std::string::npos) return false;
   struct stat sa {}, sb {};
@@ -143,103 +152,93 @@ LockResult lock_file(const std::string& path) {
 
 namespace {
 
-// The descriptor of this process's lock on the folder at path, -1 when it holds none.
-int own_folder_lock(const std::string& path) {
-  struct stat folder {}, held {};
-  if (::stat(path.c_str(), &folder) != 0) return -1;
+// The descriptor of this process's lock on the file or folder at path, -1 when it holds none.
+int own_lock_of(const std::string& path) {
+  struct stat there {}, held {};
+  if (::stat(path.c_str(), &there) != 0) return -1;
   for (const auto& [key, fd] : held_locks())
-    if (::fstat(fd, &held) == 0 && held.st_dev == folder.st_dev && held.st_ino == folder.st_ino) return fd;
+    if (::fstat(fd, &held) == 0 && held.st_dev == there.st_dev && held.st_ino == there.st_ino) return fd;
   return -1;
-}
-
-// Removes the dangling link under path. Nothing can open it, so nothing holds its lock: the
-// removal waits for the lock of its folder (a second or so at most), so that no other process
-// removing it too takes away what a third one put under the name meanwhile. taken when the name is
-// free of it, held_elsewhere when the folder's lock stays held, failed when it cannot go.
-LockResult remove_dangling_link(const std::string& path) {
-  const std::string folder = fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path().string();
-  int fd = own_folder_lock(folder);
-  const bool own = fd >= 0;
-  if (!own) {
-    fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return LockResult::failed;
-    LockResult lock = LockResult::held_elsewhere;
-    for (int wait = 0; wait < 200 && (lock = lock_now(fd)) == LockResult::held_elsewhere; ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (lock == LockResult::held_elsewhere) {  // (failed: a file system that takes no lock)
-      ::close(fd);
-      return lock;
-    }
-  }
-  struct stat target {};
-  LockResult result = LockResult::taken;
-  if (is_symbolic_link(path) && ::stat(path.c_str(), &target) != 0 && ::unlink(path.c_str()) != 0 && errno != ENOENT)
-    result = LockResult::failed;
-  const int saved = errno;
-  if (!own) ::close(fd);
-  errno = saved;
-  return result;
 }
 
 }  // namespace
 
-LockResult create_locked(const std::string& path) {
+Claim::Claim(const std::string& path, std::chrono::milliseconds wait) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    reason_ = EINVAL;
+    return;
+  }
+  if (own_lock_of(path) >= 0) {
+    result_ = LockResult::taken;
+    return;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) {
+    reason_ = errno;
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + wait;
+  while ((result_ = lock_now(fd_)) == LockResult::held_elsewhere && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (result_ == LockResult::failed) result_ = LockResult::taken;  // a file system that takes no lock
+}
+
+Claim::~Claim() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Claim::holds(const std::string& path) const {
+  struct stat now {}, held {};
+  return fd_ >= 0 && result_ == LockResult::taken && ::stat(path.c_str(), &now) == 0 && ::fstat(fd_, &held) == 0 &&
+         now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+LockResult Claims::claim(const std::string& path, std::chrono::milliseconds wait, int& reason) {
+  for (const auto& claim : held_)
+    if (claim->holds(path)) return LockResult::taken;
+  const Claim& claim = *held_.emplace_back(std::make_unique<Claim>(path, wait));
+  reason = claim.reason();
+  return claim.result();
+}
+
+LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace) {
   if (path.empty() || path.find('\0') != std::string::npos) {
     errno = EINVAL;
     return LockResult::failed;
   }
-  auto& locks = held_locks();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // The file under the name: this process's own lock, or one taken now.
-    auto held = locks.find(path);
-    int earlier = held != locks.end() && under_name(path, held->second) ? held->second : -1;
-    const bool own = earlier >= 0;
-    if (!own) {
-      earlier = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      if (earlier >= 0) {
-        // A file system that takes no lock (flock refused) leaves the name to the steps below alone.
-        const LockResult lock = lock_now(earlier);
-        if (lock == LockResult::held_elsewhere || !under_name(path, earlier)) {
-          ::close(earlier);
-          if (lock == LockResult::held_elsewhere) return lock;
-          continue;  // replaced meanwhile: look again
-        }
-      } else if (errno != ENOENT) {
-        return LockResult::failed;
-      }
+  std::string created;
+  int slot = -1;
+  const int fd = new_files::create_file(path, created, slot);
+  if (fd < 0) return LockResult::failed;
+  // The claims on the files found under the name, held until the name is taken: no other process
+  // takes such a file for its own meanwhile, and one whose lock another process holds (its log)
+  // stays.
+  std::optional<Claims> claims(std::in_place);
+  const auto check = [&](const std::string& at) {
+    int reason = 0;
+    const LockResult claimed = claims->claim(at, std::chrono::milliseconds(0), reason);
+    if (claimed == LockResult::held_elsewhere) return new_files::Found::held;
+    if (claimed == LockResult::failed && reason != ENOENT) {
+      errno = reason;
+      return new_files::Found::unreadable;
     }
-    if (earlier < 0 && is_symbolic_link(path)) {
-      const LockResult removed = remove_dangling_link(path);
-      if (removed != LockResult::taken) return removed;
-      continue;
-    }
-    if (earlier >= 0 && ::unlink(path.c_str()) != 0) {
-      const int saved = errno;
-      if (!own) ::close(earlier);
-      errno = saved;
-      return LockResult::failed;
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    const int created_errno = errno;
-    if (!own && earlier >= 0) ::close(earlier);
-    if (fd < 0) {
-      // Another process put a file under the name since: it may be that process's new log.
-      if (created_errno == EEXIST) {
-        if (earlier >= 0) return LockResult::held_elsewhere;
-        continue;
-      }
-      errno = created_errno;
-      return LockResult::failed;
-    }
-    // A second process may have opened the new file and locked it before this one could.
-    if (lock_now(fd) == LockResult::held_elsewhere || !under_name(path, fd)) {
-      ::close(fd);
-      return LockResult::held_elsewhere;
-    }
+    return !may_replace || may_replace(at) ? new_files::Found::replaceable : new_files::Found::foreign;
+  };
+  const new_files::Taken taken = new_files::take_name(created, path, check);
+  const int reason = errno;
+  new_files::forget(slot);
+  claims.reset();
+  if (taken == new_files::Taken::taken) {
     keep_lock(path, fd);
     return LockResult::taken;
   }
-  return LockResult::held_elsewhere;
+  ::close(fd);
+  errno = reason;
+  switch (taken) {
+    case new_files::Taken::held: return LockResult::held_elsewhere;
+    case new_files::Taken::foreign: return LockResult::refused;
+    default: return LockResult::failed;
+  }
 }
 
 bool wait_for_lock(const std::string& path) {

@@ -3,8 +3,13 @@
 // file operation. No call throws; failures come back as false or an empty result.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "new_files.hpp"
 
 namespace rt {
 
@@ -27,6 +32,21 @@ bool make_directories(const std::string& path);
 bool list_files(const std::string& folder, std::vector<std::string>& names);
 // Unlinks the file (not a folder); true when nothing is left under the name.
 bool remove_file(const std::string& path);
+// What stands under a path itself (a link, not the file it points to): its device and inode, so
+// that a file is known again by its identity, whatever name it has then. present is false when
+// nothing stands there.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool present = false;
+  bool directory = false;
+  // True when both are present and one file.
+  bool same_as(const FileIdentity& other) const {
+    return present && other.present && device == other.device && inode == other.inode;
+  }
+};
+FileIdentity file_identity(const std::string& path);
+
 // True when both names exist and are one file (the same device and inode: hard links, links and
 // other spellings of one path included).
 bool same_file(const std::string& a, const std::string& b);
@@ -34,18 +54,56 @@ bool same_file(const std::string& a, const std::string& b);
 // Advisory locks (flock) that tell two processes writing one file (or working in one folder) apart.
 // lock_file takes an exclusive lock on the file or folder now under path and holds it until
 // unlock_file or the process ends; called again for the same path after the file was replaced, it
-// moves the lock to the new file. A lock goes with the process that holds it.
-enum class LockResult { taken, held_elsewhere, failed };
+// moves the lock to the new file. A lock goes with the process that holds it. create_locked gives
+// refused when the file under the name is one its check refuses.
+enum class LockResult { taken, held_elsewhere, failed, refused };
 LockResult lock_file(const std::string& path);
 void unlock_file(const std::string& path);
 // Puts a new empty file under path and holds its lock as lock_file does, in steps that no second
-// process can come between: the file under the name (the one a link there points to) is locked
-// before the name is unlinked, and the new file is created exclusively and locked while it is the
-// one under the name. held_elsewhere when another process holds the lock of the file under the
-// name or takes the name meanwhile (the name is then that process's); failed (errno set) when the
-// name cannot be unlinked or created. On a file system that takes no flock (some network file
-// systems) the new file is put under the name all the same, without a lock.
-LockResult create_locked(const std::string& path);
+// process can come between: the new file is made locked beside the name (a new file of
+// new_files.hpp) and takes the name only while the name holds nothing, or the file that was
+// checked there (new_files::take_name). Checked there: its lock is taken (held_elsewhere when
+// another process holds it), and may_replace (when given) must let it go (else refused; the file
+// stays). held_elsewhere too when another process puts its own locked file under the name
+// meanwhile; failed (errno set) when the new file cannot be made, or the file under the name not
+// opened to be locked. On a file system that takes no flock (some network file systems) the new
+// file is put under the name all the same, without a lock.
+LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace = {});
+// A claim on the file or folder at path (a link followed): its exclusive lock, waiting at most
+// wait for another process to give it up, or this process's own lock of it (lock_file,
+// create_locked), held for the claim's lifetime. Only one process at a time holds the claim on one
+// file: the steps of replacing a file under a name that other processes may take at the same
+// instant go one after another.
+class Claim {
+ public:
+  Claim(const std::string& path, std::chrono::milliseconds wait);
+  ~Claim();
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  // taken (also on a file system that takes no lock), held_elsewhere, or failed when nothing can
+  // be opened there (reason: its errno).
+  LockResult result() const { return result_; }
+  int reason() const { return reason_; }
+  // True when the claim holds the file now at path.
+  bool holds(const std::string& path) const;
+
+ private:
+  int fd_ = -1;
+  LockResult result_ = LockResult::failed;
+  int reason_ = 0;
+};
+
+// The claims of one taking of a name, held until it ends: a file checked again keeps the claim
+// taken on it before (a second lock of this process on it would wait for the first).
+class Claims {
+ public:
+  // Claims the file at path (Claim): its result, and in reason the errno of a failed one.
+  LockResult claim(const std::string& path, std::chrono::milliseconds wait, int& reason);
+
+ private:
+  std::vector<std::unique_ptr<Claim>> held_;
+};
+
 // Waits until this process holds the exclusive lock of the file now under path (an empty file is
 // created there when the name is free) and holds it as lock_file does, until unlock_file: a file
 // that its writers replace by a rename is locked anew under its name after each. False when no

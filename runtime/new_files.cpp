@@ -1,9 +1,10 @@
-// The new files of whole writes: their names, their creation, the signal handlers that remove them
-// and the removal of those a killed run left.
+// The new files of whole writes: their names, their creation and lock, the signal handlers that
+// remove them, the taking of their names and the removal of those a killed run left.
 #include "new_files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,12 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
+
+#include "directories.hpp"
 
 namespace rt {
 namespace {
@@ -120,12 +125,6 @@ int hold_pending(const std::string& path) {
   return -1;
 }
 
-bool is_pending(const std::string& absolute) {
-  for (int i = 0; i < pending_slots; ++i)
-    if (pending_used[i] && absolute == pending_paths[i]) return true;
-  return false;
-}
-
 // The folder part of path with its '/' ("" for a name in the working folder) and the file name.
 void split(const std::string& path, std::string& folder, std::string& name) {
   const std::size_t slash = path.rfind('/');
@@ -133,18 +132,51 @@ void split(const std::string& path, std::string& folder, std::string& name) {
   name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new file beside path for writing; its descriptor, or -1 with errno set.
+// Creates a new file beside path for writing, locked before it has its name: made without a name
+// (O_TMPFILE), locked, then linked under the new file's name, so that no clean-up can find it
+// unlocked. Where the file system makes no file without a name, it is created under its name and
+// locked at once (a clean-up in that instant could take it). Its descriptor, or -1 with errno set.
 int create_beside(const std::string& path, std::string& created) {
+  std::string folder, name;
+  split(path, folder, name);
+  // The new file keeps the permissions of the file it replaces.
+  struct stat earlier {};
+  const bool keep_mode = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+  const auto made = [&](int fd) {
+    ::flock(fd, LOCK_EX | LOCK_NB);  // a file no other process can have opened yet
+    if (keep_mode) ::fchmod(fd, earlier.st_mode & 07777);
+  };
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+  if (fd >= 0) {
+    made(fd);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string candidate = new_file_name(path);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        created = std::move(candidate);
+        return fd;
+      }
+      if (errno == EEXIST) continue;
+      const int reason = errno;
+      ::close(fd);
+      errno = reason;
+      if (reason != ENOENT) return -1;
+      break;  // no /proc to link from: the file is made under its name below
+    }
+    if (errno == EEXIST) {
+      ::close(fd);
+      return -1;
+    }
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = new_file_name(path);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;
     }
-    // The new file keeps the permissions of the file it replaces.
-    if (struct stat earlier {}; ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode))
-      ::fchmod(fd, earlier.st_mode & 07777);
+    made(fd);
     created = std::move(candidate);
     return fd;
   }
@@ -160,6 +192,63 @@ bool is_new_file_of(const std::string& entry, const std::string& name) {
   for (const char c : drawn)
     if (c == '\0' || std::strchr(name_letters, c) == nullptr) return false;
   return entry.compare(start.size() + random_length, mark_length, mark_of(name, drawn)) == 0;
+}
+
+// Removes the regular file at path when no process holds its lock: it is locked here first, and
+// removed only while it is the file under the name. A file that cannot be opened, or whose file
+// system takes no lock, stays: nothing tells whether a running process writes it.
+bool remove_unheld(const std::string& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat held {};
+  const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                       ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                       held.st_ino == named.st_ino && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+std::function<void(const std::string&)>& before_taking_hook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+// Moves from to the name to when nothing stands there at that instant: 0, or -1 with errno
+// (EEXIST when something does).
+int move_to_free_name(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without that rename: a hard link fails on a taken name too.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return -1;
+  // Nor links: the name is looked at once more, and the rename leaves the instant between open.
+  if (file_identity(to).present) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
+}
+
+// Swaps the files under the names a and b: 0, or -1 with errno (EINVAL on a file system that
+// cannot).
+int swap_names(const std::string& a, const std::string& b) {
+  return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+}
+
+new_files::Taken verdict(new_files::Found found) {
+  switch (found) {
+    case new_files::Found::foreign: return new_files::Taken::foreign;
+    case new_files::Found::held: return new_files::Taken::held;
+    case new_files::Found::unreadable: return new_files::Taken::failed;
+    case new_files::Found::replaceable: break;
+  }
+  return new_files::Taken::taken;
 }
 
 }  // namespace
@@ -187,13 +276,8 @@ int remove_leftover_new_files(const std::string& path) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return 0;
   int removed = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!is_new_file_of(entry->d_name, name)) continue;
-    const std::string leftover = folder + entry->d_name;
-    struct stat st {};
-    if (::lstat(leftover.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || is_pending(absolute_path(leftover))) continue;
-    if (::unlink(leftover.c_str()) == 0) ++removed;
-  }
+  while (const dirent* entry = ::readdir(dir))
+    if (is_new_file_of(entry->d_name, name) && remove_unheld(folder + entry->d_name)) ++removed;
   ::closedir(dir);
   return removed;
 }
@@ -202,14 +286,26 @@ void take_file_size_limit_as_write_error() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace new_files {
 
-std::FILE* create(const std::string& path, std::string& created, int& slot) {
+int create_file(const std::string& path, std::string& created, int& slot) {
+  const EndingSignalsWait wait;
+  const int fd = create_beside(path, created);
+  if (fd >= 0) slot = hold_pending(created);
+  return fd;
+}
+
+std::FILE* create(const std::string& path, std::string& created, int& slot, int& lock) {
   const EndingSignalsWait wait;
   const int fd = create_beside(path, created);
   if (fd < 0) return nullptr;
-  std::FILE* fp = ::fdopen(fd, "wb");
+  // The lock belongs to the open file, which this second descriptor keeps open after the stream's
+  // close, until the new file has its name.
+  lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  std::FILE* fp = lock < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!fp) {
     const int saved = errno;
     ::close(fd);
+    release(lock);
+    lock = -1;
     ::unlink(created.c_str());
     errno = saved;
     return nullptr;
@@ -222,14 +318,104 @@ void forget(int slot) {
   if (slot >= 0) pending_used[slot] = 0;
 }
 
+void release(int lock) {
+  if (lock >= 0) ::close(lock);
+}
+
 int try_create(const std::string& path) {
   const EndingSignalsWait wait;
   std::string created;
   const int fd = create_beside(path, created);
   if (fd < 0) return errno;
-  ::close(fd);
   ::unlink(created.c_str());
+  ::close(fd);
   return 0;
+}
+
+// The file checked under the name is replaced only while it is still the one there. Where the name
+// held a file, the new file and it swap names (renameat2 RENAME_EXCHANGE) in one step, so that no
+// instant is left in which a third file put under the name could be replaced unseen: the file the
+// swap moved out is the one checked (it goes), or else a file put there since the check, which is
+// checked in turn and, when it may not be replaced, swapped back under the name. The checks claim
+// (lock) what they let go, so that processes taking one name at one instant replace its files one
+// after another; a link that leads nowhere, which nothing can lock, is replaced under the claim of
+// its folder. The file checked is held open meanwhile, so that no other file can take its
+// identity. Left open: a file that a program taking no such claims puts under the name in the
+// microseconds between the swap and the swap back stays at the new file's name (this run's new
+// file is then gone); on a file system that cannot swap names the checked file is replaced by a
+// plain rename, the instant between the last look and the rename left open.
+Taken take_name(const std::string& created, const std::string& path, const FoundCheck& check) {
+  const EndingSignalsWait wait;
+  const FileIdentity mine = file_identity(created);
+  if (!mine.present) return Taken::failed;
+  // The new file goes whenever it does not take the name (only while it is still this run's).
+  const auto give_up = [&](Taken outcome) {
+    const int reason = errno;
+    if (file_identity(created).same_as(mine)) ::unlink(created.c_str());
+    errno = reason;
+    return outcome;
+  };
+  std::string folder, name;
+  split(path, folder, name);
+  const auto& hook = before_taking_hook();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int there = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (there < 0) {
+      if (errno != ENOENT) return give_up(Taken::failed);
+      if (hook) hook(path);
+      if (move_to_free_name(created, path) == 0) return Taken::taken;
+      if (errno == EEXIST) continue;  // put there meanwhile: checked now
+      return give_up(Taken::failed);
+    }
+    struct stat held {}, target {};
+    ::fstat(there, &held);
+    const FileIdentity before{static_cast<std::uint64_t>(held.st_dev), static_cast<std::uint64_t>(held.st_ino), true,
+                              S_ISDIR(held.st_mode)};
+    const auto outcome = [&]() -> std::optional<Taken> {
+      if (before.directory) {
+        errno = EISDIR;  // no file takes a folder's name
+        return give_up(Taken::failed);
+      }
+      std::optional<Claim> leads_nowhere;
+      if (S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0) {
+        leads_nowhere.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
+        if (leads_nowhere->result() == LockResult::held_elsewhere) return give_up(Taken::held);
+      }
+      const Found found = check(path);
+      const int check_reason = errno;
+      if (!file_identity(path).same_as(before)) return std::nullopt;  // replaced while it was read
+      if (found != Found::replaceable) {
+        errno = check_reason;
+        return give_up(verdict(found));
+      }
+      if (hook) hook(path);
+      if (swap_names(created, path) != 0) {
+        if (errno == ENOENT) return std::nullopt;  // the name went meanwhile
+        if (errno != EINVAL && errno != ENOSYS) return give_up(Taken::failed);
+        if (!file_identity(path).same_as(before)) return std::nullopt;
+        if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
+        return Taken::taken;
+      }
+      // The new file has the name, and its own name the file that was there.
+      const Found moved = file_identity(created).same_as(before) ? Found::replaceable : check(created);
+      if (moved == Found::replaceable) {
+        ::unlink(created.c_str());
+        return Taken::taken;
+      }
+      const int reason = errno;
+      swap_names(created, path);
+      errno = reason;
+      return give_up(verdict(moved));
+    }();
+    ::close(there);
+    if (outcome) return *outcome;
+  }
+  errno = EBUSY;  // the name changed at every look
+  return give_up(Taken::failed);
+}
+
+void set_before_taking_name(std::function<void(const std::string& path)> hook) {
+  before_taking_hook() = std::move(hook);
 }
 
 }  // namespace new_files

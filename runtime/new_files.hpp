@@ -2,22 +2,30 @@
 // name, ".NAME." and six letters or digits in the same folder (four drawn at random, then two
 // computed from NAME and those four: the mark by which a killed run's new file is known from a
 // user's own ".NAME.backup"), which the close renames over
-// the name itself (a link under the name is replaced, never followed). While a new file exists,
+// the name itself (a link under the name is replaced, never followed). A new file is locked
+// (flock) from before it has its name until it is renamed or removed, so that the clean-up of
+// another run never takes it for a killed run's. While a new file exists,
 // the signals that end a run (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPIPE,
 // SIGALRM, SIGUSR1, SIGUSR2, where the program left their default action) remove it before the
 // process ends. A run killed outright (SIGKILL) leaves it behind: the next run that writes under
 // that name clears it (remove_leftover_new_files).
+//
+// Just before a new file takes its name, the name is checked again as the run checked it at its
+// start (take_name): another program may have put a file there meanwhile, and only a file that the
+// check lets go is replaced.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
 // Removes the new files that a killed run left beside the file name path: regular files named
 // ".NAME." and six letters or digits that carry the mark of a new file of NAME, NAME being path's
-// file name, and none that this process is writing. Nothing else is touched (a user's
-// ".NAME.backup" has the length, not the mark). Gives the number removed.
+// file name, and whose lock no running process holds (this one included). Nothing else is touched
+// (a user's ".NAME.backup" has the length, not the mark). Gives the number removed.
 int remove_leftover_new_files(const std::string& path);
 
 // A name for a new file of the file name path, in its folder: ".NAME.", four letters or digits
@@ -28,18 +36,57 @@ std::string new_file_name(const std::string& path);
 // disk does, instead of ending the process with SIGXFSZ. Every program's main calls it first.
 void take_file_size_limit_as_write_error();
 
+// What a result may replace when it takes its name: given the path of a file that stands there
+// (the name itself, or the new file's name to which the taking moved it), true when the run may
+// replace it: the rule its program checked the name by at the run's start.
+using ReplaceCheck = std::function<bool(const std::string& path)>;
+
+// The reason given when a result did not take its name because another program put a file there
+// during the run.
+inline constexpr std::string_view written_meanwhile = "another program wrote it during the run";
+
 // For the units of the run-time layer.
 namespace new_files {
 
-// Creates the new file of the file name path, for writing, and makes it known to the signal
-// handlers (the signals that end a run wait meanwhile); nullptr with errno set when the folder
-// takes no new file. created: its path; slot: what forget takes.
-std::FILE* create(const std::string& path, std::string& created, int& slot);
+// Creates the new file of the file name path, for writing, locked, and makes it known to the
+// signal handlers (the signals that end a run wait meanwhile); nullptr with errno set when the
+// folder takes no new file. created: its path; slot: what forget takes; lock: a descriptor that
+// holds the lock after the stream is closed, until release.
+std::FILE* create(const std::string& path, std::string& created, int& slot, int& lock);
+// The same without a stream: the descriptor (it holds the lock), -1 with errno set.
+int create_file(const std::string& path, std::string& created, int& slot);
 // The new file in slot is renamed or removed: the handlers forget it.
 void forget(int slot);
+// Gives up the lock that create kept (-1: none).
+void release(int lock);
 // Creates the new file of path and removes it again, with the signals that end a run waiting
 // meanwhile, so that nothing stays behind: 0, or the errno of the creation.
 int try_create(const std::string& path);
+
+// What stands under a name that a new file is about to take.
+enum class Found {
+  replaceable,  // nothing the run may not replace
+  foreign,      // a file the run may not replace
+  held,         // a file whose lock another process holds
+  unreadable,   // a file that cannot be looked at (errno set)
+};
+using FoundCheck = std::function<Found(const std::string& path)>;
+
+// How the taking of a name ended.
+enum class Taken { taken, foreign, held, failed };
+
+// Gives the name path the new file created (this process's, made by create), so that no file put
+// under the name by another process is ever replaced unchecked. When the name holds nothing, the
+// new file takes it only if it still holds nothing at that instant (renameat2 RENAME_NOREPLACE);
+// when it holds a file, check decides on it (called with path), and the new file takes the name
+// only if the file there is still the one checked; what the name held goes. foreign or held (the
+// verdict of check) leave the name as it was; on every outcome but taken the new file is removed
+// (failed: errno set). The signals that end a run wait meanwhile.
+Taken take_name(const std::string& created, const std::string& path, const FoundCheck& check);
+
+// For tests: called with the name just before every move of a new file under it, after the
+// checks, so that a test can put another program's file there at that instant. Empty: none.
+void set_before_taking_name(std::function<void(const std::string& path)> hook);
 
 }  // namespace new_files
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 
+#include "directories.hpp"
 #include "new_files.hpp"
 #include "status.hpp"
 
@@ -30,6 +32,8 @@ struct FileUnit {
   std::string path;
   std::string new_path;   // the new file written whole, renamed over path at close ("" when in place)
   int pending_slot = -1;  // where the signal handlers find new_path
+  int lock = -1;          // holds new_path's lock until it is renamed or removed
+  ReplaceCheck may_replace;
   Form form = Form::formatted;
   bool scratch = false;
   bool failed = false;  // a write failed: the file is not whole
@@ -46,6 +50,7 @@ struct Units {
   std::optional<std::string> pushed_back;  // standard input after a backspace
   std::optional<std::string> last_input;
   int failure_errno = 0;  // errno of the last failed file operation
+  bool name_taken = false;  // the last failure: a result's name held another program's file
   bool screen_line_open = false;  // a prompt ends the screen's last line: nothing has ended it yet
 };
 
@@ -63,6 +68,7 @@ bool is_screen(int unit) { return unit == output_unit || unit <= 0; }
 // Records the system's reason of a failed file operation and passes the status on.
 int failure(int status) {
   units().failure_errno = errno != 0 ? errno : EIO;
+  units().name_taken = false;
   return status;
 }
 
@@ -151,9 +157,10 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   }
   if (options.status == FileStatus::scratch) mode = "w+b";
   FileUnit f;
-  if (whole) f.fp = new_files::create(path, f.new_path, f.pending_slot);
+  if (whole) f.fp = new_files::create(path, f.new_path, f.pending_slot, f.lock);
   else f.fp = std::fopen(path.c_str(), mode);
   if (!f.fp) return failure(open_failed);
+  if (whole) f.may_replace = options.may_replace;
   f.path = path;
   f.form = options.form;
   f.scratch = options.status == FileStatus::scratch;
@@ -163,27 +170,61 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
   return ok;
 }
 
-int close_unit(int unit, bool delete_file) {
-  FileUnit* f = find(unit);
-  if (!f) return unit_is_open(unit) ? ok : not_connected;
-  int rc = f->failed ? write_failed : ok;
-  if (std::fclose(f->fp) != 0 && rc == ok) rc = failure(write_failed);
-  if (!f->new_path.empty()) {
-    if (rc != ok || delete_file || f->scratch) {
-      ::unlink(f->new_path.c_str());
-    } else if (::rename(f->new_path.c_str(), f->path.c_str()) != 0) {
-      rc = failure(write_failed);
-      ::unlink(f->new_path.c_str());
-    }
-    new_files::forget(f->pending_slot);
-  } else if (delete_file || f->scratch) {
-    std::remove(f->path.c_str());
+namespace {
+
+// Gives the new file of f its name: plainly renamed over it, or, with a replace check, only while
+// the name holds nothing or a file the check lets go. ok, or write_failed with the reason.
+int give_name(const FileUnit& f) {
+  if (!f.may_replace) {
+    if (::rename(f.new_path.c_str(), f.path.c_str()) == 0) return ok;
+    const int status = failure(write_failed);
+    ::unlink(f.new_path.c_str());
+    return status;
   }
-  units().files.erase(unit);
+  // What the check lets go is claimed until the name is taken: a run of the same program that takes
+  // the name at this instant replaces it after this one (its new file claimed by its writer until
+  // then, a moment: waited for).
+  std::optional<Claims> claims(std::in_place);
+  const new_files::Taken taken = new_files::take_name(f.new_path, f.path, [&](const std::string& path) {
+    if (!f.may_replace(path)) return new_files::Found::foreign;
+    // A link to no regular file has nothing to claim (one that leads nowhere: its folder's claim).
+    if (!is_regular_file(path)) return new_files::Found::replaceable;
+    int reason = 0;
+    return claims->claim(path, std::chrono::seconds(2), reason) == LockResult::held_elsewhere
+               ? new_files::Found::held
+               : new_files::Found::replaceable;
+  });
+  claims.reset();
+  if (taken == new_files::Taken::taken) return ok;
+  if (taken == new_files::Taken::failed) return failure(write_failed);
+  units().failure_errno = 0;
+  units().name_taken = true;
+  return write_failed;
+}
+
+}  // namespace
+
+int close_unit(int unit, bool delete_file) {
+  const auto found = units().files.find(unit);
+  if (found == units().files.end()) return unit_is_open(unit) ? ok : not_connected;
+  // Off the table first: a replace check may read a file on this unit.
+  FileUnit f = std::move(found->second);
+  units().files.erase(found);
+  int rc = f.failed ? write_failed : ok;
+  if (std::fclose(f.fp) != 0 && rc == ok) rc = failure(write_failed);
+  if (!f.new_path.empty()) {
+    if (rc != ok || delete_file || f.scratch) ::unlink(f.new_path.c_str());
+    else rc = give_name(f);
+    new_files::forget(f.pending_slot);
+    new_files::release(f.lock);
+  } else if (delete_file || f.scratch) {
+    std::remove(f.path.c_str());
+  }
   return rc;
 }
 
 std::string last_failure_reason() {
+  if (units().name_taken) return std::string(written_meanwhile);
   const int e = units().failure_errno;
   return e == 0 ? std::string() : std::string(std::strerror(e));
 }

@@ -10,7 +10,9 @@
 // file under the name (and every hard link to it) is never truncated, and a run killed while
 // writing leaves it as it was. A link under the name is replaced by the new file: the file it
 // points to is never written. A write that fails leaves the unit failed: later writes fail too and
-// close_unit reports it.
+// close_unit reports it. A result opened with a replace check takes its name only when what stands
+// there then is nothing or a file the check lets it replace (new_files::take_name): a file another
+// program put there during the run stays, and the close fails.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "new_files.hpp"
 
 namespace rt {
 
@@ -37,6 +41,9 @@ struct OpenOptions {
   // A file written as the run goes (a log): the earlier file (or link) under the name is unlinked
   // and a new one written in place, so that it can be read while the run writes it.
   bool live = false;
+  // A file written whole: what it may replace under its name when it takes it at the close (the
+  // rule its program checked the name by at the start). Empty: anything there is replaced.
+  ReplaceCheck may_replace = nullptr;
 };
 
 // Connects unit to the file at path (closing whatever the unit held). Status "old" needs the file,
@@ -47,10 +54,12 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options = {}
 // Disconnects the unit (flushing it); deletes the file when asked or when it was a scratch file.
 // A file written whole takes its name here; when a write or the close failed, or when delete_file
 // is set, the new file is removed and the earlier one under the name stays. write_failed when any
-// write on the unit, its close or the renaming failed.
+// write on the unit, its close or the renaming failed, or when the name now holds a file that the
+// unit's replace check refuses (last_failure_reason() then gives written_meanwhile).
 int close_unit(int unit, bool delete_file = false);
 // The system's reason for the last open, read, write, close or rename that failed ("No space
-// left on device"), "" when none has.
+// left on device"), written_meanwhile for a result whose name another program took, "" when none
+// has failed.
 std::string last_failure_reason();
 // True when the unit is connected (5 and 6 always are).
 bool unit_is_open(int unit);

@@ -1,7 +1,9 @@
 // Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
 // (a full disk, as a batch system sets it), a signal that ends the run while it works, runs started
 // at one instant, a run waiting at a question while another starts, a standard input that cannot be
-// read; and a second process holding a file's lock, as another run does.
+// read; and a second process holding a file's lock, as another run does. Every wait on such a child
+// has a time limit (time_limit.hpp): a child that never ends or never shows what is awaited is
+// ended and the test fails.
 #pragma once
 
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "time_limit.hpp"
 
 namespace testkit {
 
@@ -41,8 +45,7 @@ inline int run_with_file_size_limit(rlim_t limit, const std::function<int(std::s
     std::ofstream(said_path) << said;
     ::_exit(status);
   }
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child ? status : -1;
+  return wait_child(child);
 }
 
 // Runs run in a child whose standard output comes back through a pipe; once it has shown the text
@@ -60,13 +63,12 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
     ::_exit(run());
   }
   ::close(out[1]);
-  char buffer[4096];
-  for (ssize_t n; screen.find(shown) == std::string::npos && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-    screen.append(buffer, static_cast<std::size_t>(n));
+  const WaitClock::time_point deadline = deadline_after();
+  read_within(out[0], screen, deadline,
+              [&shown](const std::string& text) { return text.find(shown) != std::string::npos; });
   ::kill(child, signal_number);
   ::close(out[0]);
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child ? status : -1;
+  return wait_child(child, deadline);
 }
 
 // How a run in a child process ended: waitpid's status and what it wrote on standard error.
@@ -77,8 +79,9 @@ struct ChildOutcome {
 
 // Runs each of runs in a child process of its own, all released at one instant (as GNU parallel
 // or a job array starts them), standard input at its end, standard output thrown away. Gives how
-// each ended, in order.
-inline std::vector<ChildOutcome> run_together(const std::vector<std::function<int()>>& runs) {
+// each ended, in order; those still running after limit are ended (status -1, a test failure).
+inline std::vector<ChildOutcome> run_together(const std::vector<std::function<int()>>& runs,
+                                              std::chrono::milliseconds limit = wait_limit) {
   int go[2];
   if (::pipe(go) != 0) return {};
   std::vector<pid_t> children;
@@ -107,11 +110,11 @@ inline std::vector<ChildOutcome> run_together(const std::vector<std::function<in
   ::close(go[0]);
   ::close(go[1]);  // every child goes now
   std::vector<ChildOutcome> outcomes(children.size());
-  char buffer[4096];
+  const WaitClock::time_point deadline = deadline_after(limit);
   for (std::size_t k = 0; k < children.size(); ++k) {
-    for (ssize_t n; (n = ::read(said[k], buffer, sizeof buffer)) > 0;) outcomes[k].said.append(buffer, static_cast<std::size_t>(n));
+    read_within(said[k], outcomes[k].said, deadline);
     ::close(said[k]);
-    ::waitpid(children[k], &outcomes[k].status, 0);
+    outcomes[k].status = wait_child(children[k], deadline);
   }
   return outcomes;
 }
@@ -157,11 +160,11 @@ class WaitingRun {
   WaitingRun& operator=(const WaitingRun&) = delete;
   ~WaitingRun() { end(SIGKILL); }
 
-  // Reads what the run shows until text appears; false when the run ended without showing it.
+  // Reads what the run shows until text appears; false when the run ended, or the time limit
+  // passed, without showing it.
   bool shown(const std::string& text) {
-    char buffer[4096];
-    for (ssize_t n; screen_.find(text) == std::string::npos && (n = ::read(output_, buffer, sizeof buffer)) > 0;)
-      screen_.append(buffer, static_cast<std::size_t>(n));
+    read_within(output_, screen_, deadline_after(),
+                [&text](const std::string& screen) { return screen.find(text) != std::string::npos; });
     return screen_.find(text) != std::string::npos;
   }
   const std::string& screen() const { return screen_; }
@@ -169,13 +172,13 @@ class WaitingRun {
   bool type(const std::string& text) {
     return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   }
-  // Sends the signal and gives waitpid's status.
+  // Sends the signal and gives waitpid's status (-1 when the run was still going at the limit).
   int end(int signal_number) {
     if (child_ <= 0) return status_;
     ::kill(child_, signal_number);
     ::close(input_);
     ::close(output_);
-    ::waitpid(child_, &status_, 0);
+    status_ = wait_child(child_);
     child_ = -1;
     return status_;
   }
@@ -200,8 +203,7 @@ inline int run_reading_a_folder(const std::function<int()>& run) {
     std::cout.flush();
     ::_exit(status);
   }
-  int status = 0;
-  return ::waitpid(child, &status, 0) == child ? status : -1;
+  return wait_child(child);
 }
 
 // A child process that holds the advisory exclusive lock (flock) of the file at path, as another
@@ -226,8 +228,9 @@ class LockHolder {
     }
     ::close(ready[1]);
     ::close(release_[0]);
-    char taken = '0';
-    holding_ = ::read(ready[0], &taken, 1) == 1 && taken == '1';
+    std::string taken;
+    read_within(ready[0], taken, deadline_after(), [](const std::string& said) { return !said.empty(); });
+    holding_ = taken == "1";
     ::close(ready[0]);
   }
   LockHolder(const LockHolder&) = delete;
@@ -240,8 +243,7 @@ class LockHolder {
   void release() {
     if (child_ <= 0) return;
     ::close(release_[1]);
-    int status = 0;
-    ::waitpid(child_, &status, 0);
+    wait_child(child_);
     child_ = -1;
     holding_ = false;
   }

@@ -1,7 +1,8 @@
 // A run at a terminal, as a person has it: the run goes on in a child process whose standard
 // input, output and error are a pseudo-terminal (echo off, so the screen holds only what the run
 // wrote), and the test types its answers there. A run that reads past what was typed meets the
-// terminal's end-of-file character (Ctrl-D) instead of waiting for ever.
+// terminal's end-of-file character (Ctrl-D) instead of waiting for ever, and a run that never
+// ends is ended at the time limit (time_limit.hpp), the test failing.
 #pragma once
 
 #include <fcntl.h>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <iostream>
 #include <string>
+
+#include "time_limit.hpp"
 
 namespace testkit {
 
@@ -77,9 +80,12 @@ inline TerminalRun run_at_terminal(const std::function<int()>& run, const std::s
   const std::string input = typed + "\x04";
   std::size_t sent = 0;
   char buffer[4096];
+  const WaitClock::time_point deadline = deadline_after();
   for (;;) {
     pollfd watch{master, static_cast<short>(POLLIN | (sent < input.size() ? POLLOUT : 0)), 0};
-    if (::poll(&watch, 1, -1) < 0) break;
+    const int ready = ::poll(&watch, 1, left_until(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;  // the time limit passed: the child is ended below
     if (watch.revents & POLLIN) {
       const ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n <= 0) break;  // EIO: the child has closed the terminal
@@ -95,7 +101,7 @@ inline TerminalRun run_at_terminal(const std::function<int()>& run, const std::s
     }
   }
   ::close(master);
-  ::waitpid(child, &result.status, 0);
+  result.status = wait_child(child, deadline);
   return result;
 }
 

@@ -43,7 +43,9 @@ Dialogue::Dialogue(RunState& state, cmdfile::FatalPath& fatal, cmdfile::CommandF
 }
 
 void Dialogue::log_named() {
-  if (const std::string refusal = cmdfile::open_new_log(log_unit, state_.log_name, state_.log_name); !refusal.empty())
+  if (const std::string refusal =
+          cmdfile::open_new_log(log_unit, state_.log_name, state_.log_name, cmdfile::trelk_program);
+      !refusal.empty())
     fatal_.stop(refusal);
   rt::write_list(log_unit, {log_start_text, state_.start_date});
   OUTCSTR(log_unit, "Computation mode     ", state_.mode);

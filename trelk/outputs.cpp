@@ -107,6 +107,10 @@ std::vector<std::string> result_inputs(const RunState& state) {
   return inputs;
 }
 
+rt::ReplaceCheck own_result(const RunState& state, cmdfile::ResultKind kind, int unit) {
+  return cmdfile::own_result(cmdfile::trelk_program, kind, result_inputs(state), unit);
+}
+
 std::string foreign_curve_file(const RunState& state) {
   for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) {
     const std::string name = curve_file_name(state, c);
@@ -122,7 +126,7 @@ void write_model_file(const RunState& state, double cpu) {
   const Penalties& p = best.penalties;
   const PenaltyWeights& w = state.weights;
   const std::string file = model_file_name(state);
-  cmdfile::open_result(unit, "", file);
+  cmdfile::open_result(unit, "", file, own_result(state, cmdfile::ResultKind::model, unit));
   rt::write_line(unit, "REMARK Project description:   " + rt::fixed_text(description_length, state.description));
   rt::write_line(unit, cmdfile::step_record("REMARK", state.step, state.temperature, state.successes,
                                             state.evaluations, cpu, best.goal, p.total));
@@ -221,7 +225,8 @@ void write_fit_files(const RunState& state) {
   for (std::size_t i = 0; i < state.curves.size(); ++i) {
     const Curve& curve = state.curves[i];
     cmdfile::write_fit_file(file_unit, "", fit_file_name(state, static_cast<int>(i + 1)), state.best.chi2[i], curve.n,
-                            curve.s.data(), curve.intensity.data(), curve.weight.data(), state.best.fit[i].data());
+                            curve.s.data(), curve.intensity.data(), curve.weight.data(), state.best.fit[i].data(),
+                            own_result(state, cmdfile::ResultKind::fit, file_unit));
   }
 }
 
@@ -262,7 +267,7 @@ void write_final_outputs(RunState& state) {
     }
     INTSUM(total, 0, state.lm, state.ns, intensity.data());
     const std::string name = curve_file_name(state, c);
-    cmdfile::open_result(curve_file_unit, "", name);
+    cmdfile::open_result(curve_file_unit, "", name, own_result(state, cmdfile::ResultKind::curve, curve_file_unit));
     for (int j = 0; j < state.ns; ++j) rt::write_list(curve_file_unit, {state.grid[j], intensity[j]});
     cmdfile::close_result(curve_file_unit, name);
   }

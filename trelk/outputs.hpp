@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "logfiles.hpp"
 #include "state.hpp"
 
 namespace trelk {
@@ -27,6 +28,9 @@ std::vector<std::string> whole_result_names(const RunState& state);
 std::vector<std::string> result_file_names(const RunState& state);
 // The run's input files by the names it opened them.
 std::vector<std::string> result_inputs(const RunState& state);
+// What a result of the kind may replace when it takes its name (cmdfile::own_result): trelk8e's
+// own file of that kind, never an input. unit: a free unit for reading.
+rt::ReplaceCheck own_result(const RunState& state, cmdfile::ResultKind kind, int unit);
 // The first theoretical curve file name under which a file stands that trelk8e did not write (it
 // has not the file's exact layout and is not empty), "" when there is none.
 std::string foreign_curve_file(const RunState& state);

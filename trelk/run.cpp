@@ -192,7 +192,8 @@ int TRELK08(const std::vector<std::string>& arguments) {
     // The result files are named by the log name: they must not replace the run's own input files,
     // nor a file under a theoretical curve's name that no run of this program wrote, and a result
     // file that cannot be written would lose the whole annealing.
-    cmdfile::remove_leftover_new_files(whole_result_names(state), "");
+    // A killed run's new files of the log and the results (also the log's check file below).
+    cmdfile::remove_leftover_new_files(result_file_names(state), "");
     if (const std::string message = cmdfile::result_files_refusal(result_file_names(state), "", result_inputs(state));
         !message.empty())
       fatal.stop(message);

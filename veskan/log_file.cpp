@@ -1,6 +1,8 @@
 // The run log: entry and plain lines to the screen (unless quiet) and to the open log file.
 #include "log_file.hpp"
 
+#include <cerrno>
+
 #include "clock_text.hpp"
 #include "directories.hpp"
 #include "format.hpp"
@@ -46,13 +48,14 @@ std::string log_date_time() {
   return date_text(now) + ", " + time_text(now);
 }
 
-bool log_open(log_file& log, std::string_view file_name, bool quiet) {
+rt::LockResult log_open(log_file& log, std::string_view file_name, bool quiet, const rt::ReplaceCheck& may_replace) {
   rt::assign(log.file_name, file_name);
   log.quiet = quiet;
   log.unit = -1;
   const std::string name(trim_right(log.file_name));
-  const rt::LockResult created = rt::create_locked(name);
-  if (created == rt::LockResult::held_elsewhere) return false;
+  const rt::LockResult created = rt::create_locked(name, may_replace);
+  if (created == rt::LockResult::held_elsewhere) return created;
+  const int reason = errno;
   if (created == rt::LockResult::taken) {
     // Written in place, so that it can be read while the run writes it.
     rt::OpenOptions options;
@@ -63,7 +66,8 @@ bool log_open(log_file& log, std::string_view file_name, bool quiet) {
     if (rt::open_unit(log.unit, name, options) != rt::ok) log.unit = -1;
   }
   log_opened_stamp(log);
-  return true;
+  errno = reason;
+  return created;
 }
 
 void log_close(log_file& log) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "directories.hpp"
+
 namespace veskan {
 
 struct log_file {
@@ -19,11 +21,15 @@ std::string log_entry_line(std::string_view key, std::string_view value);
 // The date and time value of the stamps, e.g. "05-Mar-2014, 09:41:07".
 std::string log_date_time();
 
-// Puts a new file under the name and opens it, then writes the opening entries: the earlier file
-// is unlinked once its lock is taken, and the new one is created and locked (rt::create_locked),
-// the lock held until the process ends, so that a second run on the log meets it. A failed open
-// leaves unit -1; false (unit -1, nothing written) when another process holds the log's lock.
-bool log_open(log_file& log, std::string_view file_name, bool quiet);
+// Puts a new file under the name and opens it, then writes the opening entries: the new file is
+// made locked beside the name and takes it in place of the file there once that file's lock is
+// taken and may_replace (when given) lets it go (rt::create_locked), the lock held until the
+// process ends, so that a second run on the log meets it. Gives what create_locked gave: taken
+// (the log is open, or unit -1 when it then did not open); held_elsewhere (unit -1, nothing
+// written) when another process holds the log's lock; refused (the file under the name stays) or
+// failed (errno set) with unit -1.
+rt::LockResult log_open(log_file& log, std::string_view file_name, bool quiet,
+                        const rt::ReplaceCheck& may_replace = nullptr);
 // Writes the closing entry and closes the file; unit := -1.
 void log_close(log_file& log);
 // One entry line.

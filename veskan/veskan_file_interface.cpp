@@ -76,15 +76,39 @@ scaled_fit scaled_model(veskan_file_interface& object) {
   return fit;
 }
 
+// Why the name may not take this run's output of the kind, "" when it may: it is the input (by
+// identity), a folder or other file that is not a regular one, or a file that no veskan run wrote.
+// The rule of the check before the run and of the moment a result takes its name.
+std::string output_refusal(const std::string& name, result_kind kind, const std::string& input) {
+  if (!input.empty() && rt::same_file(name, input)) return "error: output file is the input file";
+  if (rt::file_exists(name)) {
+    if (rt::is_directory(name)) return "error: output name is a folder";
+    if (!rt::is_regular_file(name)) return "error: output name is not a regular file";
+    if (!written_by_veskan(name, kind)) return "error: output file exists and was not written by veskan";
+  }
+  return "";
+}
+
+// What an output of the kind may replace when it takes its name: what output_refusal lets go.
+rt::ReplaceCheck own_output(result_kind kind, const veskan_file_interface& object) {
+  return [kind, input = trimmed(object.general.prax_file_name)](const std::string& path) {
+    return output_refusal(path, kind, input).empty();
+  };
+}
+
 // A result file written from its start: the new file takes the name only at a close after which
-// every write succeeded. Any failure stops the run naming the file and the system's reason; a stop
-// before the close (this one or another) leaves the earlier file under the name.
+// every write succeeded, and only while the name holds nothing or a file of veskan's own of the
+// kind (another program may have put one there during the run). Any failure stops the run naming
+// the file and the reason; a stop before the close (this one or another) leaves the earlier file
+// under the name.
 class result_file {
  public:
-  explicit result_file(std::string_view name) : name_(trimmed(name)), unit_(getunit()) {
+  result_file(std::string_view name, result_kind kind, const veskan_file_interface& object)
+      : name_(trimmed(name)), unit_(getunit()) {
     rt::OpenOptions options;
     options.status = rt::FileStatus::replace;
     options.action = rt::Action::write;
+    options.may_replace = own_output(kind, object);
     if (rt::open_unit(unit_, name_, options) != rt::ok) die_output(name_);
     open_ = true;
   }
@@ -118,47 +142,45 @@ constexpr output_slot checked_outputs[] = {{output_fir, result_kind::fir},   {ou
                                            {output_pdb0, result_kind::pdb},  {output_pdb1, result_kind::pdb},
                                            {output_log, result_kind::log},   {output_in, result_kind::answers}};
 
-// Stops the run, before anything is written, when the name cannot take this run's output: it is
-// the input, a folder or other file that is not a regular one, a file that no veskan run wrote,
-// or a name that cannot be created.
+// Stops the run, before anything is written, when the name cannot take this run's output
+// (output_refusal), or is a name that cannot be created.
 void check_output(const std::string& name, result_kind kind, const std::string& input) {
-  if (!input.empty() && rt::same_file(name, input)) die_refused_output("error: output file is the input file", name);
-  if (rt::file_exists(name)) {
-    if (rt::is_directory(name)) die_refused_output("error: output name is a folder", name);
-    if (!rt::is_regular_file(name)) die_refused_output("error: output name is not a regular file", name);
-    if (!written_by_veskan(name, kind))
-      die_refused_output("error: output file exists and was not written by veskan", name);
-  }
+  if (const std::string refusal = output_refusal(name, kind, input); !refusal.empty())
+    die_refused_output(refusal, name);
   if (!util_is_writeable(name))
     die_refused_output("error: one or more output files not writeable", rt::shown_text(name));
 }
 
-void remove_earlier_result(const std::string& name) {
+// Removes the earlier result of the kind under name, checked again first (output_refusal): a file
+// that another program wrote there since the run's checks stays, and the run stops naming it.
+void remove_earlier_result(const std::string& name, result_kind kind, const veskan_file_interface& object) {
   if (name.empty() || !rt::file_exists(name)) return;
+  if (!output_refusal(name, kind, trimmed(object.general.prax_file_name)).empty())
+    die_refused_output("error: cannot write " + name, rt::written_meanwhile);
   if (!rt::remove_file(name)) {
     const int reason = errno;
     die_refused_output("error: cannot remove the earlier result " + name, std::strerror(reason));
   }
 }
 
-// The new files that a killed run left beside the results written whole (all but the log, which is
-// written in place).
+// The new files that a killed run left beside its results and log (the log's too: it is made as a
+// new file that takes its name, and the check of its name makes one).
 void remove_leftover_new_files(const veskan_file_interface& object) {
-  for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
+  for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1, output_log})
     if (const std::string name = trimmed(object.output_names[which]); !name.empty()) rt::remove_leftover_new_files(name);
 }
 
 // The earlier run's result set of this prefix goes before the annealing, PREFIX.fir (written last)
 // first: a folder without PREFIX.fir holds no finished run of the prefix at any moment.
 void remove_earlier_results(const veskan_file_interface& object) {
-  for (output_file which : {output_fir, output_in, output_fit, output_pdb0, output_pdb1})
-    remove_earlier_result(trimmed(object.output_names[which]));
+  for (const output_slot& slot : checked_outputs)
+    if (slot.which != output_log) remove_earlier_result(trimmed(object.output_names[slot.which]), slot.kind, object);
   // An omitted solvent file of an earlier run would stand beside this run's particle.
   if (!object.general.omit_solvent) return;
   const std::string solvent = output_name(trimmed(object.general.prefix), output_pdb0);
   if (rt::is_regular_file(solvent) && !rt::same_file(solvent, trimmed(object.general.prax_file_name)) &&
       written_by_veskan(solvent, result_kind::pdb))
-    remove_earlier_result(solvent);
+    remove_earlier_result(solvent, result_kind::pdb, object);
 }
 
 // The refusal of a run whose prefix another run holds: one line on standard error, status 1.
@@ -172,7 +194,8 @@ void remove_earlier_results(const veskan_file_interface& object) {
 // own); it goes again when a check refuses the run.
 class prefix_lock {
  public:
-  prefix_lock(std::string log_name, const std::string& prefix) : log_name_(std::move(log_name)) {
+  prefix_lock(std::string log_name, const std::string& prefix, const rt::ReplaceCheck& may_replace)
+      : log_name_(std::move(log_name)) {
     if (log_name_.empty()) return;
     for (int attempt = 0; attempt < 100; ++attempt) {
       if (rt::file_exists(log_name_)) {
@@ -184,9 +207,10 @@ class prefix_lock {
         if (lock == rt::LockResult::taken || rt::file_exists(log_name_)) return;  // or no lock to take there
         continue;  // gone meanwhile
       }
-      switch (rt::create_locked(log_name_)) {
+      switch (rt::create_locked(log_name_, may_replace)) {
         case rt::LockResult::held_elsewhere: refuse_busy_prefix(prefix);
         case rt::LockResult::taken: created_ = true; return;
+        case rt::LockResult::refused:  // a file put there meanwhile: the checks say why it stays
         case rt::LockResult::failed: return;  // the checks say why the name cannot be written
       }
     }
@@ -228,7 +252,8 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   const std::string input = trimmed(object.general.prax_file_name);
   const std::string prefix = trimmed(object.general.prefix);
   const std::string log_name = trimmed(object.output_names[output_log]);
-  const prefix_lock lock(log_name, prefix);
+  const rt::ReplaceCheck own_log = own_output(result_kind::log, object);
+  const prefix_lock lock(log_name, prefix, own_log);
   // A run refused by a check of its data or settings leaves the earlier run's results and log
   // as they were: the checks come before anything of that run goes.
   const bool have_prax = !input.empty();
@@ -245,7 +270,14 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   }
   remove_leftover_new_files(object);
   remove_earlier_results(object);
-  if (!log_open(object.log, log_name, object.general.quiet)) refuse_busy_prefix(prefix);
+  switch (log_open(object.log, log_name, object.general.quiet, own_log)) {
+    case rt::LockResult::held_elsewhere: refuse_busy_prefix(prefix);
+    case rt::LockResult::refused: die_refused_output("error: cannot write " + log_name, rt::written_meanwhile);
+    case rt::LockResult::failed:
+      if (!log_name.empty()) die_refused_output("error: cannot write " + log_name, std::strerror(errno));
+      break;
+    case rt::LockResult::taken: break;
+  }
   if (!log_name.empty() && object.log.unit == -1) die_output(log_name);
   // A fatal stop inside the annealing ends the process with its message as the last line on
   // standard output; the log keeps every entry written before it.
@@ -321,7 +353,7 @@ void veskan_file_interface_report_step(veskan_file_interface& object, annealing_
   if (!is_blank(name)) {
     pdb_record_set set;
     pdb_from_model(set, object.model, false);
-    result_file file(name);
+    result_file file(name, result_kind::pdb, object);
     pdb_write(set, file.unit());
     file.close();
     pdb_delete(set);
@@ -356,7 +388,7 @@ void write_in_file(veskan_file_interface& object) {
       integer(s.min_successes), real(s.temperature_factor), real(s.weight_rg),
       real(s.weight_centre),   real(s.weight_looseness), real(s.weight_anisometry),
   };
-  result_file file(name);
+  result_file file(name, result_kind::answers, object);
   for (std::size_t i = 0; i < answers_descriptions.size(); ++i)
     file.write(write_in_line(values[i], answers_descriptions[i]));
   file.close();
@@ -372,14 +404,14 @@ void write_pdb_files(veskan_file_interface& object) {
   pdb_from_model(set, model, object.general.chained);
   const std::string& solvent_name = object.output_names[output_pdb0];
   if (!is_blank(solvent_name)) {
-    result_file file(solvent_name);
+    result_file file(solvent_name, result_kind::pdb, object);
     pdb_write_remarks(file.unit(), software_text, overall, overall - particle, "solvent");
     pdb_write(set, file.unit(), phase_solvent);
     file.close();
   }
   const std::string& particle_name = object.output_names[output_pdb1];
   if (!is_blank(particle_name)) {
-    result_file file(particle_name);
+    result_file file(particle_name, result_kind::pdb, object);
     pdb_write_remarks(file.unit(), software_text, overall, particle, "particle", r, volume,
                       dummy_atom_model_center(model), dummy_atom_model_rg(model),
                       dummy_atom_model_max_diameter(model.atoms, phase_particle), std::sqrt(object.last_rfactor));
@@ -402,7 +434,7 @@ void write_fit(veskan_file_interface& object) {
     respline(n_grid, object.fit_grid.data(), log_target.data(), n, object.experimental_s.data(), target.data());
     respline(n_grid, object.fit_grid.data(), log_model.data(), n, object.experimental_s.data(), model.data());
   }
-  result_file file(name);
+  result_file file(name, result_kind::fit, object);
   for (int i = 0; i < n; ++i)
     file.write(rt::format("(3E14.4)", {object.experimental_s[i], std::pow(10.0, target[i]), std::pow(10.0, model[i])}));
   file.close();
@@ -444,7 +476,7 @@ void write_fir(veskan_file_interface& object) {
   const double constant =
       object.target.status == 1 || object.target.status == 2 ? object.target.constant : 0.0;
   for (double& v : ifit) v = std::pow(10.0, v) + constant;
-  result_file file(name);
+  result_file file(name, result_kind::fir, object);
   file.write(rt::format("('   sExp  |  iExp |  Err | iFit(+Const) | SQRT(Chi)=',F8.3)", {fir_chi(intensity, error, ifit)}));
   for (int i = 0; i < m; ++i) file.write(rt::format("(4E14.4)", {s[i], intensity[i], error[i], ifit[i]}));
   file.close();

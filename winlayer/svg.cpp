@@ -170,12 +170,13 @@ std::string svg_document(const GraphicsWindow& g) {
   return out;
 }
 
-int write_svg(int unit, const std::string& path) {
+int write_svg(int unit, const std::string& path, const rt::ReplaceCheck& may_replace) {
   const GraphicsWindow* g = graphics_window(unit);
   if (!g) return rt::not_connected;
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;
   options.action = rt::Action::write;
+  options.may_replace = may_replace;
   if (const int rc = rt::open_unit(svg_unit, path, options); rc != rt::ok) return rc;
   const std::string doc = svg_document(*g);
   rt::write_line(svg_unit, std::string_view(doc).substr(0, doc.size() - 1));  // its last LF ends the record

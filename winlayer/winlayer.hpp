@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "new_files.hpp"
+
 namespace win {
 
 struct PixelSize {
@@ -163,9 +165,10 @@ std::string svg_document(const GraphicsWindow& window);
 // The unit of the run-time layer that write_svg writes on.
 inline constexpr int svg_unit = 97;
 // Writes the unit's window as an SVG file at path, whole (the run-time layer gives the new file
-// the name only when every write succeeded), so a viewer never sees half a file. Returns 0, or a
+// the name only when every write succeeded, and only while the name holds nothing or a file that
+// may_replace lets go: rt::OpenOptions), so a viewer never sees half a file. Returns 0, or a
 // run-time status (not_connected when no window is open on the unit; open_failed or write_failed,
-// with rt::last_failure_reason, when the file cannot be written).
-int write_svg(int unit, const std::string& path);
+// with rt::last_failure_reason, when the file cannot be written or its name holds another's file).
+int write_svg(int unit, const std::string& path, const rt::ReplaceCheck& may_replace = nullptr);
 
 }  // namespace win

@@ -201,10 +201,12 @@ TEST_F(RunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKilledRu
   EXPECT_EQ(folder_state(), before);
 
   EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
+  // The log's too: its check before the annealing makes a new file beside it, as its opening does.
   const std::vector<std::string> leftovers = {rt::new_file_name("fast.pdb"), rt::new_file_name("fast-1.fit"),
-                                              rt::new_file_name("fast-1.svg"), rt::new_file_name("korvel.err")};
-  const std::vector<std::string> others = {rt::new_file_name("fast-2.fit"), rt::new_file_name("fast.log"),
-                                           rt::new_file_name("complex.dat"), ".fast.pdb.Ab12C",
+                                              rt::new_file_name("fast-1.svg"), rt::new_file_name("korvel.err"),
+                                              rt::new_file_name("fast.log")};
+  const std::vector<std::string> others = {rt::new_file_name("fast-2.fit"), rt::new_file_name("complex.dat"),
+                                           ".fast.pdb.Ab12C",
                                            ".fast.pdb.Ab_12Cd", ".fast.pdb.backup", ".fast-1.fit.v2fine",
                                            ".korvel.err.notes1", ".fast-1.svg.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})

@@ -790,6 +790,7 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
 // file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   for (const bool pipe : {false, true}) {
     fs::remove_all("comple-2.fit");
     if (pipe) ASSERT_EQ(::mkfifo("comple-2.fit", 0600), 0);
@@ -807,19 +808,24 @@ TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   }
 }
 
-// A log that cannot be opened (its folder is a regular file) stops the run before the annealing,
-// and the run says so on standard error.
+// A log that cannot be opened (its folder is a regular file, or missing) stops the run before the
+// annealing, and the run says so on standard error with the system's reason, as every other write
+// error does (the stop named no reason: a missing folder and a read-only disk read alike).
 TEST_F(RunFrame, ALogThatCannotBeOpenedStopsBeforeTheAnnealing) {
   std::ofstream("plain") << "a regular file\n";
-  write_command_file("run.cmd", "plain/cx.log");
-  ErrorOutput standard_error;
-  std::string screen;
-  EXPECT_EQ(run({"run.cmd"}, screen), 1);
-  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
-  const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening log file plain/cx.log\n";
-  const std::string said = standard_error.text();
-  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected) << said;
-  EXPECT_EQ(contents("korvel.err"), expected);
+  for (const auto& [log, reason] : {std::pair{"plain/cx.log", "Not a directory"},
+                                    std::pair{"nothere/x.log", "No such file or directory"}}) {
+    write_command_file("run.cmd", log);
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1);
+    EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening log file " +
+                                 std::string(log) + ": " + reason + "\n";
+    const std::string said = standard_error.text();
+    EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected) << said;
+    EXPECT_EQ(contents("korvel.err"), expected);
+  }
 }
 
 namespace {

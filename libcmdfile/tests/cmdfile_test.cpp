@@ -106,6 +106,31 @@ TEST(FatalPath, ErrorFiles) {
   EXPECT_FALSE(fs::exists(err));
 }
 
+// Guards: the error file replaced whatever stood under its name at the end of the run. It replaces
+// the report that stood there when the run started (or named its error file), its own, or an empty
+// file; a file another program wrote there during the run stays, neither removed with the earlier
+// report nor replaced: the report goes to standard error with the reason, and a completed run
+// stops.
+TEST(FatalPath, AFileAnotherProgramWritesUnderTheErrorFilesNameStays) {
+  Folder folder;
+  const std::string err = folder.write("korvel.err", " Normal termination\n\n");  // an earlier run's
+  FatalPath fatal(err, "KorVel");
+  std::ostringstream standard_error;
+  rt::set_standard_error(&standard_error);
+  EXPECT_EQ(fatal.run([&] {
+    fatal.remove_error_file();
+    EXPECT_FALSE(fs::exists(err));
+    folder.write("korvel.err", "another program's\n");
+    fatal.remove_error_file();
+    fatal.write_normal_termination();
+  }), 1);
+  rt::set_standard_error(nullptr);
+  EXPECT_EQ(contents(err), "another program's\n");
+  EXPECT_EQ(standard_error.str(),
+            "  Cannot write the error file " + err + ": another program wrote it during the run\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no new file beside it
+}
+
 TEST(FatalPath, GuardedRun) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
@@ -317,12 +342,15 @@ TEST(ResultLayouts, FitFilesOfAnyValuesAreKnownAndEditedOnesAreNot) {
       {nan, {0.01, 0.02}, {nan, -inf}, {0.0, 1.0}, {nan, inf}},
       {1e7, {123.456, -0.5}, {1e150, -1e-150}, {1e-300, 4.0}, {0.0, -2.5}},
   };
+  // Each written over the one before: a fit file is its own program's to replace.
+  const rt::ReplaceCheck own_fit = cmdfile::own_result(cmdfile::korvel_program, cmdfile::ResultKind::fit, {}, 4);
   for (const Values& v : written) {
-    cmdfile::write_fit_file(4, "", "a.fit", v.chi2, 2, v.s.data(), v.intensity.data(), v.weight.data(), v.fit.data());
+    cmdfile::write_fit_file(4, "", "a.fit", v.chi2, 2, v.s.data(), v.intensity.data(), v.weight.data(), v.fit.data(),
+                            own_fit);
     EXPECT_TRUE(cmdfile::is_fit_file("a.fit", 4)) << contents("a.fit");
   }
   cmdfile::write_fit_file(4, "", "a.fit", 1.44, 2, written[0].s.data(), written[0].intensity.data(),
-                          written[0].weight.data(), written[0].fit.data());
+                          written[0].weight.data(), written[0].fit.data(), own_fit);
   const std::string fit = contents("a.fit");
   const std::string header = fit.substr(0, fit.find('\n') + 1), rows = fit.substr(header.size());
   std::string tabbed = fit;
@@ -394,6 +422,7 @@ TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
 // be too long are each found. A link (dangling or through a regular file) is replaced by the
 // write, and passes.
 TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   Folder folder;
   const std::string here = folder.file("");
   folder.write("run.pdb", "REMARK an earlier model\n");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -255,10 +256,10 @@ TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
 
 // Guards: of runs saving their directory at one time, one cleared the new file of korvel.ini that
 // another was writing, whose save then failed (9 of 300 saves with two runs, 37 with four). Runs
-// save one after the other: four processes saving together, no save fails, and korvel.ini ends
-// whole with nothing beside it.
+// save one after the other, and no clean-up takes a running process's new file: twenty processes
+// saving together, no save fails, and korvel.ini ends whole with nothing beside it.
 TEST_F(Chooser, RunsSavingTheirDirectoryTogetherAllSave) {
-  constexpr int saves = 75;
+  constexpr int runs = 20, saves = 15;
   const auto run = [this] {
     int failed = 0;
     for (int k = 0; k < saves; ++k) {
@@ -269,8 +270,9 @@ TEST_F(Chooser, RunsSavingTheirDirectoryTogetherAllSave) {
     }
     return failed;
   };
-  const std::vector<testkit::ChildOutcome> ended = testkit::run_together({run, run, run, run});
-  ASSERT_EQ(ended.size(), 4u);
+  const std::vector<testkit::ChildOutcome> ended =
+      testkit::run_together(std::vector<std::function<int()>>(runs, std::function<int()>(run)));
+  ASSERT_EQ(ended.size(), static_cast<std::size_t>(runs));
   for (const testkit::ChildOutcome& outcome : ended) {
     ASSERT_TRUE(WIFEXITED(outcome.status)) << outcome.said;
     EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << "saves that failed in one run";

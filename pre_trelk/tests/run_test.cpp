@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,12 +145,11 @@ LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
   }
   close(fds[1]);
   LimitedRun run;
-  char buffer[512];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.error.append(buffer, static_cast<std::size_t>(n));
+  const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+  testkit::read_within(fds[0], run.error, deadline);
   close(fds[0]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  const int wstatus = testkit::wait_child(pid, deadline);
+  run.status = wstatus >= 0 && WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return run;
 }
 
@@ -504,4 +504,64 @@ TEST(PreTrelkRun, AFullDiskStopsTheRunAndLeavesTheEarlierModelWhole) {
   EXPECT_EQ(run.error, " Error writing run.out: File too large; the model is not written\n");
   EXPECT_EQ(contents("run.out"), earlier);
   EXPECT_EQ(folder_names(), names);
+}
+
+// Guards: pre_trelk replaced a model that korvel6 wrote under its output name during its run, both
+// runs ending with exit 0. The name is checked again as the model takes it: another program's file
+// put there at that instant stays and the run stops naming it (status 1, nothing beside it);
+// another pre_trelk run's model is replaced, the last run's whole model staying.
+TEST(PreTrelkRun, AFileAnotherProgramPutsUnderTheOutputNameMeanwhileStays) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nother.out\n").status, -1);
+  const std::string korvel_model = "REMARK Project description:   a korvel6 run\nREMARK Discog:    0.10000\n";
+  for (const std::string& planted : {korvel_model, contents("other.out")}) {
+    SCOPED_TRACE(planted);
+    std::filesystem::remove("run.out");
+    rt::new_files::set_before_taking_name([&planted](const std::string& path) {
+      std::ofstream("planted") << planted;
+      std::filesystem::rename("planted", path);
+    });
+    const ErrorOutput standard_error;
+    const Session run("run\n0\ny\nrun.out\n");
+    rt::new_files::set_before_taking_name(nullptr);
+    if (planted == korvel_model) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(standard_error.text(),
+                " Error writing run.out: another program wrote it during the run; the model is not written\n");
+      EXPECT_EQ(contents("run.out"), planted);
+    } else {
+      EXPECT_EQ(run.status, -1) << run.screen;
+      EXPECT_TRUE(written_by_pre_trelk("run.out", 3));
+      EXPECT_NE(contents("run.out"), planted);
+    }
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"other.out", "run.out", "run.seq", "run1.pdb", "run2.pdb"}));
+  }
+}
+
+// Guards: of twenty runs started together on one output name, one to four ended with " Error
+// writing init.pdb: No such file or directory; the model is not written": each run's clean-up of
+// a killed run's new file had removed the new files that the others were writing. Now every run
+// ends with exit 0, and the name holds one run's whole model with nothing beside it: over no file,
+// and over an earlier model.
+TEST(PreTrelkRun, TwentyRunsOnOneOutputNameAllWriteTheirModel) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nalone.out\n").status, -1);  // what each run writes (one clock)
+  const std::function<int()> run = [] {
+    const FixedClock clock;
+    Console console("run\n2\nrun1\nrun2\nn\ninit.pdb\n");
+    const char* args[] = {"pre_trelk"};
+    return pre_trelk_main(1, args);
+  };
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier);
+    const std::vector<testkit::ChildOutcome> ended = testkit::run_together(std::vector<std::function<int()>>(20, run));
+    ASSERT_EQ(ended.size(), 20u);
+    for (const testkit::ChildOutcome& outcome : ended) {
+      EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << outcome.said;
+      EXPECT_EQ(outcome.said, "");
+    }
+    EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
+    std::vector<std::string> expected = {"alone.out", "init.pdb", "run.seq", "run1.pdb", "run2.pdb"};
+    EXPECT_EQ(folder_names(), expected);
+  }
 }

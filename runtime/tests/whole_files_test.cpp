@@ -125,8 +125,7 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheEarlierFileAndTheReason) {
     if (rt::close_unit(unit) != rt::write_failed) code = 16;
     ::_exit(code);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = testkit::wait_child(child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(contents("big.fit"), "earlier run\n");
@@ -172,8 +171,7 @@ TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
       ::kill(::getpid(), signal_number);
       ::_exit(11);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = testkit::wait_child(child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_EQ(contents("sub/model.pdb"), "earlier run\n");
@@ -196,8 +194,7 @@ TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
     ::kill(::getpid(), SIGKILL);
     ::_exit(11);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = testkit::wait_child(child);
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::vector<std::string> killed = folder_names();
   ASSERT_EQ(killed.size(), 2u);
@@ -226,6 +223,33 @@ TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
   write_raw(rt::new_file_name("sub/fit.dat"), "x\n");
   EXPECT_EQ(rt::remove_leftover_new_files("sub/fit.dat"), 1);
   EXPECT_TRUE(fs::is_empty("sub"));
+}
+
+// Guards: twenty runs started together on one result name each cleared the others' new files as
+// a killed run's, and one in five failed with "No such file or directory". A new file is locked
+// from before it has its name until it takes the result's: the clean-up leaves the new file of a
+// running process (here one that waits with its result half written), and removes it once that
+// process was killed outright.
+TEST(WholeFiles, TheCleanUpLeavesTheNewFileOfARunningProcess) {
+  write_raw("model.pdb", "earlier run\n");
+  testkit::WaitingRun writer([] {
+    if (rt::open_unit(unit, "model.pdb", result_options()) != rt::ok) return 10;
+    rt::write_line(unit, "ATOM      1  CA");
+    rt::flush_unit(unit);
+    std::cout << "written" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);  // waits until the test ends it
+    return 0;
+  });
+  ASSERT_TRUE(writer.shown("written"));
+  const std::vector<std::string> writing = folder_names();
+  ASSERT_EQ(writing.size(), 2u);
+  EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 0);
+  EXPECT_EQ(folder_names(), writing);
+  EXPECT_TRUE(WIFSIGNALED(writer.end(SIGKILL)));
+  EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 1);
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"model.pdb"});
+  EXPECT_EQ(contents("model.pdb"), "earlier run\n");
 }
 
 // Guards: the clean-up removed every ".NAME." and six letters or digits, users' own files among
@@ -264,6 +288,7 @@ TEST(WholeFiles, AUsersFilesOfTheNewFilesLengthStay) {
 // it never opens), leaves nothing beside it, and fails where the new file cannot be made (a name
 // whose new file's name is too long, a folder that is not one).
 TEST(WholeFiles, TheCheckOfAWholeWriteCreatesNothingUnderTheName) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   write_raw("plain", "a regular file\n");
   fs::create_symlink("gone/model.pdb", "dangling.pdb");
   fs::create_symlink("target.pdb", "link.pdb");
@@ -322,8 +347,7 @@ TEST(WholeFiles, TheCheckRefusesAnotherUsersFileInAStickyFolder) {
     if (other_user && rt::last_failure_reason() != std::strerror(EPERM)) ::_exit(14);
     ::_exit(other_user ? 0 : 20);
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = testkit::wait_child(child);
   ASSERT_TRUE(WIFEXITED(status));
   // As root the child is another user; run by a user, the folder is that user's own.
   EXPECT_EQ(WEXITSTATUS(status), ::geteuid() == 0 ? 0 : 20);
@@ -389,6 +413,67 @@ TEST(WholeFiles, ALiveFileIsANewFileWrittenInPlace) {
   EXPECT_EQ(contents("kept.log"), "earlier log\n");
 }
 
+// What a whole write with a replace check finds under its name as it takes it, with what another
+// program puts there at that instant (between the check and the move, as a run that ends then
+// would): a file the check lets go is replaced, the last run's whole file staying; any other file
+// stays as it is, the close fails saying that another program wrote it during the run, and the new
+// file is gone. Here "mine" marks the files of the writing program.
+TEST(WholeFiles, ANameTakenMeanwhileByAnotherProgramsFileStays) {
+  const rt::ReplaceCheck mine = [](const std::string& path) { return contents(path).rfind("mine", 0) == 0; };
+  const struct {
+    const char* earlier;  // under the name as the write starts ("" none)
+    const char* planted;  // put there at the instant of the taking ("" none, "/" a folder)
+    bool taken;
+  } cases[] = {
+      {"", "", true},
+      {"mine, an earlier run's\n", "", true},
+      {"theirs\n", "", false},
+      {"", "theirs\n", false},
+      {"mine, an earlier run's\n", "theirs\n", false},
+      {"", "mine, another run's\n", true},
+      {"mine, an earlier run's\n", "mine, another run's\n", true},
+      {"", "/", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.earlier) + "|" + c.planted);
+    fs::remove_all("w");
+    fs::create_directory("w");
+    if (*c.earlier) write_raw("w/model.pdb", c.earlier);
+    rt::OpenOptions options = result_options();
+    options.may_replace = mine;
+    ASSERT_EQ(rt::open_unit(unit, "w/model.pdb", options), rt::ok);
+    ASSERT_EQ(rt::write_line(unit, "mine, this run's"), rt::ok);
+    bool planted = false;
+    rt::new_files::set_before_taking_name([&](const std::string& path) {
+      if (planted || !*c.planted) return;
+      planted = true;
+      if (std::string(c.planted) == "/") {
+        fs::create_directory(path);
+        return;
+      }
+      write_raw("planted", c.planted);
+      fs::rename("planted", path);  // as another program's whole write takes its name
+    });
+    const int closed = rt::close_unit(unit);
+    rt::new_files::set_before_taking_name(nullptr);
+    if (c.taken) {
+      EXPECT_EQ(closed, rt::ok);
+      EXPECT_EQ(contents("w/model.pdb"), "mine, this run's\n");
+    } else {
+      EXPECT_EQ(closed, rt::write_failed);
+      if (std::string(c.planted) == "/") {
+        EXPECT_EQ(rt::last_failure_reason(), "Is a directory");
+        EXPECT_TRUE(fs::is_directory("w/model.pdb"));
+      } else {
+        EXPECT_EQ(rt::last_failure_reason(), rt::written_meanwhile);
+        EXPECT_EQ(contents("w/model.pdb"), "theirs\n");
+      }
+    }
+    EXPECT_EQ(folder_names("w"), std::vector<std::string>{"model.pdb"});
+  }
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"w"});
+}
+
 TEST(FileIdentity, HardLinksAndOtherSpellingsAreOneFile) {
   fs::create_directory("d");
   write_raw("d/seq.seq", "ACDE\n");
@@ -416,8 +501,7 @@ TEST(FileLocks, ASecondProcessSeesTheLockOfTheFirst) {
       rt::unlock_file("run.log");  // the child's copy of this process's descriptor, not the lock
       ::_exit(static_cast<int>(rt::lock_file("run.log")));
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = testkit::wait_child(child);
     return static_cast<rt::LockResult>(WEXITSTATUS(status));
   };
   ASSERT_EQ(rt::lock_file("run.log"), rt::LockResult::taken);
@@ -475,8 +559,11 @@ class LockRace {
     ::close(release_[0]);
     ::close(go[1]);  // all children go now
     got_.assign(static_cast<std::size_t>(count), '?');
-    char said[2];
-    for (int n = 0; n < count && ::read(report_[0], said, 2) == 2; ++n) got_[static_cast<std::size_t>(said[0] - '0')] = said[1];
+    std::string said;
+    const std::size_t reports = 2u * static_cast<std::size_t>(count);
+    testkit::read_within(report_[0], said, testkit::deadline_after(),
+                         [reports](const std::string& text) { return text.size() >= reports; });
+    for (std::size_t k = 0; k + 1 < said.size(); k += 2) got_[static_cast<std::size_t>(said[k] - '0')] = said[k + 1];
   }
   ~LockRace() { release(); }
   const std::string& got() const { return got_; }
@@ -485,7 +572,8 @@ class LockRace {
     ::close(release_[1]);
     release_[1] = -1;
     ::close(report_[0]);
-    for (pid_t child : children_) ::waitpid(child, nullptr, 0);
+    const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+    for (pid_t child : children_) testkit::wait_child(child, deadline);
   }
 
  private:
@@ -534,4 +622,27 @@ TEST(FileLocks, ANewLockedFileTakesTheNameInExactlyOneProcess) {
   EXPECT_EQ(rt::create_locked("run.log"), rt::LockResult::held_elsewhere);
   EXPECT_EQ(contents("run.log"), "another run's log\n");
   EXPECT_EQ(rt::create_locked("none/run.log"), rt::LockResult::failed);
+}
+
+// A log is put under its name only in place of a file its check lets go (an earlier log of its
+// program): another program's file there, found at once or put there at the instant of the taking,
+// stays, the log's new file is gone and the refusal says so.
+TEST(FileLocks, ANewLockedFileLeavesAFileItsCheckRefuses) {
+  const rt::ReplaceCheck own_log = [](const std::string& path) { return contents(path).rfind("log", 0) == 0; };
+  write_raw("run.log", "log of an earlier run\n");
+  ASSERT_EQ(rt::create_locked("run.log", own_log), rt::LockResult::taken);
+  EXPECT_EQ(contents("run.log"), "");
+  rt::unlock_file("run.log");
+  write_raw("run.log", "a user's notes\n");
+  EXPECT_EQ(rt::create_locked("run.log", own_log), rt::LockResult::refused);
+  EXPECT_EQ(contents("run.log"), "a user's notes\n");
+  write_raw("run.log", "log of an earlier run\n");
+  rt::new_files::set_before_taking_name([](const std::string& path) {
+    write_raw("planted", "a user's notes\n");
+    fs::rename("planted", path);
+  });
+  EXPECT_EQ(rt::create_locked("run.log", own_log), rt::LockResult::refused);
+  rt::new_files::set_before_taking_name(nullptr);
+  EXPECT_EQ(contents("run.log"), "a user's notes\n");
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"run.log"});
 }

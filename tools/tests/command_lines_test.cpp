@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_contents.hpp"
+#include "time_limit.hpp"
 
 namespace {
 
@@ -40,8 +41,8 @@ ToolRun run_tool(const std::string& tool, const std::vector<std::string>& argume
     ::_exit(127);
   }
   ToolRun run;
-  int wstatus = 0;
-  if (child > 0 && ::waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  if (const int wstatus = testkit::wait_child(child); wstatus >= 0 && WIFEXITED(wstatus))
+    run.status = WEXITSTATUS(wstatus);
   run.out = contents("out.txt");
   run.err = contents("err.txt");
   return run;

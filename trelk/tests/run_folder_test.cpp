@@ -159,10 +159,12 @@ TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKille
   EXPECT_EQ(folder_state(), before);
 
   EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
+  // The log's too: its check before the annealing makes a new file beside it, as its opening does.
   const std::vector<std::string> leftovers = {rt::new_file_name("protei.pdb"), rt::new_file_name("protei-1.fit"),
-                                              rt::new_file_name("t-1.dat"), rt::new_file_name("pandor.err")};
-  const std::vector<std::string> others = {rt::new_file_name("protei-2.fit"), rt::new_file_name("protein.log"),
-                                           rt::new_file_name("protein.dat"),  ".t-1.dat.Ab12C",
+                                              rt::new_file_name("t-1.dat"), rt::new_file_name("pandor.err"),
+                                              rt::new_file_name("protein.log")};
+  const std::vector<std::string> others = {rt::new_file_name("protei-2.fit"), rt::new_file_name("protein.dat"),
+                                           ".t-1.dat.Ab12C",
                                            rt::new_file_name("korvel.err"),   ".protei.pdb.backup",
                                            ".protei-1.fit.v2fine",            ".pandor.err.notes1",
                                            ".t-1.dat.000000"};

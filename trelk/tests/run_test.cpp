@@ -306,7 +306,7 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
     ErrorOutput standard_error;
     Console console("");
     EXPECT_EQ(TRELK08({"log.cmd"}), 1);
-    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening log file nosuch/x.log\n");
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening log file nosuch/x.log: No such file or directory\n");
   }
   std::filesystem::remove(error_file_name);
   std::filesystem::create_directories(error_file_name);  // no file can take its place
@@ -330,8 +330,8 @@ TEST(TrelkRun, ALogThatCannotBeOpenedStopsTheRunWithAMessage) {
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
   EXPECT_EQ(standard_error.text().rfind("  Pandor --E- Fatal error running the program\n"
-                                        "  Error opening log file plain/protein.log\n"
-                                        "  Cannot write the error file pandor.err: ", 0),
+                                        "  Error opening log file plain/protein.log: Not a directory\n"
+                                        "  Cannot write the error file pandor.err: Is a directory\n", 0),
             0u)
       << standard_error.text();
   EXPECT_EQ(console.take().find(" j:   1 T:"), std::string::npos);
@@ -358,6 +358,7 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
 // file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   for (const bool pipe : {false, true}) {
     write_run_files(make_protein());
     std::filesystem::remove_all("t-1.dat");

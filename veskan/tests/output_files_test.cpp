@@ -86,11 +86,10 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
   }
   close(channel[1]);
   std::string report;
-  char buffer[256];
-  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+  testkit::read_within(channel[0], report, deadline);
   close(channel[0]);
-  int wait_status = 0;
-  EXPECT_EQ(waitpid(child, &wait_status, 0), child);
+  const int wait_status = testkit::wait_child(child, deadline);
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
   const std::size_t end = report.find('\n');
   outcome.status = end == std::string::npos ? -1 : std::stoi(report.substr(0, end));
@@ -103,6 +102,7 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
 // Guards: a result name that is the input (by name or by a hard link), a user's own file, a folder
 // or a pipe under a result name was replaced, destroyed or silently skipped; quiet mode hid why.
 TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
+  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -191,8 +191,9 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
 
   fs::create_symlink("gone/v.fit", "v.fit");
   const std::vector<std::string> leftovers = {rt::new_file_name("v.fir"), rt::new_file_name("v-1.pdb"),
-                                              rt::new_file_name("v.in"), rt::new_file_name("v.fit")};
-  const std::vector<std::string> others = {rt::new_file_name("v.log"), ".v.fir.Ab12C",   rt::new_file_name("w.fir"),
+                                              rt::new_file_name("v.in"), rt::new_file_name("v.fit"),
+                                              rt::new_file_name("v.log")};
+  const std::vector<std::string> others = {".v.fir.Ab12C",   rt::new_file_name("w.fir"),
                                            ".v-0.pdb.Ab_2Cd",          ".v.fir.backup",  ".v-1.pdb.v2fine",
                                            ".v.in.000000"};
   for (const std::vector<std::string>& names : {leftovers, others})
@@ -208,6 +209,41 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
   std::vector<std::string> kept = others;
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(hidden, kept);
+}
+
+// Guards: veskan replaced a fit file that korvel6 wrote under its result name during its run (a
+// korvel6 run beside it on comple-1.fit), both runs ending with exit 0. The name is checked again
+// as each result takes it: another program's file put there at that instant stays and the run
+// stops naming it (status 1); another veskan run's file is replaced, the last run's staying.
+TEST(VeskanOutputs, AFileAnotherProgramPutsUnderAResultNameMeanwhileStays) {
+  const struct {
+    const char* planted;
+    int status;
+  } cases[] = {
+      {" sExp iExp Err iFit // ChiExp =   1.20\n 0.01000   0.100000E+03   0.100000E+01   0.100000E+03\n", 1},
+      {"    0.1000E-01    0.1000E+03    0.1000E+03\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.planted);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    rt::new_files::set_before_taking_name([&c](const std::string& path) {
+      if (path != "m.fit") return;
+      std::ofstream("planted") << c.planted;
+      fs::rename("planted", path);
+    });
+    const Outcome o = run_veskan({"--prefix=m", sphere}, quick());
+    rt::new_files::set_before_taking_name(nullptr);
+    EXPECT_EQ(o.status, c.status) << o.err;
+    if (c.status == 1) {
+      EXPECT_EQ(o.err, " error: cannot write m.fit: another program wrote it during the run\n");
+      EXPECT_EQ(contents("m.fit"), c.planted);
+      EXPECT_FALSE(fs::exists("m.fir"));  // written last: the run is not finished
+    } else {
+      EXPECT_TRUE(written_by_veskan("m.fit", result_kind::fit));
+      EXPECT_NE(contents("m.fit"), c.planted);
+    }
+    for (const auto& [name, bytes] : folder_state()) EXPECT_NE(name.front(), '.') << name;
+  }
 }
 
 // Guards: a run refused by a check of its data or settings (a model too large, no radius of

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "stop.hpp"
+#include "time_limit.hpp"
 #include "units.hpp"
 #include "veskan_application.hpp"
 
@@ -107,13 +108,11 @@ inline Outcome run_veskan_from(const std::vector<std::string>& args, int stdin_f
   ::close(channel[1]);
   ::close(stdin_fd);
   std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  const testkit::WaitClock::time_point deadline = testkit::deadline_after();
+  testkit::read_within(channel[0], report, deadline);
   ::close(channel[0]);
-  int wait_status = 0;
-  if (child < 0 || ::waitpid(child, &wait_status, 0) != child || !WIFEXITED(wait_status) ||
-      WEXITSTATUS(wait_status) != 0)
-    return outcome;
+  const int wait_status = testkit::wait_child(child, deadline);
+  if (wait_status < 0 || !WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) return outcome;
   std::istringstream head(report);
   std::size_t out_size = 0;
   head >> outcome.status >> out_size;
