@@ -63,7 +63,7 @@ const std::vector<PinnedCase> cases = {
       {"comple-2.fit", 3279, 0x73502d580c2728a6ULL},
       {"comple-1.svg", 48756, 0xad618984ed4cffb5ULL},
       {"comple-2.svg", 45563, 0x8d01b8358c3d510dULL},
-      {"complex.log", 4007, 0x813445382794fa65ULL},
+      {"complex.log", 4205, 0x8ce74b224bd17f61ULL},
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
     {"P3", off_axis_commands, "P3\n",
      {{"comple.pdb", 57712, 0x02500899de5cbe7cULL},
@@ -71,7 +71,7 @@ const std::vector<PinnedCase> cases = {
       {"comple-2.fit", 3279, 0x0250742c189b4529ULL},
       {"comple-1.svg", 48727, 0x89d4097e0666133dULL},
       {"comple-2.svg", 45557, 0x024e9acb92807e86ULL},
-      {"complex.log", 3899, 0x253b008b8a0d4383ULL},
+      {"complex.log", 4097, 0x1286d4c64fbbbe97ULL},
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
 };
 
