@@ -230,6 +230,17 @@ int run_at_terminal(const std::vector<std::string>& arguments, const std::string
   screen = child.screen_lines();
   return child.exit_status();
 }
+// A run at a terminal where typed is typed: the refused answer's line shows, then its question
+// again; the run ends normally, and its log x.log holds the line logged and not the text refused.
+void expect_asked_again_at_a_terminal(const std::string& typed, const std::string& refusal, const std::string& question,
+                                      const std::string& logged, const std::string& refused) {
+  std::string screen;
+  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
+  EXPECT_NE(screen.find(refusal + "\n " + question + " ......"), std::string::npos) << screen;
+  const std::string log = contents("x.log");
+  EXPECT_NE(log.find(logged + "\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find(refused), std::string::npos) << log;
+}
 }  // namespace
 
 TEST(TrelkRun, AnInteractiveExpertRunWithoutAnnealingStepsStillEnds) {
@@ -1000,12 +1011,8 @@ TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
   // the file taken. From a pipe the refusal stops the run.
   const std::string typed = typed_before_the_schedule.substr(0, typed_before_the_schedule.find("dom2.alm")) +
                             "lost.alm\ndom2.alm\nY\n\n\n\n\n\n\n0\n";
-  std::string screen;
-  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
-  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
-  const std::string log = contents("x.log");
-  EXPECT_EQ(log.find("lost.alm"), std::string::npos) << log;
-  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : dom2.alm"), std::string::npos);
+  expect_asked_again_at_a_terminal(typed, refusal, "Amplitudes, 2-nd subunit",
+                                   labelled("Amplitudes, 2-nd subunit", "dom2.alm"), "lost.alm");
   Console console(typed);
   EXPECT_EQ(TRELK08({}), 1);
   EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
@@ -1037,12 +1044,8 @@ TEST(TrelkRun, SwappedDomainFilesAreRefused) {
   }
   const std::string typed = "Expert\nx.log\n\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
                             "\n1\n1,67\nprotein.dat\n1\n1\ndomain2.alm\ndomain1.alm\nN\ndomain2.alm\nN\n\n\n\n\n\n\n0\n";
-  std::string screen;
-  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
-  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 1-st subunit ......"), std::string::npos) << screen;
-  const std::string log = contents("x.log");
-  EXPECT_NE(log.find(labelled("Amplitudes, 1-st subunit", "domain1.alm") + "\n"), std::string::npos) << log;
-  EXPECT_EQ(log.find("23 CA atoms"), std::string::npos) << log;
+  expect_asked_again_at_a_terminal(typed, refusal, "Amplitudes, 1-st subunit",
+                                   labelled("Amplitudes, 1-st subunit", "domain1.alm"), "23 CA atoms");
   Console console(typed);
   EXPECT_EQ(TRELK08({}), 1);
   EXPECT_EQ(contents(error_file_name),
@@ -1108,10 +1111,6 @@ TEST(TrelkRun, AnInitialStructureWithoutDomainsIsRefused) {
   }
   std::string typed = typed_before_the_schedule + "\n\n\n\n\n0\n";
   typed.replace(typed.find("initial.pdb"), 11, "dom1.pdb\ninitial.pdb");
-  std::string screen;
-  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
-  EXPECT_NE(screen.find(refusal + "\n Initial structure ......"), std::string::npos) << screen;
-  const std::string log = contents("x.log");
-  EXPECT_NE(log.find(labelled("Initial coordinates file name", "initial.pdb") + "\n"), std::string::npos) << log;
-  EXPECT_EQ(log.find("holds no domain"), std::string::npos) << log;
+  expect_asked_again_at_a_terminal(typed, refusal, "Initial structure",
+                                   labelled("Initial coordinates file name", "initial.pdb"), "holds no domain");
 }
