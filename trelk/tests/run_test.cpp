@@ -963,9 +963,9 @@ TEST(TrelkRun, ARefusedDataFileGivesTheLoadersReason) {
 
 // The PDB file of a domain is the Alms title up to its last "." followed by "pdb", or the title
 // with ".pdb" when it has no ".": a decoy of 4 atoms under the name that the title's first "."
-// would give is never read. The log gives the title and, beside it, the PDB file. A PDB file that does not exist is refused naming it and the Alms
-// file: fatal from the command file (not an end of input at a question), asked again (the Alms
-// question) on the console.
+// would give is never read. The log gives the title and, beside it, the PDB file. A PDB file that
+// does not exist is refused naming it and the Alms file: fatal from the command file (not an end
+// of input at a question), asked again (the Alms question) on the console.
 TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
   const Protein p = make_protein();
   const std::vector<body::Atom> domain2 = residues(p, 19, 28);
@@ -1042,8 +1042,10 @@ TEST(TrelkRun, SwappedDomainFilesAreRefused) {
     EXPECT_NE(console.take().find(refusal + "\n"), std::string::npos);
     EXPECT_EQ(contents(error_file_name), fatal_line + " " + refusal + "\n");
   }
+  // An Expert run typed on the console: domain 1's Alms file first given as domain 2's; no annealing step.
   const std::string typed = "Expert\nx.log\n\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
-                            "\n1\n1,67\nprotein.dat\n1\n1\ndomain2.alm\ndomain1.alm\nN\ndomain2.alm\nN\n\n\n\n\n\n\n0\n";
+                            "\n1\n1,67\nprotein.dat\n1\n1\ndomain2.alm\ndomain1.alm\nN\ndomain2.alm\nN\n" +
+                            std::string(6, '\n') + "0\n";
   expect_asked_again_at_a_terminal(typed, refusal, "Amplitudes, 1-st subunit",
                                    labelled("Amplitudes, 1-st subunit", "domain1.alm"), "23 CA atoms");
   Console console(typed);
