@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cmdfile::FatalPath fatal("fuzz-pandor.err", trelk::fatal_word);
   fatal.run([&] {
     trelk::Dialogue dialogue(state, fatal, nullptr);
-    trelk::read_initial_structure(dialogue, state, file);
+    if (trelk::read_initial_structure(dialogue, state, file).empty()) trelk::report_initial_structure(state);
     trelk::make_domains_and_loops(state);
   });
   return 0;

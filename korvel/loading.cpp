@@ -293,7 +293,7 @@ void log_subunit_amplitudes(const RunState& state, int k) {
     const int lm_compared = used.reduced_to_used ? used_amplitude_order : subunit.lm_loaded;
     if (lm_compared != lm_first && used.capped_at_first) rt::write_list(log_unit, capped_order_line(lm_first));
   }
-  OUTCSTR(log_unit, "Evaluated from the file ", subunit.alms_title);
+  log_body_files(log_unit, subunit.alms_title, subunit.pdb_name);
 }
 
 }  // namespace korvel

@@ -71,6 +71,11 @@ void log_body_alms(int LOGUNIT, int NS, int LM) {
   OUTINUM(LOGUNIT, "Maximum order of harmonics ", LM);
 }
 
+void log_body_files(int LOGUNIT, std::string_view TITLE, std::string_view PDB_NAME) {
+  OUTCSTR(LOGUNIT, "Evaluated from the file ", TITLE);
+  OUTCSTR(LOGUNIT, "PDB file of the atoms", PDB_NAME);
+}
+
 GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid) {
   if (grid.size() != first.size()) return GridMatch::different_count;
   return std::equal(first.begin(), first.end(), grid.begin()) ? GridMatch::same : GridMatch::different_axes;

@@ -40,6 +40,9 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRS
                         AmplitudeArray& ALM, std::vector<double>& GRID, std::vector<int>& SEL, std::string& MISMATCH);
 // The log's lines of a body's Alms file once the file is taken: its points NS and order LM.
 void log_body_alms(int LOGUNIT, int NS, int LM);
+// The log's lines of the files a body is taken from: the Alms title TITLE ("Evaluated from the
+// file") and the PDB file PDB_NAME it names, whose atoms the body uses.
+void log_body_files(int LOGUNIT, std::string_view TITLE, std::string_view PDB_NAME);
 
 // Factor on s of an angular-unit code: 0.1 (code 2), 6.2831852 (3), 0.62831852 (4); every other
 // code leaves s unchanged (factor 1.0, and no report).

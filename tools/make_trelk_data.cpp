@@ -6,6 +6,7 @@
 // averaged residue form factor times the square root of its correction curve. Errors are 2 % of
 // the intensity, and the intensity carries 1 % noise from a fixed seed.
 // make_trelk_data --help lists its arguments with their ranges and defaults.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -60,6 +61,9 @@ int run(int argc, char** argv) {
   LOADAM("READ", unit, n, max_residues, centre, rmax, xyz.data(), code.data(), code2.data(), nnb.data(), inb.data(),
          ratom);
   rt::close_unit(unit);
+  // Its domains are what the curve is made for: a chain of dummy residues alone is no such protein.
+  if (std::find(code.begin(), code.begin() + n, 3) == code.begin() + n)
+    return toolopt::fail(usage, initial + " holds no domain: no residue has the model code 3");
   std::vector<std::string> names(n, "ALA");
   if (rt::open_unit(unit, initial, {rt::FileStatus::old, rt::Action::read}) == rt::ok) {
     std::string line;

@@ -55,17 +55,22 @@ void Dialogue::log_named() {
 // The annealing draws from where this first deviate leaves the sequence.
 void Dialogue::random_seeded() { RAN1(state_.idum); }
 
-std::string Dialogue::initial_structure() {
+std::string Dialogue::initial_structure(const std::function<std::string(const std::string&)>& read) {
   const std::string question = "Initial structure";
   for (;;) {
     const std::string name = ask_name(question, "pdb", structure_name_length);
-    if (rt::open_unit(file_unit, name, existing_for_reading()) == rt::ok) {
-      rt::close_unit(file_unit);
-      state_.structure_name = name;
-      OUTCSTR(log_unit, "Initial coordinates file name", name);
-      return name;
+    if (rt::open_unit(file_unit, name, existing_for_reading()) != rt::ok) {
+      refuse_answer(question, taken_answer(), unopened_file_line(name));
+      continue;
     }
-    refuse_answer(question, taken_answer(), unopened_file_line(name));
+    rt::close_unit(file_unit);
+    if (const std::string refusal = read(name); !refusal.empty()) {
+      refuse_answer(question, taken_answer(), refusal);
+      continue;
+    }
+    state_.structure_name = name;
+    OUTCSTR(log_unit, "Initial coordinates file name", name);
+    return name;
   }
 }
 

@@ -42,8 +42,9 @@ class Dialogue : public cmdfile::RunDialogue {
   // line and the computation mode, and the answers from the identificator on go there too; the
   // random sequence draws its first deviate as it is seeded.
   // The initial structure file, a name needed (in both modes): one that does not open as an
-  // existing file is refused.
-  std::string initial_structure();
+  // existing file is refused, and so is one that read refuses (read is given the name and gives
+  // "" when it takes the structure, else the line that refuses it). Logged once taken.
+  std::string initial_structure(const std::function<std::string(const std::string&)>& read);
   // The dummy-residue form-factor multiplier as answered (sign included, at most 10^6 in
   // magnitude); in a User run its default is shown on the screen instead.
   double form_factor_multiplier();

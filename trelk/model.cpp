@@ -59,7 +59,7 @@ void both(const std::function<void(int)>& write) {
 
 }  // namespace
 
-void read_initial_structure(Dialogue& dialogue, RunState& state, const std::string& name) {
+std::string read_initial_structure(Dialogue& dialogue, RunState& state, const std::string& name) {
   CaModel& ca = state.ca;
   ca.xyz.assign(3 * static_cast<std::size_t>(max_positions), 0.0);
   ca.code.assign(max_positions, 0);
@@ -101,6 +101,14 @@ void read_initial_structure(Dialogue& dialogue, RunState& state, const std::stri
   if (count != ca.n) structure_stop(dialogue, {"Corrupted input file"});
   ca.domain.assign(ca.n, 0);
   ca.loop.assign(ca.n, 0);
+  // Without a domain there is nothing to fit but a chain of dummy residues.
+  if (std::find(ca.code.begin(), ca.code.end(), domain_code) == ca.code.end())
+    return " The initial structure " + name + " holds no domain: no residue has the model code 3";
+  return "";
+}
+
+void report_initial_structure(const RunState& state) {
+  const CaModel& ca = state.ca;
   both([&](int u) {
     OUTINUM(u, "Number of atoms read        ", ca.n);
     rt::write_formatted(u, "(A,3F9.4)", {" Center of the initial structure :  ", ca.centre[0], ca.centre[1], ca.centre[2]});
@@ -242,18 +250,46 @@ AlmsLoad load_alms(RunState& state, int k, std::string& mismatch) {
   return AlmsLoad::loaded;
 }
 
-enum class PdbLoad { loaded, not_opened, too_many };
+enum class PdbLoad { loaded, not_opened, too_many, not_the_domain };
 
-// not_opened when the PDB file does not open (refusal gets the line that says why).
-PdbLoad load_atoms(Dialogue& dialogue, Domain& domain, std::string& refusal) {
+// The line that refuses the PDB file of domain k when its CA atoms are not the domain's residues
+// in the initial structure: their number (nca), or the first residue name (of the name blocks
+// ca_names) that differs; "" when they agree.
+std::string domain_mismatch(const RunState& state, int k, int nca, const std::vector<std::string>& ca_names) {
+  const Domain& domain = state.domains[k - 1];
+  const int n = domain.last - domain.first + 1;
+  const std::string files = " " + domain.pdb_name + ", named by Alms file " + domain.alms_name + ", has ";
+  const std::string range = std::to_string(domain.first) + "-" + std::to_string(domain.last);
+  const std::string of_structure = "domain " + std::to_string(k) + " of " + state.structure_name;
+  const auto counted = [](int count, const char* what) {
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+  };
+  if (nca != n)
+    return files + counted(nca, "CA atom") + ", " + of_structure + " has " + counted(n, "residue") + " (" + range + ")";
+  for (int j = 1; j <= n; ++j) {
+    const std::string pdb_residue = ca_names[j - 1].substr(6, 3);  // columns 18-20 of the record
+    const std::string& residue = state.ca.name[domain.first + j - 2];
+    if (pdb_residue != residue)
+      return files + pdb_residue + " at CA atom " + std::to_string(j) + ", " + of_structure + " (" + range + ") has " +
+             residue + " at residue " + std::to_string(domain.first + j - 1);
+  }
+  return "";
+}
+
+// not_opened when the PDB file does not open, not_the_domain when its CA atoms are not domain k's
+// residues (refusal gets the line that says why).
+PdbLoad load_atoms(Dialogue& dialogue, const RunState& state, int k, Domain& domain, std::string& refusal) {
   refusal = open_named_pdb(file_unit, domain.pdb_name, domain.alms_name);
   if (!refusal.empty()) return PdbLoad::not_opened;
   domain.alms_title = domain.pdb_name;
   dialogue.set_message(" Error reading pdb file " + domain.pdb_name);
   int nat = 0, icheck = 0, ierr = 0;
   double centre[3] = {0.0, 0.0, 0.0};
-  LOAPDB("READ", file_unit, max_atoms, nat, "CA", true, centre, false, {}, false, {}, icheck, false, {}, false, {},
+  // The CA atoms' name blocks: as many as the domain has residues are all a match needs.
+  std::vector<std::string> ca_names(domain.last - domain.first + 1, rt::blank_text(atom_name_length));
+  LOAPDB("READ", file_unit, max_atoms, nat, "CA", true, centre, false, {}, true, ca_names, icheck, false, {}, false, {},
          ierr);
+  const int nca = nat;
   domain.ca_centroid = {centre[0], centre[1], centre[2]};
   rt::rewind_unit(file_unit);
   domain.xyz.assign(3 * static_cast<std::size_t>(max_atoms), 0.0);
@@ -265,6 +301,8 @@ PdbLoad load_atoms(Dialogue& dialogue, Domain& domain, std::string& refusal) {
     rt::write_list(screen_unit, {" Number of atoms exceeds ", max_atoms});
     return PdbLoad::too_many;
   }
+  refusal = domain_mismatch(state, k, nca, ca_names);
+  if (!refusal.empty()) return PdbLoad::not_the_domain;
   domain.natoms = nat;
   domain.xyz.resize(3 * static_cast<std::size_t>(nat));
   domain.atom_names.resize(nat);
@@ -311,16 +349,16 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
       continue;
     }
     std::string refusal;
-    const PdbLoad pdb = load_atoms(dialogue, domain, refusal);
+    const PdbLoad pdb = load_atoms(dialogue, state, k, domain, refusal);
     if (pdb == PdbLoad::loaded) break;
-    if (pdb == PdbLoad::not_opened) refused(refusal, refusal);
+    if (pdb != PdbLoad::too_many) refused(refusal, refusal);
     else refused(" Number of atoms exceeds NATMAX ",
                  reason_naming(" Too many atoms in the PDB file " + domain.pdb_name + " of", name));
   }
   // Logged once taken: a refused name leaves nothing in the log.
   OUTCSTR(log_unit, question, name);
   log_body_alms(log_unit, state.ns, domain.lm);
-  OUTCSTR(log_unit, "Evaluated from the file ", alms_title);
+  log_body_files(log_unit, alms_title, domain.pdb_name);
   both([&](int u) {
     rt::write_formatted(u, "(' Current subunit: ',I6,' atoms read, center at ',3F8.2)",
                         {domain.natoms, domain.old_centre[0], domain.old_centre[1], domain.old_centre[2]});

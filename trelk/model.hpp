@@ -16,8 +16,11 @@ class Dialogue;
 
 // Reads the CA model of the initial structure file `name` (LOADAM), then its residue names and
 // types record by record. A record count that disagrees with the CA model ("Corrupted input
-// file") or a residue name outside the 20 codes (" Unknown residue") ends the run.
-void read_initial_structure(Dialogue& dialogue, RunState& state, const std::string& name);
+// file") or a residue name outside the 20 codes (" Unknown residue") ends the run. Gives "" when
+// the structure holds a domain (a residue of model code 3), else the line that refuses it.
+std::string read_initial_structure(Dialogue& dialogue, RunState& state, const std::string& name);
+// The CA model read: its number of residues, centre and maximum radius, on the screen and in the log.
+void report_initial_structure(const RunState& state);
 
 // The form-factor mode of the multiplier as answered (negative: individual form factors, else the
 // averaged residue for every residue) and the table of that mode on its 101-point grid; the
@@ -38,8 +41,10 @@ bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::F
 void prepare_curve(Dialogue& dialogue, RunState& state, int i);
 
 // Domain k (1-based): its Alms file and the PDB file its title names, asked again on the console
-// (interactive) or ending the run (command file) while they cannot be used; then the fixed flag,
-// the centred and lettered atoms, the reference amplitudes and the amplitudes in the model.
+// (interactive) or ending the run (command file) while they cannot be used, also when the CA atoms
+// of the PDB file are not the domain's residues in the initial structure (as many, of the same
+// names in the same order); then the fixed flag, the centred and lettered atoms, the reference
+// amplitudes and the amplitudes in the model.
 void load_domain(Dialogue& dialogue, RunState& state, int k);
 
 // The free-end flag: false only when both chain ends belong to fixed domains.

@@ -49,9 +49,10 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.project_description();
   // Random sequence and tables.
   dialogue.start_random_and_tables();
-  // The initial structure.
-  const std::string structure = dialogue.initial_structure();
-  read_initial_structure(dialogue, state, structure);
+  // The initial structure: one without a domain is refused before the questions that count them.
+  dialogue.initial_structure(
+      [&](const std::string& name) { return read_initial_structure(dialogue, state, name); });
+  report_initial_structure(state);
   // Form factors.
   set_form_factors(state, dialogue.form_factor_multiplier());
   // Domains and loops, the loop targets and weights.

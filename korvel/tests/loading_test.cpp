@@ -78,9 +78,10 @@ TEST_F(AlmsLoading, FirstSubunitSetsTheGridAndLaterOnesMatchIt) {
   EXPECT_NE(screen.find(" Maximum order of harmonics ......"), std::string::npos);
   EXPECT_EQ(screen.find("Warning"), std::string::npos);
   const std::string l = log();
-  // Per subunit: the points, the order, the title.
+  // Per subunit: the points, the order, the title and, on the next line, the PDB file it names.
   std::size_t at = 0;
-  for (const char* title : {"lyso.abc", "./dir.v2/b.pdb"}) {
+  for (const auto& [title, pdb] : {std::pair<const char*, const char*>{"lyso.abc", "lyso.pdb"},
+                                   {"./dir.v2/b.pdb", "./dir.v2/b.pdb"}}) {
     at = l.find(" Number of points in partial ampliudes", at);
     ASSERT_NE(at, std::string::npos);
     at = l.find(" Maximum order of harmonics", at);
@@ -89,6 +90,9 @@ TEST_F(AlmsLoading, FirstSubunitSetsTheGridAndLaterOnesMatchIt) {
     ASSERT_NE(at, std::string::npos) << l;
     const std::string line = l.substr(at, l.find('\n', at) - at);
     EXPECT_EQ(line.substr(60), title);  // column 60 of the composed line, after the leading blank
+    at += line.size() + 1;
+    EXPECT_EQ(l.substr(at, l.find('\n', at) - at),
+              " PDB file of the atoms .................................. : " + std::string(pdb));
   }
 }
 

@@ -63,7 +63,7 @@ const std::vector<PinnedCase> cases = {
       {"comple-2.fit", 3279, 0x73502d580c2728a6ULL},
       {"comple-1.svg", 48756, 0xad618984ed4cffb5ULL},
       {"comple-2.svg", 45563, 0x8d01b8358c3d510dULL},
-      {"complex.log", 4131, 0xeb1af295f1eb4e5fULL},
+      {"complex.log", 4329, 0xb5a8c0e48faf9c0bULL},
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
     {"P3", off_axis_commands, "P3\n",
      {{"comple.pdb", 57712, 0x02500899de5cbe7cULL},
@@ -71,7 +71,7 @@ const std::vector<PinnedCase> cases = {
       {"comple-2.fit", 3279, 0x0250742c189b4529ULL},
       {"comple-1.svg", 48727, 0x89d4097e0666133dULL},
       {"comple-2.svg", 45557, 0x024e9acb92807e86ULL},
-      {"complex.log", 4023, 0x7c3f75cc2c699b15ULL},
+      {"complex.log", 4221, 0x5c8cc3765eb77681ULL},
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
 };
 

@@ -213,7 +213,8 @@ TEST(DialogueAndLoading, TranscriptLinesColumnForColumn) {
                             " Angular units multiplied by ............................ : 0.1000\n",
                             " Number of points reduced to", " Amplitudes, 1-st subunit",
                             " Number of points in partial ampliudes", " Maximum order of harmonics",
-                            " Evaluated from the file", " Current subunit:", " Spatial step in angstroems",
+                            " Evaluated from the file", " PDB file of the atoms", " Current subunit:",
+                            " Spatial step in angstroems",
                             " Amplitudes, 2-nd subunit", " Subunit was fixed", " Amplitudes, 3-rd subunit"}) {
     const std::size_t next = log.find(label, at);
     ASSERT_NE(next, std::string::npos) << label << "\n" << log.substr(at);

@@ -1,7 +1,7 @@
 // The tools' command lines, run as a user runs them: --help lists every option on a line with its
 // range and default (exit 0); an unknown or malformed option, a number outside its range, or
 // arguments that are missing or too many, are refused with one line naming them (exit 1) before
-// anything is written.
+// anything is written; so is an input the tool cannot make its data of.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "file_contents.hpp"
+#include "initial_structure.hpp"
 #include "time_limit.hpp"
 
 namespace {
@@ -207,5 +210,30 @@ TEST(ToolCommandLines, UnknownAndMalformedOptionsAreRefusedNamingThem) {
     EXPECT_EQ(run.err, std::string(c.tool) + ": " + c.refusal + " (" + c.tool + " --help lists the options)\n");
     EXPECT_EQ(run.out, "") << c.tool << " " << c.refusal;
     EXPECT_TRUE(fs::is_empty("work")) << c.tool << " " << c.refusal;
+  }
+}
+
+// make_trelk_data makes the curve of a protein's domains and loops: an initial structure without a
+// domain (no residue of model code 3) is refused naming it, and nothing is written; the same chain
+// with one domain gives its files.
+TEST(ToolCommandLines, MakeTrelkDataRefusesAStructureWithoutDomains) {
+  fs::create_directories("work");
+  for (const int code : {0, 3}) {
+    std::ofstream structure("work/chain.pdb");
+    for (int k = 1; k <= 6; ++k) {
+      const double xyz[3] = {3.8 * k, 0.0, 0.0};
+      structure << initial_structure_record(k, "ALA", xyz, k <= 3 ? code : 0) << "\n";
+    }
+    structure.close();
+    const ToolRun run = run_tool("make_trelk_data", {"chain.pdb", "p.dat", "t.pdb"});
+    if (code == 3) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(fs::exists("work/p.dat") && fs::exists("work/t.pdb"));
+      continue;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "make_trelk_data: chain.pdb holds no domain: no residue has the model code 3\n");
+    EXPECT_EQ(fs::directory_iterator("work")->path().filename(), "chain.pdb");
+    EXPECT_EQ(std::distance(fs::directory_iterator("work"), fs::directory_iterator()), 1);
   }
 }

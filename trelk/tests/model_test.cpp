@@ -70,7 +70,7 @@ struct Loaded {
       d.computation_mode();
       d.log_file();
       d.start_random_and_tables();
-      read_initial_structure(d, state, d.initial_structure());
+      d.initial_structure([&](const std::string& name) { return read_initial_structure(d, state, name); });
       set_form_factors(state, d.form_factor_multiplier());
       make_domains_and_loops(state);
       for (int j = 1; j <= static_cast<int>(state.loops.size()); ++j) d.loop_target(j);

@@ -220,12 +220,28 @@ const std::string typed_before_the_schedule = "Expert\nx.log\nmy protein\ninitia
                                               "\n" + std::string(5, '\n') +
                                               "\n1\n1,30\nprotein.dat\n1\n1\ndom1.alm\nN\ndom2.alm\n  Y\n\n";
 
+// A labelled line of the log: the label, its dot leader and the value at column 60.
+std::string labelled(const std::string& label, const std::string& value) {
+  return " " + label + " " + std::string(55 - label.size(), '.') + " : " + value;
+}
+
 // TRELK08 in a child process at a terminal where typed is typed, then Ctrl-D: its exit status;
 // screen without the terminal's carriage returns.
 int run_at_terminal(const std::vector<std::string>& arguments, const std::string& typed, std::string& screen) {
   const testkit::TerminalRun child = testkit::run_at_terminal([&] { return TRELK08(arguments); }, typed);
   screen = child.screen_lines();
   return child.exit_status();
+}
+// A run at a terminal where typed is typed: the refused answer's line shows, then its question
+// again; the run ends normally, and its log x.log holds the line logged and not the text refused.
+void expect_asked_again_at_a_terminal(const std::string& typed, const std::string& refusal, const std::string& question,
+                                      const std::string& logged, const std::string& refused) {
+  std::string screen;
+  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
+  EXPECT_NE(screen.find(refusal + "\n " + question + " ......"), std::string::npos) << screen;
+  const std::string log = contents("x.log");
+  EXPECT_NE(log.find(logged + "\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find(refused), std::string::npos) << log;
 }
 }  // namespace
 
@@ -1008,9 +1024,9 @@ TEST(TrelkRun, ARefusedDataFileGivesTheLoadersReason) {
 
 // The PDB file of a domain is the Alms title up to its last "." followed by "pdb", or the title
 // with ".pdb" when it has no ".": a decoy of 4 atoms under the name that the title's first "."
-// would give is never read. A PDB file that does not exist is refused naming it and the Alms
-// file: fatal from the command file (not an end of input at a question), asked again (the Alms
-// question) on the console.
+// would give is never read. The log gives the title and, beside it, the PDB file. A PDB file that
+// does not exist is refused naming it and the Alms file: fatal from the command file (not an end
+// of input at a question), asked again (the Alms question) on the console.
 TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
   const Protein p = make_protein();
   const std::vector<body::Atom> domain2 = residues(p, 19, 28);
@@ -1035,6 +1051,11 @@ TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
     const std::size_t second = screen.find(" Current subunit:", screen.find(" Current subunit:") + 1);
     EXPECT_EQ(screen.substr(second, 29), " Current subunit:     10 atom") << c.title;
     EXPECT_NE(contents("protei.pdb").find(std::string(c.remark) + "\n"), std::string::npos) << c.title;
+    EXPECT_NE(contents("protein.log")
+                  .find(labelled("Evaluated from the file", c.title) + "\n" + labelled("PDB file of the atoms", c.pdb) +
+                        "\n"),
+              std::string::npos)
+        << c.title;
   }
 
   write_run_files(p);
@@ -1051,14 +1072,108 @@ TEST(TrelkRun, ThePdbFileIsTheOneTheAlmsTitleNames) {
   // the file taken. From a pipe the refusal stops the run.
   const std::string typed = typed_before_the_schedule.substr(0, typed_before_the_schedule.find("dom2.alm")) +
                             "lost.alm\ndom2.alm\nY\n\n\n\n\n\n\n0\n";
-  std::string screen;
-  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
-  EXPECT_NE(screen.find(refusal + "\n Amplitudes, 2-nd subunit ......"), std::string::npos) << screen;
-  const std::string log = contents("x.log");
-  EXPECT_EQ(log.find("lost.alm"), std::string::npos) << log;
-  EXPECT_NE(log.find("Amplitudes, 2-nd subunit ............................... : dom2.alm"), std::string::npos);
+  expect_asked_again_at_a_terminal(typed, refusal, "Amplitudes, 2-nd subunit",
+                                   labelled("Amplitudes, 2-nd subunit", "dom2.alm"), "lost.alm");
   Console console(typed);
   EXPECT_EQ(TRELK08({}), 1);
   EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
                                        "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
+}
+
+namespace {
+
+const std::string fatal_line = "  Pandor --E- Fatal error running the program\n";
+
+}  // namespace
+
+// The domains' Alms files of the bundled example named in each other's place: domain 2's 23 CA
+// atoms do not fit the 22 residues of domain 1. From the command file the run stops naming both
+// files, the domain's residues and the counts; typed at a terminal the Alms file is refused and
+// asked again; from a pipe the refusal stops the run.
+TEST(TrelkRun, SwappedDomainFilesAreRefused) {
+  copy_example();
+  const std::string refusal =
+      " domain2.pdb, named by Alms file domain2.alm, has 23 CA atoms, domain 1 of initial.pdb has 22 residues (8-29)";
+  std::string command = contents("protein.cmd");
+  command.replace(command.find("domain1.alm\ndomain2.alm"), 23, "domain2.alm\ndomain1.alm");
+  std::ofstream("swapped.cmd") << command;
+  {
+    Console console(contents("answers.txt"));
+    EXPECT_EQ(TRELK08({"swapped.cmd"}), 1);
+    EXPECT_NE(console.take().find(refusal + "\n"), std::string::npos);
+    EXPECT_EQ(contents(error_file_name), fatal_line + " " + refusal + "\n");
+  }
+  // An Expert run typed on the console: domain 1's Alms file first given as domain 2's; no annealing step.
+  const std::string typed = "Expert\nx.log\n\ninitial.pdb\n\n" + std::string(6, '\n') + "\n" + std::string(5, '\n') +
+                            "\n1\n1,67\nprotein.dat\n1\n1\ndomain2.alm\ndomain1.alm\nN\ndomain2.alm\nN\n" +
+                            std::string(6, '\n') + "0\n";
+  expect_asked_again_at_a_terminal(typed, refusal, "Amplitudes, 1-st subunit",
+                                   labelled("Amplitudes, 1-st subunit", "domain1.alm"), "23 CA atoms");
+  Console console(typed);
+  EXPECT_EQ(TRELK08({}), 1);
+  EXPECT_EQ(contents(error_file_name),
+            fatal_line + "  Refused answer \"domain2.alm\" at the question: Amplitudes, 1-st subunit\n");
+}
+
+// A domain's PDB file must hold the domain's residues of the initial structure as its CA atoms: as
+// many, of the same names in the same order. Hydrogens and waters are no CA atoms.
+TEST(TrelkRun, ADomainPdbFileIsRefusedUnlessItsCaAtomsAreTheDomainsResidues) {
+  const Protein p = make_protein();
+  struct Case {
+    const char* pdb;
+    std::string text;     // what the PDB file holds
+    const char* refusal;  // "" when it is taken
+  };
+  write_run_files(p);
+  body::write_pdb_file("long.pdb", residues(p, 19, 29));
+  const std::string domain2 = contents("dom2.pdb");
+  std::string renamed = domain2;
+  renamed.replace(renamed.find("ALA", renamed.find("\nATOM      5")), 3, "GLY");
+  const std::string extra = domain2 + "ATOM     11  CA  HOH A  11       0.000   0.000   0.000  1.00 20.00\n"
+                                      "ATOM     12 HCA  ALA A  11       0.000   0.000   0.000  1.00 20.00\n";
+  const Case cases[] = {
+      {"long.pdb", contents("long.pdb"),
+       " long.pdb, named by Alms file long.alm, has 11 CA atoms, domain 2 of initial.pdb has 10 residues (19-28)"},
+      {"renamed.pdb", renamed,
+       " renamed.pdb, named by Alms file renamed.alm, has GLY at CA atom 5, domain 2 of initial.pdb (19-28) has ALA at "
+       "residue 23"},
+      {"extra.pdb", extra, ""},
+  };
+  for (const Case& c : cases) {
+    write_run_files(p);
+    std::ofstream(c.pdb) << c.text;
+    const std::string alms = std::string(c.pdb).replace(std::strlen(c.pdb) - 3, 3, "alm");
+    body::write_alms_file(alms, c.pdb, 8, grid(41, 0.4), body::amplitudes(residues(p, 19, 28), 10.0, 8, grid(41, 0.4)));
+    std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\n" << alms << "\n20.0\n";
+    Console console(console_answers());
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(TRELK08({"run.cmd"}), 0) << c.pdb << contents(error_file_name);
+      continue;
+    }
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.pdb;
+    EXPECT_NE(console.take().find(std::string(c.refusal) + "\n"), std::string::npos) << c.pdb;
+    EXPECT_EQ(contents(error_file_name), fatal_line + " " + c.refusal + "\n");
+    EXPECT_EQ(contents("protein.log").find(alms), std::string::npos) << c.pdb;  // a refused file is not logged
+  }
+}
+
+// An initial structure without a domain (no residue of model code 3; here a domain's own PDB file)
+// is refused naming it before any question that counts the domains: from a pipe the run stops, at
+// a terminal the question is asked again.
+TEST(TrelkRun, AnInitialStructureWithoutDomainsIsRefused) {
+  write_run_files(make_protein());
+  const std::string refusal = " The initial structure dom1.pdb holds no domain: no residue has the model code 3";
+  {
+    Console console("dom1.pdb\n" + console_answers().substr(std::string("initial.pdb\n").size()));
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    const std::string screen = console.take();
+    EXPECT_NE(screen.find("\n" + refusal + "\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("DR formfactor multiplier"), std::string::npos) << screen;
+    EXPECT_EQ(contents(error_file_name),
+              fatal_line + "  Refused answer \"dom1.pdb\" at the question: Initial structure\n");
+  }
+  std::string typed = typed_before_the_schedule + "\n\n\n\n\n0\n";
+  typed.replace(typed.find("initial.pdb"), 11, "dom1.pdb\ninitial.pdb");
+  expect_asked_again_at_a_terminal(typed, refusal, "Initial structure",
+                                   labelled("Initial coordinates file name", "initial.pdb"), "holds no domain");
 }
