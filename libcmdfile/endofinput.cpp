@@ -2,13 +2,10 @@
 #include "endofinput.hpp"
 
 #include "freeform.hpp"
+#include "text.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
-
-std::string end_of_input_message(std::string_view question) {
-  return " End of input at the question: " + std::string(question);
-}
 
 EndOfInput::EndOfInput(FatalPath& fatal, bool command_file_run, int log)
     : fatal_(fatal), command_file_run_(command_file_run), log_(log) {
@@ -21,7 +18,7 @@ EndOfInput::~EndOfInput() { set_end_of_input_handler(std::move(replaced_)); }
 void EndOfInput::handle(std::string_view question, bool has_default) {
   if (!command_file_run_ || !has_default) {
     // The log, when it is open, ends with the reason as the error file does.
-    const std::string message = end_of_input_message(question);
+    const std::string message = rt::end_of_input_line(question);
     if (rt::unit_is_open(log_)) rt::write_list(log_, {message});
     fatal_.stop(message);
   }

@@ -14,9 +14,6 @@ namespace cmdfile {
 
 inline constexpr const char* defaults_line = " End of input: the remaining questions take their defaults";
 
-// The fatal message of the end of input at question.
-std::string end_of_input_message(std::string_view question);
-
 class EndOfInput {
  public:
   // Handles the end of input of the questions asked while it lives; log: the run's log unit.

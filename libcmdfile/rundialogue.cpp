@@ -25,7 +25,7 @@ RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpe
 bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
 
 std::string RunDialogue::ask_name(const std::string& question, const char* extension, int length) {
-  fatal_.set_message(end_of_input_message(rt::trim(question)));
+  fatal_.set_message(rt::end_of_input_line(rt::trim(question)));
   return ask_required_name(question, extension, static_cast<std::size_t>(length));
 }
 
