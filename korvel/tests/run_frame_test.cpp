@@ -551,12 +551,18 @@ TEST_F(RunFrame, PositionsOutOfTheModelFieldsAndStillSubunitsAreRefused) {
   command.replace(command.find("\n17.0\n") + 1, 4, "-1000");
   std::ofstream("far.cmd") << command;
   EXPECT_EQ(run({"far.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + range);
+  // The stop names the record; the screen and the log say it too.
+  const std::string far = range.substr(0, range.size() - 1) + " in command file far.cmd, line 24: \"-1000\"\n";
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + far);
+  EXPECT_TRUE(screen.ends_with(far.substr(1))) << screen;
+  EXPECT_TRUE(contents("complex.log").ends_with(far)) << contents("complex.log");
   command = contents("complex.cmd");
   command.replace(command.find("N\n4.0\n15.0\n"), 11, "N\n0\n0.0\n");
   std::ofstream("still.cmd") << command;
   EXPECT_EQ(run({"still.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + still);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" +
+                                        still.substr(0, still.size() - 1) +
+                                        " in command file still.cmd, line 29: \"0.0\"\n");
 }
 
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
@@ -611,8 +617,8 @@ TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
     std::ofstream("far.cmd") << changed.str();
   }
   EXPECT_EQ(run({"far.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -999.999 and 9999.999\n");
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie "
+                                    "between -999.999 and 9999.999 in command file far.cmd, line 24: \"1e308\"\n");
   {
     std::istringstream lines(contents("complex.dat"));
     std::ostringstream changed;
