@@ -85,6 +85,14 @@ TEST(FatalPath, MessageBuffer) {
   EXPECT_EQ(fatal.message(), text + std::string(32, 'n'));
   fatal.set_message(text, "run.cmd");
   EXPECT_EQ(fatal.message(), text + "run.cmd" + std::string(25, ' '));
+  // A UTF-8 name is cut between its letters: 31 of them fit after 49 characters, and a control
+  // byte shown as \x01 is four characters.
+  std::string letters;
+  for (int k = 0; k < 40; ++k) letters += "\xC3\xA9";
+  fatal.set_message(std::string(49, 't'), letters);
+  EXPECT_EQ(fatal.message(), std::string(49, 't') + letters.substr(0, 62));
+  fatal.set_message(std::string(74, 't'), "\xC3\xA9\x01\xC3\xA9x");
+  EXPECT_EQ(fatal.message(), std::string(74, 't') + "\xC3\xA9\\x01\xC3\xA9");
 }
 
 TEST(FatalPath, ErrorFiles) {
