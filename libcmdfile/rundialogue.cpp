@@ -69,8 +69,15 @@ void RunDialogue::project_description() {
         stop_at_read_error(question);
       } else if (refuse_control_characters(question, line)) {
         continue;
+      } else if (const std::string_view said = rt::trim_right(line); said.size() > static_cast<std::size_t>(description_length)) {
+        // The model's REMARK line holds the description in 50 columns: a longer one is not cut there.
+        refuse_answer(question, said,
+                      reason_naming(" Longer than the " + std::to_string(description_length) +
+                                        " characters the model's REMARK line holds (a letter outside ASCII takes 2 to 4)",
+                                    said));
+        continue;
       } else {
-        opening_.description = rt::trim_right(rt::fixed_text(description_length, line));
+        opening_.description = said;
         note_answer(opening_.description);
       }
       break;

@@ -263,7 +263,7 @@ TEST(ConsoleDialogue, ComputationModeAndDescription) {
       {"e\n", true}, {"expert\n", true}, {" \tE\n", true}, {"\n", false}, {"user\n", false}};
   for (const auto& [answer, expert] : cases) {
     ConsoleRun r;
-    ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of constructs\n",
+    ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of co  \n",
                     [](Dialogue& d) {
                       d.computation_mode();
                       d.project_description();
@@ -271,7 +271,7 @@ TEST(ConsoleDialogue, ComputationModeAndDescription) {
               0);
     EXPECT_EQ(r.state.expert, expert) << answer;
     EXPECT_EQ(r.state.mode, expert ? "Expert" : "User");
-    EXPECT_EQ(r.state.description, "A lysozyme dimer, refined against two curves of co");  // 50 characters
+    EXPECT_EQ(r.state.description, "A lysozyme dimer, refined against two curves of co");  // 50 characters: whole
     EXPECT_NE(r.screen.find(" Enter project description .............. : "), std::string::npos);
   }
 }

@@ -202,7 +202,20 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string mode = listed("User, Expert", "x"), symbol = listed(symmetry_forms, "P2x");
   const std::string spaced = listed(symmetry_forms, "P 2"), shape = listed("Prolate, Oblate, Unknown", "Q");
   const std::string direction = listed("Along, Across, Unknown", "x");
+  // A description that the model's REMARK line would cut, and log names longer than their text.
+  const std::string description = "A lysozyme dimer, refined against two curves of con";
+  const std::string remark = " Longer than the 50 characters the model's REMARK line holds (a letter outside ASCII "
+                             "takes 2 to 4): \"" + description + "\"";
+  const std::string letters = "Lysozym-Dimer, \xC3\xBC" + std::string(34, 'x');  // 50 characters, 51 bytes
+  const std::string remark_letters = " Longer than the 50 characters the model's REMARK line holds (a letter outside "
+                                     "ASCII takes 2 to 4): \"" + letters + "\"";
   const Case cases[] = {
+      {{}, "e\ncomplex\n" + description + "\n", description, "Enter project description", remark, false},
+      {{}, "e\ncomplex\n" + letters + "  \n", letters, "Enter project description", remark_letters, false},
+      {{}, "e\nabcdefghijklmnopqrstu.log\n", "abcdefghijklmnopqrstu.log", "Log file name",
+       " File name longer than 20 characters: \"abcdefghijklmnopqrstu.log\"", false},
+      {{}, "e\nabcdefghijklmnopq\n", "abcdefghijklmnopq", "Log file name",
+       " File name longer than 20 characters with the extension .log: \"abcdefghijklmnopq\"", false},
       {{}, "x\ne\ncomplex\n", "x", "Computation mode (User or Expert)", mode.c_str(), false},
       {{}, subunits + "3\nP2x\nP2\n", "P2x", "Symmetry: P1...19 or Pn2 (n=1,..,12)", symbol.c_str(), false},
       {{}, curve1 + "complex.dat\n22\n2\n", "22", "Angular units in the input file", unit_codes.c_str(), true},

@@ -624,6 +624,11 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
        " The answer holds a control character: \"dom1.alm\\0\"", "x.log"},
       {{}, "Expert\nx.log\nmy\0protein\n"s, "my\0protein"s, "Enter project description",
        " The answer holds a control character: \"my\\0protein\"", "x.log"},
+      // Longer than the model's REMARK line holds for it.
+      {{}, "Expert\nx.log\n" + std::string(51, 'p') + "\n", std::string(51, 'p'), "Enter project description",
+       " Longer than the 50 characters the model's REMARK line holds (a letter outside ASCII takes 2 to 4): \"" +
+           std::string(51, 'p') + "\"",
+       "x.log"},
   };
   for (const Case& c : cases) {
     write_run_files(make_protein());
