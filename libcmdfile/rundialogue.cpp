@@ -18,7 +18,7 @@ namespace cmdfile {
 RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpening& opening,
                          const char* log_start_text)
     : fatal_(fatal), command_(command), log_(log), opening_(opening), log_start_text_(log_start_text),
-      end_of_input_(fatal, command != nullptr, log) {
+      end_of_input_(command != nullptr, log) {
   opening_.interactive = command_ == nullptr;
 }
 

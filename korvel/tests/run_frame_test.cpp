@@ -406,6 +406,8 @@ TEST_F(RunFrame, EndOfInputAtEveryQuestionIsFatalNamingIt) {
                   "\n")
         << typed;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos) << question;
+    // The screen ends with the line too, with one blank before it.
+    EXPECT_TRUE(screen.ends_with("\n End of input at the question: " + std::string(question) + "\n")) << screen;
     typed += std::string(answer) + "\n";
   }
 }
