@@ -53,13 +53,13 @@ class CommandFile {
   // Stops the run at the record read last, which read but lies outside its accepted range: message
   // is the refusal's reason.
   [[noreturn]] void refuse(std::string_view message) const;
-  // The line that stops the run at the record read last (see above).
-  std::string record_line(std::string_view message) const;
 
   // Closes the file.
   void close();
 
  private:
+  // The line that stops the run at the record read last (see above).
+  std::string record_line(std::string_view message) const;
   // The next record that is not blank; the end of the file stops the run with message.
   std::string next_record(std::string_view message);
 
