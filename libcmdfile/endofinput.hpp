@@ -3,9 +3,9 @@
 // writes into the error file, on standard error, on the screen and, when open, into the log) with
 // " End of input at the question: <question>", the question at which the input ended, and so it
 // does in a command-file run at a question without a default (a file name it needs, a question
-// asked again after a refused answer). Otherwise, in a
-// command-file run, the console questions that remain take their defaults: at the first one the
-// line defaults_line goes to the screen and to the log (held back until the log is open).
+// asked again after a refused answer). Otherwise, in a command-file run, the console questions that
+// remain take their defaults: at the first one the line defaults_line goes to the screen and to the
+// log (held back until the log is open).
 #pragma once
 
 #include "askans.hpp"

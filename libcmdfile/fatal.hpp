@@ -67,9 +67,9 @@ class FatalPath {
   // fatal path; 1 after any other stop or failure, which takes the fatal path first: the buffer
   // gets the stop's own text when it has one (a library routine's message; the whole line of a
   // refused console answer, a read error of standard input or a command-file record that cannot be
-  // used), and otherwise keeps the step that
-  // was running (also at the end of the answers, where it names the question). The log, when open,
-  // ends with the refusal's reason and the stop's line of a stop at an answer (AnswerStop).
+  // used), and otherwise keeps the step that was running (also at the end of the answers, where it
+  // names the question). The log, when open, ends with the refusal's reason and the stop's line of a
+  // stop at an answer (AnswerStop).
   // The units are closed in every case.
   int run(const std::function<void()>& body);
 
