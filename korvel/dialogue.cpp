@@ -28,7 +28,6 @@ namespace {
 
 constexpr int screen = 6;
 constexpr int file_dialog_unit = 4;  // the last-directory file
-using cmdfile::NamePart;
 
 }  // namespace
 
@@ -70,7 +69,7 @@ void Dialogue::construct(int i) {
   if (i == 1) show_help_box(HelpBox::constructs);
   if (!interactive()) {
     command_->read(first, last, message);
-    if (first < 1 || first > last || last > nsub) fatal(message);
+    if (first < 1 || first > last || last > nsub) command_->refuse(message);
   } else {
     const std::string question = "Input first & last subunits in " + ordinals_[i - 1] + " construct";
     fatal_.set_message(" " + question);
@@ -98,7 +97,7 @@ void Dialogue::initial_placement(int k) {
     command_->read(angles[2], " Error reading Gamma in command file");
     const char* axes[3] = {"X", "Y", "Z"};
     for (int c = 0; c < 3; ++c)
-      cmdfile::read_real_in_range(*command_, fatal_, std::string("Initial shift along ") + axes[c], shift[c],
+      cmdfile::read_real_in_range(*command_, std::string("Initial shift along ") + axes[c], shift[c],
                                   std::string(" Error reading ") + axes[c] + " in command file",
                                   cmdfile::position_range);
   } else {
@@ -138,11 +137,11 @@ void Dialogue::fixed_and_steps(int k) {
   const std::string still = " Spatial and angular steps are both 0: the free " + ordinals_[k - 1] +
                             " subunit could not move";
   if (!interactive()) {
-    cmdfile::read_real_in_range(*command_, fatal_, "Spatial step in angstroems", spatial,
+    cmdfile::read_real_in_range(*command_, "Spatial step in angstroems", spatial,
                                 "Error reading spatial step in command file", cmdfile::spatial_step_range);
-    cmdfile::read_real_in_range(*command_, fatal_, "Angular step in degrees", angular,
+    cmdfile::read_real_in_range(*command_, "Angular step in degrees", angular,
                                 "Error reading angular step in command file", cmdfile::angular_step_range);
-    if (spatial == 0.0 && angular == 0.0) fatal(still);
+    if (spatial == 0.0 && angular == 0.0) command_->refuse(still);
   } else if (state_.expert) {
     fatal_.set_message(" Steps of the " + ordinals_[k - 1] + " subunit");
     for (;;) {
@@ -254,8 +253,7 @@ std::string Dialogue::alms_file_name(int k) {
 
 std::string Dialogue::data_file_name(int i) {
   if (!interactive())
-    return command_->read_name(data_name_length, " Error reading data file name in command file ",
-                               NamePart::command_file);
+    return command_->read_name(data_name_length, " Error reading data file name in command file");
   return input_file_name("Enter file name, " + ordinals_[i - 1] + " experimental data",
                      "Experimental data files (*.dat),*.dat;", "dat", data_name_length);
 }

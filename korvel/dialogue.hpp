@@ -2,10 +2,11 @@
 // or, for the core answers, read from the command file in a command-file run. A console answer that
 // cannot be used is refused by the one rule of the console questions (refuse_answer: asked again
 // at a terminal, the run stopped from a file or a pipe); from the command file it ends the run on
-// the fatal path with the step's message. The message buffer always holds the text of the step that
-// is running, so a stop raised inside a library routine reports it too. The end of standard input
-// at a console question ends an interactive run naming the question; in a command-file run the
-// console questions then take their defaults, but for one without a default (cmdfile::EndOfInput).
+// the fatal path with the step's message naming the record (cmdfile::CommandFile). The message
+// buffer always holds the text of the step that is running, so a stop raised inside a library
+// routine reports it too. The end of standard input at a console question ends an interactive run
+// naming the question; in a command-file run the console questions then take their defaults, but
+// for one without a default (cmdfile::EndOfInput).
 #pragma once
 
 #include <optional>

@@ -20,63 +20,64 @@ void CommandFile::open(std::string_view argument) {
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
   if (name_.empty() || rt::open_unit(command_unit, name_, options) != rt::ok) fatal_.stop();
+  line_ = 0;
+  where_.clear();
 }
 
 void CommandFile::close() { rt::close_unit(command_unit); }
 
-void CommandFile::set_message(std::string_view message, NamePart part) {
-  if (part == NamePart::command_file) fatal_.set_message(message, name_);
-  else fatal_.set_message(message);
+std::string CommandFile::record_line(std::string_view message) const {
+  std::string line(rt::trim_right(message));
+  if (!line.ends_with("in command file")) line += " in command file";
+  return line + " " + name_ + ", line " + std::to_string(line_) + ": " + where_;
 }
 
-void CommandFile::refuse(std::string_view message, NamePart part) {
-  set_message(message, part);
-  fatal_.stop();
-}
+void CommandFile::refuse(std::string_view message) const { throw AnswerStop(record_line(message)); }
 
-std::string CommandFile::next_record() {
+std::string CommandFile::next_record(std::string_view message) {
   std::string record;
   for (;;) {
-    if (rt::read_line(command_unit, record) != rt::ok) fatal_.stop();
-    while (!record.empty() && record.back() == '\r') record.pop_back();
-    if (rt::holds_control_character(record)) {
-      fatal_.set_whole_message(" Control character in command file record: \"" + rt::shown_text(record) + "\"");
-      fatal_.stop();
+    ++line_;
+    const int status = rt::read_line(command_unit, record);
+    if (status != rt::ok) {
+      where_ = status == rt::end_of_file ? "end of file" : "cannot be read: " + rt::last_failure_reason();
+      refuse(message);
     }
+    while (!record.empty() && record.back() == '\r') record.pop_back();
+    where_ = "\"" + rt::shown_text(record) + "\"";
+    if (rt::holds_control_character(record)) refuse(" Control character");
     if (R02LEN(record) > 0) return record;
   }
 }
 
-int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message, NamePart part) {
-  set_message(message, part);
-  const int choice = judged_choice(next_record(), choice_of);
-  if (choice < 0) fatal_.stop();
+int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message) {
+  fatal_.set_message(message);
+  const int choice = judged_choice(next_record(message), choice_of);
+  if (choice < 0) refuse(message);
   return choice;
 }
 
-std::string CommandFile::read_name(int length, std::string_view message, NamePart part) {
-  set_message(message, part);
-  const std::string name(rt::trim_blanks_and_tabs(next_record()));
-  if (rt::character_count(name) > static_cast<std::size_t>(length)) {
-    fatal_.set_message(" File name longer than " + std::to_string(length) + " characters in command file: ", name);
-    fatal_.stop();
-  }
+std::string CommandFile::read_name(int length, std::string_view message) {
+  fatal_.set_message(message);
+  const std::string name(rt::trim_blanks_and_tabs(next_record(message)));
+  if (rt::character_count(name) > static_cast<std::size_t>(length))
+    refuse(" File name longer than " + std::to_string(length) + " characters");
   return name;
 }
 
-void CommandFile::read(int& value, std::string_view message, NamePart part) {
-  set_message(message, part);
-  if (rt::read_list_text(next_record(), {&value}) != rt::ok) fatal_.stop();
+void CommandFile::read(int& value, std::string_view message) {
+  fatal_.set_message(message);
+  if (rt::read_list_text(next_record(message), {&value}) != rt::ok) refuse(message);
 }
 
-void CommandFile::read(int& first, int& second, std::string_view message, NamePart part) {
-  set_message(message, part);
-  if (rt::read_list_text(next_record(), {&first, &second}) != rt::ok) fatal_.stop();
+void CommandFile::read(int& first, int& second, std::string_view message) {
+  fatal_.set_message(message);
+  if (rt::read_list_text(next_record(message), {&first, &second}) != rt::ok) refuse(message);
 }
 
-void CommandFile::read(double& value, std::string_view message, NamePart part) {
-  set_message(message, part);
-  if (rt::read_list_text(next_record(), {&value}) != rt::ok) fatal_.stop();
+void CommandFile::read(double& value, std::string_view message) {
+  fatal_.set_message(message);
+  if (rt::read_list_text(next_record(message), {&value}) != rt::ok) refuse(message);
 }
 
 }  // namespace cmdfile

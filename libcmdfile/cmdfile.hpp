@@ -3,10 +3,15 @@
 // are skipped. A file name is the record without the blanks and tabs around it, and one longer
 // than its n characters (a UTF-8 name counts its characters) is refused; a number is read
 // free-form from its record and the rest of the record is ignored; an answer from a list is judged
-// as the console judges it. A read that meets the end of the file, or a record that does not read
-// as the value, takes the fatal path with the step's message in the buffer; a record that holds a
-// control character (a tab aside) takes it with " Control character in command file record:" and
-// the record, such bytes shown.
+// as the console judges it. A record that cannot be used stops the run (AnswerStop, which the run
+// frame writes whole into the error file, on standard error, on the screen and into the log) with
+// one line that says what and where:
+//   MESSAGE in command file NAME, line N: "RECORD"
+// MESSAGE is the step's text when the record does not read as its value (" Error reading angular
+// units in command file"), the refusal's reason when it reads but is not taken (" Number of
+// subunits should not exceed 10"), " File name longer than 30 characters" or " Control character";
+// the record is shown as rt::shown_text shows it, and "end of file" stands in its place when the
+// file ends where a record is needed.
 #pragma once
 
 #include <string>
@@ -21,10 +26,6 @@ inline constexpr int command_unit = 11;
 inline constexpr int argument_length = 80;  // the first command-line argument as read
 inline constexpr int name_length = 72;      // the part of it kept as the command-file name
 
-// How a failed read words its buffer: the step's text alone, or followed by the leading part of
-// the command-file name that fits into the buffer.
-enum class NamePart { none, command_file };
-
 class CommandFile {
  public:
   explicit CommandFile(FatalPath& fatal) : fatal_(fatal) {}
@@ -36,30 +37,36 @@ class CommandFile {
   void open(std::string_view argument);
   const std::string& name() const { return name_; }
 
+  // Each read puts message, the step's text, into the buffer and stops the run with it at a record
+  // that does not read as the value.
   // The next record as the answer to a question with a list (judged_choice): the index that
-  // choice_of gives it; a record that is none of the list takes the fatal path.
-  int read_choice(const ChoiceOf& choice_of, std::string_view message, NamePart part = NamePart::none);
+  // choice_of gives it.
+  int read_choice(const ChoiceOf& choice_of, std::string_view message);
   // A file name: the next record without the blanks and tabs around it; a name longer than `length`
-  // characters takes the fatal path.
-  std::string read_name(int length, std::string_view message, NamePart part = NamePart::none);
+  // characters is refused.
+  std::string read_name(int length, std::string_view message);
   // Numbers read free-form from the next record; a value left empty ("/" or ",,") keeps its value.
-  void read(int& value, std::string_view message, NamePart part = NamePart::none);
-  void read(int& first, int& second, std::string_view message, NamePart part = NamePart::none);
-  void read(double& value, std::string_view message, NamePart part = NamePart::none);
+  void read(int& value, std::string_view message);
+  void read(int& first, int& second, std::string_view message);
+  void read(double& value, std::string_view message);
 
-  // Sets the buffer as a read of that step would and takes the fatal path (an answer that read
-  // but lies outside its accepted range).
-  [[noreturn]] void refuse(std::string_view message, NamePart part = NamePart::none);
+  // Stops the run at the record read last, which read but lies outside its accepted range: message
+  // is the refusal's reason.
+  [[noreturn]] void refuse(std::string_view message) const;
 
   // Closes the file.
   void close();
 
  private:
-  void set_message(std::string_view message, NamePart part);
-  std::string next_record();
+  // The line that stops the run at the record read last (see above).
+  std::string record_line(std::string_view message) const;
+  // The next record that is not blank; the end of the file stops the run with message.
+  std::string next_record(std::string_view message);
 
   FatalPath& fatal_;
   std::string name_;
+  int line_ = 0;        // the number of the line read last, or of the one the end of the file met
+  std::string where_;   // the record read last as the stop's line shows it, or why there is none
 };
 
 }  // namespace cmdfile

@@ -6,6 +6,7 @@
 #include "realanswers.hpp"
 #include "results.hpp"
 #include "strings.hpp"
+#include "text.hpp"
 #include "textnumber.hpp"
 #include "units.hpp"
 
@@ -35,11 +36,11 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
     rt::write_list(rt::output_unit, {line});
   int code = 1;
   if (command) {
-    const char* message = " Error reading angular units in command file ";
+    const char* message = " Error reading angular units in command file";
     command->read(code, message);
-    if (code < 1 || code > unit_codes) fatal.stop(message);
+    if (code < 1 || code > unit_codes) command->refuse(message);
   } else {
-    fatal.set_message(" End of input at the question: Angular units in the input file");
+    fatal.set_message(rt::end_of_input_line("Angular units in the input file"));
     const QuestionName name("Angular units in the input file");
     const ChoiceOf listed_code = [](std::string_view answer) { return unit_code_of(answer) - 1; };
     code = 1 + ASKCHOICE("2*   sin(theta)/lambda [1/nm      ] (4)", "1", "1, 2, 3, 4", listed_code);
@@ -51,12 +52,12 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
 double fitting_range_answer(CommandFile* command, FatalPath& fatal, double current, const RealCheck& check) {
   double f = current;
   if (command) {
-    const char* message = " Error reading fitting range in command file ";
+    const char* message = " Error reading fitting range in command file";
     command->read(f, message);
-    if (f <= 0.0) fatal.stop(message);
-    if (const std::string refusal = check(f); !refusal.empty()) fatal.stop(refusal);
+    if (f <= 0.0) command->refuse(message);
+    if (const std::string refusal = check(f); !refusal.empty()) command->refuse(refusal);
   } else {
-    fatal.set_message(" End of input at the question: Fitting range in fractions of Smax");
+    fatal.set_message(rt::end_of_input_line("Fitting range in fractions of Smax"));
     ask_checked_real("Fitting range in fractions of Smax", f, check);
   }
   return f;

@@ -2,16 +2,12 @@
 #include "endofinput.hpp"
 
 #include "freeform.hpp"
+#include "text.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
 
-std::string end_of_input_message(std::string_view question) {
-  return " End of input at the question: " + std::string(question);
-}
-
-EndOfInput::EndOfInput(FatalPath& fatal, bool command_file_run, int log)
-    : fatal_(fatal), command_file_run_(command_file_run), log_(log) {
+EndOfInput::EndOfInput(bool command_file_run, int log) : command_file_run_(command_file_run), log_(log) {
   replaced_ = set_end_of_input_handler(
       [this](std::string_view question, bool has_default) { handle(question, has_default); });
 }
@@ -19,12 +15,9 @@ EndOfInput::EndOfInput(FatalPath& fatal, bool command_file_run, int log)
 EndOfInput::~EndOfInput() { set_end_of_input_handler(std::move(replaced_)); }
 
 void EndOfInput::handle(std::string_view question, bool has_default) {
-  if (!command_file_run_ || !has_default) {
-    // The log, when it is open, ends with the reason as the error file does.
-    const std::string message = end_of_input_message(question);
-    if (rt::unit_is_open(log_)) rt::write_list(log_, {message});
-    fatal_.stop(message);
-  }
+  // The run frame writes the line whole into the error file, on standard error, on the screen and,
+  // when it is open, into the log.
+  if (!command_file_run_ || !has_default) throw AnswerStop(rt::end_of_input_line(question));
   if (told_) return;
   told_ = true;
   rt::write_list(rt::output_unit, {defaults_line});

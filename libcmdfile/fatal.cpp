@@ -1,6 +1,7 @@
 // The fatal path of a run and its error file.
 #include "fatal.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "askans.hpp"
@@ -34,9 +35,14 @@ void FatalPath::set_whole_message(std::string_view text) {
 }
 
 void FatalPath::set_message(std::string_view text, std::string_view name) {
-  std::string joined(text.substr(0, message_length));
-  joined += std::string_view(rt::shown_text(name, message_length)).substr(0, message_length - joined.size());
-  buffer_ = rt::fixed_text(message_length, joined);
+  // Cut between characters, so that a letter of a UTF-8 name stays whole or goes whole.
+  std::string joined(text.substr(0, rt::leading_characters(text, message_length)));
+  std::size_t characters = rt::character_count(joined);
+  const std::string shown = rt::shown_text(name, message_length);
+  const std::size_t room = message_length - characters;
+  joined += std::string_view(shown).substr(0, rt::leading_characters(shown, room));
+  characters += std::min(room, rt::character_count(shown));
+  buffer_ = joined + std::string(message_length - characters, ' ');
 }
 
 namespace {

@@ -39,7 +39,8 @@ class FatalPath {
 
   // The buffer: text cut or blank-filled to 80 characters.
   void set_message(std::string_view text);
-  // text followed at once by the leading part of name that fits into the 80 characters.
+  // text followed at once by the leading part of name that fits into the 80 characters (cut
+  // between characters: a UTF-8 letter is never split).
   void set_message(std::string_view text, std::string_view name);
   // The buffer: the whole text, however long (a line that names an answer and its question).
   void set_whole_message(std::string_view text);
@@ -65,9 +66,10 @@ class FatalPath {
   // Runs body and gives the exit status: 0 when it returns or stops with status 0; 1 after the
   // fatal path; 1 after any other stop or failure, which takes the fatal path first: the buffer
   // gets the stop's own text when it has one (a library routine's message; the whole line of a
-  // refused console answer or a read error of standard input), and otherwise keeps the step that
-  // was running (also at the end of the answers, where it names the question). The log, when open,
-  // ends with the refusal's reason and the stop's line of a stop at a console answer.
+  // refused console answer, a read error of standard input or a command-file record that cannot be
+  // used), and otherwise keeps the step that was running (also at the end of the answers, where it
+  // names the question). The log, when open, ends with the refusal's reason and the stop's line of a
+  // stop at an answer (AnswerStop).
   // The units are closed in every case.
   int run(const std::function<void()>& body);
 

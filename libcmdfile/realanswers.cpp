@@ -36,16 +36,15 @@ void ask_real_in_range(std::string_view question, double& value, RealRange range
   ask_checked_real(question, value, range_check(question, range));
 }
 
-void read_checked_real(CommandFile& command, FatalPath& fatal, double& value, std::string_view message,
-                       const RealCheck& check) {
+void read_checked_real(CommandFile& command, double& value, std::string_view message, const RealCheck& check) {
   command.read(value, message);
   const std::string refusal = check(value);
-  if (!refusal.empty()) fatal.stop(refusal);
+  if (!refusal.empty()) command.refuse(refusal);
 }
 
-void read_real_in_range(CommandFile& command, FatalPath& fatal, std::string_view question, double& value,
-                        std::string_view message, RealRange range) {
-  read_checked_real(command, fatal, value, message, range_check(question, range));
+void read_real_in_range(CommandFile& command, std::string_view question, double& value, std::string_view message,
+                        RealRange range) {
+  read_checked_real(command, value, message, range_check(question, range));
 }
 
 void expert_parameter(bool ask, std::string_view label, double& value, int screen, int log) {

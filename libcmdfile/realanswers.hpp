@@ -57,12 +57,11 @@ void ask_checked_real(std::string_view question, double& value, const RealCheck&
 void ask_real_in_range(std::string_view question, double& value, RealRange range);
 
 // Reads value from the command file's next record (message when it does not read); an answer that
-// check refuses takes the fatal path with its line.
-void read_checked_real(CommandFile& command, FatalPath& fatal, double& value, std::string_view message,
-                       const RealCheck& check);
+// check refuses stops the run at that record with its line (CommandFile::refuse).
+void read_checked_real(CommandFile& command, double& value, std::string_view message, const RealCheck& check);
 // read_checked_real held to range.
-void read_real_in_range(CommandFile& command, FatalPath& fatal, std::string_view question, double& value,
-                        std::string_view message, RealRange range);
+void read_real_in_range(CommandFile& command, std::string_view question, double& value, std::string_view message,
+                        RealRange range);
 
 // A penalty weight or parameter of an Expert run: asked on the console within parameter_range when
 // ask, shown on the screen otherwise; written to the log in both cases.

@@ -44,10 +44,9 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
   for (;;) {
     std::string name;
     if (command) {
-      name = command->read_name(log_name_length, " Error reading output file name in command file ",
-                                NamePart::command_file);
+      name = command->read_name(log_name_length, " Error reading output file name in command file");
     } else {
-      fatal.set_message(" End of input at the question: Log file name");
+      fatal.set_message(rt::end_of_input_line("Log file name"));
       name = ask_required_name("Log file name", "log", log_name_length);
     }
     if (!folder && !log_folder(name).empty()) return name;  // looked at where the log goes, once known
@@ -80,9 +79,9 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
   const std::vector<rt::Arg> too_few{at_least, 1};
   int count = 1;
   if (command) {
-    command->read(count, " Error reading number of " + what + " in command file ", NamePart::command_file);
-    if (count > max) fatal.stop(rt::list_record(too_many));
-    if (count < 1) fatal.stop(rt::list_record(too_few));
+    command->read(count, " Error reading number of " + what + " in command file");
+    if (count > max) command->refuse(rt::list_record(too_many));
+    if (count < 1) command->refuse(rt::list_record(too_few));
     return count;
   }
   fatal.set_message(" " + question);

@@ -47,8 +47,8 @@ std::string log_name_taken(const std::string& name, std::string_view start_text,
 // A count of 1..max of what (subunits, curves) for the question: a count outside is refused with
 // the free-form line "Number of <what> should not exceed" max (or "... should be at least" 1): on
 // the console by refuse_answer, the line naming the answer and the earlier count the default when
-// asked again; after the command file's record as the fatal message (" Error reading number of
-// <what> in command file " when it does not read).
+// asked again; from the command file the line stops the run at its record (" Error reading number
+// of <what> in command file" when it does not read).
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
                  int max);
 

@@ -18,14 +18,14 @@ namespace cmdfile {
 RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpening& opening,
                          const char* log_start_text)
     : fatal_(fatal), command_(command), log_(log), opening_(opening), log_start_text_(log_start_text),
-      end_of_input_(fatal, command != nullptr, log) {
+      end_of_input_(command != nullptr, log) {
   opening_.interactive = command_ == nullptr;
 }
 
 bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
 
 std::string RunDialogue::ask_name(const std::string& question, const char* extension, int length) {
-  fatal_.set_message(end_of_input_message(rt::trim(question)));
+  fatal_.set_message(rt::end_of_input_line(rt::trim(question)));
   return ask_required_name(question, extension, static_cast<std::size_t>(length));
 }
 
@@ -69,8 +69,15 @@ void RunDialogue::project_description() {
         stop_at_read_error(question);
       } else if (refuse_control_characters(question, line)) {
         continue;
+      } else if (const std::string_view said = rt::trim_right(line); said.size() > static_cast<std::size_t>(description_length)) {
+        // The model's REMARK line holds the description in 50 columns: a longer one is not cut there.
+        refuse_answer(question, said,
+                      reason_naming(" Longer than the " + std::to_string(description_length) +
+                                        " characters the model's REMARK line holds (a letter outside ASCII takes 2 to 4)",
+                                    said));
+        continue;
       } else {
-        opening_.description = rt::trim_right(rt::fixed_text(description_length, line));
+        opening_.description = said;
         note_answer(opening_.description);
       }
       break;

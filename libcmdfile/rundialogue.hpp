@@ -54,8 +54,9 @@ class RunDialogue {
   // The log file name and the project identificator (shown on the screen). A name that would
   // replace a file other than an earlier log of the program is asked again, or ends the run.
   void log_file();
-  // The project description, one console line of at most 50 characters, trailing blanks dropped
-  // (interactive only; blank otherwise); a line with a control character (a tab aside) is refused.
+  // The project description, one console line of at most 50 characters (bytes: the columns of the
+  // model's REMARK line), trailing blanks dropped (interactive only; blank otherwise); a longer line,
+  // or one with a control character (a tab aside), is refused.
   void project_description();
   // The random sequence seeded from the time of day (shown on the screen), the factorial table and
   // the direction grid.

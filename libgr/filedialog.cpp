@@ -224,8 +224,10 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
   const std::size_t slash = path.rfind('/');
   const std::string chosen_dir = path.substr(0, slash + 1);
   const std::string chosen_name = path.substr(slash + 1);
-  if (chosen_dir.size() > DIR.size() || rt::character_count(chosen_name) > NAME.size())
-    return refuse(" The name is too long: " + rt::shown_text(path));
+  if (rt::character_count(chosen_name) > NAME.size())
+    return refuse(reason_naming(" File name longer than " + std::to_string(NAME.size()) + " characters", chosen_name));
+  if (chosen_dir.size() > DIR.size())
+    return refuse(reason_naming(" Folder longer than the " + std::to_string(DIR.size()) + " bytes that hold it", chosen_dir));
 
   if (!rt::change_directory(chosen_dir)) {
     rt::assign(DIR, "");

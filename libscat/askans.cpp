@@ -127,8 +127,7 @@ void refuse_answer(std::string_view QUESTION, std::string_view answer, std::stri
 }
 
 void stop_at_read_error(std::string_view QUESTION) {
-  throw AnswerStop(" Read error on standard input at the question: " + name_of(QUESTION) + ": " +
-                   rt::last_failure_reason());
+  throw AnswerStop(rt::read_error_line(name_of(QUESTION), rt::last_failure_reason()));
 }
 
 EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler) {

@@ -36,9 +36,9 @@ struct EndOfAnswers : rt::Stop {
 // input has ended; for callers that would otherwise ask again for ever.
 void stop_at_end_of_answers(std::string_view NAME);
 
-// The stop of a run at a console answer (status 1): an answer refused from a file or a pipe, its
-// text the refused-answer line, or standard input that cannot be read. A run frame writes the whole
-// line as its fatal message.
+// The stop of a run at an answer (status 1): a console answer refused from a file or a pipe, its
+// text the refused-answer line, standard input that cannot be read, or a command-file record that
+// cannot be used. A run frame writes the whole line as its fatal message.
 struct AnswerStop : rt::Stop {
   explicit AnswerStop(const std::string& line, std::string reason_line = "")
       : rt::Stop(line, 1), reason(std::move(reason_line)) {}

@@ -2,6 +2,8 @@
 // so that a name that does not fit is seen and refused instead of being cut by the reader.
 #include "asknam.hpp"
 
+#include <algorithm>
+
 #include "answers.hpp"
 #include "askans.hpp"
 #include "filespec.hpp"
@@ -50,9 +52,12 @@ bool too_long(std::string_view name, std::size_t characters, std::size_t bytes) 
   return rt::character_count(name) > characters || name.size() > bytes;
 }
 
-// Refuses a name that does not fit.
-void refuse_too_long(std::string_view QUESTION) {
-  refuse_answer(QUESTION, taken_answer(), reason_naming(" ASKNAM -E- File name too long.", taken_answer()));
+// Refuses a name that does not fit, saying how many characters it may have (with the extension that
+// would be appended, when that is what does not fit).
+void refuse_too_long(std::string_view QUESTION, std::size_t characters, std::string_view extension = "") {
+  std::string reason = " File name longer than " + std::to_string(characters) + " characters";
+  if (!extension.empty()) reason += " with the extension " + std::string(extension);
+  refuse_answer(QUESTION, taken_answer(), reason_naming(reason, taken_answer()));
 }
 
 void write_screen_line(std::string_view text) { rt::write_line(rt::output_unit, text); }
@@ -72,7 +77,7 @@ std::string ask_name_within(std::string_view QUESTION, std::string_view EXT, std
     if (!read_answer(QUESTION, name)) continue;
     if (name.empty()) return name;
     if (too_long(name, characters, bytes)) {
-      refuse_too_long(QUESTION);
+      refuse_too_long(QUESTION, std::min(characters, bytes));
       continue;
     }
     if (LD <= 1) return name;
@@ -85,7 +90,7 @@ std::string ask_name_within(std::string_view QUESTION, std::string_view EXT, std
     }
     if (LX != 0) return name;
     if (characters < LD || bytes < LD || too_long(name, characters - LD, bytes - LD)) {
-      refuse_too_long(QUESTION);
+      refuse_too_long(QUESTION, std::min(characters, bytes), shown);
       continue;
     }
     return name + D.substr(0, LD);

@@ -7,7 +7,6 @@
 #include "asknam.hpp"
 #include "chains.hpp"
 #include "directories.hpp"
-#include "endofinput.hpp"
 #include "euler.hpp"
 #include "fibgrid.hpp"
 #include "format.hpp"
@@ -50,7 +49,7 @@ std::vector<double> random_chain(starting_model& model, int n) {
 // The stop at the end of standard input while QUESTION waits for its answer: every question of the
 // run needs its answer, none takes its default from an ended input.
 void stop_if_input_ended(std::string_view question) {
-  if (answer_input_ended()) throw EndOfAnswers(cmdfile::end_of_input_message(question));
+  if (answer_input_ended()) throw EndOfAnswers(rt::end_of_input_line(question));
 }
 
 // A file name for QUESTION, at most name_length characters: a blank answer is refused.

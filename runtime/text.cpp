@@ -120,4 +120,12 @@ std::string refused_answer_line(std::string_view answer, std::string_view questi
   return " Refused answer \"" + shown_text(answer) + "\" at the question: " + std::string(question);
 }
 
+std::string end_of_input_line(std::string_view question) {
+  return " End of input at the question: " + std::string(question);
+}
+
+std::string read_error_line(std::string_view question, std::string_view reason) {
+  return " Read error on standard input at the question: " + std::string(question) + ": " + std::string(reason);
+}
+
 }  // namespace rt

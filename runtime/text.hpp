@@ -55,5 +55,11 @@ std::string shown_text(std::string_view text, std::size_t limit = 80);
 // The line that stops a run whose answer, read from a file or a pipe, was refused:
 // ' Refused answer "ANSWER" at the question: QUESTION', the answer shown as shown_text shows it.
 std::string refused_answer_line(std::string_view answer, std::string_view question);
+// The line that stops a run at the end of standard input while question waits for its answer:
+// ' End of input at the question: QUESTION'.
+std::string end_of_input_line(std::string_view question);
+// The line that stops a run at a read error of standard input while question waits for its answer:
+// ' Read error on standard input at the question: QUESTION: REASON', reason the system's.
+std::string read_error_line(std::string_view question, std::string_view reason);
 
 }  // namespace rt

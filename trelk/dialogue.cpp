@@ -24,8 +24,6 @@ namespace trelk {
 
 namespace {
 
-using cmdfile::NamePart;
-
 rt::OpenOptions existing_for_reading() {
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
@@ -140,7 +138,7 @@ void Dialogue::construct(int i) {
   const std::string message = "Error reading first & last residues in " + ordinals()[i - 1] + " costruct";
   if (!interactive()) {
     command_->read(first, last, message);
-    if (first < 1 || first > last || last > n) fatal(message);
+    if (first < 1 || first > last || last > n) command_->refuse(message);
   } else {
     const std::string question = "Input first & last residues in " + ordinals()[i - 1] + " construct";
     fatal_.set_message(" " + question);
@@ -156,8 +154,7 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
   const std::string question = "Enter file name, " + ordinals()[i - 1] + " experimental data";
   for (;;) {
     if (!interactive())
-      curve.file_name = command_->read_name(data_name_length, " Error reading data file name in command file ",
-                                            NamePart::command_file);
+      curve.file_name = command_->read_name(data_name_length, " Error reading data file name in command file");
     else
       curve.file_name = ask_name(question, "dat", data_name_length);
     fatal_.set_message(" Error opening data file " + curve.file_name);
@@ -198,7 +195,7 @@ void Dialogue::angular_step() {
   };
   double degrees = default_angular_step;
   if (!interactive()) {
-    cmdfile::read_checked_real(*command_, fatal_, degrees, "Error reading angular step in command file", check);
+    cmdfile::read_checked_real(*command_, degrees, "Error reading angular step in command file", check);
   } else {
     fatal_.set_message(std::string(" ") + question);
     cmdfile::ask_checked_real(question, degrees, check);

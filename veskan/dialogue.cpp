@@ -147,12 +147,12 @@ void read_answer(std::string& answer, std::optional<std::string_view> default_te
   const int status = rt::read_line(rt::input_unit, line);
   if (status == rt::end_of_file) {
     end_prompt_line();
-    rt::stop(" End of input at the question: " + asked_question, 2);
+    rt::stop(rt::end_of_input_line(asked_question), 2);
   }
   if (status != rt::ok) {
     const std::string reason = rt::last_failure_reason();
     end_prompt_line();
-    die_detail("error: cannot read standard input", reason.empty() ? "read failed" : reason);
+    rt::stop(rt::read_error_line(asked_question, reason.empty() ? "read failed" : reason), 1);
   }
   // The Enter typed at a terminal ended the prompt's line.
   if (rt::standard_input_is_terminal()) prompt_line_open = false;

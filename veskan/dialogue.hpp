@@ -26,7 +26,7 @@ void print_prompt(std::string_view question, int width = 70);
 // text from "#" and then from "!" dropped, leading and trailing blanks and tabs removed, tabs inside
 // turned into blanks; an empty answer becomes the default when one is given. The end of standard
 // input stops the run with status 2 and " End of input at the question: QUESTION", a read error with
-// status 1 and the system's reason.
+// status 1 and " Read error on standard input at the question: QUESTION: " and the system's reason.
 void read_answer(std::string& answer, std::optional<std::string_view> default_text = std::nullopt);
 // The question, then an answer without default.
 void ask_text(std::string& answer, std::string_view question);

@@ -83,10 +83,10 @@ TEST(PrepareCurve, WholeRangeAndCodeOneWriteNoLines) {
 
 TEST(PrepareCurve, TooFewPointsAreFatalFromTheCommandFile) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1\n0.2\n", " Fewer than 10 points for the Guinier estimate of the 1-st curve"},
-      {"1\n0.01\n", " Fewer than 2 points in the fitting range of the 1-st curve"},
-      {"1\n0\n", " Error reading fitting range in command file"},
-      {"1\n", " Error reading fitting range in command file"}};
+      {"1\n0.2\n", " Fewer than 10 points for the Guinier estimate of the 1-st curve in command file run.cmd, line 2: \"0.2\""},
+      {"1\n0.01\n", " Fewer than 2 points in the fitting range of the 1-st curve in command file run.cmd, line 2: \"0.01\""},
+      {"1\n0\n", " Error reading fitting range in command file run.cmd, line 2: \"0\""},
+      {"1\n", " Error reading fitting range in command file run.cmd, line 2: end of file"}};
   for (const auto& [answers, message] : cases) {
     CurveRun r;
     EXPECT_EQ(r.run(answers, guinier_curve(20.0, 1.0)), 1) << answers;

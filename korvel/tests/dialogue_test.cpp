@@ -46,14 +46,17 @@ struct CommandRun {
   cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
   cmdfile::CommandFile command{fatal};
   // Runs the answers of the command-file text through the fatal path; the exit status.
+  std::string screen;
   int run(const std::string& text, const std::string& console = "P1\n") {
     Console c(console);
     folder.write("run.cmd", text);
-    return fatal.run([&] {
+    const int status = fatal.run([&] {
       command.open("run.cmd");
       Dialogue d(state, fatal, &command);
       answer_core(d, state);
     });
+    screen = c.take();
+    return status;
   }
   std::string error_file() const { return contents(folder.file("korvel.err")); }
 };
@@ -97,61 +100,71 @@ TEST(CommandFileDialogue, ReadsEveryCoreAnswerFromItsRecord) {
   EXPECT_EQ(s.nfixed, 1);
 }
 
+// Each stops the run with one line naming the command file, the line and the record (the step's
+// text or the reason first), in korvel.err, on standard error and on the screen.
 TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
   using namespace std::string_literals;
   struct Case {
     std::string text;
-    std::string message;  // without the command-file name part
-    bool name_part;
+    std::string message;  // before " in command file run.cmd, line N: ..."
+    std::string where;    // 'N: "RECORD"' or "N: end of file"
   };
+  const std::string subunits = " Error reading number of subunits in command file";
+  const std::string curves = " Error reading number of curves in command file";
+  const std::string construct = "Error reading first & last subunits in 1-st construct in command file";
+  const std::string units = " Error reading angular units in command file";
+  const std::string range = " Error reading fitting range in command file";
+  const std::string answer = " Error reading answer in command file";
+  const std::string one = "x.log\n1\n1\n1 1\n1\n1\n";  // up to the first subunit's records
   const Case cases[] = {
-      {"", " Error reading output file name in command file ", true},
-      {"\n   \n", " Error reading output file name in command file ", true},
-      {"x.log\nmany\n", " Error reading number of subunits in command file ", true},
-      {"x.log\n11\n", " Number of subunits should not exceed 10", false},
-      {"x.log\n0\n", " Number of subunits should be at least 1", false},
-      {"x.log\n2\n", " Error reading number of curves in command file ", true},
-      {"x.log\n2\n4\n", " Number of curves should not exceed 3", false},
-      {"x.log\n10\n46\n", " Number of curves should not exceed 45", false},
-      {"x.log\n1\n0\n", " Number of curves should be at least 1", false},
-      {"x.log\n2\n1\n2,1\n", "Error reading first & last subunits in 1-st construct", false},
-      {"x.log\n2\n1\n0 2\n", "Error reading first & last subunits in 1-st construct", false},
-      {"x.log\n2\n1\n1 3\n", "Error reading first & last subunits in 1-st construct", false},
-      {"x.log\n2\n1\none\n", "Error reading first & last subunits in 1-st construct", false},
-      {"x.log\n1\n1\n1 1\n0\n", " Error reading angular units in command file", false},
-      {"x.log\n1\n1\n1 1\n22\n", " Error reading angular units in command file", false},
-      {"x.log\n1\n1\n1 1\n2.5\n", " Error reading angular units in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n0\n", " Error reading fitting range in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n-0.5\n", " Error reading fitting range in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n1 2 3\n", " Error reading Beta in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n1 2 3\n4\n", " Error reading Gamma in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\nz\n", " Error reading Z in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\n", " Error reading answer in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nmaybe\n", " Error reading answer in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n", "Error reading spatial step in command file", false},
-      {"x.log\n1\n1\n1 1\n1\n1\n0\n0\n0\n0\n0\n0\nN\n5\n", "Error reading angular step in command file", false},
-      // A count with a fraction, a number too large for a double, a control character in a record.
-      {"x.log\n2.5\n", " Error reading number of subunits in command file ", true},
-      {"x.log\n2\n1.9\n", " Error reading number of curves in command file ", true},
-      {"x.log\n1\n1\n1 1\n1\n1\n1e999\n", " Error reading Alpha in command file", false},
-      {"x.log\n3\x01\n", " Control character in command file record: \"3\\x01\"", false},
-      {"x\0.log\n"s, " Control character in command file record: \"x\\0.log\"", false},
+      {"", " Error reading output file name in command file", "1: end of file"},
+      {"\n   \n", " Error reading output file name in command file", "3: end of file"},
+      {"x.log\nmany\n", subunits, "2: \"many\""},
+      {"x.log\n11\n", " Number of subunits should not exceed 10 in command file", "2: \"11\""},
+      {"x.log\n\n 0 \n", " Number of subunits should be at least 1 in command file", "3: \" 0 \""},
+      {"x.log\n2\n", curves, "3: end of file"},
+      {"x.log\n2\n4\n", " Number of curves should not exceed 3 in command file", "3: \"4\""},
+      {"x.log\n10\n46\n", " Number of curves should not exceed 45 in command file", "3: \"46\""},
+      {"x.log\n1\n0\n", " Number of curves should be at least 1 in command file", "3: \"0\""},
+      {"x.log\n2\n1\n2,1\n", construct, "4: \"2,1\""},
+      {"x.log\n2\n1\n0 2\n", construct, "4: \"0 2\""},
+      {"x.log\n2\n1\n1 3\n", construct, "4: \"1 3\""},
+      {"x.log\n2\n1\none\n", construct, "4: \"one\""},
+      {"x.log\n1\n1\n1 1\n0\n", units, "5: \"0\""},
+      {"x.log\n1\n1\n1 1\n22\n", units, "5: \"22\""},
+      {"x.log\n1\n1\n1 1\n2.5\n", units, "5: \"2.5\""},
+      {"x.log\n1\n1\n1 1\n1\n0\n", range, "6: \"0\""},
+      {"x.log\n1\n1\n1 1\n1\n-0.5\n", range, "6: \"-0.5\""},
+      {one + "1 2 3\n", " Error reading Beta in command file", "8: end of file"},
+      {one + "1 2 3\n4\n", " Error reading Gamma in command file", "9: end of file"},
+      {one + "0\n0\n0\n0\n0\nz\n", " Error reading Z in command file", "12: \"z\""},
+      {one + "0\n0\n0\n0\n0\n12000\n", " Initial shift along Z must lie between -999.999 and 9999.999 in command file",
+       "12: \"12000\""},
+      {one + "0\n0\n0\n0\n0\n0\n", answer, "13: end of file"},
+      {one + "0\n0\n0\n0\n0\n0\nmaybe\n", answer, "13: \"maybe\""},
+      {one + "0\n0\n0\n0\n0\n0\nN\n", "Error reading spatial step in command file", "14: end of file"},
+      {one + "0\n0\n0\n0\n0\n0\nN\n5\n", "Error reading angular step in command file", "15: end of file"},
+      {one + "0\n0\n0\n0\n0\n0\nN\n0\n0\n",
+       " Spatial and angular steps are both 0: the free 1-st subunit could not move in command file", "15: \"0\""},
+      // A count with a fraction, a number too large for a double, a control character in a record,
+      // a name longer than its text.
+      {"x.log\n2.5\n", subunits, "2: \"2.5\""},
+      {"x.log\n2\n1.9\n", curves, "3: \"1.9\""},
+      {one + "1e999\n", " Error reading Alpha in command file", "7: \"1e999\""},
+      {"x.log\n3\x01\n", " Control character in command file", "2: \"3\\x01\""},
+      {"x\0.log\n"s, " Control character in command file", "1: \"x\\0.log\""},
+      {"a_very_long_name_12.log\n", " File name longer than 20 characters in command file",
+       "1: \"a_very_long_name_12.log\""},
   };
   for (const Case& c : cases) {
     CommandRun r;
+    ErrorOutput error_output;
     ASSERT_EQ(r.run(c.text), 1) << c.text;
-    std::string message = c.message;
-    if (c.name_part) message += r.command.name().substr(0, 80 - message.size());
+    const std::string message = c.message + " run.cmd, line " + c.where;
     EXPECT_EQ(r.error_file(), fatal_file(message)) << c.text;
+    EXPECT_TRUE(error_output.err.str().ends_with(fatal_file(message))) << c.text << error_output.err.str();
+    EXPECT_TRUE(r.screen.ends_with(message + "\n")) << c.text << r.screen;
   }
-}
-
-TEST(CommandFileDialogue, LogNameLongerThanItsTextIsRefused) {
-  CommandRun r;
-  ASSERT_EQ(r.run("a_very_long_name_12.log\n"), 1);
-  EXPECT_NE(r.error_file().find(" File name longer than 20 characters in command file: a_very_long_name_12.log"),
-            std::string::npos)
-      << r.error_file();
 }
 
 // The log name is the record without the blanks and tabs around it; its 20 characters count the
@@ -168,7 +181,8 @@ TEST(CommandFileDialogue, LogNamesLoseTheBlanksAroundThemAndCountCharacters) {
   }
   CommandRun r;
   ASSERT_EQ(r.run(" " + sixteen + "\xC3\xA9.log\n" + rest), 1);
-  EXPECT_EQ(r.error_file(), fatal_file(" File name longer than 20 characters in command file: " + sixteen.substr(0, 26)));
+  EXPECT_EQ(r.error_file(), fatal_file(" File name longer than 20 characters in command file run.cmd, line 1: \" " +
+                                       sixteen + "\xC3\xA9.log\""));
 }
 
 TEST(CommandFileDialogue, MissingCommandFile) {
@@ -249,7 +263,7 @@ TEST(ConsoleDialogue, ComputationModeAndDescription) {
       {"e\n", true}, {"expert\n", true}, {" \tE\n", true}, {"\n", false}, {"user\n", false}};
   for (const auto& [answer, expert] : cases) {
     ConsoleRun r;
-    ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of constructs\n",
+    ASSERT_EQ(r.run(std::string(answer) + "A lysozyme dimer, refined against two curves of co  \n",
                     [](Dialogue& d) {
                       d.computation_mode();
                       d.project_description();
@@ -257,7 +271,7 @@ TEST(ConsoleDialogue, ComputationModeAndDescription) {
               0);
     EXPECT_EQ(r.state.expert, expert) << answer;
     EXPECT_EQ(r.state.mode, expert ? "Expert" : "User");
-    EXPECT_EQ(r.state.description, "A lysozyme dimer, refined against two curves of co");  // 50 characters
+    EXPECT_EQ(r.state.description, "A lysozyme dimer, refined against two curves of co");  // 50 characters: whole
     EXPECT_NE(r.screen.find(" Enter project description .............. : "), std::string::npos);
   }
 }

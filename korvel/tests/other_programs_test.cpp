@@ -21,6 +21,7 @@
 #include "example_folder.hpp"
 #include "file_contents.hpp"
 #include "folder_state.hpp"
+#include "local_moment.hpp"
 #include "logfiles.hpp"
 #include "new_files.hpp"
 #include "run.hpp"
@@ -29,12 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::tm test_clock() {
-  std::tm t{};
-  t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 12;
-  t.tm_hour = 14, t.tm_min = 5, t.tm_sec = 30;
-  return t;
-}
+std::tm test_clock() { return local_moment(2026, 12, 12, 14, 5, 30); }
 
 constexpr int reading_unit = 31;
 

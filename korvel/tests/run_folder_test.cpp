@@ -23,6 +23,7 @@
 #include "example_folder.hpp"
 #include "file_contents.hpp"
 #include "folder_state.hpp"
+#include "local_moment.hpp"
 #include "new_files.hpp"
 #include "run.hpp"
 #include "terminal.hpp"
@@ -31,12 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::tm test_clock() {
-  std::tm t{};
-  t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 12;
-  t.tm_hour = 11, t.tm_min = 30, t.tm_sec = 7;
-  return t;
-}
+std::tm test_clock() { return local_moment(2026, 12, 12, 11, 30, 7); }
 
 // A command file of the example whose three subunits are all fixed: a whole run of one step with
 // every result written, in a few milliseconds.

@@ -202,7 +202,20 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string mode = listed("User, Expert", "x"), symbol = listed(symmetry_forms, "P2x");
   const std::string spaced = listed(symmetry_forms, "P 2"), shape = listed("Prolate, Oblate, Unknown", "Q");
   const std::string direction = listed("Along, Across, Unknown", "x");
+  // A description that the model's REMARK line would cut, and log names longer than their text.
+  const std::string description = "A lysozyme dimer, refined against two curves of con";
+  const std::string remark = " Longer than the 50 characters the model's REMARK line holds (a letter outside ASCII "
+                             "takes 2 to 4): \"" + description + "\"";
+  const std::string letters = "Lysozym-Dimer, \xC3\xBC" + std::string(34, 'x');  // 50 characters, 51 bytes
+  const std::string remark_letters = " Longer than the 50 characters the model's REMARK line holds (a letter outside "
+                                     "ASCII takes 2 to 4): \"" + letters + "\"";
   const Case cases[] = {
+      {{}, "e\ncomplex\n" + description + "\n", description, "Enter project description", remark, false},
+      {{}, "e\ncomplex\n" + letters + "  \n", letters, "Enter project description", remark_letters, false},
+      {{}, "e\nabcdefghijklmnopqrstu.log\n", "abcdefghijklmnopqrstu.log", "Log file name",
+       " File name longer than 20 characters: \"abcdefghijklmnopqrstu.log\"", false},
+      {{}, "e\nabcdefghijklmnopq\n", "abcdefghijklmnopq", "Log file name",
+       " File name longer than 20 characters with the extension .log: \"abcdefghijklmnopq\"", false},
       {{}, "x\ne\ncomplex\n", "x", "Computation mode (User or Expert)", mode.c_str(), false},
       {{}, subunits + "3\nP2x\nP2\n", "P2x", "Symmetry: P1...19 or Pn2 (n=1,..,12)", symbol.c_str(), false},
       {{}, curve1 + "complex.dat\n22\n2\n", "22", "Angular units in the input file", unit_codes.c_str(), true},
@@ -393,6 +406,8 @@ TEST_F(RunFrame, EndOfInputAtEveryQuestionIsFatalNamingIt) {
                   "\n")
         << typed;
     EXPECT_EQ(screen.find("Normal termination"), std::string::npos) << question;
+    // The screen ends with the line too, with one blank before it.
+    EXPECT_TRUE(screen.ends_with("\n End of input at the question: " + std::string(question) + "\n")) << screen;
     typed += std::string(answer) + "\n";
   }
 }
@@ -551,12 +566,18 @@ TEST_F(RunFrame, PositionsOutOfTheModelFieldsAndStillSubunitsAreRefused) {
   command.replace(command.find("\n17.0\n") + 1, 4, "-1000");
   std::ofstream("far.cmd") << command;
   EXPECT_EQ(run({"far.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + range);
+  // The stop names the record; the screen and the log say it too.
+  const std::string far = range.substr(0, range.size() - 1) + " in command file far.cmd, line 24: \"-1000\"\n";
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + far);
+  EXPECT_TRUE(screen.ends_with(far.substr(1))) << screen;
+  EXPECT_TRUE(contents("complex.log").ends_with(far)) << contents("complex.log");
   command = contents("complex.cmd");
   command.replace(command.find("N\n4.0\n15.0\n"), 11, "N\n0\n0.0\n");
   std::ofstream("still.cmd") << command;
   EXPECT_EQ(run({"still.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" + still);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n" +
+                                        still.substr(0, still.size() - 1) +
+                                        " in command file still.cmd, line 29: \"0.0\"\n");
 }
 
 // The example with b.alm remade at order 8 on the same grid: subunits 1 and 3 have order 14, so
@@ -611,8 +632,8 @@ TEST_F(RunFrame, AnswersAndFitsThatAreNotFiniteAreFatal) {
     std::ofstream("far.cmd") << changed.str();
   }
   EXPECT_EQ(run({"far.cmd"}, screen), 1);
-  EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie between -999.999 and 9999.999\n");
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Initial shift along X must lie "
+                                    "between -999.999 and 9999.999 in command file far.cmd, line 24: \"1e308\"\n");
   {
     std::istringstream lines(contents("complex.dat"));
     std::ostringstream changed;

@@ -231,16 +231,20 @@ TEST(DialogueAndLoading, FatalCasesLeaveOnlyTheErrorFile) {
     const char* message;
   };
   const Case cases[] = {
-      {"x.log\n0\n", " Number of subunits should be at least 1"},
-      {"x.log\n3\n0\n", " Number of curves should be at least 1"},
-      {"x.log\n3\n7\n", " Number of curves should not exceed 6"},
-      {"x.log\n3\n1\n1 4\n", "Error reading first & last subunits in 1-st construct"},
+      {"x.log\n0\n", " Number of subunits should be at least 1 in command file run.cmd, line 2: \"0\""},
+      {"x.log\n3\n0\n", " Number of curves should be at least 1 in command file run.cmd, line 3: \"0\""},
+      {"x.log\n3\n7\n", " Number of curves should not exceed 6 in command file run.cmd, line 3: \"7\""},
+      {"x.log\n3\n1\n1 4\n",
+       "Error reading first & last subunits in 1-st construct in command file run.cmd, line 4: \"1 4\""},
       {"x.log\n3\n1\n1 1\nnone.dat\n", " Error opening data file none.dat"},
-      {"x.log\n3\n1\n1 1\ncurve1.dat\n0\n", " Error reading angular units in command file"},
-      {"x.log\n3\n1\n1 1\ncurve1.dat\n22\n", " Error reading angular units in command file"},
-      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0\n", " Error reading fitting range in command file"},
-      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.02\n", " Fewer than 2 points in the fitting range of the 1-st curve"},
-      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.15\n", " Fewer than 10 points for the Guinier estimate of the 1-st curve"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n0\n", " Error reading angular units in command file run.cmd, line 6: \"0\""},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n22\n", " Error reading angular units in command file run.cmd, line 6: \"22\""},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0\n", " Error reading fitting range in command file run.cmd, line 7: \"0\""},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n", " Error reading fitting range in command file run.cmd, line 7: end of file"},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.02\n",
+       " Fewer than 2 points in the fitting range of the 1-st curve in command file run.cmd, line 7: \"0.02\""},
+      {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0.15\n",
+       " Fewer than 10 points for the Guinier estimate of the 1-st curve in command file run.cmd, line 7: \"0.15\""},
       {"x.log\n3\n1\n1 1\nshort.dat\n", " Fewer than 10 points in data file short.dat"},
   };
   int index = 0;

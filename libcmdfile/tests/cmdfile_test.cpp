@@ -39,7 +39,6 @@
 namespace fs = std::filesystem;
 using cmdfile::CommandFile;
 using cmdfile::FatalPath;
-using cmdfile::NamePart;
 
 namespace {
 
@@ -86,6 +85,14 @@ TEST(FatalPath, MessageBuffer) {
   EXPECT_EQ(fatal.message(), text + std::string(32, 'n'));
   fatal.set_message(text, "run.cmd");
   EXPECT_EQ(fatal.message(), text + "run.cmd" + std::string(25, ' '));
+  // A UTF-8 name is cut between its letters: 31 of them fit after 49 characters, and a control
+  // byte shown as \x01 is four characters.
+  std::string letters;
+  for (int k = 0; k < 40; ++k) letters += "\xC3\xA9";
+  fatal.set_message(std::string(49, 't'), letters);
+  EXPECT_EQ(fatal.message(), std::string(49, 't') + letters.substr(0, 62));
+  fatal.set_message(std::string(74, 't'), "\xC3\xA9\x01\xC3\xA9x");
+  EXPECT_EQ(fatal.message(), std::string(74, 't') + "\xC3\xA9\\x01\xC3\xA9");
 }
 
 TEST(FatalPath, ErrorFiles) {
@@ -288,43 +295,63 @@ TEST(CommandFile, ReadsRecordByRecord) {
   file.close();
 }
 
-TEST(CommandFile, FailedReadsAreFatal) {
+// A record that cannot be used stops the run with one line: the step's text (or the reason of the
+// refusal), the command file, the line number and the record as it stands, its control bytes shown;
+// "end of file" where the file ends before a record that is needed.
+TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
-  FatalPath fatal(err, "KorVel");
-  const std::string step = " Error reading number of subunits in command file ";
+  const std::string step = " Error reading number of subunits in command file";
+  const std::string construct = "Error reading first & last subunits in 1-st construct";
   struct Case {
-    const char* records;
+    std::string records;
     std::function<void(CommandFile&)> read;
     std::string message;
   };
   int i = 0, j = 0;
   double x = 0.0;
-  const std::string name = folder.file("run.cmd");
+  const std::string long_name(100, 'n');
   const Case cases[] = {
-      {"", [&](CommandFile& f) { f.read(i, step, NamePart::command_file); },
-       step + name.substr(0, 80 - step.size())},
-      {"\n\n", [&](CommandFile& f) { f.read(x, " Error reading Alpha in command file"); },
-       " Error reading Alpha in command file"},
-      {"two\n", [&](CommandFile& f) { f.read(i, step, NamePart::command_file); },
-       step + name.substr(0, 80 - step.size())},
-      {"1.5\n", [&](CommandFile& f) { f.read(i, "Error reading first & last subunits in 1-st construct"); },
-       "Error reading first & last subunits in 1-st construct"},
-      {"1\n2\n", [&](CommandFile& f) { f.read(i, j, "Error reading first & last subunits in 1-st construct"); },
-       "Error reading first & last subunits in 1-st construct"},
-      {"x.dat\n", [&](CommandFile& f) { f.refuse(" Error reading angular units in command file "); },
-       " Error reading angular units in command file"},
-      {"a_name_of_thirty_one_characters\n",
+      {"", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: end of file"},
+      {"\n  \r\n", [&](CommandFile& f) { f.read(x, " Error reading Alpha in command file"); },
+       " Error reading Alpha in command file run.cmd, line 3: end of file"},
+      {"\n\ttwo \r\n", [&](CommandFile& f) { f.read(i, step + " "); }, step + " run.cmd, line 2: \"\ttwo \""},
+      {"1.5\n", [&](CommandFile& f) { f.read(i, construct); },
+       construct + " in command file run.cmd, line 1: \"1.5\""},
+      {"1\n2\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1\""},
+      {"1\nx.dat\n",
+       [&](CommandFile& f) {
+         f.read(i, step);
+         f.read_name(30, " Error reading data file name in command file");
+         f.refuse(" Error reading angular units in command file ");
+       },
+       " Error reading angular units in command file run.cmd, line 2: \"x.dat\""},
+      {"3\n", [&](CommandFile& f) { f.read(i, step), f.refuse(" Number of subunits should not exceed 2"); },
+       " Number of subunits should not exceed 2 in command file run.cmd, line 1: \"3\""},
+      {"\n a_name_of_thirty_one_characters\n",
        [&](CommandFile& f) { f.read_name(30, " Error reading data file name in command file "); },
-       " File name longer than 30 characters in command file: a_name_of_thirty_one_chara"},
+       " File name longer than 30 characters in command file run.cmd, line 2: \" a_name_of_thirty_one_characters\""},
+      {long_name + "\n", [&](CommandFile& f) { f.read_name(30, "names"); },
+       " File name longer than 30 characters in command file run.cmd, line 1: \"" + long_name.substr(0, 80) + "...\""},
+      {"1\n\x01\n", [&](CommandFile& f) { f.read(i, step), f.read(i, step); },
+       " Control character in command file run.cmd, line 2: \"\\x01\""},
+      {std::string("2\0x\n", 4), [&](CommandFile& f) { f.read(i, step); },
+       " Control character in command file run.cmd, line 1: \"2\\0x\""},
   };
   for (const auto& c : cases) {
     folder.write("run.cmd", c.records);
+    FatalPath fatal(err, "KorVel");
     CommandFile file(fatal);
-    file.open(name);
-    EXPECT_THROW(c.read(file), cmdfile::FatalStop) << c.records;
-    file.close();
+    Console console("");
+    ErrorOutput error_output;
+    EXPECT_EQ(fatal.run([&] {
+      file.open("run.cmd");
+      c.read(file);
+    }), 1) << c.records;
     EXPECT_EQ(contents(err), fatal_file(c.message)) << c.records;
+    // Standard error and the screen say the same.
+    EXPECT_EQ(error_output.err.str(), fatal_file(c.message)) << c.records;
+    EXPECT_EQ(console.take(), c.message + "\n") << c.records;
   }
 }
 
@@ -500,11 +527,10 @@ TEST(RealAnswers, HeldToTheirRanges) {
     file.open(folder.file("run.cmd"));
     double read = 0.0;
     if (c.refused) {
-      EXPECT_THROW(cmdfile::read_real_in_range(file, fatal, c.question, read, " Error reading", c.range),
-                   cmdfile::FatalStop);
-      EXPECT_EQ(contents(err), fatal_file(refusal)) << c.answer;
+      EXPECT_EQ(fatal.run([&] { cmdfile::read_real_in_range(file, c.question, read, " Error reading", c.range); }), 1);
+      EXPECT_EQ(contents(err), fatal_file(refusal + " in command file run.cmd, line 1: \"" + c.answer + "\"")) << c.answer;
     } else {
-      cmdfile::read_real_in_range(file, fatal, c.question, read, " Error reading", c.range);
+      cmdfile::read_real_in_range(file, c.question, read, " Error reading", c.range);
       EXPECT_EQ(read, std::stod(c.answer));
     }
     file.close();

@@ -3,6 +3,7 @@
 // that is not one of them is fatal; the code taken goes to the log.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -73,7 +74,8 @@ TEST(AngularUnitsAnswer, OnTheConsoleOnlyTheFourCodesAreTaken) {
 }
 
 // A command-file record is a number read free-form, the rest of the record ignored as for every
-// number; a code other than the four ends the run with the read's message.
+// number; a code other than the four ends the run with the read's message naming the record, which
+// the log ends with too.
 TEST(AngularUnitsAnswer, FromTheCommandFileACodeOutsideTheFourIsFatal) {
   const std::pair<const char*, int> cases[] = {{"2\n", 2}, {"4 nm\n", 4}, {"2 7\n", 2}, {"22\n", 0}, {"0\n", 0},
                                                {"-5\n", 0}, {"2.5\n", 0}, {"x\n", 0}};
@@ -86,8 +88,10 @@ TEST(AngularUnitsAnswer, FromTheCommandFileACodeOutsideTheFourIsFatal) {
       EXPECT_EQ(contents("test.log"), code_line + std::to_string(taken) + "\n") << record;
     } else {
       EXPECT_EQ(status, 1) << record;
-      EXPECT_EQ(contents("test.err"), fatal_line + "  Error reading angular units in command file\n") << record;
-      EXPECT_EQ(contents("test.log"), "") << record;
+      const std::string line = "  Error reading angular units in command file run.cmd, line 1: \"" +
+                               std::string(record, std::strlen(record) - 1) + "\"\n";
+      EXPECT_EQ(contents("test.err"), fatal_line + line) << record;
+      EXPECT_EQ(contents("test.log"), line) << record;
     }
   }
 }

@@ -185,10 +185,13 @@ TEST_F(Chooser, CancelEndOfInputAndRefusedAnswersLeaveNoChoice) {
 }
 
 // At a terminal the chooser says why it refuses an answer, naming it (cut to 80 characters with
-// "..." when longer); the caller asks again.
+// "..." when longer), and a name longer than the text that holds it with that text's length; the
+// caller asks again.
 TEST_F(Chooser, AtATerminalARefusedAnswerIsSaidWhy) {
-  const std::string long_name(1000, 'q');
+  const std::string long_name(1000, 'q'), thirty_one = std::string(27, 'l') + ".dat";
+  touch(root_ / "data" / thirty_one);
   const std::pair<std::string, std::string> cases[] = {
+      {thirty_one + "\n", " File name longer than 30 characters: \"" + thirty_one + "\"\n"},
       {"7\n", " No file 7 in the list\n"},
       {"missing.dat\n", " No such file: missing.dat\n"},
       {long_name + "\n", " No such file: " + std::string(80, 'q') + "...\n"},

@@ -75,11 +75,13 @@ TEST(ASKNAM, NamesThatDoNotFitAreRefused) {
     const char* script;
     const char* name;
     const char* refused;
+    const char* reason;  // before the answer named
   } const cases[] = {
-      {"abcdefgh\nabc\n", "", "abcdefgh"},            // fills the text, no room for ".dat"
-      {"abcd\n", "abcd.dat", nullptr},                 // exactly room for it
-      {"abcdefghi.dat\nx.dat\n", "", "abcdefghi.dat"},  // longer than the text
-      {"abcdefghi ! cut\nx\n", "", "abcdefghi"},
+      // fills the text, no room for ".dat"
+      {"abcdefgh\nabc\n", "", "abcdefgh", " File name longer than 8 characters with the extension .dat"},
+      {"abcd\n", "abcd.dat", nullptr, ""},  // exactly room for it
+      {"abcdefghi.dat\nx.dat\n", "", "abcdefghi.dat", " File name longer than 8 characters"},  // longer than the text
+      {"abcdefghi ! cut\nx\n", "", "abcdefghi", " File name longer than 8 characters"},
   };
   for (const Case& c : cases) {
     Console console(c.script);
@@ -97,8 +99,7 @@ TEST(ASKNAM, NamesThatDoNotFitAreRefused) {
     const std::string shown = console.take();
     EXPECT_EQ(count(shown, ">: "), 1) << c.script;
     if (c.refused) {
-      EXPECT_NE(shown.find(">:  ASKNAM -E- File name too long: \"" + std::string(c.refused) + "\"\n"), std::string::npos)
-          << shown;
+      EXPECT_NE(shown.find(">: " + std::string(c.reason) + ": \"" + c.refused + "\"\n"), std::string::npos) << shown;
     }
   }
 }

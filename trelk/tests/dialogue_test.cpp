@@ -80,30 +80,37 @@ TEST(TrelkDialogue, CommandFileRecordsGiveLogNameCurvesAndConstructs) {
   EXPECT_NE(log.find("2-nd costruct, the first and the last residues"), std::string::npos);
 }
 
+// Each stops the run with one line naming the command file, the line and the record (the step's
+// text or the reason first), in pandor.err, on standard error and on the screen.
 TEST(TrelkDialogue, UnusableCommandFileAnswersEndOnTheFatalPath) {
   struct Case {
     std::string text;
     int nsub;
     std::string message;
   };
+  const std::string construct = "Error reading first & last residues in 1-st costruct in command file run.cmd, line ";
   const Case cases[] = {
-      {"a.log\n7\n", 3, " Number of curves should not exceed 6"},
-      {"a.log\n46\n", 10, " Number of curves should not exceed 45"},  // 55 by the rule, 45 slots
-      {"a.log\n0\n", 3, " Number of curves should be at least 1"},
-      {"a.log\n1\n10 5\n", 2, "Error reading first & last residues in 1-st costruct"},
-      {"a.log\n1\n0 0\n", 2, "Error reading first & last residues in 1-st costruct"},
-      {"a.log\n", 2, " Error reading number of curves in command file run.cmd"},
-      {"a.log\n1.5\n", 2, " Error reading number of curves in command file run.cmd"},
-      {"a.log\n1\n1 10.5\n", 20, "Error reading first & last residues in 1-st costruct"},
-      {"a.log\n1\x01\n", 2, " Control character in command file record: \"1\\x01\""},
-      {std::string("a\0.log\n", 7), 2, " Control character in command file record: \"a\\0.log\""},
+      {"a.log\n7\n", 3, " Number of curves should not exceed 6 in command file run.cmd, line 2: \"7\""},
+      {"a.log\n46\n", 10, " Number of curves should not exceed 45 in command file run.cmd, line 2: \"46\""},  // 55 by the rule, 45 slots
+      {"a.log\n0\n", 3, " Number of curves should be at least 1 in command file run.cmd, line 2: \"0\""},
+      {"a.log\n1\n10 5\n", 2, construct + "3: \"10 5\""},
+      {"a.log\n1\n\n0 0\r\n", 2, construct + "4: \"0 0\""},
+      {"a.log\n", 2, " Error reading number of curves in command file run.cmd, line 2: end of file"},
+      {"a.log\n1.5\n", 2, " Error reading number of curves in command file run.cmd, line 2: \"1.5\""},
+      {"a.log\n1\n1 10.5\n", 20, construct + "3: \"1 10.5\""},
+      {"a.log\n1\x01\n", 2, " Control character in command file run.cmd, line 2: \"1\\x01\""},
+      {std::string("a\0.log\n", 7), 2, " Control character in command file run.cmd, line 1: \"a\\0.log\""},
+      {"a_very_long_name_12.log\n", 2,
+       " File name longer than 20 characters in command file run.cmd, line 1: \"a_very_long_name_12.log\""},
   };
   for (const Case& c : cases) {
     DialogueRun r;
-    EXPECT_EQ(r.curves(c.text, "", 20, c.nsub), 1) << c.text;
-    const std::string err = contents(error_file_name);
-    EXPECT_EQ(err.substr(0, err.find('\n')), "  Pandor --E- Fatal error running the program") << c.text;
-    EXPECT_NE(err.find(c.message), std::string::npos) << c.text << err;
+    ErrorOutput error_output;
+    Console console("");
+    EXPECT_EQ(r.curves(c.text, 20, c.nsub), 1) << c.text;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + c.message + "\n") << c.text;
+    EXPECT_EQ(error_output.err.str(), "  Pandor --E- Fatal error running the program\n " + c.message + "\n") << c.text;
+    EXPECT_TRUE(console.take().ends_with(c.message + "\n")) << c.text;
   }
 }
 

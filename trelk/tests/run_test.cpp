@@ -79,20 +79,24 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
       {"", "missing.cmd", "", " Error opening command file missing.cmd"},
       {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(), " Error opening data file none.dat"},
       {"protein.log\n1\n1 30\nprotein.dat\n0\n", "run.cmd", console_answers(),
-       " Error reading angular units in command file"},
+       " Error reading angular units in command file run.cmd, line 5: \"0\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n22\n", "run.cmd", console_answers(),
-       " Error reading angular units in command file"},
+       " Error reading angular units in command file run.cmd, line 5: \"22\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n-1\n", "run.cmd", console_answers(),
-       " Error reading fitting range in command file"},
+       " Error reading fitting range in command file run.cmd, line 6: \"-1\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\nnone.alm\n", "run.cmd", console_answers(),
        " Error reading amplitudes file none.alm"},
-      {"protein.log\n4\n", "run.cmd", console_answers(), " Number of curves should not exceed 3"},
+      {"protein.log\n4\n", "run.cmd", console_answers(),
+       " Number of curves should not exceed 3 in command file run.cmd, line 2: \"4\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
-       "Error reading angular step in command file"},
+       " Error reading angular step in command file run.cmd, line 9: end of file\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n1e308\n", "run.cmd", console_answers(),
-       " Angular step in degrees must lie between 0.0 and 360.0"},
+       " Angular step in degrees must lie between 0.0 and 360.0 in command file run.cmd, line 9: \"1e308\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n-20\n", "run.cmd", console_answers(),
-       " Angular step in degrees must lie between 0.0 and 360.0"},
+       " Angular step in degrees must lie between 0.0 and 360.0 in command file run.cmd, line 9: \"-20\"\n"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\n" + std::string(31, 'd') + "\n", "run.cmd",
+       console_answers(),
+       " File name longer than 30 characters in command file run.cmd, line 8: \"" + std::string(31, 'd') + "\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\nnan.alm\n", "run.cmd", console_answers(),
        " Error reading amplitudes file nan.alm"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ngrid.alm\n", "run.cmd", console_answers(),
@@ -107,7 +111,7 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        " No such pdb file models/lost_domain_two_pdb.pdb, named by Alms file domain_two_with_lost_model.alm\n"},
       {"", "", "User\nx.log\n\n", "End of input at the question: Initial structure"},
       {"protein.log\n1\n1 30\nshort.dat\n1\n1.0\n", "run.cmd", console_answers(),
-       " Fewer than 10 points in the fitting range of the 1-st curve"},
+       " Fewer than 10 points in the fitting range of the 1-st curve in command file run.cmd, line 6: \"1.0\"\n"},
       {"protein.log\n", "run.cmd", "hetatm.pdb\n\n", "Corrupted input file"},
       {"protein.log\n", "run.cmd", "unknown.pdb\n\n", " Unknown residue XYZ"},
       // Logged as "dom1", the model file dom1.pdb would replace the first domain's PDB file, which
@@ -155,6 +159,10 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     const std::string err = contents(error_file_name);
     EXPECT_EQ(err.rfind("  Pandor --E- Fatal error running the program\n", 0), 0u) << c.message << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << c.message << err;
+    // A stop at a command-file record ends the log with its line too.
+    if (c.message.find(" in command file run.cmd, line ") != std::string::npos) {
+      EXPECT_TRUE(contents("protein.log").ends_with(c.message)) << c.message << contents("protein.log");
+    }
     EXPECT_EQ(contents("dom1.pdb").rfind("ATOM", 0), 0u) << c.message;  // no input file is replaced
   }
 }
@@ -530,7 +538,8 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n0\n";
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + still);
+  EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + still.substr(0, still.size() - 1) +
+                                           " in command file run.cmd, line 9: \"0\"\n");
 }
 
 // Answers from a pipe (or a file) never drift onto later questions: a refused answer ends the run
@@ -615,6 +624,11 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
        " The answer holds a control character: \"dom1.alm\\0\"", "x.log"},
       {{}, "Expert\nx.log\nmy\0protein\n"s, "my\0protein"s, "Enter project description",
        " The answer holds a control character: \"my\\0protein\"", "x.log"},
+      // Longer than the model's REMARK line holds for it.
+      {{}, "Expert\nx.log\n" + std::string(51, 'p') + "\n", std::string(51, 'p'), "Enter project description",
+       " Longer than the 50 characters the model's REMARK line holds (a letter outside ASCII takes 2 to 4): \"" +
+           std::string(51, 'p') + "\"",
+       "x.log"},
   };
   for (const Case& c : cases) {
     write_run_files(make_protein());

@@ -312,7 +312,8 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
       {{}, "general.txt", 2,
        " End of input at the question: Omit output of solvent in PREFIX-0.pdb? Select one of: [n]o, [y]es"},
       // veskan < folder: the read fails with the system's reason; not the end of the input.
-      {{sphere}, "folder", 1, " error: cannot read standard input: Is a directory"},
+      {{sphere}, "folder", 1,
+       " Read error on standard input at the question: Dummy atom radius? [1.0-163.3] [Angstrom]: Is a directory"},
       {{sphere}, "answers.txt", 1,
        " Refused answer \"0.01.5\": not a number of at least 0.0\n"
        " Refused answer \"0.01.5\" at the question: Looseness penalty weight? [0.0-...)"},

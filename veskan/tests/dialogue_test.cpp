@@ -164,7 +164,7 @@ TEST(ReadAnswer, EndOfInputStopsWithStatus2NamingTheQuestion) {
 }
 
 // Guards: standard input that fails to read (not its end) stopped with the end of input's status,
-// then without the system's reason.
+// then without the system's reason; its line named no question.
 TEST(ReadAnswer, ReadErrorStopsWithStatus1AndItsLine) {
   struct failing_buffer : std::streambuf {
     int_type underflow() override { throw std::ios_base::failure("read failed"); }
@@ -173,8 +173,14 @@ TEST(ReadAnswer, ReadErrorStopsWithStatus1AndItsLine) {
   Console console("");
   rt::set_standard_input(&failing);
   std::string answer(255, ' ');
-  EXPECT_EQ(stop_status([&] { veskan::read_answer(answer); }), 1);
-  EXPECT_EQ(console.out.str(), " error: cannot read standard input: Input/output error\n");
+  std::string text;
+  try {
+    veskan::ask_with_default(answer, "Output file prefix?", "veskan");
+  } catch (const rt::Stop& stop) {
+    EXPECT_EQ(stop.status, 1);
+    text = stop.text();
+  }
+  EXPECT_EQ(text, " Read error on standard input at the question: Output file prefix?: Input/output error");
 }
 
 TEST(ParseNumbers, WholeTokenIsReadStrictly) {
