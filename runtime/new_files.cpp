@@ -339,11 +339,12 @@ int try_create(const std::string& path) {
 // checked in turn and, when it may not be replaced, swapped back under the name. The checks claim
 // (lock) what they let go, so that processes taking one name at one instant replace its files one
 // after another; a link that leads nowhere, which nothing can lock, is replaced under the claim of
-// its folder. The file checked is held open meanwhile, so that no other file can take its
-// identity. Left open: a file that a program taking no such claims puts under the name in the
-// microseconds between the swap and the swap back stays at the new file's name (this run's new
-// file is then gone); on a file system that cannot swap names the checked file is replaced by a
-// plain rename, the instant between the last look and the rename left open.
+// its folder (or unclaimed, when a run working there holds the folder's lock). The file checked is
+// held open meanwhile, so that no other file can take its identity. Left open: a file that a
+// program taking no such claims puts under the name in the microseconds between the swap and the
+// swap back stays at the new file's name (this run's new file is then gone); on a file system that
+// cannot swap names the checked file is replaced by a plain rename, the instant between the last
+// look and the rename left open.
 Taken take_name(const std::string& created, const std::string& path, const FoundCheck& check) {
   const EndingSignalsWait wait;
   const FileIdentity mine = file_identity(created);
@@ -379,7 +380,9 @@ Taken take_name(const std::string& created, const std::string& path, const Found
       std::optional<Claim> leads_nowhere;
       if (S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0) {
         leads_nowhere.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
-        if (leads_nowhere->result() == LockResult::held_elsewhere) return give_up(Taken::held);
+        // A run working in the folder holds its lock for the whole run, not for one taking: the
+        // taking goes on unclaimed, the swap below checking what it moves out.
+        if (leads_nowhere->result() == LockResult::held_elsewhere) leads_nowhere.reset();
       }
       const Found found = check(path);
       const int check_reason = errno;

@@ -203,6 +203,9 @@ class prefix_lock {
         // the lock must be that of the file under the name now.
         rt::LockResult lock = rt::lock_file(log_name_);
         if (lock == rt::LockResult::taken) lock = rt::lock_file(log_name_);
+        // Held by a run of another program whose log it is: the checks refuse the name as one no
+        // veskan run wrote.
+        if (lock == rt::LockResult::held_elsewhere && may_replace && !may_replace(log_name_)) return;
         if (lock == rt::LockResult::held_elsewhere) refuse_busy_prefix(prefix);
         if (lock == rt::LockResult::taken || rt::file_exists(log_name_)) return;  // or no lock to take there
         continue;  // gone meanwhile

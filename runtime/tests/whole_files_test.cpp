@@ -417,15 +417,22 @@ TEST(WholeFiles, ALiveFileIsANewFileWrittenInPlace) {
 // program puts there at that instant (between the check and the move, as a run that ends then
 // would): a file the check lets go is replaced, the last run's whole file staying; any other file
 // stays as it is, the close fails saying that another program wrote it during the run, and the new
-// file is gone. Here "mine" marks the files of the writing program.
+// file is gone. Here "mine" marks the files of the writing program. Another process holds the
+// folder's lock meanwhile, as a run of korvel6 or trelk8e working there does.
+// Guards: a link that leads nowhere under the name, in such a folder, was kept and the close failed
+// saying that another program wrote it.
 TEST(WholeFiles, ANameTakenMeanwhileByAnotherProgramsFileStays) {
-  const rt::ReplaceCheck mine = [](const std::string& path) { return contents(path).rfind("mine", 0) == 0; };
+  const rt::ReplaceCheck mine = [](const std::string& path) {
+    return !fs::exists(path) || contents(path).rfind("mine", 0) == 0;
+  };
   const struct {
-    const char* earlier;  // under the name as the write starts ("" none)
+    const char* earlier;  // under the name as the write starts ("" none, "->" a link that leads nowhere)
     const char* planted;  // put there at the instant of the taking ("" none, "/" a folder)
     bool taken;
   } cases[] = {
       {"", "", true},
+      {"->", "", true},
+      {"->", "theirs\n", false},
       {"mine, an earlier run's\n", "", true},
       {"theirs\n", "", false},
       {"", "theirs\n", false},
@@ -438,7 +445,12 @@ TEST(WholeFiles, ANameTakenMeanwhileByAnotherProgramsFileStays) {
     SCOPED_TRACE(std::string(c.earlier) + "|" + c.planted);
     fs::remove_all("w");
     fs::create_directory("w");
-    if (*c.earlier) write_raw("w/model.pdb", c.earlier);
+    if (std::string(c.earlier) == "->")
+      fs::create_symlink("gone/model.pdb", "w/model.pdb");
+    else if (*c.earlier)
+      write_raw("w/model.pdb", c.earlier);
+    const testkit::LockHolder run_in_folder("w");
+    ASSERT_TRUE(run_in_folder.holding());
     rt::OpenOptions options = result_options();
     options.may_replace = mine;
     ASSERT_EQ(rt::open_unit(unit, "w/model.pdb", options), rt::ok);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "child_process.hpp"
 #include "file_contents.hpp"
 #include "log_file.hpp"
 #include "new_files.hpp"
@@ -108,6 +110,7 @@ TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
     std::function<void()> make;
     std::string input;
     std::string line;
+    bool log_held = false;  // another process holds the lock of model.log, as a run writing it does
   };
   const Case cases[] = {
       {"input named as the fit", [] { copy_sphere("model.fit"); }, "model.fit",
@@ -130,6 +133,13 @@ TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
        "data.out", " error: output file exists and was not written by veskan: model-1.pdb"},
       {"user's own log", [] { std::ofstream("model.log") << "notes of my own\n"; copy_sphere("data.out"); },
        "data.out", " error: output file exists and was not written by veskan: model.log"},
+      // Guards: the log of a korvel6 run that is writing it was taken for another veskan run's.
+      {"another program's log being written",
+       [] {
+         std::ofstream("model.log") << "   === KORVEL06  started at           12-Dec-2026   11:30:07\n";
+         copy_sphere("data.out");
+       },
+       "data.out", " error: output file exists and was not written by veskan: model.log", true},
       {"folder named as the answers", [] { fs::create_directory("model.in"); copy_sphere("data.out"); }, "data.out",
        " error: output name is a folder: model.in"},
       {"pipe named as the fit", [] { ASSERT_EQ(mkfifo("model.fit", 0600), 0); copy_sphere("data.out"); }, "data.out",
@@ -139,7 +149,12 @@ TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
     SCOPED_TRACE(c.what);
     c.make();
     const auto before = folder_state();
+    std::optional<testkit::LockHolder> writer;
+    if (c.log_held) {
+      ASSERT_TRUE(writer.emplace("model.log").holding());
+    }
     const Outcome o = run_veskan({"--mode=fast", "--quiet", "--prefix=model", c.input});
+    writer.reset();
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, c.line + "\n");
     EXPECT_EQ(o.out, "");
