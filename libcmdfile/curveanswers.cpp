@@ -17,11 +17,13 @@ namespace {
 constexpr int unit_codes = 4;
 
 // The angular-unit code of an answer: a number that is one of the codes, as a number question reads
-// it (a comma or semicolon after it dropped, so "2," and "2.0" are 2); -1 for any other answer.
+// it (a comma or semicolon after it dropped, so "2," and "2.0" are 2); -1 for any other answer, also
+// for one longer than the characters a number is read from, which would be cut.
 int unit_code_of(std::string_view answer) {
   std::string text(answer);
   int L = 0, status = 0;
   R02RMCH(text, ",;", -4, L);
+  if (static_cast<std::size_t>(R02LEN(text)) > real_text_length) return -1;
   const double value = R02C2R1(text, status);
   for (int code = 1; code <= unit_codes; ++code)
     if (status >= 0 && value == code) return code;

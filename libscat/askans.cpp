@@ -158,7 +158,7 @@ namespace {
 
 // Numbers are read from the first 32 (whole) or 256 (real) characters of their text.
 constexpr std::size_t whole_number_length = 32;
-constexpr std::size_t real_number_length = 256;
+constexpr std::size_t real_number_length = real_text_length;
 std::string longer_than(std::size_t read_length) {
   return " Longer than the " + std::to_string(read_length) + " characters a number is read from";
 }

@@ -19,7 +19,7 @@ int R02C2D1(char CH) { return (CH >= '0' && CH <= '9') ? CH - '0' : -1; }
 double R02C2R1(std::string_view STR, int& IERR) {
   static const double rmin = X02RMDC(3), rmax = X02RMDC(4);
   static const int emin = X02IMDC(9), emax = X02IMDC(10);
-  std::string work = rt::fixed_text(256, STR.substr(0, 256));
+  std::string work = rt::fixed_text(real_text_length, STR.substr(0, real_text_length));
   int n = 0;
   R02RMSP(work, n);
   const std::string_view text = std::string_view(work).substr(0, static_cast<std::size_t>(n));

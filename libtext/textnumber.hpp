@@ -3,7 +3,11 @@
 // input gets its own status and, on a verbose request (IERR below -9 on entry), its own message.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+
+// The characters of its text that R02C2R1 reads: a longer text is cut.
+inline constexpr std::size_t real_text_length = 256;
 
 // The value 0 to 9 of a digit character, -1 for any other character.
 int R02C2D1(char CH);

@@ -44,14 +44,18 @@ int answer_code(const std::string& command_text, const std::string& typed, int& 
 
 TEST(AngularUnitsAnswer, OnTheConsoleOnlyTheFourCodesAreTaken) {
   struct Case {
-    const char* typed;
+    std::string typed;
     int code;  // 0 when refused
   };
+  // Answers longer than the 256 characters a number is read from are refused, not cut: 2, 300
+  // blanks and 7 reads 27; 2.0...05 is no code either.
+  const std::string blanks(300, ' '), zeros(300, '0');
   const Case cases[] = {
       {"\n", 1},    {"", 1},       {"2\n", 2},   {"3.\n", 3},   {"4.0\n", 4},  {"+2\n", 2},  {"02\n", 2},
-      {"2e0\n", 2}, {"3,\n", 3},   {" \t4 ! in 1/nm\n", 4},
+      {"2e0\n", 2}, {"3,\n", 3},   {" \t4 ! in 1/nm\n", 4},  {"2" + blanks + "\n", 2},
+      {"2." + std::string(253, '0') + "\n", 2},
       {"22\n", 0},  {"2.5\n", 0},  {"1.9\n", 0}, {"0\n", 0},    {"-5\n", 0},   {"5\n", 0},   {"2 7\n", 0},
-      {"x\n", 0},   {"1 000\n", 0},
+      {"x\n", 0},   {"1 000\n", 0}, {"2" + blanks + "7\n", 0}, {"2." + zeros + "5\n", 0},
   };
   for (const Case& c : cases) {
     int code = -1;
@@ -69,7 +73,8 @@ TEST(AngularUnitsAnswer, OnTheConsoleOnlyTheFourCodesAreTaken) {
     EXPECT_EQ(status, 1) << c.typed;
     EXPECT_EQ(contents("test.err"), fatal_line + " " + stop + "\n") << c.typed;
     // The log says why and where the run stopped, and records no code.
-    EXPECT_EQ(log, " Please answer by 1, 2, 3, 4, or CR for default: \"" + answer + "\"\n " + stop + "\n") << c.typed;
+    EXPECT_EQ(log, " Please answer by 1, 2, 3, 4, or CR for default: \"" + rt::shown_text(answer) + "\"\n " + stop + "\n")
+        << c.typed;
   }
 }
 
