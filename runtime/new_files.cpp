@@ -157,17 +157,13 @@ int create_beside(const std::string& path, std::string& created) {
         created = std::move(candidate);
         return fd;
       }
-      if (errno == EEXIST) continue;
-      const int reason = errno;
-      ::close(fd);
-      errno = reason;
-      if (reason != ENOENT) return -1;
-      break;  // no /proc to link from: the file is made under its name below
+      if (errno != EEXIST) break;
     }
-    if (errno == EEXIST) {
-      ::close(fd);
-      return -1;
-    }
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    if (reason != ENOENT) return -1;
+    // No /proc to link from: the file is made under its name below.
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = new_file_name(path);
