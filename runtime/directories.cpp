@@ -88,7 +88,7 @@ bool remove_file(const std::string& path) {
 FileIdentity file_identity(const std::string& path) {
   struct stat st {};
   if (path.empty() || path.find('\0') != std::string::npos || ::lstat(path.c_str(), &st) != 0) return {};
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true, S_ISDIR(st.st_mode)};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
 }
 
 bool same_file(const std::string& a, const std::string& b) {
