@@ -88,7 +88,7 @@ bool remove_file(const std::string& path) {
 FileIdentity file_identity(const std::string& path) {
   struct stat st {};
   if (path.empty() || path.find('\0') != std::string::npos || ::lstat(path.c_str(), &st) != 0) return {};
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true, S_ISDIR(st.st_mode)};
+  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -117,6 +117,13 @@ bool under_name(const std::string& path, int fd) {
 LockResult lock_now(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::taken;
   return errno == EWOULDBLOCK ? LockResult::held_elsewhere : LockResult::failed;
+}
+
+// True when this process holds the lock of the file or folder now at path.
+bool holds_own_lock(const std::string& path) {
+  for (const auto& [key, fd] : held_locks())
+    if (under_name(path, fd)) return true;
+  return false;
 }
 
 // Keeps fd as this process's lock taken for path, giving up the one held for it before.
@@ -150,25 +157,12 @@ LockResult lock_file(const std::string& path) {
   return LockResult::taken;
 }
 
-namespace {
-
-// The descriptor of this process's lock on the file or folder at path, -1 when it holds none.
-int own_lock_of(const std::string& path) {
-  struct stat there {}, held {};
-  if (::stat(path.c_str(), &there) != 0) return -1;
-  for (const auto& [key, fd] : held_locks())
-    if (::fstat(fd, &held) == 0 && held.st_dev == there.st_dev && held.st_ino == there.st_ino) return fd;
-  return -1;
-}
-
-}  // namespace
-
 Claim::Claim(const std::string& path, std::chrono::milliseconds wait) {
   if (path.empty() || path.find('\0') != std::string::npos) {
     reason_ = EINVAL;
     return;
   }
-  if (own_lock_of(path) >= 0) {
+  if (holds_own_lock(path)) {
     result_ = LockResult::taken;
     return;
   }
@@ -188,9 +182,7 @@ Claim::~Claim() {
 }
 
 bool Claim::holds(const std::string& path) const {
-  struct stat now {}, held {};
-  return fd_ >= 0 && result_ == LockResult::taken && ::stat(path.c_str(), &now) == 0 && ::fstat(fd_, &held) == 0 &&
-         now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+  return fd_ >= 0 && result_ == LockResult::taken && under_name(path, fd_);
 }
 
 LockResult Claims::claim(const std::string& path, std::chrono::milliseconds wait, int& reason) {

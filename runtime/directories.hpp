@@ -39,7 +39,6 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   bool present = false;
-  bool directory = false;
   // True when both are present and one file.
   bool same_as(const FileIdentity& other) const {
     return present && other.present && device == other.device && inode == other.inode;

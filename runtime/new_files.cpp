@@ -157,17 +157,13 @@ int create_beside(const std::string& path, std::string& created) {
         created = std::move(candidate);
         return fd;
       }
-      if (errno == EEXIST) continue;
-      const int reason = errno;
-      ::close(fd);
-      errno = reason;
-      if (reason != ENOENT) return -1;
-      break;  // no /proc to link from: the file is made under its name below
+      if (errno != EEXIST) break;
     }
-    if (errno == EEXIST) {
-      ::close(fd);
-      return -1;
-    }
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    if (reason != ENOENT) return -1;
+    // No /proc to link from: the file is made under its name below.
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = new_file_name(path);
@@ -368,50 +364,50 @@ Taken take_name(const std::string& created, const std::string& path, const Found
       if (errno == EEXIST) continue;  // put there meanwhile: checked now
       return give_up(Taken::failed);
     }
+    // Held open until this look ends, so that no other file can take the identity of the one checked.
+    const struct Held {
+      int fd;
+      ~Held() { ::close(fd); }
+    } holding{there};
     struct stat held {}, target {};
     ::fstat(there, &held);
-    const FileIdentity before{static_cast<std::uint64_t>(held.st_dev), static_cast<std::uint64_t>(held.st_ino), true,
-                              S_ISDIR(held.st_mode)};
-    const auto outcome = [&]() -> std::optional<Taken> {
-      if (before.directory) {
-        errno = EISDIR;  // no file takes a folder's name
-        return give_up(Taken::failed);
-      }
-      std::optional<Claim> leads_nowhere;
-      if (S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0) {
-        leads_nowhere.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
-        // A run working in the folder holds its lock for the whole run, not for one taking: the
-        // taking goes on unclaimed, the swap below checking what it moves out.
-        if (leads_nowhere->result() == LockResult::held_elsewhere) leads_nowhere.reset();
-      }
-      const Found found = check(path);
-      const int check_reason = errno;
-      if (!file_identity(path).same_as(before)) return std::nullopt;  // replaced while it was read
-      if (found != Found::replaceable) {
-        errno = check_reason;
-        return give_up(verdict(found));
-      }
-      if (hook) hook(path);
-      if (swap_names(created, path) != 0) {
-        if (errno == ENOENT) return std::nullopt;  // the name went meanwhile
-        if (errno != EINVAL && errno != ENOSYS) return give_up(Taken::failed);
-        if (!file_identity(path).same_as(before)) return std::nullopt;
-        if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
-        return Taken::taken;
-      }
-      // The new file has the name, and its own name the file that was there.
-      const Found moved = file_identity(created).same_as(before) ? Found::replaceable : check(created);
-      if (moved == Found::replaceable) {
-        ::unlink(created.c_str());
-        return Taken::taken;
-      }
-      const int reason = errno;
-      swap_names(created, path);
-      errno = reason;
-      return give_up(verdict(moved));
-    }();
-    ::close(there);
-    if (outcome) return *outcome;
+    if (S_ISDIR(held.st_mode)) {
+      errno = EISDIR;  // no file takes a folder's name
+      return give_up(Taken::failed);
+    }
+    const FileIdentity before{static_cast<std::uint64_t>(held.st_dev), static_cast<std::uint64_t>(held.st_ino), true};
+    std::optional<Claim> leads_nowhere;
+    if (S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0) {
+      leads_nowhere.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
+      // A run working in the folder holds its lock for the whole run, not for one taking: the
+      // taking goes on unclaimed, the swap below checking what it moves out.
+      if (leads_nowhere->result() == LockResult::held_elsewhere) leads_nowhere.reset();
+    }
+    const Found found = check(path);
+    const int check_reason = errno;
+    if (!file_identity(path).same_as(before)) continue;  // replaced while it was read
+    if (found != Found::replaceable) {
+      errno = check_reason;
+      return give_up(verdict(found));
+    }
+    if (hook) hook(path);
+    if (swap_names(created, path) != 0) {
+      if (errno == ENOENT) continue;  // the name went meanwhile
+      if (errno != EINVAL && errno != ENOSYS) return give_up(Taken::failed);
+      if (!file_identity(path).same_as(before)) continue;
+      if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
+      return Taken::taken;
+    }
+    // The new file has the name, and its own name the file that was there.
+    const Found moved = file_identity(created).same_as(before) ? Found::replaceable : check(created);
+    if (moved == Found::replaceable) {
+      ::unlink(created.c_str());
+      return Taken::taken;
+    }
+    const int reason = errno;
+    swap_names(created, path);
+    errno = reason;
+    return give_up(verdict(moved));
   }
   errno = EBUSY;  // the name changed at every look
   return give_up(Taken::failed);

@@ -184,17 +184,16 @@ int give_name(const FileUnit& f) {
   // What the check lets go is claimed until the name is taken: a run of the same program that takes
   // the name at this instant replaces it after this one (its new file claimed by its writer until
   // then, a moment: waited for).
-  std::optional<Claims> claims(std::in_place);
+  Claims claims;
   const new_files::Taken taken = new_files::take_name(f.new_path, f.path, [&](const std::string& path) {
     if (!f.may_replace(path)) return new_files::Found::foreign;
     // A link to no regular file has nothing to claim (one that leads nowhere: its folder's claim).
     if (!is_regular_file(path)) return new_files::Found::replaceable;
     int reason = 0;
-    return claims->claim(path, std::chrono::seconds(2), reason) == LockResult::held_elsewhere
+    return claims.claim(path, std::chrono::seconds(2), reason) == LockResult::held_elsewhere
                ? new_files::Found::held
                : new_files::Found::replaceable;
   });
-  claims.reset();
   if (taken == new_files::Taken::taken) return ok;
   if (taken == new_files::Taken::failed) return failure(write_failed);
   units().failure_errno = 0;
