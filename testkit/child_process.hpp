@@ -49,9 +49,11 @@ inline int run_with_file_size_limit(rlim_t limit, const std::function<int(std::s
 }
 
 // Runs run in a child whose standard output comes back through a pipe; once it has shown the text
-// shown, the child gets signal_number. Gives waitpid's status, and in screen what it showed.
+// shown, the child gets signal_number. Gives waitpid's status, and in screen what it showed. The
+// text comes after some of a run's annealing, seconds of work under the sanitizers on a loaded
+// machine: the limit is three times that of a wait on a handshake.
 inline int signal_when_shown(const std::function<int()>& run, const std::string& shown, int signal_number,
-                             std::string& screen) {
+                             std::string& screen, std::chrono::milliseconds limit = 3 * wait_limit) {
   int out[2];
   if (::pipe(out) != 0) return -1;
   const pid_t child = ::fork();
@@ -63,7 +65,7 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
     ::_exit(run());
   }
   ::close(out[1]);
-  const WaitClock::time_point deadline = deadline_after();
+  const WaitClock::time_point deadline = deadline_after(limit);
   read_within(out[0], screen, deadline,
               [&shown](const std::string& text) { return text.find(shown) != std::string::npos; });
   ::kill(child, signal_number);
