@@ -160,9 +160,8 @@ void read_answer(std::string& answer, std::optional<std::string_view> default_te
     const auto at = line.find(mark);
     if (at != std::string::npos) line.resize(at);
   }
-  for (char& c : line)
-    if (c == '\t') c = ' ';
-  typed_answer = trim(line);
+  typed_answer = rt::trim_blanks_and_tabs(line);
+  std::replace(typed_answer.begin(), typed_answer.end(), '\t', ' ');
   line = typed_answer.empty() && default_text ? std::string(*default_text) : typed_answer;
   rt::assign(answer, line);
 }
