@@ -106,12 +106,18 @@ void ask_until_accepted(const std::string& answer, std::string_view question, co
   ask_until_accepted(answer, question, ask, [&] { return accept() ? std::string() : rule; });
 }
 
+// The question of a choice as a refusal and the end of input name it: with its choices, without
+// its default.
+std::string choice_question(std::string_view question, std::string_view choices) {
+  return std::string(trim_right(question)) + " Select one of: " + std::string(trim_right(choices));
+}
+
 // ask_choice until accept() takes the answer; a refusal names the question with its choices.
 void choose(std::string& answer, std::string_view question, std::string_view choices, std::string_view default_text,
             const std::function<bool()>& accept) {
-  const std::string listed(trim_right(choices));
-  ask_until_accepted(answer, std::string(trim_right(question)) + " Select one of: " + listed,
-                     [&] { ask_choice(answer, question, choices, default_text); }, "not one of: " + listed, accept);
+  ask_until_accepted(answer, choice_question(question, choices),
+                     [&] { ask_choice(answer, question, choices, default_text); },
+                     "not one of: " + std::string(trim_right(choices)), accept);
 }
 
 }  // namespace
@@ -181,12 +187,9 @@ void ask_with_default(std::string& answer, std::string_view question, std::strin
 
 void ask_choice(std::string& answer, std::string_view question, std::string_view choices,
                 std::string_view default_text) {
-  std::string composed(trim_right(question));
-  composed.append(" Select one of: ").append(trim_right(choices));
-  const std::size_t named = composed.size();
-  composed.append(" (default: ").append(trim_right(default_text)).append(")");
-  print_prompt(cut_to_composed(composed));
-  asked_question = composed.substr(0, named);
+  const std::string named = choice_question(question, choices);
+  print_prompt(cut_to_composed(named + " (default: " + std::string(trim_right(default_text)) + ")"));
+  asked_question = named;
   read_answer(answer, default_text);
 }
 
