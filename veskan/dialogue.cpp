@@ -226,9 +226,11 @@ std::optional<double> finite_real(std::string_view text) {
   return read;
 }
 
-}  // namespace
-
+// True when the log's G12.3 field shows the value as it is: 0, or a size from 1E-100 to 9.99E+98
+// (a larger or smaller one would lose its exponent's E, 0.100+257).
 bool log_can_show(double value) { return value == 0.0 || rt::field_e(value, 12, 3).find('E') != std::string::npos; }
+
+}  // namespace
 
 std::string integer_fault(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper,
                           std::string_view rule) {
