@@ -106,12 +106,18 @@ void ask_until_accepted(const std::string& answer, std::string_view question, co
   ask_until_accepted(answer, question, ask, [&] { return accept() ? std::string() : rule; });
 }
 
+// The question of a choice as a refusal and the end of input name it: with its choices, without
+// its default.
+std::string choice_question(std::string_view question, std::string_view choices) {
+  return std::string(trim_right(question)) + " Select one of: " + std::string(trim_right(choices));
+}
+
 // ask_choice until accept() takes the answer; a refusal names the question with its choices.
 void choose(std::string& answer, std::string_view question, std::string_view choices, std::string_view default_text,
             const std::function<bool()>& accept) {
-  const std::string listed(trim_right(choices));
-  ask_until_accepted(answer, std::string(trim_right(question)) + " Select one of: " + listed,
-                     [&] { ask_choice(answer, question, choices, default_text); }, "not one of: " + listed, accept);
+  ask_until_accepted(answer, choice_question(question, choices),
+                     [&] { ask_choice(answer, question, choices, default_text); },
+                     "not one of: " + std::string(trim_right(choices)), accept);
 }
 
 }  // namespace
@@ -160,9 +166,8 @@ void read_answer(std::string& answer, std::optional<std::string_view> default_te
     const auto at = line.find(mark);
     if (at != std::string::npos) line.resize(at);
   }
-  for (char& c : line)
-    if (c == '\t') c = ' ';
-  typed_answer = trim(line);
+  typed_answer = rt::trim_blanks_and_tabs(line);
+  std::replace(typed_answer.begin(), typed_answer.end(), '\t', ' ');
   line = typed_answer.empty() && default_text ? std::string(*default_text) : typed_answer;
   rt::assign(answer, line);
 }
@@ -182,12 +187,9 @@ void ask_with_default(std::string& answer, std::string_view question, std::strin
 
 void ask_choice(std::string& answer, std::string_view question, std::string_view choices,
                 std::string_view default_text) {
-  std::string composed(trim_right(question));
-  composed.append(" Select one of: ").append(trim_right(choices));
-  const std::size_t named = composed.size();
-  composed.append(" (default: ").append(trim_right(default_text)).append(")");
-  print_prompt(cut_to_composed(composed));
-  asked_question = composed.substr(0, named);
+  const std::string named = choice_question(question, choices);
+  print_prompt(cut_to_composed(named + " (default: " + std::string(trim_right(default_text)) + ")"));
+  asked_question = named;
   read_answer(answer, default_text);
 }
 
@@ -224,9 +226,11 @@ std::optional<double> finite_real(std::string_view text) {
   return read;
 }
 
-}  // namespace
-
+// True when the log's G12.3 field shows the value as it is: 0, or a size from 1E-100 to 9.99E+98
+// (a larger or smaller one would lose its exponent's E, 0.100+257).
 bool log_can_show(double value) { return value == 0.0 || rt::field_e(value, 12, 3).find('E') != std::string::npos; }
+
+}  // namespace
 
 std::string integer_fault(std::string_view text, int& value, std::optional<int> lower, std::optional<int> upper,
                           std::string_view rule) {

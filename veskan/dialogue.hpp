@@ -40,10 +40,8 @@ void ask_integer(std::string& answer, std::string_view question, int default_val
 // The default written as G10.3, left-justified.
 void ask_real(std::string& answer, std::string_view question, double default_value);
 
-// True when the log's G12.3 field shows the value as it is: 0, or a size from 1E-100 to 9.99E+98
-// (a larger or smaller one would lose its exponent's E, 0.100+257).
-bool log_can_show(double value);
-// The rule a real the log cannot show breaks.
+// The rule a real the log cannot show breaks: the log's G12.3 field shows 0, or a size from
+// 1E-100 to 9.99E+98, as it is.
 inline constexpr std::string_view log_range_rule = "not a number the log can show (0, or a size from 1E-100 to 9.99E+98)";
 // Why the text is not one whole number within the inclusive bounds, "" when it is (value is set
 // only then): "not a whole number" for a number with a fraction, "too large for a whole number ..."

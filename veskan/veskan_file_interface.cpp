@@ -177,9 +177,9 @@ void remove_earlier_results(const veskan_file_interface& object) {
     if (slot.which != output_log) remove_earlier_result(trimmed(object.output_names[slot.which]), slot.kind, object);
   // An omitted solvent file of an earlier run would stand beside this run's particle.
   if (!object.general.omit_solvent) return;
+  // Only one of veskan's own goes: any other file there stays.
   const std::string solvent = output_name(trimmed(object.general.prefix), output_pdb0);
-  if (rt::is_regular_file(solvent) && !rt::same_file(solvent, trimmed(object.general.prax_file_name)) &&
-      written_by_veskan(solvent, result_kind::pdb))
+  if (output_refusal(solvent, result_kind::pdb, trimmed(object.general.prax_file_name)).empty())
     remove_earlier_result(solvent, result_kind::pdb, object);
 }
 
