@@ -135,15 +135,8 @@ void Dialogue::construct(int i) {
   Curve& curve = state_.curves[i - 1];
   const int n = state_.ca.n;
   int first = 1, last = n;
-  const std::string message = "Error reading first & last residues in " + ordinals()[i - 1] + " costruct";
-  if (!interactive()) {
-    command_->read(first, last, message);
-    if (first < 1 || first > last || last > n) command_->refuse(message);
-  } else {
-    const std::string question = "Input first & last residues in " + ordinals()[i - 1] + " construct";
-    fatal_.set_message(" " + question);
-    cmdfile::construct_answer(question, first, last, n);
-  }
+  cmdfile::construct_answer(command_, fatal_, "Input first & last residues in " + ordinals()[i - 1] + " construct",
+                            "Error reading first & last residues in " + ordinals()[i - 1] + " costruct", first, last, n);
   curve.first_residue = first;
   curve.last_residue = last;
   OUTINUM2(log_unit, ordinals()[i - 1] + " costruct, the first and the last residues", first, last, "   and ");
