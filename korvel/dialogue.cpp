@@ -6,7 +6,6 @@
 #include "answers.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
-#include "curveanswers.hpp"
 #include "directories.hpp"
 #include "filedialog.hpp"
 #include "freeform.hpp"
@@ -73,12 +72,6 @@ void Dialogue::construct(int i) {
   curve.last_subunit = last;
   curve.construct.fill(0);
   for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
-}
-
-int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_, log_unit); }
-
-double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
-  return cmdfile::fitting_range_answer(command_, fatal_, current, check);
 }
 
 void Dialogue::initial_placement(int k) {

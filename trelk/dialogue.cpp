@@ -5,7 +5,6 @@
 
 #include "askans.hpp"
 #include "asknam.hpp"
-#include "curveanswers.hpp"
 #include "runanswers.hpp"
 #include "schedule.hpp"
 #include "freeform.hpp"
@@ -157,12 +156,6 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
     refuse_answer(question, taken_answer(), std::string(rt::trim_right(fatal_.message())));
   }
   OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
-}
-
-int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_, log_unit); }
-
-double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
-  return cmdfile::fitting_range_answer(command_, fatal_, current, check);
 }
 
 std::string Dialogue::alms_file_name(int k) {
