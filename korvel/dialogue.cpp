@@ -6,7 +6,6 @@
 #include "answers.hpp"
 #include "askans.hpp"
 #include "asknam.hpp"
-#include "curveanswers.hpp"
 #include "directories.hpp"
 #include "filedialog.hpp"
 #include "freeform.hpp"
@@ -65,26 +64,14 @@ void Dialogue::construct(int i) {
   Curve& curve = state_.curves[i - 1];
   const int nsub = static_cast<int>(state_.subunits.size());
   int first = 1, last = nsub;
-  const std::string message = "Error reading first & last subunits in " + ordinals_[i - 1] + " construct";
   if (i == 1) show_help_box(HelpBox::constructs);
-  if (!interactive()) {
-    command_->read(first, last, message);
-    if (first < 1 || first > last || last > nsub) command_->refuse(message);
-  } else {
-    const std::string question = "Input first & last subunits in " + ordinals_[i - 1] + " construct";
-    fatal_.set_message(" " + question);
-    cmdfile::construct_answer(question, first, last, nsub);
-  }
+  cmdfile::construct_answer(command_, fatal_, "Input first & last subunits in " + ordinals_[i - 1] + " construct",
+                            "Error reading first & last subunits in " + ordinals_[i - 1] + " construct", first, last,
+                            nsub);
   curve.first_subunit = first;
   curve.last_subunit = last;
   curve.construct.fill(0);
   for (int k = first; k <= last; ++k) curve.construct[k - 1] = 1;
-}
-
-int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_, log_unit); }
-
-double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
-  return cmdfile::fitting_range_answer(command_, fatal_, current, check);
 }
 
 void Dialogue::initial_placement(int k) {

@@ -39,10 +39,6 @@ class Dialogue : public cmdfile::RunDialogue {
   void number_of_curves();
   // The construct of curve i (1-based): its first and last subunits.
   void construct(int i);
-  // The angular-unit code of curve i.
-  int angular_units(int i);
-  // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
-  double fitting_range(int i, double current, const cmdfile::RealCheck& check);
   // The initial rotation (degrees) and shift of subunit k (each coordinate within the position
   // range).
   void initial_placement(int k);

@@ -68,18 +68,12 @@ std::string fit_file_name(const RunState& state, int i) {
   return cmdfile::beside_log(state.log_name, state.identificator + "-" + std::string(rt::trim_right(integer_text(i))) + ".fit");
 }
 
-std::vector<std::string> whole_result_names(const RunState& state) {
-  std::vector<std::string> results = {model_file_name(state)};
+std::vector<std::string> result_file_names(const RunState& state) {
+  std::vector<std::string> results = {state.log_name, model_file_name(state)};
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     results.push_back(fit_file_name(state, i));
     results.push_back(plot_file_name(state, i));
   }
-  return results;
-}
-
-std::vector<std::string> result_file_names(const RunState& state) {
-  std::vector<std::string> results = whole_result_names(state);
-  results.insert(results.begin(), state.log_name);
   return results;
 }
 

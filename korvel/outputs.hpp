@@ -32,9 +32,7 @@ std::string step_record(const std::string& prefix, const StepReport& report, dou
 std::string model_file_name(const RunState& state);
 std::string fit_file_name(const RunState& state, int i);
 
-// The names of the files a temperature step writes whole: the model file, the fit and plot files.
-std::vector<std::string> whole_result_names(const RunState& state);
-// The names of the files a temperature step writes: the log and the step's results.
+// The names of the files a temperature step writes: the log, the model file, the fit and plot files.
 std::vector<std::string> result_file_names(const RunState& state);
 // The run's input files (Alms, PDB, data, conditions and command files) by the names it opened them,
 // then as absolute paths: no result may replace one.

@@ -35,6 +35,7 @@ std::string CommandFile::record_line(std::string_view message) const {
 void CommandFile::refuse(std::string_view message) const { throw AnswerStop(record_line(message)); }
 
 std::string CommandFile::next_record(std::string_view message) {
+  fatal_.set_message(message);
   std::string record;
   for (;;) {
     ++line_;
@@ -51,14 +52,12 @@ std::string CommandFile::next_record(std::string_view message) {
 }
 
 int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message) {
-  fatal_.set_message(message);
   const int choice = judged_choice(next_record(message), choice_of);
   if (choice < 0) refuse(message);
   return choice;
 }
 
 std::string CommandFile::read_name(int length, std::string_view message) {
-  fatal_.set_message(message);
   const std::string name(rt::trim_blanks_and_tabs(next_record(message)));
   if (rt::character_count(name) > static_cast<std::size_t>(length))
     refuse(" File name longer than " + std::to_string(length) + " characters");
@@ -66,17 +65,14 @@ std::string CommandFile::read_name(int length, std::string_view message) {
 }
 
 void CommandFile::read(int& value, std::string_view message) {
-  fatal_.set_message(message);
   if (rt::read_list_text(next_record(message), {&value}) != rt::ok) refuse(message);
 }
 
 void CommandFile::read(int& first, int& second, std::string_view message) {
-  fatal_.set_message(message);
   if (rt::read_list_text(next_record(message), {&first, &second}) != rt::ok) refuse(message);
 }
 
 void CommandFile::read(double& value, std::string_view message) {
-  fatal_.set_message(message);
   if (rt::read_list_text(next_record(message), {&value}) != rt::ok) refuse(message);
 }
 

@@ -60,7 +60,8 @@ class CommandFile {
  private:
   // The line that stops the run at the record read last (see above).
   std::string record_line(std::string_view message) const;
-  // The next record that is not blank; the end of the file stops the run with message.
+  // The next record that is not blank, message (the step's text) put into the buffer first; the end
+  // of the file stops the run with message.
   std::string next_record(std::string_view message);
 
   FatalPath& fatal_;

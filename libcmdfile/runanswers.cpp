@@ -95,7 +95,14 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
   }
 }
 
-void construct_answer(const std::string& question, int& first, int& last, int n) {
+void construct_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& message,
+                      int& first, int& last, int n) {
+  if (command) {
+    command->read(first, last, message);
+    if (first < 1 || first > last || last > n) command->refuse(message);
+    return;
+  }
+  fatal.set_message(" " + question);
   const std::string reason = " The first and the last must hold 1 <= first <= last <= " + std::to_string(n);
   for (;;) {
     const int earlier_first = first, earlier_last = last;

@@ -52,9 +52,12 @@ std::string log_name_taken(const std::string& name, std::string_view start_text,
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
                  int max);
 
-// The first and last of n bodies (subunits, residues) of a construct on the console: a pair outside
-// 1 <= first <= last <= n is refused (refuse_answer), the earlier pair the default when asked again.
-void construct_answer(const std::string& question, int& first, int& last, int n);
+// The first and last of n bodies (subunits, residues) of a construct: a pair outside
+// 1 <= first <= last <= n is refused, on the console for the question by refuse_answer (the earlier
+// pair the default when asked again), from the command file by stopping the run at its record with
+// message (message too when it does not read).
+void construct_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& message,
+                      int& first, int& last, int n);
 
 // The contacts conditions file asked on the console ("File name, contacts conditions, CR for
 // none", extension cnd, a name of at most length characters) until read takes the name or the

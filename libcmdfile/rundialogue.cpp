@@ -24,6 +24,12 @@ RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpe
 
 bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
 
+int RunDialogue::angular_units(int) { return angular_units_answer(command_, fatal_, log_); }
+
+double RunDialogue::fitting_range(int, double current, const RealCheck& check) {
+  return fitting_range_answer(command_, fatal_, current, check);
+}
+
 std::string RunDialogue::ask_name(const std::string& question, const char* extension, int length) {
   fatal_.set_message(rt::end_of_input_line(rt::trim(question)));
   return ask_required_name(question, extension, static_cast<std::size_t>(length));

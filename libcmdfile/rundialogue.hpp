@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cmdfile.hpp"
+#include "curveanswers.hpp"
 #include "endofinput.hpp"
 #include "fatal.hpp"
 #include "runopening.hpp"
@@ -46,6 +47,10 @@ class RunDialogue {
   // the new name.
   std::string file_refused(const std::string& question, const std::string& fatal_message,
                            const std::string& reason_line, const char* extension, int length);
+  // The angular-unit code of curve i, logged once taken (angular_units_answer).
+  int angular_units(int i);
+  // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
+  double fitting_range(int i, double current, const RealCheck& check);
 
   // The opening steps, in this order. Each answer goes to the log too when the log is open by then
   // (trelk8e opens it as it is named; korvel6 opens it later and writes the answers in its head).

@@ -20,6 +20,9 @@ namespace {
 constexpr std::size_t position_from = 30, position_length = 24, field_length = 8;
 constexpr std::size_t code_from = 66;
 
+// What every refusal of the output name ends with.
+constexpr const char* remedy = ": give another name";
+
 // True when line is the record of residue k as pre_trelk's writer makes it.
 bool is_own_record(int k, const std::string& line) {
   if (line.size() < code_from + 2) return false;
@@ -49,7 +52,6 @@ namespace {
 // inputs (by identity), something other than a regular file, or a file that pre_trelk did not
 // write (read on unit). The rule of the answer's check and of the moment the model takes the name.
 std::string replace_refusal(const std::string& name, const std::vector<std::string>& inputs, int unit) {
-  const std::string remedy = ": give another name";
   for (const std::string& input : inputs)
     if (rt::same_file(name, input)) return cmdfile::result_replacing_input_message({name, input}, "give another name");
   if (rt::file_exists(name)) {
@@ -63,7 +65,6 @@ std::string replace_refusal(const std::string& name, const std::vector<std::stri
 }  // namespace
 
 std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs) {
-  const std::string remedy = ": give another name";
   const std::string folder = cmdfile::folder_of(name);
   if (!rt::is_directory(folder)) {
     if (rt::file_exists(folder)) return " Result file " + name + " lies in " + folder + ", which is not a folder" + remedy;

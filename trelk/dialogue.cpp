@@ -5,7 +5,6 @@
 
 #include "askans.hpp"
 #include "asknam.hpp"
-#include "curveanswers.hpp"
 #include "runanswers.hpp"
 #include "schedule.hpp"
 #include "freeform.hpp"
@@ -135,15 +134,8 @@ void Dialogue::construct(int i) {
   Curve& curve = state_.curves[i - 1];
   const int n = state_.ca.n;
   int first = 1, last = n;
-  const std::string message = "Error reading first & last residues in " + ordinals()[i - 1] + " costruct";
-  if (!interactive()) {
-    command_->read(first, last, message);
-    if (first < 1 || first > last || last > n) command_->refuse(message);
-  } else {
-    const std::string question = "Input first & last residues in " + ordinals()[i - 1] + " construct";
-    fatal_.set_message(" " + question);
-    cmdfile::construct_answer(question, first, last, n);
-  }
+  cmdfile::construct_answer(command_, fatal_, "Input first & last residues in " + ordinals()[i - 1] + " construct",
+                            "Error reading first & last residues in " + ordinals()[i - 1] + " costruct", first, last, n);
   curve.first_residue = first;
   curve.last_residue = last;
   OUTINUM2(log_unit, ordinals()[i - 1] + " costruct, the first and the last residues", first, last, "   and ");
@@ -164,12 +156,6 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
     refuse_answer(question, taken_answer(), std::string(rt::trim_right(fatal_.message())));
   }
   OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
-}
-
-int Dialogue::angular_units(int) { return cmdfile::angular_units_answer(command_, fatal_, log_unit); }
-
-double Dialogue::fitting_range(int, double current, const cmdfile::RealCheck& check) {
-  return cmdfile::fitting_range_answer(command_, fatal_, current, check);
 }
 
 std::string Dialogue::alms_file_name(int k) {

@@ -68,10 +68,6 @@ class Dialogue : public cmdfile::RunDialogue {
   // console that load refuses is a refused answer, one from the command file is fatal. Logged once
   // taken.
   void data_file(int i, const std::function<bool(const std::string&)>& load);
-  // The angular-unit code of curve i.
-  int angular_units(int i);
-  // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
-  double fitting_range(int i, double current, const cmdfile::RealCheck& check);
   // The Alms file name of domain k (the name alone; the caller loads it).
   std::string alms_file_name(int k);
   // Whether domain k is fixed at its place.

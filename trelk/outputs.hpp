@@ -22,9 +22,7 @@ std::string fit_file_name(const RunState& state, int i);
 std::string curve_file_name(const RunState& state, int c);
 // The theoretical curve file's name without a folder.
 std::string curve_file_name(int c);
-// The files the run writes whole: the model file, the fit and theoretical curve files.
-std::vector<std::string> whole_result_names(const RunState& state);
-// The files the run writes: the log and those it writes whole.
+// The files the run writes: the log, the model file, the fit and theoretical curve files.
 std::vector<std::string> result_file_names(const RunState& state);
 // The run's input files by the names it opened them.
 std::vector<std::string> result_inputs(const RunState& state);

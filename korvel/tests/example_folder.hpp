@@ -1,16 +1,20 @@
 // The test's own folder holding korvel6's bundled example, the working folder of the runs: the
 // file chooser's memory (korvel.ini) kept there and the host clock replaced by the test's, both
-// put back at the end.
+// put back at the end; and a korvel6 run to start in a child process there.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hostinfo.hpp"
+#include "run.hpp"
+#include "units.hpp"
 #include "winlayer.hpp"
 
 class ExampleFolder : public ::testing::Test {
@@ -39,3 +43,17 @@ class ExampleFolder : public ::testing::Test {
   LocalClock clock_;
   std::optional<std::string> saved_config_;
 };
+
+// A run in a child process: what korvel6's main does, with the process's own standard streams,
+// started in the folder given (the working folder when empty), on the command file when one is given.
+inline std::function<int()> child_run(const std::string& command_file, const std::string& start = "") {
+  return [command_file, start] {
+    if (!start.empty()) std::filesystem::current_path(start);
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
+    std::vector<const char*> args{"korvel6"};
+    if (!command_file.empty()) args.push_back(command_file.c_str());
+    return korvel::korvel6_main(static_cast<int>(args.size()), args.data());
+  };
+}

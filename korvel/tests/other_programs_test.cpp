@@ -121,17 +121,6 @@ struct ProgramsInOneFolder : ExampleFolder {
   }
 };
 
-// korvel6 in a child process on the command file, as its main runs (standard input at its end).
-std::function<int()> korvel_child(const std::string& command_file) {
-  return [command_file] {
-    rt::set_standard_input(nullptr);
-    rt::set_standard_output(nullptr);
-    rt::set_standard_error(nullptr);
-    const char* args[] = {"korvel6", command_file.c_str()};
-    return korvel::korvel6_main(2, args);
-  };
-}
-
 }  // namespace
 
 // Guards: korvel6 ended with exit 0 and " Normal termination" while veskan, started before it on
@@ -180,7 +169,7 @@ TEST_F(ProgramsInOneFolder, RunsStartedTogetherNeverBothEndWellWithOneResultRepl
       // The other starts a little later round by round, so that each comes first in some rounds.
       const useconds_t later = static_cast<useconds_t>(round % 6) * 8000;
       const std::vector<testkit::ChildOutcome> ended = testkit::run_together(
-          {korvel_child("fixed.cmd"), [&other, later]() -> int {
+          {child_run("fixed.cmd"), [&other, later]() -> int {
              ::usleep(later);
              ::dup2(STDERR_FILENO, STDOUT_FILENO);  // pre_trelk says on its screen why it stops
              become(other.program, other.arguments, "answers.txt");

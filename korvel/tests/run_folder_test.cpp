@@ -56,20 +56,6 @@ struct RunFolder : ExampleFolder {
   }
 };
 
-// A run in a child process: what korvel6's main does, with the process's own standard streams,
-// started in the folder given (the working folder when empty).
-std::function<int()> child_run(const std::string& command_file, const std::string& start = "") {
-  return [command_file, start] {
-    if (!start.empty()) fs::current_path(start);
-    rt::set_standard_input(nullptr);
-    rt::set_standard_output(nullptr);
-    rt::set_standard_error(nullptr);
-    std::vector<const char*> args{"korvel6"};
-    if (!command_file.empty()) args.push_back(command_file.c_str());
-    return korvel::korvel6_main(static_cast<int>(args.size()), args.data());
-  };
-}
-
 // A run in a child process as child_run starts it, ended by SIGALRM after a time limit of its own,
 // so that a test waiting for what it shows fails then instead of blocking.
 std::function<int()> timed_child_run(const std::string& command_file, const std::string& start = "") {
