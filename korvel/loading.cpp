@@ -59,6 +59,7 @@ void open_log(Dialogue& dialogue, RunState& state) {
       !refusal.empty())
     dialogue.fatal(refusal);
   rt::write_list(log_unit, {log_start_text, state.start_date});
+  cmdfile::log_folder_warnings(log_unit);
   OUTCSTR(log_unit, "Computation mode     ", state.mode);
   OUTCSTR(log_unit, "Project identificator", state.identificator);
   OUTCSTR(log_unit, "Project decsription", state.description);

@@ -235,8 +235,10 @@ std::string open_new_log(int unit, const std::string& path, const std::string& n
   switch (rt::create_locked(key, own_log)) {
     case rt::LockResult::held_elsewhere: return held_elsewhere(name);
     case rt::LockResult::refused: return " Error opening log file " + name + ": " + std::string(rt::written_meanwhile);
-    case rt::LockResult::failed: return " Error opening log file " + name + ": " + std::strerror(errno);
-    case rt::LockResult::taken: break;
+    case rt::LockResult::failed:
+    case rt::LockResult::lock_failed: return " Error opening log file " + name + ": " + std::strerror(errno);
+    case rt::LockResult::taken:
+    case rt::LockResult::no_lock: break;  // the folder's lock said so already
   }
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;

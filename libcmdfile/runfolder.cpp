@@ -1,6 +1,8 @@
 // The locks of a run's folders: its own and that of its results.
 #include "runfolder.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -44,6 +46,30 @@ std::string lock_key(const std::string& folder) {
 // True when the two keys name one folder.
 bool same_folder(const std::string& a, const std::string& b) { return a == b || rt::same_file(a, b); }
 
+// The warnings of folders whose runs are not kept apart, for the log once it is open; logged: how
+// many of them the log holds already.
+struct FolderWarnings {
+  std::vector<std::string> folders;
+  std::vector<std::string> lines;
+  std::size_t logged = 0;
+};
+
+FolderWarnings& folder_warnings() {
+  static FolderWarnings warnings;
+  return warnings;
+}
+
+// Says once, on the screen now and in the log once it is open, that runs started together in the
+// folder of key are not kept apart (reason: the errno of its lock).
+void warn_not_kept_apart(const std::string& key, int reason) {
+  FolderWarnings& warnings = folder_warnings();
+  for (const std::string& folder : warnings.folders)
+    if (same_folder(folder, key)) return;
+  warnings.folders.push_back(key);
+  warnings.lines.push_back(" Warning: " + rt::runs_not_kept_apart(key, std::strerror(reason)));
+  rt::write_list(rt::output_unit, {warnings.lines.back()});
+}
+
 // The entry of the folder of key, nullptr when this process holds no lock on it.
 HeldFolder* held(const std::string& key) {
   for (HeldFolder& folder : held_folders())
@@ -51,7 +77,9 @@ HeldFolder* held(const std::string& key) {
   return nullptr;
 }
 
-// Takes the folder's lock for one more role: false only when another process holds it.
+// Takes the folder's lock for one more role: false only when another process holds it. Where the
+// file system takes no lock (or the folder cannot be opened to be locked) the run goes on, saying
+// so; a lock that fails otherwise stops the run.
 bool hold(const std::string& key) {
   if (HeldFolder* folder = held(key)) {
     ++folder->roles;
@@ -59,10 +87,14 @@ bool hold(const std::string& key) {
   }
   switch (rt::lock_file(key)) {
     case rt::LockResult::held_elsewhere: return false;
-    case rt::LockResult::taken: held_folders().push_back({key, 1}); return true;
+    case rt::LockResult::taken: break;
+    case rt::LockResult::lock_failed:
+      throw rt::Stop(" Error locking the folder " + key + ": " + std::strerror(errno), 1);
     case rt::LockResult::refused:  // (create_locked gives it, never lock_file)
-    case rt::LockResult::failed: return true;  // a file system that takes no lock
+    case rt::LockResult::failed:
+    case rt::LockResult::no_lock: warn_not_kept_apart(key, errno); break;
   }
+  held_folders().push_back({key, 1});
   return true;
 }
 
@@ -110,10 +142,17 @@ std::string take_results_folder(const std::string& folder, const std::string& lo
   return "";
 }
 
+void log_folder_warnings(int log_unit) {
+  FolderWarnings& warnings = folder_warnings();
+  for (; warnings.logged < warnings.lines.size(); ++warnings.logged)
+    rt::write_list(log_unit, {warnings.lines[warnings.logged]});
+}
+
 void release_run_folders() {
   for (const HeldFolder& folder : held_folders()) rt::unlock_file(folder.key);
   held_folders().clear();
   results_key().clear();
+  folder_warnings() = {};
 }
 
 }  // namespace cmdfile

@@ -1,9 +1,13 @@
 #include "output_file.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "directories.hpp"
 #include "file_records.hpp"
+#include "freeform.hpp"
 #include "initial_structure.hpp"
 #include "new_files.hpp"
 #include "residue_codes.hpp"
@@ -71,6 +75,19 @@ std::string open_initial_structure(int unit, const std::string& name, const std:
     return " Result file " + name + " lies in folder " + folder + ", which does not exist" + remedy;
   }
   if (const std::string refusal = replace_refusal(name, inputs, unit); !refusal.empty()) return refusal;
+  // Runs on one output name are kept apart by the locks of their new files and of the checks at the
+  // taking of the name: where the file system takes none, the run goes on and says so.
+  if (const rt::LockResult locks = rt::lock_support(name);
+      locks == rt::LockResult::no_lock || locks == rt::LockResult::lock_failed) {
+    const std::string reason = std::strerror(errno);
+    std::error_code ignored;
+    const std::string shown = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ignored), ignored).string();
+    if (locks == rt::LockResult::lock_failed) {
+      rt::write_error_line(" Error locking the folder " + shown + ": " + reason);
+      rt::stop();
+    }
+    rt::write_list(rt::output_unit, {" Warning: " + rt::runs_not_kept_apart(shown, reason)});
+  }
   rt::remove_leftover_new_files(name);  // a killed run's new file of this name
   rt::OpenOptions options;
   options.status = rt::FileStatus::replace;

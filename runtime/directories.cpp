@@ -2,7 +2,6 @@
 #include "directories.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "file_locks.hpp"
 
 namespace fs = std::filesystem;
 
@@ -113,10 +114,14 @@ bool under_name(const std::string& path, int fd) {
          now.st_ino == held.st_ino;
 }
 
-// Takes the exclusive lock of fd without waiting: taken, held_elsewhere or failed.
+// Takes the exclusive lock of fd without waiting: taken, held_elsewhere, no_lock or lock_failed
+// (errno set).
 LockResult lock_now(int fd) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::taken;
-  return errno == EWOULDBLOCK ? LockResult::held_elsewhere : LockResult::failed;
+  const int error = file_locks::lock(fd, false);
+  if (error == 0) return LockResult::taken;
+  errno = error;
+  if (error == EWOULDBLOCK) return LockResult::held_elsewhere;
+  return file_locks::takes_none(error) ? LockResult::no_lock : LockResult::lock_failed;
 }
 
 // True when this process holds the lock of the file or folder now at path.
@@ -174,7 +179,8 @@ Claim::Claim(const std::string& path, std::chrono::milliseconds wait) {
   const auto until = std::chrono::steady_clock::now() + wait;
   while ((result_ = lock_now(fd_)) == LockResult::held_elsewhere && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (result_ == LockResult::failed) result_ = LockResult::taken;  // a file system that takes no lock
+  if (result_ == LockResult::lock_failed) reason_ = errno;
+  if (result_ == LockResult::no_lock) result_ = LockResult::taken;  // nothing to keep apart there
 }
 
 Claim::~Claim() {
@@ -200,8 +206,9 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
   }
   std::string created;
   int slot = -1;
-  const int fd = new_files::create_file(path, created, slot);
-  if (fd < 0) return LockResult::failed;
+  int lock_error = 0;
+  const int fd = new_files::create_file(path, created, slot, lock_error);
+  if (fd < 0) return lock_error != 0 ? LockResult::lock_failed : LockResult::failed;
   // The claims on the files found under the name, held until the name is taken: no other process
   // takes such a file for its own meanwhile, and one whose lock another process holds (its log)
   // stays.
@@ -210,19 +217,20 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
     int reason = 0;
     const LockResult claimed = claims->claim(at, std::chrono::milliseconds(0), reason);
     if (claimed == LockResult::held_elsewhere) return new_files::Found::held;
-    if (claimed == LockResult::failed && reason != ENOENT) {
+    if (claimed == LockResult::lock_failed || (claimed == LockResult::failed && reason != ENOENT)) {
       errno = reason;
       return new_files::Found::unreadable;
     }
     return !may_replace || may_replace(at) ? new_files::Found::replaceable : new_files::Found::foreign;
   };
-  const new_files::Taken taken = new_files::take_name(created, path, check);
+  const new_files::Taken taken = new_files::take_name(fd, created, path, check);
   const int reason = errno;
   new_files::forget(slot);
   claims.reset();
   if (taken == new_files::Taken::taken) {
     keep_lock(path, fd);
-    return LockResult::taken;
+    errno = lock_error;
+    return lock_error != 0 ? LockResult::no_lock : LockResult::taken;
   }
   ::close(fd);
   errno = reason;
@@ -244,9 +252,7 @@ bool wait_for_lock(const std::string& path) {
       if (errno == EEXIST || errno == ENOENT) continue;  // put there or taken away meanwhile
       return false;
     }
-    int locked;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
+    const int locked = file_locks::lock(fd, true);
     // The holder may have put a new file under the name meanwhile: its lock is the one to take.
     if (locked == 0 && under_name(path, fd)) {
       keep_lock(path, fd);
@@ -256,6 +262,24 @@ bool wait_for_lock(const std::string& path) {
     if (locked != 0) return false;
   }
   return false;
+}
+
+std::string runs_not_kept_apart(const std::string& folder, const std::string& reason) {
+  return "runs started together in " + folder + " are not kept apart: " + reason;
+}
+
+LockResult lock_support(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    errno = EINVAL;
+    return LockResult::failed;
+  }
+  int lock_error = 0;
+  if (const int error = new_files::try_create(path, lock_error); error != 0) {
+    errno = error;
+    return lock_error != 0 ? LockResult::lock_failed : LockResult::failed;
+  }
+  errno = lock_error;
+  return lock_error != 0 ? LockResult::no_lock : LockResult::taken;
 }
 
 void unlock_file(const std::string& path) {

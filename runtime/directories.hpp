@@ -54,8 +54,11 @@ bool same_file(const std::string& a, const std::string& b);
 // lock_file takes an exclusive lock on the file or folder now under path and holds it until
 // unlock_file or the process ends; called again for the same path after the file was replaced, it
 // moves the lock to the new file. A lock goes with the process that holds it. create_locked gives
-// refused when the file under the name is one its check refuses.
-enum class LockResult { taken, held_elsewhere, failed, refused };
+// refused when the file under the name is one its check refuses. no_lock: the file system takes no
+// lock there (a network mount without a lock service, a mount without flock: errno its reason),
+// and nothing keeps two processes apart; lock_failed: the lock failed otherwise (errno, such as
+// EIO); failed: nothing can be opened there (errno).
+enum class LockResult { taken, held_elsewhere, failed, refused, no_lock, lock_failed };
 LockResult lock_file(const std::string& path);
 void unlock_file(const std::string& path);
 // Puts a new empty file under path and holds its lock as lock_file does, in steps that no second
@@ -65,9 +68,18 @@ void unlock_file(const std::string& path);
 // another process holds it), and may_replace (when given) must let it go (else refused; the file
 // stays). held_elsewhere too when another process puts its own locked file under the name
 // meanwhile; failed (errno set) when the new file cannot be made, or the file under the name not
-// opened to be locked. On a file system that takes no flock (some network file systems) the new
-// file is put under the name all the same, without a lock.
+// opened to be locked; lock_failed when a lock failed (errno). On a file system that takes no
+// flock (some network file systems) the new file is put under the name all the same, without a
+// lock: no_lock (errno its reason).
 LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace = {});
+// The sentence that says that runs started together in folder are not kept apart, its file system
+// taking no lock there (reason: the system's reason, "No locks available").
+std::string runs_not_kept_apart(const std::string& folder, const std::string& reason);
+// Whether the file system where a result path is written takes locks, found by the move its whole
+// write makes (a new file made beside it, locked, and removed again; see check_whole_write): taken
+// when it does, no_lock or lock_failed (errno) as lock_file gives them, failed when no new file can
+// be made there (errno).
+LockResult lock_support(const std::string& path);
 // A claim on the file or folder at path (a link followed): its exclusive lock, waiting at most
 // wait for another process to give it up, or this process's own lock of it (lock_file,
 // create_locked), held for the claim's lifetime. Only one process at a time holds the claim on one
@@ -79,8 +91,9 @@ class Claim {
   ~Claim();
   Claim(const Claim&) = delete;
   Claim& operator=(const Claim&) = delete;
-  // taken (also on a file system that takes no lock), held_elsewhere, or failed when nothing can
-  // be opened there (reason: its errno).
+  // taken (also on a file system that takes no lock), held_elsewhere, lock_failed when the lock
+  // failed otherwise (reason: its errno, such as EIO), or failed when nothing can be opened there
+  // (reason: its errno).
   LockResult result() const { return result_; }
   int reason() const { return reason_; }
   // True when the claim holds the file now at path.
@@ -106,7 +119,8 @@ class Claims {
 // Waits until this process holds the exclusive lock of the file now under path (an empty file is
 // created there when the name is free) and holds it as lock_file does, until unlock_file: a file
 // that its writers replace by a rename is locked anew under its name after each. False when no
-// file can be opened or created there or the file system takes no lock: the caller goes on without.
+// file can be opened or created there, the file system takes no lock or the lock failed: the
+// caller goes on without.
 bool wait_for_lock(const std::string& path);
 
 }  // namespace rt

@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +13,14 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <utility>
 
 #include "directories.hpp"
+#include "file_locks.hpp"
 
 namespace rt {
 namespace {
@@ -29,10 +30,11 @@ constexpr std::size_t letter_count = sizeof(name_letters) - 1;
 constexpr std::size_t random_length = 4;  // drawn
 constexpr std::size_t mark_length = 2;    // computed from the name and the four drawn
 
-// The two mark characters of a new file of name whose drawn characters are drawn: FNV-1a over
-// both, then a 64-bit finaliser (splitmix64's) so that every input bit reaches the low digits. A
-// user's name of the same form carries the mark by chance once in 3844.
-std::string mark_of(std::string_view name, std::string_view drawn) {
+// The two mark characters of a new file of name whose drawn characters are drawn, separator the
+// character between the name and them ('.' for a new file, ',' for one being made): FNV-1a over
+// the three, then a 64-bit finaliser (splitmix64's) so that every input bit reaches the low
+// digits. A user's name of the same form carries the mark by chance once in 3844.
+std::string mark_of(std::string_view name, std::string_view drawn, char separator = '.') {
   std::uint64_t hash = 14695981039346656037ull;
   const auto take = [&hash](std::string_view text) {
     for (const unsigned char c : text) {
@@ -41,7 +43,7 @@ std::string mark_of(std::string_view name, std::string_view drawn) {
     }
   };
   take(name);
-  take(".");
+  take(std::string_view(&separator, 1));
   take(drawn);
   hash ^= hash >> 30;
   hash *= 0xbf58476d1ce4e5b9ull;
@@ -132,84 +134,54 @@ void split(const std::string& path, std::string& folder, std::string& name) {
   name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new file beside path for writing, locked before it has its name: made without a name
-// (O_TMPFILE), locked, then linked under the new file's name, so that no clean-up can find it
-// unlocked. Where the file system makes no file without a name, it is created under its name and
-// locked at once (a clean-up in that instant could take it). Its descriptor, or -1 with errno set.
-int create_beside(const std::string& path, std::string& created) {
+// The hooks and faults that tests put into the layer.
+std::function<void(const std::string&)>& before_taking_hook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+std::function<int(const std::string&)>& before_flushing_hook() {
+  static std::function<int(const std::string&)> hook;
+  return hook;
+}
+std::function<void(const std::string&)>& before_locking_hook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+int unnamed_file_error = 0;
+
+// A name of the form ".NAME" separator, four drawn letters or digits and the two that mark them.
+std::string marked_name(const std::string& path, char separator) {
   std::string folder, name;
   split(path, folder, name);
-  // The new file keeps the permissions of the file it replaces.
-  struct stat earlier {};
-  const bool keep_mode = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
-  const auto made = [&](int fd) {
-    ::flock(fd, LOCK_EX | LOCK_NB);  // a file no other process can have opened yet
-    if (keep_mode) ::fchmod(fd, earlier.st_mode & 07777);
-  };
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
-  if (fd >= 0) {
-    made(fd);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string candidate = new_file_name(path);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        created = std::move(candidate);
-        return fd;
-      }
-      if (errno != EEXIST) break;
-    }
-    const int reason = errno;
-    ::close(fd);
-    errno = reason;
-    if (reason != ENOENT) return -1;
-    // No /proc to link from: the file is made under its name below.
+  // Seeded anew in a forked child, so that parent and child do not draw the same names.
+  static std::mt19937_64 draw;
+  static pid_t seeded_for = 0;
+  if (const pid_t self = ::getpid(); self != seeded_for) {
+    draw.seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+              static_cast<std::uint64_t>(self));
+    seeded_for = self;
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = new_file_name(path);
-    fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    made(fd);
-    created = std::move(candidate);
-    return fd;
-  }
-  errno = EEXIST;
-  return -1;
+  std::string drawn;
+  for (std::size_t i = 0; i < random_length; ++i) drawn += name_letters[draw() % letter_count];
+  return folder + "." + name + separator + drawn + mark_of(name, drawn, separator);
 }
 
-bool is_new_file_of(const std::string& entry, const std::string& name) {
-  const std::string start = "." + name + ".";
+// True when entry is a name of that form of the file name name.
+bool is_marked_name_of(const std::string& entry, const std::string& name, char separator) {
+  const std::string start = "." + name + separator;
   if (entry.size() != start.size() + random_length + mark_length || entry.compare(0, start.size(), start) != 0)
     return false;
   const std::string_view drawn = std::string_view(entry).substr(start.size(), random_length);
   for (const char c : drawn)
     if (c == '\0' || std::strchr(name_letters, c) == nullptr) return false;
-  return entry.compare(start.size() + random_length, mark_length, mark_of(name, drawn)) == 0;
+  return entry.compare(start.size() + random_length, mark_length, mark_of(name, drawn, separator)) == 0;
 }
 
-// Removes the regular file at path when no process holds its lock: it is locked here first, and
-// removed only while it is the file under the name. A file that cannot be opened, or whose file
-// system takes no lock, stays: nothing tells whether a running process writes it.
-bool remove_unheld(const std::string& path) {
-  struct stat named {};
-  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat held {};
-  const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-                       ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-                       held.st_ino == named.st_ino && ::unlink(path.c_str()) == 0;
-  ::close(fd);
-  return removed;
-}
-
-std::function<void(const std::string&)>& before_taking_hook() {
-  static std::function<void(const std::string&)> hook;
-  return hook;
+// True when the open file fd is the file under path.
+bool still_named(const std::string& path, int fd) {
+  struct stat named {}, open {};
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
 }
 
 // Moves from to the name to when nothing stands there at that instant: 0, or -1 with errno
@@ -231,6 +203,127 @@ int move_to_free_name(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 
+// Creates a new file beside path for writing, locked before it has its name: made without a name
+// (O_TMPFILE), locked, then linked under the new file's name, so that no clean-up can find it
+// unlocked. Where the file system makes no file without a name, it is made under a name of the
+// form the clean-up leaves while it is new (creating_file_name), locked there, and only then
+// renamed to the new file's name. Its descriptor, or -1 with errno set; lock_error as create_file
+// gives it.
+int create_beside(const std::string& path, std::string& created, int& lock_error) {
+  lock_error = 0;
+  std::string folder, name;
+  split(path, folder, name);
+  // The new file keeps the permissions of the file it replaces.
+  struct stat earlier {};
+  const bool keep_mode = ::stat(path.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+  // What the new file's lock gave (error, 0 when taken): false (errno set) when the lock failed. A
+  // file system that takes no lock leaves it unlocked: nothing could tell two processes apart there.
+  const auto locked = [&](int fd, int error) {
+    lock_error = error;
+    if (error != 0 && !file_locks::takes_none(error)) {
+      errno = error;
+      return false;
+    }
+    if (keep_mode) ::fchmod(fd, earlier.st_mode & 07777);
+    return true;
+  };
+  int fd = -1;
+  if (unnamed_file_error != 0) errno = unnamed_file_error;
+  else fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+  if (fd >= 0) {
+    if (!locked(fd, file_locks::lock(fd, false))) {  // a file no other process can have opened yet
+      ::close(fd);
+      errno = lock_error;
+      return -1;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string candidate = new_file_name(path);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        created = std::move(candidate);
+        return fd;
+      }
+      if (errno != EEXIST) break;
+    }
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    if (reason != ENOENT) return -1;
+    // No /proc to link from: the file is made under a name below.
+    lock_error = 0;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string creating = creating_file_name(path);
+    fd = ::open(creating.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    if (const auto& hook = before_locking_hook(); hook) hook(creating);
+    const int error = file_locks::lock(fd, false);
+    // A clean-up took it before the lock (it holds the lock, or removed the file; only one that
+    // waited a minute between its making and its lock meets this): another is made.
+    if (error == EWOULDBLOCK || !still_named(creating, fd)) {
+      ::close(fd);
+      continue;
+    }
+    const auto give_up = [&] {
+      const int reason = errno;
+      if (still_named(creating, fd)) ::unlink(creating.c_str());
+      ::close(fd);
+      errno = reason;
+      return -1;
+    };
+    if (!locked(fd, error)) return give_up();
+    int moved = -1;
+    for (int move = 0; move < 100 && moved != 0; ++move) {
+      std::string candidate = new_file_name(path);
+      moved = move_to_free_name(creating, candidate);
+      if (moved == 0) created = std::move(candidate);
+      else if (errno != EEXIST) break;
+    }
+    if (moved == 0) return fd;
+    if (errno == ENOENT && !still_named(creating, fd)) {  // taken unlocked, where no lock is taken
+      ::close(fd);
+      continue;
+    }
+    return give_up();
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Removes the regular file at path when no process holds its lock: it is locked here first, and
+// removed only while it is the file under the name. A file that cannot be opened, or whose file
+// system takes no lock, stays (nothing tells whether a running process writes it), unless
+// unlocked_too: then only a lock another process holds, or a lock that failed, keeps it.
+bool remove_unheld(const std::string& path, bool unlocked_too = false) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int locked = file_locks::lock(fd, false);
+  const bool removed = (locked == 0 || (unlocked_too && file_locks::takes_none(locked))) &&
+                       still_named(path, fd) && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+// How long a file under a name of creating_file_name's form stays untouched by the clean-up: its
+// maker holds it unlocked for microseconds, between its making and its lock.
+constexpr std::time_t creating_files_kept_for = 60;
+
+// Removes the file at path, of creating_file_name's form, when a killed run left it: empty, last
+// changed creating_files_kept_for seconds or more ago, and unheld (remove_unheld, unlocked too).
+bool remove_left_creating_file(const std::string& path) {
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size != 0) return false;
+  if (std::time(nullptr) - named.st_mtime < creating_files_kept_for) return false;
+  return remove_unheld(path, true);
+}
+
 // Swaps the files under the names a and b: 0, or -1 with errno (EINVAL on a file system that
 // cannot).
 int swap_names(const std::string& a, const std::string& b) {
@@ -247,23 +340,30 @@ new_files::Taken verdict(new_files::Found found) {
   return new_files::Taken::taken;
 }
 
+// Flushes the folder (a path ending in '/', "" for the working folder) to disk, so that the names
+// given in it stay after a failing node: 0, or the errno of the failure. A folder that cannot be
+// read (write and search permission only) cannot be opened to be flushed: nothing is done.
+int flush_folder(const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  if (const auto& hook = before_flushing_hook(); hook)
+    if (const int error = hook(path); error != 0) return error;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EACCES ? 0 : errno;
+  int error = 0;
+  while (::fsync(fd) != 0)
+    if (errno != EINTR) {
+      error = errno == EINVAL ? 0 : errno;
+      break;
+    }
+  ::close(fd);
+  return error;
+}
+
 }  // namespace
 
-std::string new_file_name(const std::string& path) {
-  std::string folder, name;
-  split(path, folder, name);
-  // Seeded anew in a forked child, so that parent and child do not draw the same names.
-  static std::mt19937_64 draw;
-  static pid_t seeded_for = 0;
-  if (const pid_t self = ::getpid(); self != seeded_for) {
-    draw.seed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-              static_cast<std::uint64_t>(self));
-    seeded_for = self;
-  }
-  std::string drawn;
-  for (std::size_t i = 0; i < random_length; ++i) drawn += name_letters[draw() % letter_count];
-  return folder + "." + name + "." + drawn + mark_of(name, drawn);
-}
+std::string new_file_name(const std::string& path) { return marked_name(path, '.'); }
+
+std::string creating_file_name(const std::string& path) { return marked_name(path, ','); }
 
 int remove_leftover_new_files(const std::string& path) {
   std::string folder, name;
@@ -272,8 +372,10 @@ int remove_leftover_new_files(const std::string& path) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return 0;
   int removed = 0;
-  while (const dirent* entry = ::readdir(dir))
-    if (is_new_file_of(entry->d_name, name) && remove_unheld(folder + entry->d_name)) ++removed;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (is_marked_name_of(entry->d_name, name, '.') && remove_unheld(folder + entry->d_name)) ++removed;
+    if (is_marked_name_of(entry->d_name, name, ',') && remove_left_creating_file(folder + entry->d_name)) ++removed;
+  }
   ::closedir(dir);
   return removed;
 }
@@ -282,16 +384,25 @@ void take_file_size_limit_as_write_error() { std::signal(SIGXFSZ, SIG_IGN); }
 
 namespace new_files {
 
-int create_file(const std::string& path, std::string& created, int& slot) {
+int flush_to_disk(int fd, const std::string& path) {
+  if (const auto& hook = before_flushing_hook(); hook)
+    if (const int error = hook(path); error != 0) return error;
+  while (::fdatasync(fd) != 0)
+    if (errno != EINTR) return errno == EINVAL ? 0 : errno;
+  return 0;
+}
+
+int create_file(const std::string& path, std::string& created, int& slot, int& lock_error) {
   const EndingSignalsWait wait;
-  const int fd = create_beside(path, created);
+  const int fd = create_beside(path, created, lock_error);
   if (fd >= 0) slot = hold_pending(created);
   return fd;
 }
 
 std::FILE* create(const std::string& path, std::string& created, int& slot, int& lock) {
   const EndingSignalsWait wait;
-  const int fd = create_beside(path, created);
+  int lock_error = 0;
+  const int fd = create_beside(path, created, lock_error);
   if (fd < 0) return nullptr;
   // The lock belongs to the open file, which this second descriptor keeps open after the stream's
   // close, until the new file has its name.
@@ -318,10 +429,10 @@ void release(int lock) {
   if (lock >= 0) ::close(lock);
 }
 
-int try_create(const std::string& path) {
+int try_create(const std::string& path, int& lock_error) {
   const EndingSignalsWait wait;
   std::string created;
-  const int fd = create_beside(path, created);
+  const int fd = create_beside(path, created, lock_error);
   if (fd < 0) return errno;
   ::unlink(created.c_str());
   ::close(fd);
@@ -331,8 +442,9 @@ int try_create(const std::string& path) {
 // The file checked under the name is replaced only while it is still the one there. Where the name
 // held a file, the new file and it swap names (renameat2 RENAME_EXCHANGE) in one step, so that no
 // instant is left in which a third file put under the name could be replaced unseen: the file the
-// swap moved out is the one checked (it goes), or else a file put there since the check, which is
-// checked in turn and, when it may not be replaced, swapped back under the name. The checks claim
+// swap moved out is checked again, whatever its identity (the one checked, which a writer may have
+// changed in place since, or a file put there since the check), and, when it may not be replaced,
+// swapped back under the name. The checks claim
 // (lock) what they let go, so that processes taking one name at one instant replace its files one
 // after another; a link that leads nowhere, which nothing can lock, is replaced under the claim of
 // its folder (or unclaimed, when a run working there holds the folder's lock). The file checked is
@@ -341,7 +453,7 @@ int try_create(const std::string& path) {
 // swap back stays at the new file's name (this run's new file is then gone); on a file system that
 // cannot swap names the checked file is replaced by a plain rename, the instant between the last
 // look and the rename left open.
-Taken take_name(const std::string& created, const std::string& path, const FoundCheck& check) {
+Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check) {
   const EndingSignalsWait wait;
   const FileIdentity mine = file_identity(created);
   if (!mine.present) return Taken::failed;
@@ -352,15 +464,34 @@ Taken take_name(const std::string& created, const std::string& path, const Found
     errno = reason;
     return outcome;
   };
+  // What the new file holds is on disk before the name leads to it.
+  if (const int error = flush_to_disk(fd, created); error != 0) {
+    errno = error;
+    return give_up(Taken::failed);
+  }
   std::string folder, name;
   split(path, folder, name);
+  // The name now leads to the new file: the folder is flushed, so that it still does after a
+  // failing node.
+  const auto taken = [&folder] {
+    if (const int error = flush_folder(folder); error != 0) {
+      errno = error;
+      return Taken::failed;
+    }
+    return Taken::taken;
+  };
   const auto& hook = before_taking_hook();
+  if (!check) {
+    if (hook) hook(path);
+    if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
+    return taken();
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int there = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (there < 0) {
       if (errno != ENOENT) return give_up(Taken::failed);
       if (hook) hook(path);
-      if (move_to_free_name(created, path) == 0) return Taken::taken;
+      if (move_to_free_name(created, path) == 0) return taken();
       if (errno == EEXIST) continue;  // put there meanwhile: checked now
       return give_up(Taken::failed);
     }
@@ -382,6 +513,10 @@ Taken take_name(const std::string& created, const std::string& path, const Found
       // A run working in the folder holds its lock for the whole run, not for one taking: the
       // taking goes on unclaimed, the swap below checking what it moves out.
       if (leads_nowhere->result() == LockResult::held_elsewhere) leads_nowhere.reset();
+      else if (leads_nowhere->result() == LockResult::lock_failed) {
+        errno = leads_nowhere->reason();
+        return give_up(Taken::failed);
+      }
     }
     const Found found = check(path);
     const int check_reason = errno;
@@ -396,13 +531,14 @@ Taken take_name(const std::string& created, const std::string& path, const Found
       if (errno != EINVAL && errno != ENOSYS) return give_up(Taken::failed);
       if (!file_identity(path).same_as(before)) continue;
       if (::rename(created.c_str(), path.c_str()) != 0) return give_up(Taken::failed);
-      return Taken::taken;
+      return taken();
     }
-    // The new file has the name, and its own name the file that was there.
-    const Found moved = file_identity(created).same_as(before) ? Found::replaceable : check(created);
+    // The new file has the name, and its own name the file that was there: checked again, for it
+    // may have been changed in place since the check, or be another file put there since.
+    const Found moved = check(created);
     if (moved == Found::replaceable) {
       ::unlink(created.c_str());
-      return Taken::taken;
+      return taken();
     }
     const int reason = errno;
     swap_names(created, path);
@@ -416,6 +552,14 @@ Taken take_name(const std::string& created, const std::string& path, const Found
 void set_before_taking_name(std::function<void(const std::string& path)> hook) {
   before_taking_hook() = std::move(hook);
 }
+
+void set_before_flushing(std::function<int(const std::string& path)> hook) {
+  before_flushing_hook() = std::move(hook);
+}
+
+void set_unnamed_file_error(int error) { unnamed_file_error = error; }
+
+void set_before_locking(std::function<void(const std::string& path)> hook) { before_locking_hook() = std::move(hook); }
 
 }  // namespace new_files
 

@@ -37,6 +37,7 @@ struct FileUnit {
   Form form = Form::formatted;
   bool scratch = false;
   bool failed = false;  // a write failed: the file is not whole
+  bool wrote = false;   // something was written on the unit
   LastOp last = LastOp::none;
   bool truncate_on_write = false;   // the next write ends the file there (after open, rewind, backspace)
   std::vector<long> record_starts;  // offsets of the records read or written, for backspace
@@ -99,6 +100,7 @@ void switch_to(FileUnit& f, LastOp op) {
 int prepare_write(FileUnit& f) {
   if (f.failed) return write_failed;
   switch_to(f, LastOp::write);
+  f.wrote = true;
   if (f.truncate_on_write) {
     f.truncate_on_write = false;
     const long pos = std::ftell(f.fp);
@@ -172,33 +174,46 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options) {
 
 namespace {
 
-// Gives the new file of f its name: plainly renamed over it, or, with a replace check, only while
-// the name holds nothing or a file the check lets go. ok, or write_failed with the reason.
+// Gives the new file of f its name (new_files::take_name, which flushes it to disk first and its
+// folder after): plainly renamed over it, or, with a replace check, only while the name holds
+// nothing or a file the check lets go. ok, or write_failed with the reason.
 int give_name(const FileUnit& f) {
-  if (!f.may_replace) {
-    if (::rename(f.new_path.c_str(), f.path.c_str()) == 0) return ok;
-    const int status = failure(write_failed);
-    ::unlink(f.new_path.c_str());
-    return status;
-  }
   // What the check lets go is claimed until the name is taken: a run of the same program that takes
   // the name at this instant replaces it after this one (its new file claimed by its writer until
   // then, a moment: waited for).
   Claims claims;
-  const new_files::Taken taken = new_files::take_name(f.new_path, f.path, [&](const std::string& path) {
-    if (!f.may_replace(path)) return new_files::Found::foreign;
-    // A link to no regular file has nothing to claim (one that leads nowhere: its folder's claim).
-    if (!is_regular_file(path)) return new_files::Found::replaceable;
-    int reason = 0;
-    return claims.claim(path, std::chrono::seconds(2), reason) == LockResult::held_elsewhere
-               ? new_files::Found::held
-               : new_files::Found::replaceable;
-  });
+  new_files::FoundCheck check;
+  if (f.may_replace)
+    check = [&](const std::string& path) {
+      if (!f.may_replace(path)) return new_files::Found::foreign;
+      // A link to no regular file has nothing to claim (one that leads nowhere: its folder's claim).
+      if (!is_regular_file(path)) return new_files::Found::replaceable;
+      int reason = 0;
+      switch (claims.claim(path, std::chrono::seconds(2), reason)) {
+        case LockResult::held_elsewhere: return new_files::Found::held;
+        case LockResult::lock_failed: errno = reason; return new_files::Found::unreadable;
+        default: return new_files::Found::replaceable;
+      }
+    };
+  const new_files::Taken taken = new_files::take_name(f.lock, f.new_path, f.path, check);
   if (taken == new_files::Taken::taken) return ok;
   if (taken == new_files::Taken::failed) return failure(write_failed);
   units().failure_errno = 0;
   units().name_taken = true;
   return write_failed;
+}
+
+// A regular file written in place (a log) is on disk when it is closed: ok, or write_failed with
+// the reason.
+int flush_in_place(FileUnit& f) {
+  struct stat st {};
+  if (std::fflush(f.fp) != 0) return failure(write_failed);
+  if (::fstat(::fileno(f.fp), &st) != 0 || !S_ISREG(st.st_mode)) return ok;
+  if (const int error = new_files::flush_to_disk(::fileno(f.fp), f.path); error != 0) {
+    errno = error;
+    return failure(write_failed);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -210,6 +225,7 @@ int close_unit(int unit, bool delete_file) {
   FileUnit f = std::move(found->second);
   units().files.erase(found);
   int rc = f.failed ? write_failed : ok;
+  if (rc == ok && f.wrote && f.new_path.empty() && !delete_file && !f.scratch) rc = flush_in_place(f);
   if (std::fclose(f.fp) != 0 && rc == ok) rc = failure(write_failed);
   if (!f.new_path.empty()) {
     if (rc != ok || delete_file || f.scratch) ::unlink(f.new_path.c_str());
@@ -277,7 +293,8 @@ int check_whole_write(const std::string& path) {
       return failure(open_failed);
     }
   }
-  if (const int reason = new_files::try_create(path); reason != 0) {
+  int lock_error = 0;
+  if (const int reason = new_files::try_create(path, lock_error); reason != 0) {
     errno = reason;
     return failure(open_failed);
   }
@@ -356,6 +373,7 @@ int write_prompt(int unit, std::string_view text) {
     if (!f) return unit == input_unit ? bad_unit : not_connected;
     if (f->failed) return write_failed;
     switch_to(*f, LastOp::write);
+    f->wrote = true;
     if (std::fwrite(text.data(), 1, text.size(), f->fp) != text.size()) return write_failure(*f);
     return flush_unit(unit);
   }

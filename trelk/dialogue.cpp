@@ -17,6 +17,7 @@
 #include "symbol.hpp"
 #include "text.hpp"
 #include "status.hpp"
+#include "runfolder.hpp"
 #include "units.hpp"
 
 namespace trelk {
@@ -45,6 +46,7 @@ void Dialogue::log_named() {
       !refusal.empty())
     fatal_.stop(refusal);
   rt::write_list(log_unit, {log_start_text, state_.start_date});
+  cmdfile::log_folder_warnings(log_unit);
   OUTCSTR(log_unit, "Computation mode     ", state_.mode);
   cmdfile::flush_log(log_unit, state_.log_name);
 }

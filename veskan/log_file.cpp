@@ -24,10 +24,14 @@ using rt::trim_right;
 std::string trim_both(const std::string& text) { return std::string(rt::trim(text)); }
 
 // A log line that cannot reach the file stops the run naming the log and the system's reason.
-void write_both(log_file& log, std::string_view line) {
-  if (!log.quiet) rt::write_line(rt::output_unit, line);
+void write_to_file(log_file& log, std::string_view line) {
   if (log.unit != -1 && (rt::write_line(log.unit, line) != rt::ok || rt::flush_unit(log.unit) != rt::ok))
     die_output(log.file_name);
+}
+
+void write_both(log_file& log, std::string_view line) {
+  if (!log.quiet) rt::write_line(rt::output_unit, line);
+  write_to_file(log, line);
   rt::flush_all_units();
 }
 
@@ -56,7 +60,7 @@ rt::LockResult log_open(log_file& log, std::string_view file_name, bool quiet, c
   const rt::LockResult created = rt::create_locked(name, may_replace);
   if (created == rt::LockResult::held_elsewhere) return created;
   const int reason = errno;
-  if (created == rt::LockResult::taken) {
+  if (created == rt::LockResult::taken || created == rt::LockResult::no_lock) {
     // Written in place, so that it can be read while the run writes it.
     rt::OpenOptions options;
     options.status = rt::FileStatus::old;
@@ -98,6 +102,8 @@ void log_bool(log_file& log, std::string_view key, bool value) {
 }
 
 void log_text(log_file& log, std::string_view text) { write_both(log, trim_right(text)); }
+
+void log_file_text(log_file& log, std::string_view text) { write_to_file(log, trim_right(text)); }
 
 void log_opened_stamp(log_file& log) {
   log_entry(log, "veskan", "r3709");

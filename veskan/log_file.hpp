@@ -24,10 +24,10 @@ std::string log_date_time();
 // Puts a new file under the name and opens it, then writes the opening entries: the new file is
 // made locked beside the name and takes it in place of the file there once that file's lock is
 // taken and may_replace (when given) lets it go (rt::create_locked), the lock held until the
-// process ends, so that a second run on the log meets it. Gives what create_locked gave: taken
-// (the log is open, or unit -1 when it then did not open); held_elsewhere (unit -1, nothing
-// written) when another process holds the log's lock; refused (the file under the name stays) or
-// failed (errno set) with unit -1.
+// process ends, so that a second run on the log meets it. Gives what create_locked gave: taken, or
+// no_lock where the file system takes no lock (the log is open, or unit -1 when it then did not
+// open); held_elsewhere (unit -1, nothing written) when another process holds the log's lock;
+// refused (the file under the name stays), failed or lock_failed (errno set) with unit -1.
 rt::LockResult log_open(log_file& log, std::string_view file_name, bool quiet,
                         const rt::ReplaceCheck& may_replace = nullptr);
 // Writes the closing entry and closes the file; unit := -1.
@@ -44,6 +44,8 @@ void log_real4(log_file& log, std::string_view key, float value);
 void log_bool(log_file& log, std::string_view key, bool value);
 // The text without trailing blanks as a line of its own.
 void log_text(log_file& log, std::string_view text);
+// The text as a line of the log file only, when it is open (the screen has had it otherwise).
+void log_file_text(log_file& log, std::string_view text);
 // The two opening entries: program and revision, "Log opened" with date and time.
 void log_opened_stamp(log_file& log);
 // The closing entry "Log closed" with date and time.

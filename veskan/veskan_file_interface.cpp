@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "clock_text.hpp"
@@ -191,7 +192,9 @@ void remove_earlier_results(const veskan_file_interface& object) {
 // The lock of the prefix is that of its log, held from before the checks to the end of the run:
 // a second run on the prefix meets it before it checks, removes or writes anything. Where there is
 // no log yet, an empty one is put under the name to hold the lock (an empty log counts as veskan's
-// own); it goes again when a check refuses the run.
+// own); it goes again when a check refuses the run. Where the file system takes no lock the run
+// goes on, saying so on standard error at once and in the log once it is open; a lock that fails
+// otherwise stops the run, naming the folder and the reason.
 class prefix_lock {
  public:
   prefix_lock(std::string log_name, const std::string& prefix, const rt::ReplaceCheck& may_replace)
@@ -207,12 +210,21 @@ class prefix_lock {
         // veskan run wrote.
         if (lock == rt::LockResult::held_elsewhere && may_replace && !may_replace(log_name_)) return;
         if (lock == rt::LockResult::held_elsewhere) refuse_busy_prefix(prefix);
-        if (lock == rt::LockResult::taken || rt::file_exists(log_name_)) return;  // or no lock to take there
+        if (lock == rt::LockResult::no_lock || lock == rt::LockResult::lock_failed) {
+          not_kept_apart(lock);
+          return;
+        }
+        if (lock == rt::LockResult::taken || rt::file_exists(log_name_)) return;  // or nothing to open there
         continue;  // gone meanwhile
       }
-      switch (rt::create_locked(log_name_, may_replace)) {
+      switch (const rt::LockResult lock = rt::create_locked(log_name_, may_replace)) {
         case rt::LockResult::held_elsewhere: refuse_busy_prefix(prefix);
         case rt::LockResult::taken: created_ = true; return;
+        case rt::LockResult::no_lock:
+          created_ = true;
+          not_kept_apart(lock);
+          return;
+        case rt::LockResult::lock_failed: not_kept_apart(lock); return;
         case rt::LockResult::refused:  // a file put there meanwhile: the checks say why it stays
         case rt::LockResult::failed: return;  // the checks say why the name cannot be written
       }
@@ -226,10 +238,27 @@ class prefix_lock {
   void remove_created() const {
     if (created_ && rt::is_empty_file(log_name_)) rt::remove_file(log_name_);
   }
+  // Writes the warning that runs on the prefix are not kept apart into the open log, when there is one.
+  void log_warning(log_file& log) const {
+    if (!warning_.empty()) log_file_text(log, warning_);
+  }
 
  private:
+  // The log's folder takes no lock (no_lock: said on standard error, and kept for the log) or its
+  // lock failed (lock_failed: the run stops); errno holds the reason.
+  void not_kept_apart(rt::LockResult lock) {
+    const std::string reason = std::strerror(errno);
+    std::error_code ignored;
+    const std::filesystem::path log = std::filesystem::absolute(log_name_, ignored);
+    const std::string folder = std::filesystem::weakly_canonical(log, ignored).parent_path().string();
+    if (lock == rt::LockResult::lock_failed) die_refused_output("error: cannot lock the folder " + folder, reason);
+    warning_ = "warning: " + rt::runs_not_kept_apart(folder, reason);
+    rt::write_error_line(rt::list_record({warning_}));
+  }
+
   std::string log_name_;
   bool created_ = false;
+  std::string warning_;
 };
 
 }  // namespace
@@ -277,11 +306,14 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
     case rt::LockResult::held_elsewhere: refuse_busy_prefix(prefix);
     case rt::LockResult::refused: die_refused_output("error: cannot write " + log_name, rt::written_meanwhile);
     case rt::LockResult::failed:
+    case rt::LockResult::lock_failed:
       if (!log_name.empty()) die_refused_output("error: cannot write " + log_name, std::strerror(errno));
       break;
-    case rt::LockResult::taken: break;
+    case rt::LockResult::taken:
+    case rt::LockResult::no_lock: break;  // the prefix's lock said so already
   }
   if (!log_name.empty() && object.log.unit == -1) die_output(log_name);
+  lock.log_warning(object.log);
   // A fatal stop inside the annealing ends the process with its message as the last line on
   // standard output; the log keeps every entry written before it.
   veskan_data_interface_anneal(object, status);

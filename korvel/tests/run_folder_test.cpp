@@ -3,7 +3,8 @@
 // log or two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
 // it, a console run's folder moving to its first data file's, and the folder of its log held only
 // where the log goes; the refusal in the folder remembered from the last run; the error file of a
-// console run that stops before its folder is known; a folder copied as links to the original files.
+// console run that stops before its folder is known; a folder copied as links to the original files;
+// a folder whose file system takes no lock, or whose lock fails.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +25,7 @@
 #include "child_process.hpp"
 #include "example_folder.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "folder_state.hpp"
 #include "local_moment.hpp"
 #include "new_files.hpp"
@@ -395,4 +399,75 @@ TEST_F(RunFolder, ARunInACopyMadeOfLinksLeavesTheOriginalAlone) {
   EXPECT_NE(contents("fast.log"), original.at("fast.log"));
   EXPECT_TRUE(fs::is_symlink("complex.dat"));
   fs::current_path(folder);
+}
+
+namespace {
+
+// The warning line of a run whose folder's file system takes no lock.
+std::string not_kept_apart_line(const fs::path& folder, int reason) {
+  return "  Warning: runs started together in " + folder.string() + " are not kept apart: " + std::strerror(reason) + "\n";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+}  // namespace
+
+// Guards: a folder whose file system takes no lock (flock failing with ENOLCK, as on a network
+// mount without a lock service, or ENOSYS, EOPNOTSUPP) was taken as locked without a word, and a
+// lock that failed otherwise (EIO) the same. Now the run goes on where no lock is taken and says so
+// once on the screen and in its log, after its first line; a lock that fails otherwise stops the
+// run on its fatal path, naming the folder and the reason on the screen, and no log is written.
+TEST_F(RunFolder, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
+  write_fixed_run("fast.cmd", "fast.log");
+  const std::string first_line = "   === KORVEL06  started at           12-Dec-2026   11:30:07\n";
+  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO}) {
+    SCOPED_TRACE(std::strerror(error));
+    const bool goes_on = error != EIO;
+    for (const char* file : {"fast.log", "korvel.err"}) fs::remove(file);
+    const testkit::FailingLocks failing(error);
+    ErrorOutput standard_error;
+    std::string screen;
+    const int status = run("fast.cmd", screen);
+    if (goes_on) {
+      EXPECT_EQ(status, 0) << screen;
+      EXPECT_EQ(occurrences(screen, not_kept_apart_line(folder, error)), 1u) << screen;
+      EXPECT_EQ(contents("fast.log").rfind(first_line + not_kept_apart_line(folder, error), 0), 0u);
+      EXPECT_EQ(occurrences(contents("fast.log"), "Warning: runs started together"), 1u);
+      EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(screen.find(" Error locking the folder " + folder.string() + ": Input/output error\n"),
+                std::string::npos) << screen;
+      EXPECT_EQ(standard_error.text().rfind("  KorVel --E- Fatal error running the program\n", 0), 0u)
+          << standard_error.text();
+      EXPECT_FALSE(fs::exists("fast.log"));
+      EXPECT_EQ(screen.find("Warning: runs started together"), std::string::npos);
+    }
+  }
+}
+
+// Guards: two korvel6 runs started together in a folder whose file system takes no lock both ran,
+// and nothing said so (3 of 3: one log held the other run's lines, the other run stopped on
+// korvel.err). They still both run, and each says on the screen and in its log that the runs are
+// not kept apart: here a console run waits at a question with its log open while a command-file
+// run works in the same folder from its start to its end.
+TEST_F(RunFolder, TwoRunsInAFolderWithoutLocksEachSayThatTheyAreNotKeptApart) {
+  const testkit::FailingLocks no_locks(ENOLCK);
+  const std::string warning = not_kept_apart_line(folder, ENOLCK);
+  write_fixed_run("fast.cmd", "second.log");
+  testkit::WaitingRun first(timed_child_run(""));
+  ASSERT_TRUE(first.type("e\nfirst\nTyped run\n3\nP1\n1\n1 3\n" + (folder / "complex.dat").string() + "\n"));
+  ASSERT_TRUE(first.shown("Angular units")) << first.screen();
+  const ErrorOutput standard_error;
+  std::string screen;
+  EXPECT_EQ(run("fast.cmd", screen), 0) << screen;
+  EXPECT_EQ(occurrences(screen, warning), 1u) << screen;
+  EXPECT_EQ(occurrences(contents("second.log"), warning), 1u);
+  EXPECT_EQ(occurrences(first.screen(), warning), 1u) << first.screen();
+  EXPECT_EQ(occurrences(contents("first.log"), warning), 1u) << contents("first.log");
+  EXPECT_TRUE(WIFSIGNALED(first.end(SIGKILL)));
 }

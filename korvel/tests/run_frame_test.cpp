@@ -35,6 +35,7 @@
 #include "directories.hpp"
 #include "example_folder.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "hostinfo.hpp"
 #include "paced_input.hpp"
 #include "run.hpp"
@@ -909,6 +910,36 @@ TEST_F(RunFrame, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
       EXPECT_EQ(now.at(order[k]) == earlier.at(order[k]), kept) << file << ": " << order[k];
     }
     EXPECT_EQ(now.at("comple.pdb").substr(now.at("comple.pdb").size() - 4), "TER\n");
+    EXPECT_EQ(new_file_names(folder), std::vector<std::string>{}) << file;
+  }
+}
+
+// Guards: no result was flushed to disk before it took its name (seven names taken in a run, no
+// flush), so that after a failing node a result renamed seconds before could be empty under its
+// name though the log said " Normal termination". A flush that fails is a write error: the run
+// stops naming the file and the reason, the file that failed and those after it are the earlier
+// run's, every one whole, with no new file left beside them.
+TEST_F(RunFrame, AFlushToDiskThatFailsStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
+  clock_second = 3;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  const std::map<std::string, std::string> earlier = result_files();
+  for (const std::string file : {"comple.pdb", "comple-2.fit", "comple-1.svg"}) {
+    clock_second = 4;
+    const testkit::FailingFlushes flushes(
+        [&file](const std::string& path) { return testkit::is_new_file_of(path, file) ? EIO : 0; });
+    ErrorOutput standard_error;
+    EXPECT_EQ(run({"complex.cmd"}, screen), 1) << file;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error writing file " + file + ": " +
+                                 std::strerror(EIO) + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    EXPECT_EQ(standard_error.text().substr(standard_error.text().rfind("  KorVel --E-")), expected);
+    const std::map<std::string, std::string> now = result_files();
+    const std::vector<std::string> order = {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"};
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const bool kept = k >= static_cast<std::size_t>(std::find(order.begin(), order.end(), file) - order.begin());
+      EXPECT_EQ(now.at(order[k]) == earlier.at(order[k]), kept) << file << ": " << order[k];
+    }
     EXPECT_EQ(new_file_names(folder), std::vector<std::string>{}) << file;
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "hostinfo.hpp"
 #include "new_files.hpp"
 #include "output_file.hpp"
@@ -540,12 +543,12 @@ TEST(PreTrelkRun, AFileAnotherProgramPutsUnderTheOutputNameMeanwhileStays) {
   }
 }
 
-// Guards: of twenty runs started together on one output name, one to four ended with " Error
-// writing init.pdb: No such file or directory; the model is not written": each run's clean-up of
-// a killed run's new file had removed the new files that the others were writing. Now every run
-// ends with exit 0, and the name holds one run's whole model with nothing beside it: over no file,
-// and over an earlier model.
-TEST(PreTrelkRun, TwentyRunsOnOneOutputNameAllWriteTheirModel) {
+namespace {
+
+// Storms of twenty runs started together on one output name, init.pdb (over no file in the first,
+// over the last one's model in the others): every run ends with exit 0, and the name holds one
+// run's whole model with nothing beside it.
+void expect_storms_write_every_model(int storms) {
   write_fixture();
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nalone.out\n").status, -1);  // what each run writes (one clock)
   const std::function<int()> run = [] {
@@ -554,8 +557,8 @@ TEST(PreTrelkRun, TwentyRunsOnOneOutputNameAllWriteTheirModel) {
     const char* args[] = {"pre_trelk"};
     return pre_trelk_main(1, args);
   };
-  for (const bool earlier : {false, true}) {
-    SCOPED_TRACE(earlier);
+  for (int storm = 0; storm < storms; ++storm) {
+    SCOPED_TRACE(storm);
     const std::vector<testkit::ChildOutcome> ended = testkit::run_together(std::vector<std::function<int()>>(20, run));
     ASSERT_EQ(ended.size(), 20u);
     for (const testkit::ChildOutcome& outcome : ended) {
@@ -563,7 +566,81 @@ TEST(PreTrelkRun, TwentyRunsOnOneOutputNameAllWriteTheirModel) {
       EXPECT_EQ(outcome.said, "");
     }
     EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
-    std::vector<std::string> expected = {"alone.out", "init.pdb", "run.seq", "run1.pdb", "run2.pdb"};
-    EXPECT_EQ(folder_names(), expected);
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"alone.out", "init.pdb", "run.seq", "run1.pdb", "run2.pdb"}));
   }
+}
+
+}  // namespace
+
+// Guards: of twenty runs started together on one output name, one to four ended with " Error
+// writing init.pdb: No such file or directory; the model is not written": each run's clean-up of
+// a killed run's new file had removed the new files that the others were writing. Now every run
+// ends with exit 0, and the name holds one run's whole model with nothing beside it: over no file,
+// and over an earlier model.
+TEST(PreTrelkRun, TwentyRunsOnOneOutputNameAllWriteTheirModel) { expect_storms_write_every_model(2); }
+
+// The same storm where the file system makes no file without a name (FUSE FAT, bindfs): there a new
+// file was made under its marked name and locked an instant later, and another run's clean-up in
+// that instant took it (1 of 260 runs: " Error writing init.pdb: No such file or directory"). It is
+// now made under a name that no clean-up takes while it is new, locked, and only then renamed:
+// every run ends with exit 0 and nothing is left beside the name.
+TEST(PreTrelkRun, TwentyRunsOnOneOutputNameWhereNoFileIsMadeWithoutANameAllWriteTheirModel) {
+  const testkit::NoUnnamedFiles no_unnamed_files;
+  expect_storms_write_every_model(3);
+}
+
+// Guards: a folder whose file system takes no lock (ENOLCK, ENOSYS, EOPNOTSUPP) was taken as
+// locked without a word, and a lock that failed otherwise (EIO) the same. Now the run writes its
+// model and says once on the screen that runs on the name are not kept apart; a lock that fails
+// otherwise stops the run, naming the folder and the reason, and the earlier model stays.
+TEST(PreTrelkRun, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
+  write_fixture();
+  std::filesystem::create_directory("out");
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nout/init.pdb\n").status, -1);
+  const std::string earlier = contents("out/init.pdb");
+  const std::string folder = (std::filesystem::current_path() / "out").string();
+  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO}) {
+    SCOPED_TRACE(std::strerror(error));
+    const bool goes_on = error != EIO;
+    const std::string warning =
+        "  Warning: runs started together in " + folder + " are not kept apart: " + std::strerror(error) + "\n";
+    const std::string before = contents("out/init.pdb");
+    const testkit::FailingLocks failing(error);
+    const ErrorOutput standard_error;
+    const Session run("run\n0\ny\nout/init.pdb\n");
+    if (goes_on) {
+      EXPECT_EQ(run.status, -1) << run.screen;
+      EXPECT_NE(run.screen.find(warning), std::string::npos) << run.screen;
+      EXPECT_EQ(run.screen.find(warning), run.screen.rfind(warning));
+      EXPECT_EQ(standard_error.text(), "");
+      EXPECT_TRUE(written_by_pre_trelk("out/init.pdb", 3));
+      EXPECT_NE(contents("out/init.pdb"), earlier);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(standard_error.text(), " Error locking the folder " + folder + ": Input/output error\n");
+      EXPECT_EQ(run.screen.find("Warning: runs started together"), std::string::npos);
+      EXPECT_EQ(contents("out/init.pdb"), before);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("out")) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"init.pdb"});
+  }
+}
+
+// Guards: the model was not flushed to disk before it took its name, so that after a failing node
+// the name could hold an empty file though the run ended with exit 0. A flush that fails is a write
+// error: the run stops naming the file and the reason, and the earlier model stays whole under the
+// name with nothing beside it.
+TEST(PreTrelkRun, AModelWhoseFlushFailsStopsTheRunAndTheEarlierModelStays) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\ninit.pdb\n").status, -1);
+  const std::string earlier = contents("init.pdb");
+  const testkit::FailingFlushes flushes(
+      [](const std::string& path) { return testkit::is_new_file_of(path, "init.pdb") ? EIO : 0; });
+  const ErrorOutput standard_error;
+  const Session run("run\n0\ny\ninit.pdb\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(standard_error.text(), " Error writing init.pdb: Input/output error; the model is not written\n");
+  EXPECT_EQ(contents("init.pdb"), earlier);
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"init.pdb", "run.seq", "run1.pdb", "run2.pdb"}));
 }

@@ -486,6 +486,43 @@ TEST(WholeFiles, ANameTakenMeanwhileByAnotherProgramsFileStays) {
   EXPECT_EQ(folder_names(), std::vector<std::string>{"w"});
 }
 
+// Guards: the file that the swap at the taking of a name moved out was checked again only when it
+// was another file than the one checked, so that a writer that changed that file in place (same
+// inode) after the check had it replaced unchecked. It is checked again whatever its identity: a
+// file changed in place into another program's stays under the name, and the new file goes; one
+// changed in place and still of the run's program is replaced. For a result and for a log.
+TEST(WholeFiles, AFileChangedInPlaceAfterItsCheckIsCheckedAgainAtTheSwap) {
+  const rt::ReplaceCheck mine = [](const std::string& path) { return contents(path).rfind("mine", 0) == 0; };
+  for (const bool log : {false, true}) {
+    for (const char* changed_to : {"theirs\n", "mine, changed\n"}) {
+      SCOPED_TRACE(std::string(log ? "log " : "result ") + changed_to);
+      const bool taken = std::string(changed_to).rfind("mine", 0) == 0;
+      write_raw("model.pdb", "mine, an earlier run's\n");
+      const rt::FileIdentity earlier = rt::file_identity("model.pdb");
+      rt::new_files::set_before_taking_name([&](const std::string& path) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << changed_to;  // in place
+      });
+      if (log) {
+        EXPECT_EQ(rt::create_locked("model.pdb", mine), taken ? rt::LockResult::taken : rt::LockResult::refused);
+        rt::unlock_file("model.pdb");
+      } else {
+        rt::OpenOptions options = result_options();
+        options.may_replace = mine;
+        ASSERT_EQ(rt::open_unit(unit, "model.pdb", options), rt::ok);
+        ASSERT_EQ(rt::write_line(unit, "mine, this run's"), rt::ok);
+        EXPECT_EQ(rt::close_unit(unit), taken ? rt::ok : rt::write_failed);
+        if (!taken) {
+          EXPECT_EQ(rt::last_failure_reason(), rt::written_meanwhile);
+        }
+      }
+      rt::new_files::set_before_taking_name(nullptr);
+      EXPECT_EQ(rt::file_identity("model.pdb").same_as(earlier), !taken);
+      EXPECT_EQ(contents("model.pdb"), taken ? (log ? "" : "mine, this run's\n") : "theirs\n");
+      EXPECT_EQ(folder_names(), std::vector<std::string>{"model.pdb"});
+    }
+  }
+}
+
 TEST(FileIdentity, HardLinksAndOtherSpellingsAreOneFile) {
   fs::create_directory("d");
   write_raw("d/seq.seq", "ACDE\n");

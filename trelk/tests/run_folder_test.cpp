@@ -1,13 +1,16 @@
 // One trelk8e run per folder at a time, as whole runs in child processes: runs started at one
 // instant in one folder (on one log, on two logs of one identificator) and in two folders on two
 // logs of one identificator in a third, a second run while the first
-// waits at a question, a run killed outright and the one after it.
+// waits at a question, a run killed outright and the one after it; a folder whose file system takes
+// no lock, or whose lock fails.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "folder_state.hpp"
 #include "new_files.hpp"
 #include "protein_fixture.hpp"
@@ -176,4 +180,42 @@ TEST(TrelkRunFolder, ASecondRunIsRefusedWhileTheFirstWaitsAndTheNextClearsAKille
   std::vector<std::string> kept = others;
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(hidden_names(), kept);
+}
+
+// Guards: a folder whose file system takes no lock (ENOLCK, ENOSYS, EOPNOTSUPP) was taken as locked
+// without a word, and a lock that failed otherwise (EIO) the same. Now the run goes on where no
+// lock is taken and says so once on the screen and in its log, after its first line; a lock that
+// fails otherwise stops the run on its fatal path, naming the folder and the reason on the screen.
+TEST(TrelkRunFolder, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
+  write_run_files(make_protein());
+  const std::string folder = fs::current_path().string();
+  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO}) {
+    SCOPED_TRACE(std::strerror(error));
+    const bool goes_on = error != EIO;
+    for (const char* file : {"protein.log", trelk::error_file_name}) fs::remove(file);
+    const std::string warning =
+        "  Warning: runs started together in " + folder + " are not kept apart: " + std::strerror(error) + "\n";
+    const testkit::FailingLocks failing(error);
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    const int status = trelk::TRELK08({"run.cmd"});
+    const std::string screen = console.take();
+    const std::string log = contents("protein.log");
+    if (goes_on) {
+      EXPECT_EQ(status, 0) << contents(trelk::error_file_name);
+      EXPECT_NE(screen.find(warning), std::string::npos) << screen;
+      EXPECT_EQ(screen.find(warning), screen.rfind(warning));
+      ASSERT_NE(log.find('\n'), std::string::npos);
+      EXPECT_EQ(log.substr(log.find('\n') + 1, warning.size()), warning) << log;
+      EXPECT_EQ(log.find(warning), log.rfind(warning));
+      EXPECT_EQ(contents(trelk::error_file_name), "  Normal termination\n\n");
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(screen.find(" Error locking the folder " + folder + ": Input/output error\n"), std::string::npos)
+          << screen;
+      EXPECT_EQ(standard_error.text().rfind("  Pandor --E- Fatal error running the program\n", 0), 0u)
+          << standard_error.text();
+      EXPECT_FALSE(fs::exists("protein.log"));
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,7 @@
 
 #include "child_process.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "log_file.hpp"
 #include "new_files.hpp"
 #include "pdb_writer.hpp"
@@ -312,6 +314,29 @@ TEST(VeskanOutputs, FullDiskStopsTheRunNamingTheFileAndLeavesNoPartialResult) {
       EXPECT_TRUE(name == "f.log" || name == "f.in" || name == "f.fit" || name == "f-0.pdb" || name == "f-1.pdb")
           << name;
       EXPECT_TRUE(written_by_veskan(name, kind)) << name;
+      fs::remove(entry.path());
+    }
+  }
+}
+
+// Guards: no result was flushed to disk before it took its name, so that after a failing node
+// PREFIX.fir (the mark of a finished run) could stand empty under its name. A flush that fails is
+// a write error naming the file: the file does not take its name (nothing is left beside it), and
+// of a failing PREFIX.fir no result set looks finished; a log whose flush at its close fails stops
+// the run too.
+TEST(VeskanOutputs, AFlushToDiskThatFailsStopsTheRunNamingTheFile) {
+  for (const char* file : {"f.fir", "f-1.pdb", "f.log"}) {
+    SCOPED_TRACE(file);
+    const bool log = std::string(file) == "f.log";
+    const testkit::FailingFlushes flushes([file, log](const std::string& path) {
+      return (log ? path == file : testkit::is_new_file_of(path, file)) ? EIO : 0;
+    });
+    const Outcome o = run_veskan({"--quiet", "--prefix=f", sphere}, quick());
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, " error: cannot write " + std::string(file) + ": Input/output error\n");
+    EXPECT_EQ(fs::exists("f.fir"), log);
+    for (const auto& entry : fs::directory_iterator(".")) {
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
       fs::remove(entry.path());
     }
   }

@@ -1,20 +1,25 @@
 // One veskan run per prefix at a time, as whole runs in child processes started at one instant:
 // two on one prefix (exactly one runs, the other writes nothing) and two on prefixes of their own
-// in one folder (both run); and the lock of a prefix without a log, when a check refuses the run.
+// in one folder (both run); the lock of a prefix without a log, when a check refuses the run; and a
+// folder whose file system takes no lock, or whose lock fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "folder_state.hpp"
 #include "log_file.hpp"
 #include "result_files.hpp"
@@ -94,4 +99,44 @@ TEST(VeskanPrefixLock, ARunRefusedByACheckLeavesNoLogOfItsOwn) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, std::vector<std::string>{"m.fir"});
   EXPECT_EQ(contents("m.fir"), "my own notes\n");
+}
+
+// Guards: a folder whose file system takes no lock (ENOLCK, ENOSYS, EOPNOTSUPP) was taken as locked
+// without a word, and a lock that failed otherwise (EIO) the same. Now the run goes on where no
+// lock is taken and says so once on standard error and in its log, after the log's opening
+// entries, for a new prefix and over an earlier run's log; a lock that fails otherwise stops the
+// run, naming the folder and the reason, and nothing is written.
+TEST(VeskanPrefixLock, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
+  const std::string folder = fs::current_path().string();
+  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO}) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(std::strerror(error)) + (earlier ? ", over an earlier run" : ""));
+      const bool goes_on = error != EIO;
+      for (const char* suffix : {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"}) fs::remove(std::string("m") + suffix);
+      if (earlier) {
+        ASSERT_EQ(run_veskan({"--prefix=m", "--quiet", sphere}, short_schedule("3.0", 6, 3, 600)).status, 0);
+      }
+      const std::map<std::string, std::string> before = testkit::folder_state();
+      const std::string warning =
+          "warning: runs started together in " + folder + " are not kept apart: " + std::strerror(error);
+      const testkit::FailingLocks failing(error);
+      const Outcome run = run_veskan({"--prefix=m", sphere}, short_schedule("3.0", 6, 3, 600));
+      if (goes_on) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, " " + warning + "\n");
+        EXPECT_EQ(run.out.find(warning), std::string::npos) << "said twice on the screen";
+        const std::string log = contents("m.log");
+        const std::string opening = veskan::log_entry_line("veskan", "r3709") + "\n";
+        ASSERT_EQ(log.rfind(opening, 0), 0u) << log;
+        const std::size_t after_stamps = log.find('\n', opening.size()) + 1;
+        EXPECT_EQ(log.substr(after_stamps, warning.size() + 1), warning + "\n") << log;
+        EXPECT_TRUE(veskan::written_by_veskan("m.fir", veskan::result_kind::fir));
+      } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, " error: cannot lock the folder " + folder + ": Input/output error\n");
+        EXPECT_EQ(testkit::folder_state(), before);
+      }
+      EXPECT_EQ(testkit::hidden_names(), std::vector<std::string>{});
+    }
+  }
 }

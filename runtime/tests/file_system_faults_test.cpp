@@ -1,0 +1,308 @@
+// What the run-time layer does on file systems that do not do everything: locks they do not give
+// or that fail, flushes to disk that fail, no file made without a name; and the order of flush
+// and rename by which a result name holds a whole file after a failing node.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "directories.hpp"
+#include "file_contents.hpp"
+#include "file_system_faults.hpp"
+#include "new_files.hpp"
+#include "status.hpp"
+#include "units.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int unit = 21;
+
+void write_raw(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::vector<std::string> folder_names(const fs::path& folder = ".") {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A result written whole; with a check that lets only "mine" go, when checked.
+rt::OpenOptions result_options(bool checked = false) {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::replace;
+  options.action = rt::Action::write;
+  if (checked)
+    options.may_replace = [](const std::string& path) {
+      return !fs::exists(path) || contents(path).rfind("mine", 0) == 0;
+    };
+  return options;
+}
+
+// Writes text whole under path: the close's status.
+int write_whole(const std::string& path, const std::string& text, bool checked = false) {
+  if (rt::open_unit(unit, path, result_options(checked)) != rt::ok) return rt::open_failed;
+  if (rt::write_line(unit, text) != rt::ok) return rt::write_failed;
+  return rt::close_unit(unit);
+}
+
+// A log written in place, after its end.
+rt::OpenOptions appending() {
+  rt::OpenOptions options;
+  options.status = rt::FileStatus::old;
+  options.action = rt::Action::write;
+  options.position = rt::Position::append;
+  return options;
+}
+
+// Calls hook with each new file made under a name, before its lock.
+struct BeforeLocking {
+  explicit BeforeLocking(std::function<void(const std::string&)> hook) {
+    rt::new_files::set_before_locking(std::move(hook));
+  }
+  ~BeforeLocking() { rt::new_files::set_before_locking(nullptr); }
+};
+
+struct BeforeTaking {
+  explicit BeforeTaking(std::function<void(const std::string&)> hook) {
+    rt::new_files::set_before_taking_name(std::move(hook));
+  }
+  ~BeforeTaking() { rt::new_files::set_before_taking_name(nullptr); }
+};
+
+}  // namespace
+
+// Guards: a folder whose file system takes no lock (flock failing with ENOLCK, as on a network mount
+// without a lock service, or ENOSYS, EOPNOTSUPP) was taken as locked without a word, and any other
+// lock error (EIO) the same. Now a lock the file system does not give is no_lock, with its reason,
+// and the write goes on (the new file unlocked, the log put under its name unlocked); a lock that
+// fails otherwise is lock_failed and no new file is made. A killed run's new file stays where no
+// lock tells whether a running process writes it.
+TEST(FileSystemFaults, ALockTheFileSystemDoesNotGiveIsToldFromALockThatFails) {
+  const struct {
+    int error;
+    rt::LockResult lock;
+  } cases[] = {
+      {ENOLCK, rt::LockResult::no_lock},     {ENOSYS, rt::LockResult::no_lock},
+      {EOPNOTSUPP, rt::LockResult::no_lock}, {EINVAL, rt::LockResult::no_lock},
+      {EIO, rt::LockResult::lock_failed},    {ENOMEM, rt::LockResult::lock_failed},
+  };
+  fs::create_directory("w");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    const bool goes_on = c.lock == rt::LockResult::no_lock;
+    write_raw("w/model.pdb", "mine, earlier\n");
+    const std::string leftover = rt::new_file_name("w/model.pdb");
+    write_raw(leftover, "a killed run's, or a running one's\n");
+    const testkit::FailingLocks failing(c.error);
+    errno = 0;
+    EXPECT_EQ(rt::lock_file("w"), c.lock);
+    EXPECT_EQ(errno, c.error);
+    errno = 0;
+    EXPECT_EQ(rt::lock_support("w/model.pdb"), c.lock);
+    EXPECT_EQ(errno, c.error);
+    {
+      const rt::Claim claim("w/model.pdb", std::chrono::milliseconds(0));
+      EXPECT_EQ(claim.result(), goes_on ? rt::LockResult::taken : rt::LockResult::lock_failed);
+      EXPECT_EQ(claim.reason(), goes_on ? 0 : c.error);
+    }
+    errno = 0;
+    EXPECT_EQ(rt::create_locked("w/run.log"), c.lock);
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(fs::exists("w/run.log"), goes_on);
+    for (const bool checked : {false, true}) {
+      const int written = write_whole("w/model.pdb", "mine, new", checked);
+      EXPECT_EQ(written, goes_on ? rt::ok : rt::open_failed);
+      if (!goes_on) {
+        EXPECT_EQ(rt::last_failure_reason(), std::strerror(c.error));
+      }
+      EXPECT_EQ(contents("w/model.pdb"), goes_on ? "mine, new\n" : "mine, earlier\n");
+    }
+    EXPECT_EQ(rt::remove_leftover_new_files("w/model.pdb"), 0);
+    std::vector<std::string> expected = {fs::path(leftover).filename().string(), "model.pdb"};
+    if (goes_on) expected.push_back("run.log");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_names("w"), expected);
+    rt::unlock_file("w");
+    rt::unlock_file("w/run.log");
+    fs::remove("w/run.log");
+    fs::remove(leftover);
+  }
+}
+
+// Guards: no result was flushed to disk before it took its name (a korvel6 run: seven names taken,
+// no flush), so that after a failing node a name taken seconds before could hold an empty file. The
+// new file is flushed whole before it takes the name, the folder after: for a result over nothing,
+// over an earlier file, with and without a check, in a folder and in the working folder; for a log
+// put under its name empty, and at its close after it was written in place.
+TEST(FileSystemFaults, ANewFileIsOnDiskBeforeItTakesItsNameAndItsFolderAfter) {
+  fs::create_directory("w");
+  std::vector<std::string> steps;
+  const testkit::FailingFlushes flushes([&steps](const std::string& path) {
+    steps.push_back("flush " + path + " holding " + contents(path));
+    return 0;
+  });
+  const BeforeTaking taking([&steps](const std::string& path) { steps.push_back("take " + path); });
+  for (const char* folder : {"w/", ""}) {
+    for (const bool earlier : {false, true}) {
+      for (const bool checked : {false, true}) {
+        const std::string path = std::string(folder) + "model.pdb";
+        SCOPED_TRACE(path + (earlier ? " over an earlier file" : "") + (checked ? ", checked" : ""));
+        fs::remove(path);
+        if (earlier) write_raw(path, "mine, earlier\n");
+        steps.clear();
+        ASSERT_EQ(write_whole(path, "mine, new", checked), rt::ok);
+        ASSERT_EQ(steps.size(), 3u);
+        const std::string flushed = steps[0].substr(6, steps[0].find(' ', 6) - 6);
+        EXPECT_TRUE(testkit::is_new_file_of(flushed, "model.pdb")) << flushed;
+        EXPECT_EQ(steps[0], "flush " + flushed + " holding mine, new\n");
+        EXPECT_EQ(steps[1], "take " + path);
+        EXPECT_EQ(steps[2], std::string("flush ") + (*folder ? "w" : ".") + " holding ");
+        EXPECT_EQ(contents(path), "mine, new\n");
+      }
+    }
+  }
+  steps.clear();
+  ASSERT_EQ(rt::create_locked("w/run.log"), rt::LockResult::taken);
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_TRUE(testkit::is_new_file_of(steps[0].substr(6, steps[0].find(' ', 6) - 6), "run.log")) << steps[0];
+  EXPECT_EQ(steps[1], "take w/run.log");
+  EXPECT_EQ(steps[2], "flush w holding ");
+  ASSERT_EQ(rt::open_unit(unit, "w/run.log", appending()), rt::ok);
+  ASSERT_EQ(rt::write_line(unit, "the log's line"), rt::ok);
+  steps.clear();
+  ASSERT_EQ(rt::close_unit(unit), rt::ok);
+  EXPECT_EQ(steps, std::vector<std::string>{"flush w/run.log holding the log's line\n"});
+  rt::unlock_file("w/run.log");
+}
+
+// A flush that fails is a write error: the result does not take its name (the earlier file stays,
+// nothing is left beside it) and the close gives the system's reason; when only the folder's flush
+// after the taking fails, the name holds the new file whole and the close fails all the same. A log
+// written in place whose flush at the close fails fails its close.
+TEST(FileSystemFaults, AFlushThatFailsIsAWriteErrorAndTheNameKeepsItsEarlierFile) {
+  fs::create_directory("w");
+  const struct {
+    const char* failing;  // "new" the new file's flush, "folder" the folder's
+    int error;
+    const char* kept;
+  } cases[] = {
+      {"new", EIO, "mine, earlier\n"},
+      {"new", ENOSPC, "mine, earlier\n"},
+      {"folder", EIO, "mine, new\n"},
+  };
+  for (const auto& c : cases) {
+    for (const bool checked : {false, true}) {
+      SCOPED_TRACE(std::string(c.failing) + " " + std::strerror(c.error) + (checked ? ", checked" : ""));
+      write_raw("w/model.pdb", "mine, earlier\n");
+      const testkit::FailingFlushes flushes([&c](const std::string& path) {
+        const bool failing = std::string(c.failing) == "new" ? testkit::is_new_file_of(path, "model.pdb") : path == "w";
+        return failing ? c.error : 0;
+      });
+      EXPECT_EQ(write_whole("w/model.pdb", "mine, new", checked), rt::write_failed);
+      EXPECT_EQ(rt::last_failure_reason(), std::strerror(c.error));
+      EXPECT_EQ(contents("w/model.pdb"), c.kept);
+      EXPECT_EQ(folder_names("w"), std::vector<std::string>{"model.pdb"});
+    }
+  }
+  ASSERT_EQ(rt::create_locked("w/run.log"), rt::LockResult::taken);
+  ASSERT_EQ(rt::open_unit(unit, "w/run.log", appending()), rt::ok);
+  ASSERT_EQ(rt::write_line(unit, "the log's line"), rt::ok);
+  {
+    const testkit::FailingFlushes flushes([](const std::string& path) { return path == "w/run.log" ? EIO : 0; });
+    EXPECT_EQ(rt::close_unit(unit), rt::write_failed);
+    EXPECT_EQ(rt::last_failure_reason(), std::strerror(EIO));
+  }
+  rt::unlock_file("w/run.log");
+}
+
+// Guards: where the file system makes no file without a name (FUSE FAT, bindfs), a new file was
+// made under its marked name and locked an instant later, and another run's clean-up in that
+// instant took it: the run failed with "No such file or directory" (1 of 260 pre_trelk runs in
+// storms of 20 on one name). Now it is made under a name of another form, which no clean-up takes
+// while it is new, locked there, and only then given its marked name: a clean-up run at that
+// instant (here by the hook) takes nothing, and the write ends whole; the clean-up after it, with
+// the new file locked under its marked name, takes nothing either.
+TEST(FileSystemFaults, WhereNoFileIsMadeWithoutANameNoCleanUpFindsANewFileUnlocked) {
+  const testkit::NoUnnamedFiles no_unnamed_files;
+  fs::create_directory("w");
+  write_raw("w/model.pdb", "earlier\n");
+  std::vector<std::string> made;
+  const BeforeLocking before_locking([&made](const std::string& path) {
+    made.push_back(path);
+    EXPECT_EQ(rt::remove_leftover_new_files("w/model.pdb"), 0);  // another run's clean-up
+    EXPECT_TRUE(fs::exists(path));
+  });
+  ASSERT_EQ(rt::open_unit(unit, "w/model.pdb", result_options()), rt::ok);
+  ASSERT_EQ(made.size(), 1u);
+  const std::string first = fs::path(made[0]).filename().string();
+  EXPECT_EQ(first.rfind(".model.pdb,", 0), 0u) << first;
+  EXPECT_EQ(first.size(), std::string(".model.pdb.").size() + 6);
+  EXPECT_EQ(rt::remove_leftover_new_files("w/model.pdb"), 0);
+  const std::vector<std::string> writing = folder_names("w");
+  ASSERT_EQ(writing.size(), 2u);
+  EXPECT_TRUE(testkit::is_new_file_of(writing[0], "model.pdb")) << writing[0];
+  ASSERT_EQ(rt::write_line(unit, "new"), rt::ok);
+  ASSERT_EQ(rt::close_unit(unit), rt::ok);
+  EXPECT_EQ(contents("w/model.pdb"), "new\n");
+  EXPECT_EQ(folder_names("w"), std::vector<std::string>{"model.pdb"});
+  EXPECT_EQ(rt::create_locked("w/run.log"), rt::LockResult::taken);
+  EXPECT_EQ(rt::check_whole_write("w/other.pdb"), rt::ok);
+  EXPECT_EQ(folder_names("w"), (std::vector<std::string>{"model.pdb", "run.log"}));
+  rt::unlock_file("w/run.log");
+}
+
+// A run killed outright in the instant between making a new file under its first name and locking
+// it leaves it under that name: the clean-up takes such a file once it is a minute old (and empty:
+// its maker renames it before it writes), not before, with or without locks on the file system;
+// a file of that form with something in it (a user's), or one whose lock a process holds, stays.
+TEST(FileSystemFaults, TheFirstNameOfAKilledRunsNewFileIsClearedOnceItIsOld) {
+  write_raw("model.pdb", "earlier\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rt::new_files::set_unnamed_file_error(EOPNOTSUPP);
+    rt::new_files::set_before_locking([](const std::string&) { ::kill(::getpid(), SIGKILL); });
+    rt::open_unit(unit, "model.pdb", result_options());
+    ::_exit(10);
+  }
+  ASSERT_TRUE(WIFSIGNALED(testkit::wait_child(child)));
+  std::vector<std::string> left = folder_names();
+  std::erase(left, "model.pdb");
+  ASSERT_EQ(left.size(), 1u);
+  const std::string killed = left[0];
+  EXPECT_EQ(killed.rfind(".model.pdb,", 0), 0u) << killed;
+  const std::string users = fs::path(rt::creating_file_name("model.pdb")).filename().string();
+  write_raw(users, "a user's\n");
+  const std::string held = fs::path(rt::creating_file_name("model.pdb")).filename().string();
+  write_raw(held, "");
+  EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 0);  // new yet: its maker may lock it now
+  const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const std::string& name : {killed, users, held}) fs::last_write_time(name, an_hour_ago);
+  testkit::LockHolder running(held);
+  ASSERT_TRUE(running.holding());
+  EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 1);
+  EXPECT_FALSE(fs::exists(killed));
+  running.release();
+  // Where no lock is taken, nothing can hold it: the old and empty ones go unlocked.
+  write_raw(killed, "");
+  fs::last_write_time(killed, an_hour_ago);
+  {
+    const testkit::FailingLocks no_locks(ENOLCK);
+    EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 2);
+  }
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{users, "model.pdb"}));
+  EXPECT_EQ(contents("model.pdb"), "earlier\n");
+}
