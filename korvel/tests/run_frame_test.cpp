@@ -202,6 +202,7 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string mode = listed("User, Expert", "x"), symbol = listed(symmetry_forms, "P2x");
   const std::string spaced = listed(symmetry_forms, "P 2"), shape = listed("Prolate, Oblate, Unknown", "Q");
   const std::string direction = listed("Along, Across, Unknown", "x");
+  const std::string give = "; give the first and the last subunits as two whole numbers, such as \"1 3\"";
   // A description that the model's REMARK line would cut, and log names longer than their text.
   const std::string description = "A lysozyme dimer, refined against two curves of con";
   const std::string remark = " Longer than the 50 characters the model's REMARK line holds (a letter outside ASCII "
@@ -230,7 +231,13 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, subunits + "3\nP1\n7\n2\n", "7", "Input total number of scattering curves",
        " Number of curves should not exceed 6: \"7\"", false},
       {{}, subunits + "3\nP1\n2\n2 x\n1 3\n", "2 x", "Input first & last subunits in 1-st construct",
-       " ASKINUM2 -E- Please repeat the load: \"2 x\"", false},
+       " ASKINUM2 -E- Please repeat the load: \"2 x\"" + give, false},
+      {{}, subunits + "3\nP1\n2\n1 - 3\n1 3\n", "1 - 3", "Input first & last subunits in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1 - 3\"" + give, false},
+      {{}, subunits + "3\nP1\n2\n1..3\n1 3\n", "1..3", "Input first & last subunits in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1..3\"" + give, false},
+      {{}, subunits + "3\nP1\n2\n1 2.5\n1 3\n", "1 2.5", "Input first & last subunits in 1-st construct",
+       " Not a whole number: \"2.5\"", false},
       {{}, subunits + "3\nP1\n2\n3,1\n", "3,1", "Input first & last subunits in 1-st construct",
        " The first and the last must hold 1 <= first <= last <= 3: \"3,1\"", false},
       {{}, curve1 + "none.dat\ncomplex.dat\n", "none.dat", "Enter file name, 1-st experimental data",
@@ -506,7 +513,18 @@ TEST_F(RunFrame, RefusedIntegersKeepTheEarlierDefault) {
        " Input first & last subunits in 1-st construct <            1,           3 >: "},
       {"u\ncomplex\n\n3\nP1\n1\n2 x\n\n",
        " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
-       "load: \"2 x\"\n"
+       "load: \"2 x\"; give the first and the last subunits as two whole numbers, such as \"1 3\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n1-3\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
+       "load: \"1-3\"; give the first and the last subunits as two whole numbers, such as \"1 3\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n1 to 3\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
+       "load: \"1 to 3\"; give the first and the last subunits as two whole numbers, such as \"1 3\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n1 2.5\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  Not a whole number: \"2.5\"\n"
        " Input first & last subunits in 1-st construct <            1,           3 >: "},
   };
   for (const auto& [typed, shown] : cases) {
@@ -820,8 +838,8 @@ TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     EXPECT_EQ(run({"complex.cmd"}, screen), 1) << pipe;
     const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
     EXPECT_NE(screen.find(message), std::string::npos) << screen;
-    EXPECT_EQ(contents("korvel.err"),
-              "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+    // The line names the file and the folder whole, however long the folder's path.
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
     EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << pipe;
     EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
     for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
@@ -1123,9 +1141,9 @@ TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
   std::ofstream("run.cmd") << command.substr(0, command.find("complex.dat")) << "comple-1.fit"
                            << command.substr(command.find("complex.dat") + 11);
   EXPECT_EQ(run({"run.cmd"}, screen), 1);
-  // The error file holds the first 80 characters of the message.
+  // The error file holds the whole message.
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
-                          "  Result file comple-1.fit would replace input file comple-1.fit: change the log\n");
+                          "  Result file comple-1.fit would replace input file comple-1.fit: change the log name\n");
 }
 
 // A log that another run is writing (a second process holds the log's lock) is refused: fatal from

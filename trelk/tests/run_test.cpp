@@ -394,7 +394,8 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     const std::string message =
         " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
     EXPECT_NE(console.take().find(message), std::string::npos) << pipe;
-    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+    // The line names the file and the folder whole, however long the folder's path.
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message + "\n";
     EXPECT_EQ(contents(error_file_name), expected) << pipe;
     EXPECT_EQ(standard_error.text(), expected) << pipe;
     EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << pipe;
@@ -502,6 +503,7 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
   const std::string still = "  Angular step of 0 degrees: the moves turn the chain, and nothing would move\n";
   const std::string construct = " Input first & last residues in 1-st construct <            1,          30 >: ";
+  const std::string give = "; give the first and the last residues as two whole numbers, such as \"1 3\"";
   const std::string mode = " Computation mode (User or Expert) ...... <         User >: ";
   const std::string symmetry = " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ";
   const std::string units = " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ";
@@ -511,7 +513,9 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
        " Input total number of scattering curves  <            1 >: "},
       {before_the_curves + "1\n10,5\n",
        construct + " The first and the last must hold 1 <= first <= last <= 30: \"10,5\"\n" + construct},
-      {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"\n" + construct},
+      {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"" + give + "\n" + construct},
+      {before_the_curves + "1\n1-3\n", construct + " ASKINUM2 -E- Please repeat the load: \"1-3\"" + give + "\n" + construct},
+      {before_the_curves + "1\n1 2.5\n", construct + " Not a whole number: \"2.5\"\n" + construct},
       {"Standard\n", mode + " Please answer by User, Expert, or CR for default: \"Standard\"\n" + mode},
       {"User\nx.log\n\ninitial.pdb\nP4 2\n",
        symmetry + " Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, or CR for default: \"P4 2\"\n" + symmetry},
@@ -553,6 +557,7 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string curve = weights + "\n1\n1,30\n";
   using namespace std::string_literals;
   const std::string digits_257 = std::string(256, '0') + "1";
+  const std::string give = "; give the first and the last residues as two whole numbers, such as \"1 3\"";
   struct Case {
     std::vector<std::string> arguments;
     std::string typed;
@@ -591,7 +596,9 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, weights + "\n4\n1\n", "4", "Input total number of scattering curves",
        " Number of curves should not exceed 3: \"4\"", "x.log"},
       {{}, weights + "\n1\n5 x\n1,30\n", "5 x", "Input first & last residues in 1-st construct",
-       " ASKINUM2 -E- Please repeat the load: \"5 x\"", "x.log"},
+       " ASKINUM2 -E- Please repeat the load: \"5 x\"" + give, "x.log"},
+      {{}, weights + "\n1\n1 to 30\n1,30\n", "1 to 30", "Input first & last residues in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1 to 30\"" + give, "x.log"},
       {{}, curve + "none.dat\nprotein.dat\n", "none.dat", "Enter file name, 1-st experimental data",
        " Error opening data file none.dat", "x.log"},
       {{}, curve + "protein.dat\n1\n0.01\n1\n", "0.01", "Fitting range in fractions of Smax",
@@ -611,7 +618,7 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, weights + "\n1.5\n1\n", "1.5", "Input total number of scattering curves", " Not a whole number: \"1.5\"",
        "x.log"},
       {{}, weights + "\n1\n1,30.5\n1,30\n", "1,30.5", "Input first & last residues in 1-st construct",
-       " ASKINUM2 -E- Please repeat the load: \"1,30.5\"", "x.log"},
+       " Not a whole number: \"30.5\"", "x.log"},
       {{}, structure + "initial.pdb\n1e999\n", "1e999", "DR formfactor multiplier",
        " Not a number, or too large for one: \"1e999\"", "x.log"},
       {{}, structure + "initial.pdb\n\n" + digits_257 + "\n", digits_257, "Target Rg of the 1-st loop",
@@ -1015,9 +1022,9 @@ TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
   std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotei-1.fit\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  // The error file holds the first 80 characters of the message.
+  // The error file holds the whole message.
   EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
-                          "  Result file protei-1.fit would replace input file protei-1.fit: change the log\n");
+                          "  Result file protei-1.fit would replace input file protei-1.fit: change the log name\n");
 }
 
 // A data file that opens but is refused gives the reason in pandor.err: the loader's own line for
