@@ -1295,3 +1295,85 @@ TEST_F(RunFrame, ThePdbFileIsTheOneTheAlmsTitleNames) {
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
                                     "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
 }
+
+namespace {
+
+// The bundled command file with some of its records (numbered from 1) replaced, as run.cmd.
+void write_edited_command_file(const std::map<int, std::string>& records) {
+  std::istringstream bundled(contents("complex.cmd"));
+  std::ofstream edited("run.cmd");
+  int n = 0;
+  for (std::string line; std::getline(bundled, line);) {
+    const auto replaced = records.find(++n);
+    edited << (replaced == records.end() ? line : replaced->second) << '\n';
+  }
+}
+
+}  // namespace
+
+// A number record is read as the console reads that number. A decimal comma ends the run naming the
+// command file, the line and the record, whatever kind of number the record holds, and is never
+// read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
+// 2., 2.0 or with a semicolon after it is taken (the run then stops at the unusable record after it,
+// having logged the code).
+TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
+  struct Case {
+    int line;
+    const char* record;
+    std::string message;  // the step's text, before " in command file run.cmd, line ..."
+  };
+  const Case refused[] = {
+      {2, "3,5", " Error reading number of subunits"}, {3, "2,5", " Error reading number of curves"},
+      {6, "2,5", " Error reading angular units"},      {7, "0,5", " Error reading fitting range"},
+      {13, "0,5", " Error reading Alpha"},             {14, "0,5", " Error reading Beta"},
+      {15, "0,5", " Error reading Gamma"},             {16, "-17,5", " Error reading X"},
+      {17, "0,5", " Error reading Y"},                 {18, "0,5", " Error reading Z"},
+      {28, "4,5", "Error reading spatial step"},       {29, "15,5", "Error reading angular step"},
+      {6, "2.5", " Error reading angular units"},      {2, "2.5", " Error reading number of subunits"},
+      {4, "1-3", "Error reading first & last subunits in 1-st construct"},
+      {4, "1 2.5", "Error reading first & last subunits in 1-st construct"},
+  };
+  for (const Case& c : refused) {
+    write_edited_command_file({{c.line, c.record}});
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << c.line << ": " << c.record;
+    const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
+                             c.record + "\"";
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + line + "\n") << c.record;
+    EXPECT_FALSE(fs::exists("comple.pdb")) << c.record;
+  }
+  for (const char* code : {"2.", "2.0", "2;", "2,", "2e0"}) {
+    write_edited_command_file({{6, code}, {7, "x"}});
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << code;
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                      "  Error reading fitting range in command file run.cmd, line 7: \"x\"\n")
+        << code;
+    const std::string log = contents("complex.log");
+    EXPECT_NE(log.find(" Angular units code ..................................... : 2\n"
+                       " Angular units multiplied by ............................ : 0.1000\n"),
+              std::string::npos)
+        << code << "\n" << log;
+  }
+}
+
+// A fatal line names its file whole: a data file name of 30 characters (the longest a command file
+// may give) in CJK letters, in letters of two bytes or in ASCII goes whole into korvel.err and onto
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
+  const auto repeated = [](const std::string& letter) {
+    std::string name;
+    for (int k = 0; k < 26; ++k) name += letter;
+    return name + ".dat";
+  };
+  for (const std::string& name : {repeated("\xE6\xBC\xA2"), repeated("\xC3\xA9"), repeated("d")}) {
+    write_edited_command_file({{5, name}});
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << name;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    EXPECT_TRUE(standard_error.text().ends_with(expected)) << standard_error.text();
+    EXPECT_TRUE(rt::is_valid_utf8(contents("korvel.err"))) << name;
+  }
+}

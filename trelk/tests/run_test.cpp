@@ -1198,3 +1198,96 @@ TEST(TrelkRun, AnInitialStructureWithoutDomainsIsRefused) {
   expect_asked_again_at_a_terminal(typed, refusal, "Initial structure",
                                    labelled("Initial coordinates file name", "initial.pdb"), "holds no domain");
 }
+
+namespace {
+
+// The run's command file with some of its records (numbered from 1) replaced.
+void write_edited_command_file(const std::map<int, std::string>& records) {
+  const std::string bundled[] = {"protein.log", "1", "1 30", "protein.dat", "1", "1.0", "dom1.alm", "dom2.alm", "20.0"};
+  std::ofstream edited("run.cmd");
+  for (int n = 1; n <= 9; ++n) {
+    const auto replaced = records.find(n);
+    edited << (replaced == records.end() ? bundled[n - 1] : replaced->second) << '\n';
+  }
+}
+
+}  // namespace
+
+// A number record is read as the console reads that number. A decimal comma ends the run naming the
+// command file, the line and the record, whatever kind of number the record holds, and is never
+// read as its whole part (2,5 as the angular-unit code ran with code 2, 1,5 with one curve, 20,5
+// with a step of 20); a number written as 2., 2.0 or with a comma or semicolon after it is taken
+// (the run then stops at an unusable record or file after it, having logged the value).
+TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
+  struct Case {
+    int line;
+    const char* record;
+    std::string message;  // the step's text, before " in command file run.cmd, line ..."
+  };
+  const Case refused[] = {
+      {2, "1,5", " Error reading number of curves"}, {5, "2,5", " Error reading angular units"},
+      {6, "0,5", " Error reading fitting range"},    {9, "20,5", "Error reading angular step"},
+      {2, "1.5", " Error reading number of curves"}, {5, "2.5", " Error reading angular units"},
+      {3, "1-30", "Error reading first & last residues in 1-st costruct"},
+      {3, "1 30.5", "Error reading first & last residues in 1-st costruct"},
+  };
+  for (const Case& c : refused) {
+    write_run_files(make_protein());
+    write_edited_command_file({{c.line, c.record}});
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.line << ": " << c.record;
+    const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
+                             c.record + "\"";
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + line + "\n") << c.record;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << c.record;
+  }
+  const std::string range_stop = "  Error reading fitting range in command file run.cmd, line 6: \"x\"\n";
+  const std::string foreign_stop = "  File t-1.dat was not written by trelk8e: move it, or log into another folder\n";
+  const struct {
+    std::map<int, std::string> records;
+    std::string stop;    // the error file's second line
+    std::string logged;  // a line of the log
+  } taken[] = {
+      {{{2, "1."}, {6, "x"}}, range_stop, " Total number of scattering curves ...................... : 1\n"},
+      {{{2, "1;"}, {6, "x"}}, range_stop, " Total number of scattering curves ...................... : 1\n"},
+      {{{5, "2."}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      {{{5, "2.0"}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      {{{5, "2;"}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      {{{5, "2,"}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      // A file of the user's under the theoretical curve's name stops the run after the step is logged.
+      {{{9, "20.,"}}, foreign_stop, " Angular step in degrees ................................ : 20.00\n"},
+      {{{9, "2e1;"}}, foreign_stop, " Angular step in degrees ................................ : 20.00\n"},
+  };
+  for (const auto& c : taken) {
+    write_run_files(make_protein());
+    write_edited_command_file(c.records);
+    std::ofstream("t-1.dat") << "my curve\n";
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.logged;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + c.stop) << c.logged;
+    EXPECT_NE(contents("protein.log").find(c.logged), std::string::npos) << contents("protein.log");
+    std::filesystem::remove("t-1.dat");
+  }
+}
+
+// A fatal line names its file whole: a data file name of 30 characters (the longest a command file
+// may give) in CJK letters, in letters of two bytes or in ASCII goes whole into pandor.err and onto
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+TEST(TrelkRun, AFatalLineNamesItsFileWhole) {
+  const auto repeated = [](const std::string& letter) {
+    std::string name;
+    for (int k = 0; k < 26; ++k) name += letter;
+    return name + ".dat";
+  };
+  for (const std::string& name : {repeated("\xE6\xBC\xA2"), repeated("\xC3\xA9"), repeated("d")}) {
+    write_run_files(make_protein());
+    write_edited_command_file({{4, name}});
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << name;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    EXPECT_EQ(contents(error_file_name), expected);
+    EXPECT_EQ(standard_error.text(), expected);
+    EXPECT_TRUE(rt::is_valid_utf8(contents(error_file_name))) << name;
+  }
+}
