@@ -8,7 +8,6 @@
 
 #include "answers.hpp"
 #include "inttext.hpp"
-#include "lexer.hpp"
 #include "messages.hpp"
 #include "realtext.hpp"
 #include "stop.hpp"
