@@ -1,5 +1,5 @@
-// The text-to-number readers on the fuzz input, with messages asked for, and the real-to-text
-// conversion of every value read under each format code.
+// The text-to-number readers on the fuzz input, with messages asked for, the readers of numbers
+// given as answers, and the real-to-text conversion of every value read under each format code.
 #include <string>
 
 #include "fuzz_support.hpp"
@@ -14,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ierr = -10;
   R02C2I1(input, ierr);
   A01DINT(x, ierr);
+  int whole = 0, first = 0, last = 0;
+  double real = 0.0;
+  whole_number_answer(input, whole);
+  real_number_answer(input, real);
+  whole_pair_answer(input, first, last);
   for (int ifmt = -4; ifmt <= 4; ++ifmt) {
     std::string text(static_cast<std::size_t>(size % 24), ' ');
     int l = 0;

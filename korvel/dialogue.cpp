@@ -66,8 +66,8 @@ void Dialogue::construct(int i) {
   int first = 1, last = nsub;
   if (i == 1) show_help_box(HelpBox::constructs);
   cmdfile::construct_answer(command_, fatal_, "Input first & last subunits in " + ordinals_[i - 1] + " construct",
-                            "Error reading first & last subunits in " + ordinals_[i - 1] + " construct", first, last,
-                            nsub);
+                            "Error reading first & last subunits in " + ordinals_[i - 1] + " construct", "subunits",
+                            first, last, nsub);
   curve.first_subunit = first;
   curve.last_subunit = last;
   curve.construct.fill(0);

@@ -42,10 +42,10 @@ void open_log(Dialogue& dialogue, RunState& state) {
     fatal.set_error_file(cmdfile::result_path(folder, error_file_name));
     cmdfile::release_run_folder(state.start_directory);
   }
-  for (bool whole = false;;) {
-    const std::string refusal = cmdfile::log_name_taken(state.log_name, log_start_text, log_unit, folder, whole);
+  for (;;) {
+    const std::string refusal = cmdfile::log_name_taken(state.log_name, log_start_text, log_unit, folder);
     if (refusal.empty()) break;
-    if (!dialogue.interactive()) cmdfile::stop_at_log_refusal(fatal, refusal, whole);
+    if (!dialogue.interactive()) fatal.stop(refusal);
     // The log name answered before is refused in the folder the run has moved to.
     refuse_answer("Log file name", state.log_name, refusal);
     dialogue.log_file();

@@ -1,10 +1,10 @@
 // The command file of korvel6 and trelk8e.
 #include "cmdfile.hpp"
 
-#include "freeform.hpp"
 #include "status.hpp"
 #include "strings.hpp"
 #include "text.hpp"
+#include "textnumber.hpp"
 #include "units.hpp"
 
 namespace cmdfile {
@@ -64,16 +64,36 @@ std::string CommandFile::read_name(int length, std::string_view message) {
   return name;
 }
 
+namespace {
+
+// The word of a record that a number is read from: a number ends at its first blank or tab, and the
+// rest of the record is ignored.
+std::string_view number_word(std::string_view record) {
+  const std::size_t start = record.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  record.remove_prefix(start);
+  return record.substr(0, record.find_first_of(" \t"));
+}
+
+}  // namespace
+
 void CommandFile::read(int& value, std::string_view message) {
-  if (rt::read_list_text(next_record(message), {&value}) != rt::ok) refuse(message);
+  const std::string record = next_record(message);
+  if (whole_number_answer(number_word(record), value) != NumberRefusal::none) refuse(message);
 }
 
 void CommandFile::read(int& first, int& second, std::string_view message) {
-  if (rt::read_list_text(next_record(message), {&first, &second}) != rt::ok) refuse(message);
+  const std::string record = next_record(message);
+  int read_first = first, read_second = second;
+  const PairAnswer pair = whole_pair_answer(rt::trim_blanks_and_tabs(record), read_first, read_second);
+  if (pair.refusal != NumberRefusal::none || !pair.first_given || !pair.last_given) refuse(message);
+  first = read_first;
+  second = read_second;
 }
 
 void CommandFile::read(double& value, std::string_view message) {
-  if (rt::read_list_text(next_record(message), {&value}) != rt::ok) refuse(message);
+  const std::string record = next_record(message);
+  if (real_number_answer(number_word(record), value) != NumberRefusal::none) refuse(message);
 }
 
 }  // namespace cmdfile

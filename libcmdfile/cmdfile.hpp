@@ -1,9 +1,12 @@
 // The command file of korvel6 and trelk8e: the core answers of the dialogue, one record per
 // answer in dialogue order, read on unit 11. Every read starts at a new record; blank records
 // are skipped. A file name is the record without the blanks and tabs around it, and one longer
-// than its n characters (a UTF-8 name counts its characters) is refused; a number is read
-// free-form from its record and the rest of the record is ignored; an answer from a list is judged
-// as the console judges it. A record that cannot be used stops the run (AnswerStop, which the run
+// than its n characters (a UTF-8 name counts its characters) is refused; a number is read as the
+// console reads it (whole_number_answer, real_number_answer: "2," and "2;" are 2, a decimal comma
+// as in "2,5" is no number, a whole number may be "2." or "3e0" but not "2.5") from the record up
+// to its first blank or tab, the rest of the record ignored ("2 7" is 2); the two numbers of a
+// range are read as the console reads them (whole_pair_answer) and must both stand on the record;
+// an answer from a list is judged as the console judges it. A record that cannot be used stops the run (AnswerStop, which the run
 // frame writes whole into the error file, on standard error, on the screen and into the log) with
 // one line that says what and where:
 //   MESSAGE in command file NAME, line N: "RECORD"
@@ -45,7 +48,7 @@ class CommandFile {
   // A file name: the next record without the blanks and tabs around it; a name longer than `length`
   // characters is refused.
   std::string read_name(int length, std::string_view message);
-  // Numbers read free-form from the next record; a value left empty ("/" or ",,") keeps its value.
+  // Numbers read from the next record (see above); a record that is not taken leaves the value.
   void read(int& value, std::string_view message);
   void read(int& first, int& second, std::string_view message);
   void read(double& value, std::string_view message);

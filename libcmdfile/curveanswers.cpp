@@ -5,7 +5,6 @@
 #include "freeform.hpp"
 #include "realanswers.hpp"
 #include "results.hpp"
-#include "strings.hpp"
 #include "text.hpp"
 #include "textnumber.hpp"
 #include "units.hpp"
@@ -16,18 +15,18 @@ namespace {
 
 constexpr int unit_codes = 4;
 
-// The angular-unit code of an answer: a number that is one of the codes, as a number question reads
-// it (a comma or semicolon after it dropped, so "2," and "2.0" are 2); -1 for any other answer, also
-// for one longer than the characters a number is read from, which would be cut.
-int unit_code_of(std::string_view answer) {
-  std::string text(answer);
-  int L = 0, status = 0;
-  R02RMCH(text, ",;", -4, L);
-  if (static_cast<std::size_t>(R02LEN(text)) > real_text_length) return -1;
-  const double value = R02C2R1(text, status);
+// The angular-unit code that a number is, -1 when it is none of the codes. The code is read as a
+// real, on the console and from the command file alike (real_number_answer: "2,", "2." and "2.0"
+// are 2, "2,5" is no number), and must be one of the codes exactly: 2.5 is none.
+int unit_code_of(double value) {
   for (int code = 1; code <= unit_codes; ++code)
-    if (status >= 0 && value == code) return code;
+    if (value == code) return code;
   return -1;
+}
+
+int unit_code_of(std::string_view answer) {
+  double value = 0.0;
+  return real_number_answer(answer, value) == NumberRefusal::none ? unit_code_of(value) : -1;
 }
 
 }  // namespace
@@ -39,8 +38,10 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
   int code = 1;
   if (command) {
     const char* message = " Error reading angular units in command file";
-    command->read(code, message);
-    if (code < 1 || code > unit_codes) command->refuse(message);
+    double value = 0.0;
+    command->read(value, message);
+    code = unit_code_of(value);
+    if (code < 0) command->refuse(message);
   } else {
     fatal.set_message(rt::end_of_input_line("Angular units in the input file"));
     const QuestionName name("Angular units in the input file");

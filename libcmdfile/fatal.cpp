@@ -27,11 +27,11 @@ void FatalPath::set_error_file(std::string error_file) {
 
 void FatalPath::note_found() const { found_ = rt::file_identity(error_file_); }
 
-void FatalPath::set_message(std::string_view text) { buffer_ = rt::fixed_text(message_length, text); }
-
-void FatalPath::set_whole_message(std::string_view text) {
+void FatalPath::set_message(std::string_view text) {
+  // Never cut: a cut line could name a file the user never wrote, or end inside a letter.
   buffer_ = std::string(text);
-  if (buffer_.size() < static_cast<std::size_t>(message_length)) buffer_.resize(message_length, ' ');
+  const std::size_t characters = rt::character_count(buffer_);
+  if (characters < static_cast<std::size_t>(message_length)) buffer_.append(message_length - characters, ' ');
 }
 
 void FatalPath::set_message(std::string_view text, std::string_view name) {
@@ -129,7 +129,7 @@ int FatalPath::run(const std::function<void()>& body) {
     return rt::finish_stop(s);
   } catch (const AnswerStop& s) {
     log_answer_stop(log_, s);
-    set_whole_message(s.text());  // it names the answer and the question, however long
+    set_message(s.text());  // it names the answer and the question, however long
     write_fatal_file();
     return rt::finish_stop(s);
   } catch (const EndOfAnswers& s) {

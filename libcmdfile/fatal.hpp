@@ -1,7 +1,7 @@
 // The fatal path of a run and its error file. Before every step that can end the run the
-// program puts that step's text into the 80-character message buffer; when the step fails, the
-// error file is written anew with the program's fatal line and the buffer, the same two lines go
-// to standard error, and the run stops with status 1. A completed run writes " Normal
+// program puts that step's text into the message buffer (80 characters, or the whole text when
+// longer); when the step fails, the error file is written anew with the program's fatal line and
+// the buffer, the same two lines go to standard error, and the run stops with status 1. A completed run writes " Normal
 // termination" and an empty record there instead. An error file that cannot be written is
 // reported on standard error; at the end of a completed run that ends the run with status 1. The
 // error file replaces only the file that stood under its name when the run started or named it
@@ -37,14 +37,13 @@ class FatalPath {
   // open by then.
   FatalPath(std::string error_file, std::string program, std::optional<int> log = std::nullopt);
 
-  // The buffer: text cut or blank-filled to 80 characters.
+  // The buffer: the whole text, however long (a line names its files whole, and an answer and its
+  // question), blank-filled to 80 characters when shorter.
   void set_message(std::string_view text);
   // text followed at once by the leading part of name that fits into the 80 characters (cut
   // between characters: a UTF-8 letter is never split).
   void set_message(std::string_view text, std::string_view name);
-  // The buffer: the whole text, however long (a line that names an answer and its question).
-  void set_whole_message(std::string_view text);
-  // The buffer as it stands (80 characters).
+  // The buffer as it stands (at least 80 characters).
   const std::string& message() const { return buffer_; }
 
   // Writes the error file with the fatal line and the buffer (and both on standard error), then

@@ -50,25 +50,16 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
       name = ask_required_name("Log file name", "log", log_name_length);
     }
     if (!folder && !log_folder(name).empty()) return name;  // looked at where the log goes, once known
-    bool whole = false;
-    const std::string refusal = log_name_taken(name, start_text, unit, folder.value_or(""), whole);
+    const std::string refusal = log_name_taken(name, start_text, unit, folder.value_or(""));
     if (refusal.empty()) return name;
-    if (command) stop_at_log_refusal(fatal, refusal, whole);
+    if (command) fatal.stop(refusal);
     refuse_answer("Log file name", taken_answer(), refusal);
   }
 }
 
-std::string log_name_taken(const std::string& name, std::string_view start_text, int unit, const std::string& folder,
-                           bool& whole) {
+std::string log_name_taken(const std::string& name, std::string_view start_text, int unit, const std::string& folder) {
   const std::string busy = take_results_folder(folder, name);
-  whole = !busy.empty();
-  return whole ? busy : log_name_refusal(name, start_text, unit, folder);
-}
-
-void stop_at_log_refusal(FatalPath& fatal, const std::string& refusal, bool whole) {
-  if (whole) fatal.set_whole_message(refusal);
-  else fatal.set_message(refusal);
-  fatal.stop();
+  return !busy.empty() ? busy : log_name_refusal(name, start_text, unit, folder);
 }
 
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
@@ -96,7 +87,7 @@ int count_answer(CommandFile* command, FatalPath& fatal, const std::string& ques
 }
 
 void construct_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& message,
-                      int& first, int& last, int n) {
+                      const std::string& bodies, int& first, int& last, int n) {
   if (command) {
     command->read(first, last, message);
     if (first < 1 || first > last || last > n) command->refuse(message);
@@ -106,7 +97,7 @@ void construct_answer(CommandFile* command, FatalPath& fatal, const std::string&
   const std::string reason = " The first and the last must hold 1 <= first <= last <= " + std::to_string(n);
   for (;;) {
     const int earlier_first = first, earlier_last = last;
-    ASKINUM2(question, first, last);
+    ASKINUM2(question, first, last, bodies);
     if (first >= 1 && first <= last && last <= n) return;
     first = earlier_first;
     last = earlier_last;

@@ -36,13 +36,8 @@ std::string log_name_answer(CommandFile* command, FatalPath& fatal, std::string_
 
 // Why the run may not take the log name (taken in folder, the working folder when empty), "" when
 // it may: the run first holds the log's folder, where its results go (take_results_folder), then
-// looks at the logs and results there (log_name_refusal). whole: set when the refusal is that
-// another run holds the folder, a line that names the whole folder and goes whole into the error
-// file.
-std::string log_name_taken(const std::string& name, std::string_view start_text, int unit, const std::string& folder,
-                           bool& whole);
-// The fatal path of a refused log name in a command-file run.
-[[noreturn]] void stop_at_log_refusal(FatalPath& fatal, const std::string& refusal, bool whole);
+// looks at the logs and results there (log_name_refusal).
+std::string log_name_taken(const std::string& name, std::string_view start_text, int unit, const std::string& folder);
 
 // A count of 1..max of what (subunits, curves) for the question: a count outside is refused with
 // the free-form line "Number of <what> should not exceed" max (or "... should be at least" 1): on
@@ -52,12 +47,12 @@ std::string log_name_taken(const std::string& name, std::string_view start_text,
 int count_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& what,
                  int max);
 
-// The first and last of n bodies (subunits, residues) of a construct: a pair outside
-// 1 <= first <= last <= n is refused, on the console for the question by refuse_answer (the earlier
-// pair the default when asked again), from the command file by stopping the run at its record with
-// message (message too when it does not read).
+// The first and last of n bodies (what they are: "subunits", "residues") of a construct, read as
+// ASKINUM2 reads them: a pair outside 1 <= first <= last <= n is refused, on the console for the
+// question by refuse_answer (the earlier pair the default when asked again), from the command file
+// by stopping the run at its record with message (message too when it does not read).
 void construct_answer(CommandFile* command, FatalPath& fatal, const std::string& question, const std::string& message,
-                      int& first, int& last, int n);
+                      const std::string& bodies, int& first, int& last, int n);
 
 // The contacts conditions file asked on the console ("File name, contacts conditions, CR for
 // none", extension cnd, a name of at most length characters) until read takes the name or the

@@ -39,8 +39,7 @@ std::string RunDialogue::file_refused(const std::string& question, const std::st
                                       const std::string& reason_line, const char* extension, int length) {
   if (!interactive()) {
     rt::write_line(rt::output_unit, reason_line);
-    fatal_.set_whole_message(fatal_message);  // the line names its files whole, however long
-    fatal_.stop();
+    fatal_.stop(fatal_message);
   }
   refuse_answer(question, taken_answer(), reason_line);
   return ask_name(question, extension, length);

@@ -8,7 +8,6 @@
 
 #include "answers.hpp"
 #include "inttext.hpp"
-#include "lexer.hpp"
 #include "messages.hpp"
 #include "realtext.hpp"
 #include "stop.hpp"
@@ -156,18 +155,6 @@ QuestionName::~QuestionName() {
 
 namespace {
 
-// Numbers are read from the first 32 (whole) or 256 (real) characters of their text.
-constexpr std::size_t whole_number_length = 32;
-constexpr std::size_t real_number_length = real_text_length;
-std::string longer_than(std::size_t read_length) {
-  return " Longer than the " + std::to_string(read_length) + " characters a number is read from";
-}
-
-// The reason of a whole number refused with status.
-const char* whole_number_reason(int status) {
-  return status == -2 ? " Too large for a whole number" : " Not a whole number";
-}
-
 // The answer to judge: the whole answer typed (the reader cut it to the length of its text), or the
 // default's text for an empty answer; "" when the answer repeats the default (same text, blanks
 // around it aside), which keeps the value as it is.
@@ -176,43 +163,32 @@ std::string judged_answer(std::string_view default_text) {
   return answer == rt::trim(default_text) ? std::string() : answer;
 }
 
-// Asks with default_text until the answer is the default or converts (status >= 0) into value;
-// convert reads the answer's first read_length characters into its second argument and gives the
-// status, the status gives the refusal's reason. An answer that converts but goes on after the
-// read_length characters is refused, not cut.
-template <typename Value, typename Convert, typename Reason>
-void ask_number(std::string_view QUESTION, std::string_view default_text, std::size_t read_length, Value& value,
-                Convert convert, Reason reason) {
+// Asks with default_text until the answer is the default or read (whole_number_answer or
+// real_number_answer) takes it into value; reason gives the refusal's reason.
+template <typename Value, typename Read, typename Reason>
+void ask_number(std::string_view QUESTION, std::string_view default_text, Value& value, Read read, Reason reason) {
   for (;;) {
     std::string answer = rt::blank_text(number_text_length);
     ASKANS(QUESTION, default_text, answer);
     answer = judged_answer(default_text);
     if (answer.empty()) return;
-    int L = 0;
-    R02RMCH(answer, ",;", -4, L);
-    answer.resize(static_cast<std::size_t>(R02LEN(answer)));
-    Value read{};
-    const int status = convert(answer, read);
-    if (status >= 0 && answer.size() <= read_length) {
-      value = read;
-      return;
-    }
-    const std::string why = status >= 0 ? longer_than(read_length) : std::string(reason(status));
-    refuse_answer(QUESTION, taken_answer(), reason_naming(why, taken_answer()));
+    const NumberRefusal refusal = read(answer, value);
+    if (refusal == NumberRefusal::none) return;
+    refuse_answer(QUESTION, taken_answer(), reason_naming(reason(refusal), taken_answer()));
   }
+}
+
+// The reason line of a range answer with a word that is no number: what to give instead.
+std::string range_answer_reason(std::string_view answer, std::string_view WHAT) {
+  const std::string what = WHAT.empty() ? std::string() : " " + std::string(WHAT);
+  return reason_naming(" ASKINUM2 -E- Please repeat the load", answer) + "; give the first and the last" + what +
+         " as two whole numbers, such as \"1 3\"";
 }
 
 }  // namespace
 
 void ASKINUM(std::string_view QUESTION, int& I) {
-  ask_number(
-      QUESTION, integer_text(I), whole_number_length, I,
-      [](std::string_view answer, int& value) {
-        int status = 0;
-        value = whole_number(answer, status);
-        return status;
-      },
-      whole_number_reason);
+  ask_number(QUESTION, integer_text(I), I, whole_number_answer, whole_number_reason);
 }
 
 void ASKDNUM(std::string_view QUESTION, double& X) {
@@ -220,17 +196,10 @@ void ASKDNUM(std::string_view QUESTION, double& X) {
   int L = 0, status = 0;
   constexpr int double_precision = 2;
   R02R2C1(X, default_text, 1, 3, L, double_precision, 1, status);
-  ask_number(
-      QUESTION, default_text, real_number_length, X,
-      [](std::string_view answer, double& value) {
-        int status = 0;
-        value = R02C2R1(answer, status);
-        return status;
-      },
-      [](int) { return " Not a number, or too large for one"; });
+  ask_number(QUESTION, default_text, X, real_number_answer, real_number_reason);
 }
 
-void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
+void ASKINUM2(std::string_view QUESTION, int& I1, int& I2, std::string_view WHAT) {
   std::string default_text = rt::blank_text(pair_text_length);
   const std::string first = integer_text(I1), second = integer_text(I2);
   const std::size_t l1 = static_cast<std::size_t>(R02LEN(first)), l2 = static_cast<std::size_t>(R02LEN(second));
@@ -242,32 +211,15 @@ void ASKINUM2(std::string_view QUESTION, int& I1, int& I2) {
     ASKANS(QUESTION, default_text, answer);
     answer = judged_answer(default_text);
     if (answer.empty()) return;
-    int save[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-    bool converted = true;
-    // The values change only once the whole answer has converted.
-    int values[2] = {I1, I2};
-    for (int& value : values) {
-      std::string word = rt::blank_text(answer.size());
-      int LW = 0, ierr = 0;
-      R02TNW(answer, -1, " ,;", word, LW, save, ierr);
-      if (ierr < 0 && ierr != -2) break;
-      if (LW > 0) {
-        int status = 0;
-        const int v = whole_number(word, status);
-        if (status < 0 || static_cast<std::size_t>(LW) > whole_number_length) {
-          converted = false;
-          break;
-        }
-        value = v;
-      }
-      if (ierr == 1 || ierr == 3) break;
-    }
-    if (converted) {
-      I1 = values[0];
-      I2 = values[1];
-      return;
-    }
-    refuse_answer(QUESTION, taken_answer(), reason_naming(" ASKINUM2 -E- Please repeat the load", taken_answer()));
+    // The values change only once the whole answer is taken.
+    const PairAnswer pair = whole_pair_answer(answer, I1, I2);
+    if (pair.refusal == NumberRefusal::none) return;
+    // A word that is no number at all (a range typed as 1-3 or 1 to 3) is told what to give; a
+    // number that is not whole is refused as at the other whole-number questions.
+    refuse_answer(QUESTION, taken_answer(),
+                  pair.refusal == NumberRefusal::not_a_number
+                      ? range_answer_reason(taken_answer(), WHAT)
+                      : reason_naming(whole_number_reason(pair.refusal), pair.refused));
   }
 }
 

@@ -114,16 +114,19 @@ class QuestionName {
 };
 
 // Asks for an integer with I as the default; I is kept when the answer is empty or repeats the
-// default. Trailing commas and semicolons are dropped (a lone comma reads 0); an answer that is
-// not a whole number (whole_number: a fraction such as 2.5 is refused, 3.0 is 3) is refused. The
-// whole answer counts: one longer than the 32 characters a whole number is read from is refused.
+// default. The answer is read by whole_number_answer, the rule of command files too: commas and
+// semicolons after it dropped (a lone comma reads 0), a fraction such as 2.5 refused (3.0 is 3),
+// an answer longer than the 32 characters a whole number is read from refused.
 void ASKINUM(std::string_view QUESTION, int& I);
-// Asks for two integers (default "I1,I2" in 25 columns); words at blanks, commas and semicolons,
-// a missing word keeping its value. A word that is not a whole number as ASKINUM takes it refuses
-// the answer (" ASKINUM2 -E- Please repeat the load" naming it); both values stay as they were.
-void ASKINUM2(std::string_view QUESTION, int& I1, int& I2);
-// As ASKINUM for a real (256 characters read), the default shown with four significant digits. A
-// number too large for a double is refused.
+// Asks for two integers, the first and the last of a range of WHAT ("subunits"), default "I1,I2"
+// in 25 columns; read by whole_pair_answer (words at blanks, tabs, commas and semicolons, a missing
+// word keeping its value); both values stay as they were when a word is refused. A word that is no
+// number (a range typed as 1-3, 1..3 or 1 to 3) is refused with " ASKINUM2 -E- Please repeat the
+// load" naming the answer, then what to give: the first and the last WHAT as two whole numbers;
+// a word with a fraction, too large or too long, with the reason of ASKINUM naming the word.
+void ASKINUM2(std::string_view QUESTION, int& I1, int& I2, std::string_view WHAT = "");
+// As ASKINUM for a real (real_number_answer: 256 characters read), the default shown with four
+// significant digits. A number too large for a double is refused.
 void ASKDNUM(std::string_view QUESTION, double& X);
 
 // pre_trelk's earlier dialogue, for the rest of the process: an answer line whose first character

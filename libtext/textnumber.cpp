@@ -3,11 +3,13 @@
 // and every kind of malformed text has its own status.
 #include "textnumber.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "lexer.hpp"
 #include "machine.hpp"
 #include "messages.hpp"
 #include "realtext.hpp"
@@ -214,6 +216,96 @@ int whole_number(std::string_view STR, int& IERR) {
   if (!fraction || IERR < 0) return value;
   IERR = -5;
   return 0;
+}
+
+namespace {
+
+// The answer without the commas and semicolons after it.
+std::string without_trailing_separators(std::string_view answer) {
+  std::string text(answer);
+  int L = 0;
+  R02RMCH(text, ",;", -4, L);
+  text.resize(static_cast<std::size_t>(R02LEN(text)));
+  return text;
+}
+
+NumberRefusal whole_number_refusal(int status) {
+  if (status >= 0) return NumberRefusal::none;
+  if (status == -2) return NumberRefusal::too_large;
+  // -4: real syntax below 1 (0.5), -5: a fraction (2.5).
+  if (status == -4 || status == -5) return NumberRefusal::fraction;
+  return NumberRefusal::not_a_number;
+}
+
+std::string longer_than(std::size_t read_length) {
+  return " Longer than the " + std::to_string(read_length) + " characters a number is read from";
+}
+
+}  // namespace
+
+NumberRefusal whole_number_answer(std::string_view answer, int& value) {
+  const std::string text = without_trailing_separators(answer);
+  int status = 0;
+  const int read = whole_number(text, status);
+  NumberRefusal refusal = whole_number_refusal(status);
+  if (refusal == NumberRefusal::none && text.size() > whole_answer_length) refusal = NumberRefusal::too_long;
+  if (refusal == NumberRefusal::none) value = read;
+  return refusal;
+}
+
+NumberRefusal real_number_answer(std::string_view answer, double& value) {
+  const std::string text = without_trailing_separators(answer);
+  int status = 0;
+  const double read = R02C2R1(text, status);
+  if (status < 0) return NumberRefusal::not_a_number;  // a number too large for a double too
+  if (text.size() > real_text_length) return NumberRefusal::too_long;
+  value = read;
+  return NumberRefusal::none;
+}
+
+std::string whole_number_reason(NumberRefusal refusal) {
+  switch (refusal) {
+    case NumberRefusal::none: return "";
+    case NumberRefusal::too_large: return " Too large for a whole number";
+    case NumberRefusal::too_long: return longer_than(whole_answer_length);
+    default: return " Not a whole number";
+  }
+}
+
+std::string real_number_reason(NumberRefusal refusal) {
+  switch (refusal) {
+    case NumberRefusal::none: return "";
+    case NumberRefusal::too_long: return longer_than(real_text_length);
+    default: return " Not a number, or too large for one";
+  }
+}
+
+PairAnswer whole_pair_answer(std::string_view answer, int& first, int& last) {
+  PairAnswer pair;
+  int position[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+  int values[2] = {first, last};
+  bool given[2] = {false, false};
+  for (int k = 0; k < 2; ++k) {
+    std::string word = rt::blank_text(answer.size());
+    int LW = 0, ierr = 0;
+    R02TNW(answer, -1, " \t,;", word, LW, position, ierr);
+    if (ierr < 0 && ierr != -2) break;
+    if (LW > 0) {
+      word.resize(std::min(static_cast<std::size_t>(LW), word.size()));
+      pair.refusal = whole_number_answer(word, values[k]);
+      if (pair.refusal != NumberRefusal::none) {
+        pair.refused = word;
+        return pair;
+      }
+      given[k] = true;
+    }
+    if (ierr == 1 || ierr == 3) break;
+  }
+  first = values[0];
+  last = values[1];
+  pair.first_given = given[0];
+  pair.last_given = given[1];
+  return pair;
 }
 
 double A01DINT(double X, int& IERR) {

@@ -1,9 +1,11 @@
 // Numbers read from text: a double, an integer, one digit, and the integral part of a double with
 // a check that it is still exact. Every space character inside the text is ignored; malformed
 // input gets its own status and, on a verbose request (IERR below -9 on entry), its own message.
+// Also the numbers of answers, one rule for the console questions and the command files.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The characters of its text that R02C2R1 reads: a longer text is cut.
@@ -26,6 +28,37 @@ int R02C2I1(std::string_view STR, int& IERR);
 // The integer that STR holds as R02C2I1 reads it (3, +3, 03, 3., 3.0 and 3e0 are 3), except that a
 // number with a fraction (2.5, 1.9) is refused with IERR = -5 and the value 0. No message.
 int whole_number(std::string_view STR, int& IERR);
+
+// Numbers given as answers, typed at a console question or standing on a command-file record:
+// the one rule of both. The answer comes without the blanks and tabs around it. Commas and
+// semicolons after the number are dropped ("3," and "3;" are 3, a lone "," is empty and reads 0),
+// blanks inside it are dropped (as the readers above drop them); a comma or semicolon inside a
+// number makes it no number ("2,5" is refused, never read as 2). A whole number is read as
+// whole_number reads it ("3.", "3.0" and "3e0" are 3, "2.5" is refused), from at most
+// whole_answer_length characters; a real as R02C2R1 reads it, from at most real_text_length
+// characters: a longer answer is refused, never cut. The value is set only when the answer is
+// taken.
+inline constexpr std::size_t whole_answer_length = 32;
+enum class NumberRefusal { none, not_a_number, fraction, too_large, too_long };
+NumberRefusal whole_number_answer(std::string_view answer, int& value);
+NumberRefusal real_number_answer(std::string_view answer, double& value);
+// The reason a question gives for a refused whole number or real (" Not a whole number", " Too
+// large for a whole number", " Not a number, or too large for one", " Longer than the 32 characters
+// a number is read from"); "" for none.
+std::string whole_number_reason(NumberRefusal refusal);
+std::string real_number_reason(NumberRefusal refusal);
+
+// The first and the last of a range given as one answer: words parted by blanks, commas and
+// semicolons, each a whole number as whole_number_answer reads it; an empty word (",2") gives no
+// value, and words after the second are ignored ("1,2,3" is 1, 2). first and last are set for the
+// words given, and only when every word is taken.
+struct PairAnswer {
+  NumberRefusal refusal = NumberRefusal::none;
+  std::string refused;          // the word refused
+  bool first_given = false;     // a word gave the first
+  bool last_given = false;      // a word gave the last
+};
+PairAnswer whole_pair_answer(std::string_view answer, int& first, int& last);
 
 // The integral part of X, nudged up by a few units of the last place against representation
 // error. IERR 0, or -1 when X is too large for the double to resolve units (the result is then X

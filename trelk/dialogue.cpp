@@ -137,7 +137,8 @@ void Dialogue::construct(int i) {
   const int n = state_.ca.n;
   int first = 1, last = n;
   cmdfile::construct_answer(command_, fatal_, "Input first & last residues in " + ordinals()[i - 1] + " construct",
-                            "Error reading first & last residues in " + ordinals()[i - 1] + " costruct", first, last, n);
+                            "Error reading first & last residues in " + ordinals()[i - 1] + " costruct", "residues", first,
+                            last, n);
   curve.first_residue = first;
   curve.last_residue = last;
   OUTINUM2(log_unit, ordinals()[i - 1] + " costruct, the first and the last residues", first, last, "   and ");

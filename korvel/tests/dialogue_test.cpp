@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -130,6 +132,11 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
       {"x.log\n2\n1\n0 2\n", construct, "4: \"0 2\""},
       {"x.log\n2\n1\n1 3\n", construct, "4: \"1 3\""},
       {"x.log\n2\n1\none\n", construct, "4: \"one\""},
+      {"x.log\n2\n1\n1-2\n", construct, "4: \"1-2\""},
+      {"x.log\n2\n1\n1..2\n", construct, "4: \"1..2\""},
+      {"x.log\n2\n1\n1 to 2\n", construct, "4: \"1 to 2\""},
+      {"x.log\n2\n1\n1 1.5\n", construct, "4: \"1 1.5\""},
+      {"x.log\n2\n1\n1\n", construct, "4: \"1\""},
       {"x.log\n1\n1\n1 1\n0\n", units, "5: \"0\""},
       {"x.log\n1\n1\n1 1\n22\n", units, "5: \"22\""},
       {"x.log\n1\n1\n1 1\n2.5\n", units, "5: \"2.5\""},
@@ -164,6 +171,92 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
     EXPECT_EQ(r.error_file(), fatal_file(message)) << c.text;
     EXPECT_TRUE(error_output.err.str().ends_with(fatal_file(message))) << c.text << error_output.err.str();
     EXPECT_TRUE(r.screen.ends_with(message + "\n")) << c.text << r.screen;
+  }
+}
+
+// Every number record is read as the console reads that number, from the record up to its first
+// blank or tab: a comma or semicolon after the number is dropped, a decimal comma makes it no number
+// (fatal, naming the line and the record, never read as its whole part), a whole number (the counts,
+// the angular-unit code) may be written as a real without a fraction and is refused with one.
+TEST(CommandFileDialogue, NumberRecordsAreReadAsTheConsoleReadsThem) {
+  // One subunit, one curve: the records of each kind, in order.
+  const std::vector<std::string> base = {"x.log", "1", "1", "1 1", "1", "1.0", "0", "0", "0",
+                                         "0",     "0", "0", "N", "5",   "20"};
+  struct Kind {
+    int line;
+    std::string message;  // the step's text, before " run.cmd, line N: ..."
+    std::string number;   // a value the kind takes
+    std::string decimal_comma;
+    bool whole;
+    std::function<double(const RunState&)> value;
+  };
+  const auto degrees = [](double radians) { return radians / degrees_to_radians; };
+  const Kind kinds[] = {
+      {2, " Error reading number of subunits in command file", "1", "1,5", true,
+       [](const RunState& s) { return static_cast<double>(s.subunits.size()); }},
+      {3, " Error reading number of curves in command file", "1", "1,5", true,
+       [](const RunState& s) { return static_cast<double>(s.curves.size()); }},
+      {5, " Error reading angular units in command file", "2", "2,5", true,
+       [](const RunState& s) { return static_cast<double>(s.curves[0].angular_units); }},
+      {6, " Error reading fitting range in command file", "0.5", "0,5", false,
+       [](const RunState& s) { return s.curves[0].fitting_range; }},
+      {7, " Error reading Alpha in command file", "30", "30,5", false,
+       [&](const RunState& s) { return degrees(s.subunits[0].orientation[0]); }},
+      {8, " Error reading Beta in command file", "-45", "-45,5", false,
+       [&](const RunState& s) { return degrees(s.subunits[0].orientation[1]); }},
+      {9, " Error reading Gamma in command file", "0.5", "0,5", false,
+       [&](const RunState& s) { return degrees(s.subunits[0].orientation[2]); }},
+      {10, " Error reading X in command file", "-17.5", "-17,5", false,
+       [](const RunState& s) { return s.subunits[0].position[0]; }},
+      {11, " Error reading Y in command file", "3", "3,25", false,
+       [](const RunState& s) { return s.subunits[0].position[1]; }},
+      {12, " Error reading Z in command file", "0.25", "0,25", false,
+       [](const RunState& s) { return s.subunits[0].position[2]; }},
+      {14, "Error reading spatial step in command file", "4", "4,5", false,
+       [](const RunState& s) { return s.subunits[0].spatial_step; }},
+      {15, "Error reading angular step in command file", "15", "15,5", false,
+       [&](const RunState& s) { return degrees(s.subunits[0].angular_step); }},
+  };
+  for (const Kind& kind : kinds) {
+    const double number = std::stod(kind.number);
+    // Taken as the number: a comma or semicolon after it, the rest after a blank or a tab; a whole
+    // number also with a point, zeros after it or an exponent.
+    std::vector<std::string> taken = {kind.number, kind.number + ",", kind.number + ";", kind.number + ",;",
+                                      kind.number + " 7", kind.number + "\t7", " " + kind.number + ", the rest"};
+    std::vector<std::string> refused = {kind.decimal_comma, kind.number + ";5", "/", ","};
+    if (kind.whole) {
+      taken.insert(taken.end(), {kind.number + ".", kind.number + ".0", kind.number + "e0", kind.number + ".; x"});
+      refused.insert(refused.end(), {kind.number + ".5", kind.number + "5e-1"});
+    } else {
+      taken.insert(taken.end(), {kind.number + "e0", kind.number + "e0,"});
+    }
+    for (const bool take : {true, false}) {
+      for (const std::string& record : take ? taken : refused) {
+        std::vector<std::string> records = base;
+        records[kind.line - 1] = record;
+        std::string text;
+        for (const std::string& r : records) text += r + "\n";
+        CommandRun r;
+        ErrorOutput error_output;
+        if (take) {
+          ASSERT_EQ(r.run(text), 0) << record << " " << r.error_file();
+          EXPECT_DOUBLE_EQ(kind.value(r.state), number) << kind.message << ": " << record;
+          continue;
+        }
+        // A lone comma reads 0, which no count, code, range or step of this base takes, and which
+        // moves an angle or a shift: refused or taken as 0, never as the value before.
+        if (record == ",") {
+          if (r.run(text) == 0) {
+            EXPECT_EQ(kind.value(r.state), 0.0) << kind.message;
+          }
+          continue;
+        }
+        ASSERT_EQ(r.run(text), 1) << record;
+        const std::string message =
+            kind.message + " run.cmd, line " + std::to_string(kind.line) + ": \"" + record + "\"";
+        EXPECT_EQ(r.error_file(), fatal_file(message)) << record;
+      }
+    }
   }
 }
 

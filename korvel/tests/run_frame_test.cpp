@@ -203,6 +203,7 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string mode = listed("User, Expert", "x"), symbol = listed(symmetry_forms, "P2x");
   const std::string spaced = listed(symmetry_forms, "P 2"), shape = listed("Prolate, Oblate, Unknown", "Q");
   const std::string direction = listed("Along, Across, Unknown", "x");
+  const std::string give = "; give the first and the last subunits as two whole numbers, such as \"1 3\"";
   // A description that the model's REMARK line would cut, and log names longer than their text.
   const std::string description = "A lysozyme dimer, refined against two curves of con";
   const std::string remark = " Longer than the 50 characters the model's REMARK line holds (a letter outside ASCII "
@@ -231,7 +232,13 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, subunits + "3\nP1\n7\n2\n", "7", "Input total number of scattering curves",
        " Number of curves should not exceed 6: \"7\"", false},
       {{}, subunits + "3\nP1\n2\n2 x\n1 3\n", "2 x", "Input first & last subunits in 1-st construct",
-       " ASKINUM2 -E- Please repeat the load: \"2 x\"", false},
+       " ASKINUM2 -E- Please repeat the load: \"2 x\"" + give, false},
+      {{}, subunits + "3\nP1\n2\n1 - 3\n1 3\n", "1 - 3", "Input first & last subunits in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1 - 3\"" + give, false},
+      {{}, subunits + "3\nP1\n2\n1..3\n1 3\n", "1..3", "Input first & last subunits in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1..3\"" + give, false},
+      {{}, subunits + "3\nP1\n2\n1 2.5\n1 3\n", "1 2.5", "Input first & last subunits in 1-st construct",
+       " Not a whole number: \"2.5\"", false},
       {{}, subunits + "3\nP1\n2\n3,1\n", "3,1", "Input first & last subunits in 1-st construct",
        " The first and the last must hold 1 <= first <= last <= 3: \"3,1\"", false},
       {{}, curve1 + "none.dat\ncomplex.dat\n", "none.dat", "Enter file name, 1-st experimental data",
@@ -507,7 +514,18 @@ TEST_F(RunFrame, RefusedIntegersKeepTheEarlierDefault) {
        " Input first & last subunits in 1-st construct <            1,           3 >: "},
       {"u\ncomplex\n\n3\nP1\n1\n2 x\n\n",
        " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
-       "load: \"2 x\"\n"
+       "load: \"2 x\"; give the first and the last subunits as two whole numbers, such as \"1 3\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n1-3\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
+       "load: \"1-3\"; give the first and the last subunits as two whole numbers, such as \"1 3\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n1 to 3\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  ASKINUM2 -E- Please repeat the "
+       "load: \"1 to 3\"; give the first and the last subunits as two whole numbers, such as \"1 3\"\n"
+       " Input first & last subunits in 1-st construct <            1,           3 >: "},
+      {"u\ncomplex\n\n3\nP1\n1\n1 2.5\n\n",
+       " Input first & last subunits in 1-st construct <            1,           3 >:  Not a whole number: \"2.5\"\n"
        " Input first & last subunits in 1-st construct <            1,           3 >: "},
   };
   for (const auto& [typed, shown] : cases) {
@@ -821,8 +839,8 @@ TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     EXPECT_EQ(run({"complex.cmd"}, screen), 1) << pipe;
     const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
     EXPECT_NE(screen.find(message), std::string::npos) << screen;
-    EXPECT_EQ(contents("korvel.err"),
-              "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+    // The line names the file and the folder whole, however long the folder's path.
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
     EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << pipe;
     EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
     for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})
@@ -1154,9 +1172,9 @@ TEST_F(RunFrame, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
   std::ofstream("run.cmd") << command.substr(0, command.find("complex.dat")) << "comple-1.fit"
                            << command.substr(command.find("complex.dat") + 11);
   EXPECT_EQ(run({"run.cmd"}, screen), 1);
-  // The error file holds the first 80 characters of the message.
+  // The error file holds the whole message.
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
-                          "  Result file comple-1.fit would replace input file comple-1.fit: change the log\n");
+                          "  Result file comple-1.fit would replace input file comple-1.fit: change the log name\n");
 }
 
 // A log that another run is writing (a second process holds the log's lock) is refused: fatal from
@@ -1307,4 +1325,86 @@ TEST_F(RunFrame, ThePdbFileIsTheOneTheAlmsTitleNames) {
   EXPECT_EQ(run({}, screen, typed), 1);
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
                                     "  Refused answer \"lost.alm\" at the question: Amplitudes, 2-nd subunit\n");
+}
+
+namespace {
+
+// The bundled command file with some of its records (numbered from 1) replaced, as run.cmd.
+void write_edited_command_file(const std::map<int, std::string>& records) {
+  std::istringstream bundled(contents("complex.cmd"));
+  std::ofstream edited("run.cmd");
+  int n = 0;
+  for (std::string line; std::getline(bundled, line);) {
+    const auto replaced = records.find(++n);
+    edited << (replaced == records.end() ? line : replaced->second) << '\n';
+  }
+}
+
+}  // namespace
+
+// A number record is read as the console reads that number. A decimal comma ends the run naming the
+// command file, the line and the record, whatever kind of number the record holds, and is never
+// read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
+// 2., 2.0 or with a semicolon after it is taken (the run then stops at the unusable record after it,
+// having logged the code).
+TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
+  struct Case {
+    int line;
+    const char* record;
+    std::string message;  // the step's text, before " in command file run.cmd, line ..."
+  };
+  const Case refused[] = {
+      {2, "3,5", " Error reading number of subunits"}, {3, "2,5", " Error reading number of curves"},
+      {6, "2,5", " Error reading angular units"},      {7, "0,5", " Error reading fitting range"},
+      {13, "0,5", " Error reading Alpha"},             {14, "0,5", " Error reading Beta"},
+      {15, "0,5", " Error reading Gamma"},             {16, "-17,5", " Error reading X"},
+      {17, "0,5", " Error reading Y"},                 {18, "0,5", " Error reading Z"},
+      {28, "4,5", "Error reading spatial step"},       {29, "15,5", "Error reading angular step"},
+      {6, "2.5", " Error reading angular units"},      {2, "2.5", " Error reading number of subunits"},
+      {4, "1-3", "Error reading first & last subunits in 1-st construct"},
+      {4, "1 2.5", "Error reading first & last subunits in 1-st construct"},
+  };
+  for (const Case& c : refused) {
+    write_edited_command_file({{c.line, c.record}});
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << c.line << ": " << c.record;
+    const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
+                             c.record + "\"";
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + line + "\n") << c.record;
+    EXPECT_FALSE(fs::exists("comple.pdb")) << c.record;
+  }
+  for (const char* code : {"2.", "2.0", "2;", "2,", "2e0"}) {
+    write_edited_command_file({{6, code}, {7, "x"}});
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << code;
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
+                                      "  Error reading fitting range in command file run.cmd, line 7: \"x\"\n")
+        << code;
+    const std::string log = contents("complex.log");
+    EXPECT_NE(log.find(" Angular units code ..................................... : 2\n"
+                       " Angular units multiplied by ............................ : 0.1000\n"),
+              std::string::npos)
+        << code << "\n" << log;
+  }
+}
+
+// A fatal line names its file whole: a data file name of 30 characters (the longest a command file
+// may give) in CJK letters, in letters of two bytes or in ASCII goes whole into korvel.err and onto
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
+  const auto repeated = [](const std::string& letter) {
+    std::string name;
+    for (int k = 0; k < 26; ++k) name += letter;
+    return name + ".dat";
+  };
+  for (const std::string& name : {repeated("\xE6\xBC\xA2"), repeated("\xC3\xA9"), repeated("d")}) {
+    write_edited_command_file({{5, name}});
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run({"run.cmd"}, screen), 1) << name;
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    EXPECT_EQ(contents("korvel.err"), expected);
+    EXPECT_TRUE(standard_error.text().ends_with(expected)) << standard_error.text();
+    EXPECT_TRUE(rt::is_valid_utf8(contents("korvel.err"))) << name;
+  }
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -76,8 +77,16 @@ TEST(FatalPath, MessageBuffer) {
   EXPECT_EQ(fatal.message(), std::string(80, ' '));
   fatal.set_message("Different angular axes");
   EXPECT_EQ(fatal.message(), "Different angular axes" + std::string(58, ' '));
+  // A longer text stays whole: a line names its files whole, never cut inside a letter. A short one
+  // is blank-filled to 80 characters, a UTF-8 letter counting one.
   fatal.set_message(std::string(90, 'x'));
-  EXPECT_EQ(fatal.message(), std::string(80, 'x'));
+  EXPECT_EQ(fatal.message(), std::string(90, 'x'));
+  std::string cjk;
+  for (int k = 0; k < 26; ++k) cjk += "\xE6\xBC\xA2";
+  fatal.set_message(" Error opening data file " + cjk + ".dat");
+  EXPECT_EQ(fatal.message(), " Error opening data file " + cjk + ".dat" + std::string(25, ' '));
+  fatal.set_message(std::string(79, 't') + cjk);
+  EXPECT_EQ(fatal.message(), std::string(79, 't') + cjk);
   // The name part is what fits: 32 characters after this 48-character text.
   const std::string text = " Error reading output file name in command file ";
   ASSERT_EQ(text.size(), 48u);
@@ -270,7 +279,7 @@ TEST(CommandFile, ReadsRecordByRecord) {
       "  2  ! two subunits\n"
       "1,3 extra words\n"
       "3.5 4.5\n"
-      "/\n"
+      "-2.5e1; minus twenty-five\n"
       "yes\n"
       "abcdefghijklmnopqrstuvwxyz0123456789\n");
   CommandFile file(fatal);
@@ -287,11 +296,49 @@ TEST(CommandFile, ReadsRecordByRecord) {
   double x = 0.0;
   file.read(x, "alpha");
   EXPECT_EQ(x, 3.5);
-  x = 7.0;
-  file.read(x, "beta");  // "/" leaves the value
-  EXPECT_EQ(x, 7.0);
+  file.read(x, "beta");
+  EXPECT_EQ(x, -25.0);
   EXPECT_EQ(file.read_choice([](std::string_view a) { return first_letter_choice(a, "NY"); }, "fixed"), 1);
   EXPECT_EQ(file.read_name(36, "alms"), "abcdefghijklmnopqrstuvwxyz0123456789");
+  file.close();
+}
+
+// A number record is read as the console reads that number, from the record up to its first blank
+// or tab: a comma or semicolon after it is dropped, a whole number may be written as a real without
+// a fraction; a range's two numbers are read as the console reads them.
+TEST(CommandFile, NumbersAreReadAsTheConsoleReadsThem) {
+  const std::pair<const char*, int> wholes[] = {{"2", 2},   {"2,", 2},     {"2;", 2},     {"2.", 2},
+                                                {"2.0", 2}, {"3e0", 3},    {"+3", 3},     {"2 7", 2},
+                                                {"2\t7", 2}, {"  2, x", 2}, {"2;; 5", 2}, {",", 0}};
+  const std::pair<const char*, double> reals[] = {{"0.5", 0.5},  {"0.5,", 0.5}, {"-17.5;", -17.5}, {"1e1", 10.0},
+                                                  {"2.5 7", 2.5}, {"15.", 15.0}, {"1.5-3", 1.5e-3}, {",", 0.0}};
+  const std::tuple<const char*, int, int> ranges[] = {{"1 3", 1, 3},   {"1,3", 1, 3},      {"1;3", 1, 3},
+                                                      {"1\t3", 1, 3},  {" 2, 3 ", 2, 3},   {"1.0 3e0", 1, 3},
+                                                      {"1,2,3", 1, 2}, {"1 3 extra", 1, 3}};
+  std::string text;
+  for (const auto& [record, value] : wholes) text += record + std::string("\n");
+  for (const auto& [record, value] : reals) text += record + std::string("\n");
+  for (const auto& [record, first, last] : ranges) text += record + std::string("\n");
+  Folder folder;
+  FatalPath fatal(folder.file("korvel.err"), "KorVel");
+  CommandFile file(fatal);
+  file.open(folder.write("run.cmd", text));
+  for (const auto& [record, value] : wholes) {
+    int i = -1;
+    file.read(i, "whole");
+    EXPECT_EQ(i, value) << record;
+  }
+  for (const auto& [record, value] : reals) {
+    double x = -1.0;
+    file.read(x, "real");
+    EXPECT_DOUBLE_EQ(x, value) << record;
+  }
+  for (const auto& [record, first, last] : ranges) {
+    int i = -1, j = -1;
+    file.read(i, j, "range");
+    EXPECT_EQ(i, first) << record;
+    EXPECT_EQ(j, last) << record;
+  }
   file.close();
 }
 
@@ -337,6 +384,19 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
        " Control character in command file run.cmd, line 2: \"\\x01\""},
       {std::string("2\0x\n", 4), [&](CommandFile& f) { f.read(i, step); },
        " Control character in command file run.cmd, line 1: \"2\\0x\""},
+      // A number is read as the console reads it: a decimal comma is no number, a whole number has
+      // no fraction, a value is never left empty, and a range needs both its numbers.
+      {"2,5\n", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: \"2,5\""},
+      {" 0,5 \n", [&](CommandFile& f) { f.read(x, " Error reading Alpha in command file"); },
+       " Error reading Alpha in command file run.cmd, line 1: \" 0,5 \""},
+      {"-17,5\n", [&](CommandFile& f) { f.read(x, " Error reading X in command file"); },
+       " Error reading X in command file run.cmd, line 1: \"-17,5\""},
+      {"2.5 subunits\n", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: \"2.5 subunits\""},
+      {"/\n", [&](CommandFile& f) { f.read(x, " Error reading Beta in command file"); },
+       " Error reading Beta in command file run.cmd, line 1: \"/\""},
+      {"1 2.5\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1 2.5\""},
+      {"1-3\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1-3\""},
+      {",3\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \",3\""},
   };
   for (const auto& c : cases) {
     folder.write("run.cmd", c.records);

@@ -78,12 +78,14 @@ TEST(AngularUnitsAnswer, OnTheConsoleOnlyTheFourCodesAreTaken) {
   }
 }
 
-// A command-file record is a number read free-form, the rest of the record ignored as for every
-// number; a code other than the four ends the run with the read's message naming the record, which
-// the log ends with too.
+// A command-file record is a number read as the console reads it ("2.", "2.0", "2," and "2;" are 2,
+// "2,5" is no number), the rest of the record after a blank ignored as for every number; a code other
+// than the four ends the run with the read's message naming the record, which the log ends with too.
 TEST(AngularUnitsAnswer, FromTheCommandFileACodeOutsideTheFourIsFatal) {
-  const std::pair<const char*, int> cases[] = {{"2\n", 2}, {"4 nm\n", 4}, {"2 7\n", 2}, {"22\n", 0}, {"0\n", 0},
-                                               {"-5\n", 0}, {"2.5\n", 0}, {"x\n", 0}};
+  const std::pair<const char*, int> cases[] = {
+      {"2\n", 2},   {"4 nm\n", 4},  {"2 7\n", 2},   {"22\n", 0},  {"0\n", 0},    {"-5\n", 0},  {"2.5\n", 0},
+      {"x\n", 0},   {"2.\n", 2},    {"2.0\n", 2},   {"3e0\n", 3}, {"2,\n", 2},   {"2;\n", 2},  {"2,5\n", 0},
+      {"2;5\n", 0}, {"1,5\n", 0},   {"2.5e0\n", 0}, {"/\n", 0},   {",\n", 0}};
   for (const auto& [record, taken] : cases) {
     int code = -1;
     const int status = answer_code(record, "", code);

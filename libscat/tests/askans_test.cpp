@@ -178,6 +178,47 @@ TEST(ASKINUM2, AnswersAndRefusals) {
   }
 }
 
+// A refused range says why: a word that is no number (a range typed with a dash, two dots or
+// "to") is told what to give, the first and the last as two whole numbers; a number that is not
+// whole gets the reason of the other whole-number questions, naming that number. A tab parts the
+// two numbers as a blank does.
+TEST(ASKINUM2, ARefusedRangeSaysWhatToGive) {
+  const std::string give = "; give the first and the last subunits as two whole numbers, such as \"1 3\"";
+  struct Case {
+    const char* typed;
+    std::string reason;  // "" when taken
+    int i1, i2;
+  } const cases[] = {
+      {"1-3", " ASKINUM2 -E- Please repeat the load: \"1-3\"" + give, 3, 4},
+      {"1 - 3", " ASKINUM2 -E- Please repeat the load: \"1 - 3\"" + give, 3, 4},
+      {"1..3", " ASKINUM2 -E- Please repeat the load: \"1..3\"" + give, 3, 4},
+      {"1 to 3", " ASKINUM2 -E- Please repeat the load: \"1 to 3\"" + give, 3, 4},
+      {"one three", " ASKINUM2 -E- Please repeat the load: \"one three\"" + give, 3, 4},
+      {"1 2.5", " Not a whole number: \"2.5\"", 3, 4},
+      {"1.5 2", " Not a whole number: \"1.5\"", 3, 4},
+      {"1 0.5", " Not a whole number: \"0.5\"", 3, 4},
+      {"1 99999999999", " Too large for a whole number: \"99999999999\"", 3, 4},
+      {"1 000000000000000000000000000000003", " Longer than the 32 characters a number is read from: "
+                                              "\"000000000000000000000000000000003\"", 3, 4},
+      {"1\t3", "", 1, 3},
+      {"1 3.0", "", 1, 3},
+      {"1e0;3", "", 1, 3},
+  };
+  for (const Case& c : cases) {
+    Console console(c.typed + std::string("\n"));
+    int i1 = 3, i2 = 4;
+    const std::string stop = stop_text([&] { ASKINUM2("Range", i1, i2, "subunits"); });
+    EXPECT_EQ(i1, c.i1) << c.typed;
+    EXPECT_EQ(i2, c.i2) << c.typed;
+    if (c.reason.empty()) {
+      EXPECT_EQ(stop, "") << c.typed;
+      continue;
+    }
+    EXPECT_EQ(stop, rt::refused_answer_line(c.typed, "Range")) << c.typed;
+    EXPECT_TRUE(console.take().ends_with(">: " + c.reason + "\n")) << c.typed;
+  }
+}
+
 // The answer is judged from its first character that is not a blank or a tab.
 TEST(ASKYON, AnswersAndDefaults) {
   struct Case {
@@ -327,7 +368,8 @@ TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEar
       {[] { double x = 1.5; ASKDNUM("Maximum diameter", x); return std::to_string(x); }, "1E400\n2\n",
        " Not a number, or too large for one: \"1E400\"", "1.500 >: ", std::to_string(2.0)},
       {[] { int a = 1, b = 3; ASKINUM2("Range", a, b); return std::to_string(a) + "," + std::to_string(b); },
-       "2 x\n\n", " ASKINUM2 -E- Please repeat the load: \"2 x\"", "1,           3 >: ", "1,3"},
+       "2 x\n\n", " ASKINUM2 -E- Please repeat the load: \"2 x\"; give the first and the last as two whole numbers, "
+       "such as \"1 3\"", "1,           3 >: ", "1,3"},
       {[] { std::string y(1, ' '); ASKYON("Go on?", "N", y); return y; }, "maybe\n  y\n",
        " Please answer by Yes, No, or CR for default: \"maybe\"", "No >: ", "Y"},
       {[] { int i = 5; ASKINUM("Number of subunits", i); return std::to_string(i); }, "2.5\n\n",

@@ -155,6 +155,91 @@ TEST(WholeNumber, RefusesAFraction) {
   EXPECT_EQ(out.take(), "");
 }
 
+// An answer's number, the one rule of console questions and command files: commas and semicolons
+// after it dropped, a comma or semicolon inside it (a decimal comma) making it no number, blanks
+// inside dropped; a whole number as whole_number reads it, at most 32 characters; a real at most
+// 256. A refused answer leaves the value.
+TEST(NumberAnswers, OneRuleForEveryAnswer) {
+  using R = NumberRefusal;
+  struct Case {
+    std::string text;
+    R whole;
+    int whole_value;
+    R real;
+    double real_value;
+  };
+  const std::string digits_32 = std::string(31, '0') + "7", digits_256 = std::string(255, '0') + "7";
+  const Case cases[] = {
+      {"2", R::none, 2, R::none, 2.0},             {"2,", R::none, 2, R::none, 2.0},
+      {"2;", R::none, 2, R::none, 2.0},            {"2,;,", R::none, 2, R::none, 2.0},
+      {"2.", R::none, 2, R::none, 2.0},            {"2.0", R::none, 2, R::none, 2.0},
+      {"3e0", R::none, 3, R::none, 3.0},           {"+3", R::none, 3, R::none, 3.0},
+      {"2 7", R::none, 27, R::none, 27.0},         {",", R::none, 0, R::none, 0.0},
+      {"2,5", R::not_a_number, -1, R::not_a_number, -1.0},
+      {"-17,5", R::not_a_number, -1, R::not_a_number, -1.0},
+      {"0,5", R::not_a_number, -1, R::not_a_number, -1.0},
+      {"2;5", R::not_a_number, -1, R::not_a_number, -1.0},
+      {"2.5", R::fraction, -1, R::none, 2.5},      {"0.5", R::fraction, -1, R::none, 0.5},
+      {"25e-1", R::fraction, -1, R::none, 2.5},    {"-17.5", R::fraction, -1, R::none, -17.5},
+      {"x", R::not_a_number, -1, R::not_a_number, -1.0},
+      {"/", R::not_a_number, -1, R::not_a_number, -1.0},
+      {"3E9", R::too_large, -1, R::none, 3e9},     {"1e999", R::not_a_number, -1, R::not_a_number, -1.0},
+      {digits_32, R::none, 7, R::none, 7.0},       {"0" + digits_32, R::too_long, -1, R::none, 7.0},
+      {digits_256, R::too_long, -1, R::none, 7.0}, {"0" + digits_256, R::too_long, -1, R::too_long, -1.0},
+  };
+  for (const Case& c : cases) {
+    int i = -1;
+    double x = -1.0;
+    EXPECT_EQ(whole_number_answer(c.text, i), c.whole) << c.text;
+    EXPECT_EQ(i, c.whole_value) << c.text;
+    EXPECT_EQ(real_number_answer(c.text, x), c.real) << c.text;
+    EXPECT_EQ(x, c.real_value) << c.text;
+  }
+  EXPECT_EQ(whole_number_reason(R::fraction), " Not a whole number");
+  EXPECT_EQ(whole_number_reason(R::not_a_number), " Not a whole number");
+  EXPECT_EQ(whole_number_reason(R::too_large), " Too large for a whole number");
+  EXPECT_EQ(whole_number_reason(R::too_long), " Longer than the 32 characters a number is read from");
+  EXPECT_EQ(real_number_reason(R::not_a_number), " Not a number, or too large for one");
+  EXPECT_EQ(real_number_reason(R::too_long), " Longer than the 256 characters a number is read from");
+  EXPECT_EQ(whole_number_reason(R::none), "");
+}
+
+// The first and the last of a range: words at blanks, tabs, commas and semicolons; an empty word
+// gives no value; words after the second are ignored; the first word refused stops the reading and
+// leaves both values.
+TEST(NumberAnswers, ARangeIsTwoWholeNumbers) {
+  using R = NumberRefusal;
+  struct Case {
+    const char* text;
+    R refusal;
+    const char* refused;
+    int first, last;
+    bool first_given, last_given;
+  } const cases[] = {
+      {"1 3", R::none, "", 1, 3, true, true},          {"1,3", R::none, "", 1, 3, true, true},
+      {"1;3", R::none, "", 1, 3, true, true},          {"1\t3", R::none, "", 1, 3, true, true},
+      {"1 , 3", R::none, "", 1, 3, true, true},        {"1 3 x", R::none, "", 1, 3, true, true},
+      {"1,2,3", R::none, "", 1, 2, true, true},        {"2.0 3e0", R::none, "", 2, 3, true, true},
+      {"7", R::none, "", 7, 9, true, false},           {",4", R::none, "", 8, 4, false, true},
+      {"1-3", R::not_a_number, "1-3", 8, 9, false, false},
+      {"1 - 3", R::not_a_number, "-", 8, 9, false, false},
+      {"1..3", R::not_a_number, "1..3", 8, 9, false, false},
+      {"1 to 3", R::not_a_number, "to", 8, 9, false, false},
+      {"1 2.5", R::fraction, "2.5", 8, 9, false, false},
+      {"1 3E9", R::too_large, "3E9", 8, 9, false, false},
+  };
+  for (const Case& c : cases) {
+    int first = 8, last = 9;
+    const PairAnswer pair = whole_pair_answer(c.text, first, last);
+    EXPECT_EQ(pair.refusal, c.refusal) << c.text;
+    EXPECT_EQ(pair.refused, c.refused) << c.text;
+    EXPECT_EQ(first, c.first) << c.text;
+    EXPECT_EQ(last, c.last) << c.text;
+    EXPECT_EQ(pair.first_given, c.first_given) << c.text;
+    EXPECT_EQ(pair.last_given, c.last_given) << c.text;
+  }
+}
+
 TEST(TextToInteger, MessagesOnAVerboseRequest) {
   struct Case { std::string text; std::string line; };
   const Case cases[] = {

@@ -394,7 +394,8 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     const std::string message =
         " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
     EXPECT_NE(console.take().find(message), std::string::npos) << pipe;
-    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+    // The line names the file and the folder whole, however long the folder's path.
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message + "\n";
     EXPECT_EQ(contents(error_file_name), expected) << pipe;
     EXPECT_EQ(standard_error.text(), expected) << pipe;
     EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << pipe;
@@ -502,6 +503,7 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
   const std::string still = "  Angular step of 0 degrees: the moves turn the chain, and nothing would move\n";
   const std::string construct = " Input first & last residues in 1-st construct <            1,          30 >: ";
+  const std::string give = "; give the first and the last residues as two whole numbers, such as \"1 3\"";
   const std::string mode = " Computation mode (User or Expert) ...... <         User >: ";
   const std::string symmetry = " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ";
   const std::string units = " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ";
@@ -511,7 +513,9 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
        " Input total number of scattering curves  <            1 >: "},
       {before_the_curves + "1\n10,5\n",
        construct + " The first and the last must hold 1 <= first <= last <= 30: \"10,5\"\n" + construct},
-      {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"\n" + construct},
+      {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"" + give + "\n" + construct},
+      {before_the_curves + "1\n1-3\n", construct + " ASKINUM2 -E- Please repeat the load: \"1-3\"" + give + "\n" + construct},
+      {before_the_curves + "1\n1 2.5\n", construct + " Not a whole number: \"2.5\"\n" + construct},
       {"Standard\n", mode + " Please answer by User, Expert, or CR for default: \"Standard\"\n" + mode},
       {"User\nx.log\n\ninitial.pdb\nP4 2\n",
        symmetry + " Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, or CR for default: \"P4 2\"\n" + symmetry},
@@ -553,6 +557,7 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
   const std::string curve = weights + "\n1\n1,30\n";
   using namespace std::string_literals;
   const std::string digits_257 = std::string(256, '0') + "1";
+  const std::string give = "; give the first and the last residues as two whole numbers, such as \"1 3\"";
   struct Case {
     std::vector<std::string> arguments;
     std::string typed;
@@ -591,7 +596,9 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, weights + "\n4\n1\n", "4", "Input total number of scattering curves",
        " Number of curves should not exceed 3: \"4\"", "x.log"},
       {{}, weights + "\n1\n5 x\n1,30\n", "5 x", "Input first & last residues in 1-st construct",
-       " ASKINUM2 -E- Please repeat the load: \"5 x\"", "x.log"},
+       " ASKINUM2 -E- Please repeat the load: \"5 x\"" + give, "x.log"},
+      {{}, weights + "\n1\n1 to 30\n1,30\n", "1 to 30", "Input first & last residues in 1-st construct",
+       " ASKINUM2 -E- Please repeat the load: \"1 to 30\"" + give, "x.log"},
       {{}, curve + "none.dat\nprotein.dat\n", "none.dat", "Enter file name, 1-st experimental data",
        " Error opening data file none.dat", "x.log"},
       {{}, curve + "protein.dat\n1\n0.01\n1\n", "0.01", "Fitting range in fractions of Smax",
@@ -611,7 +618,7 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, weights + "\n1.5\n1\n", "1.5", "Input total number of scattering curves", " Not a whole number: \"1.5\"",
        "x.log"},
       {{}, weights + "\n1\n1,30.5\n1,30\n", "1,30.5", "Input first & last residues in 1-st construct",
-       " ASKINUM2 -E- Please repeat the load: \"1,30.5\"", "x.log"},
+       " Not a whole number: \"30.5\"", "x.log"},
       {{}, structure + "initial.pdb\n1e999\n", "1e999", "DR formfactor multiplier",
        " Not a number, or too large for one: \"1e999\"", "x.log"},
       {{}, structure + "initial.pdb\n\n" + digits_257 + "\n", digits_257, "Target Rg of the 1-st loop",
@@ -1015,9 +1022,9 @@ TEST(TrelkRun, AUsersFileUnderAResultNameIsRefusedAndTheRunsOwnAreReplaced) {
   std::ofstream("run.cmd") << "protein.log\n1\n1 30\nprotei-1.fit\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
   Console console(console_answers());
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  // The error file holds the first 80 characters of the message.
+  // The error file holds the whole message.
   EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n"
-                          "  Result file protei-1.fit would replace input file protei-1.fit: change the log\n");
+                          "  Result file protei-1.fit would replace input file protei-1.fit: change the log name\n");
 }
 
 // A data file that opens but is refused gives the reason in pandor.err: the loader's own line for
@@ -1190,4 +1197,97 @@ TEST(TrelkRun, AnInitialStructureWithoutDomainsIsRefused) {
   typed.replace(typed.find("initial.pdb"), 11, "dom1.pdb\ninitial.pdb");
   expect_asked_again_at_a_terminal(typed, refusal, "Initial structure",
                                    labelled("Initial coordinates file name", "initial.pdb"), "holds no domain");
+}
+
+namespace {
+
+// The run's command file with some of its records (numbered from 1) replaced.
+void write_edited_command_file(const std::map<int, std::string>& records) {
+  const std::string bundled[] = {"protein.log", "1", "1 30", "protein.dat", "1", "1.0", "dom1.alm", "dom2.alm", "20.0"};
+  std::ofstream edited("run.cmd");
+  for (int n = 1; n <= 9; ++n) {
+    const auto replaced = records.find(n);
+    edited << (replaced == records.end() ? bundled[n - 1] : replaced->second) << '\n';
+  }
+}
+
+}  // namespace
+
+// A number record is read as the console reads that number. A decimal comma ends the run naming the
+// command file, the line and the record, whatever kind of number the record holds, and is never
+// read as its whole part (2,5 as the angular-unit code ran with code 2, 1,5 with one curve, 20,5
+// with a step of 20); a number written as 2., 2.0 or with a comma or semicolon after it is taken
+// (the run then stops at an unusable record or file after it, having logged the value).
+TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
+  struct Case {
+    int line;
+    const char* record;
+    std::string message;  // the step's text, before " in command file run.cmd, line ..."
+  };
+  const Case refused[] = {
+      {2, "1,5", " Error reading number of curves"}, {5, "2,5", " Error reading angular units"},
+      {6, "0,5", " Error reading fitting range"},    {9, "20,5", "Error reading angular step"},
+      {2, "1.5", " Error reading number of curves"}, {5, "2.5", " Error reading angular units"},
+      {3, "1-30", "Error reading first & last residues in 1-st costruct"},
+      {3, "1 30.5", "Error reading first & last residues in 1-st costruct"},
+  };
+  for (const Case& c : refused) {
+    write_run_files(make_protein());
+    write_edited_command_file({{c.line, c.record}});
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.line << ": " << c.record;
+    const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
+                             c.record + "\"";
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + line + "\n") << c.record;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << c.record;
+  }
+  const std::string range_stop = "  Error reading fitting range in command file run.cmd, line 6: \"x\"\n";
+  const std::string foreign_stop = "  File t-1.dat was not written by trelk8e: move it, or log into another folder\n";
+  const struct {
+    std::map<int, std::string> records;
+    std::string stop;    // the error file's second line
+    std::string logged;  // a line of the log
+  } taken[] = {
+      {{{2, "1."}, {6, "x"}}, range_stop, " Total number of scattering curves ...................... : 1\n"},
+      {{{2, "1;"}, {6, "x"}}, range_stop, " Total number of scattering curves ...................... : 1\n"},
+      {{{5, "2."}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      {{{5, "2.0"}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      {{{5, "2;"}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      {{{5, "2,"}, {6, "x"}}, range_stop, " Angular units code ..................................... : 2\n"},
+      // A file of the user's under the theoretical curve's name stops the run after the step is logged.
+      {{{9, "20.,"}}, foreign_stop, " Angular step in degrees ................................ : 20.00\n"},
+      {{{9, "2e1;"}}, foreign_stop, " Angular step in degrees ................................ : 20.00\n"},
+  };
+  for (const auto& c : taken) {
+    write_run_files(make_protein());
+    write_edited_command_file(c.records);
+    std::ofstream("t-1.dat") << "my curve\n";
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.logged;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n" + c.stop) << c.logged;
+    EXPECT_NE(contents("protein.log").find(c.logged), std::string::npos) << contents("protein.log");
+    std::filesystem::remove("t-1.dat");
+  }
+}
+
+// A fatal line names its file whole: a data file name of 30 characters (the longest a command file
+// may give) in CJK letters, in letters of two bytes or in ASCII goes whole into pandor.err and onto
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+TEST(TrelkRun, AFatalLineNamesItsFileWhole) {
+  const auto repeated = [](const std::string& letter) {
+    std::string name;
+    for (int k = 0; k < 26; ++k) name += letter;
+    return name + ".dat";
+  };
+  for (const std::string& name : {repeated("\xE6\xBC\xA2"), repeated("\xC3\xA9"), repeated("d")}) {
+    write_run_files(make_protein());
+    write_edited_command_file({{4, name}});
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1) << name;
+    const std::string expected = "  Pandor --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    EXPECT_EQ(contents(error_file_name), expected);
+    EXPECT_EQ(standard_error.text(), expected);
+    EXPECT_TRUE(rt::is_valid_utf8(contents(error_file_name))) << name;
+  }
 }
