@@ -91,7 +91,11 @@ void choose_conditions(Dialogue& dialogue, RunState& state) {
   if (choice == FileChoice::chosen) {
     if (const std::string refusal = take(std::string(rt::trim_right(chosen))); !refusal.empty()) {
       refuse_answer(question, taken_answer(), refusal);
-      cmdfile::conditions_file_answer(conditions_name_length, take);
+      // A name typed on the console is taken in the working folder, where the chooser moved.
+      cmdfile::conditions_file_answer(conditions_name_length, [&](const std::string& name) {
+        const std::string twice = dialogue.typed_name_refusal(name);
+        return twice.empty() ? take(name) : twice;
+      });
     }
   }
   if (state.conditions_file.empty()) cmdfile::log_no_conditions(log_unit);

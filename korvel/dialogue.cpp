@@ -206,7 +206,12 @@ void Dialogue::shift_weight() {
 
 FileChoice Dialogue::dialog_file_name(const std::string& title, const char* filter, int length, std::string& name) {
   name = rt::blank_text(length);
-  return choose_file(file_dialog_unit, "korvel", title, filter, directory_, name, &remembered_);
+  return choose_file(file_dialog_unit, "korvel", title, filter, directory_, name, state_.start_directory,
+                     &remembered_);
+}
+
+std::string Dialogue::typed_name_refusal(const std::string& name) const {
+  return namesake_line(name, rt::current_directory(), "in the working folder", state_.start_directory);
 }
 
 std::string Dialogue::remembered_in(const std::string& folder) const {
@@ -225,7 +230,10 @@ std::optional<std::string> Dialogue::log_folder() const {
 std::string Dialogue::input_file_name(const std::string& what, const char* filter, const char* extension, int length) {
   const QuestionName name_of_question(what);
   std::string name;
-  dialog_file_name("          ***  " + what + "  ***", filter, length, name);
+  // An answer the chooser refuses at a terminal puts the chooser again, where the number from its
+  // list or the whole path that its refusal offers can be given; a cancel goes to the console.
+  while (dialog_file_name("          ***  " + what + "  ***", filter, length, name) == FileChoice::refused) {
+  }
   if (R02LEN(name) == 0) return ask_name(what, extension, length);
   return std::string(rt::trim_right(name));
 }

@@ -53,8 +53,13 @@ class Dialogue : public cmdfile::RunDialogue {
   std::string data_file_name(int i);
   // The file dialog with its title and filter, started from the run's one dialog directory and
   // remembering the directory in the program's last-directory file: what the answer was, and the
-  // chosen name (at most length characters) in name, blank unless a file was chosen.
+  // chosen name (at most length characters) in name, blank unless a file was chosen. It tells the
+  // folder it opens from the one the run started in (choose_file).
   FileChoice dialog_file_name(const std::string& title, const char* filter, int length, std::string& name);
+  // The refusal of a file name typed on the console (after a file dialog, which may have moved the
+  // working folder) that names one file in the working folder and another in the folder the run
+  // started in (namesake_line); "" to take it.
+  std::string typed_name_refusal(const std::string& name) const override;
   // The last-directory file when the run's folder came from it: the file dialog of the first data
   // file started in the directory remembered from the last run, folder is that directory, and the
   // answer gave the file without a folder of its own (a number from the list, a name without a
@@ -90,7 +95,8 @@ class Dialogue : public cmdfile::RunDialogue {
   std::vector<std::string> ordinals_;
   std::string directory_;  // the file dialog's directory, 512 characters
   std::string remembered_;  // where the last file dialog started from the last-directory file, "" when not there
-  // The file dialog with its title and filter, then the console question when it gives no name.
+  // The file dialog with its title and filter, put again while it refuses an answer, then the
+  // console question when it gives no name.
   std::string input_file_name(const std::string& what, const char* filter, const char* extension, int length);
 };
 

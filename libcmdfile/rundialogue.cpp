@@ -32,7 +32,12 @@ double RunDialogue::fitting_range(int, double current, const RealCheck& check) {
 
 std::string RunDialogue::ask_name(const std::string& question, const char* extension, int length) {
   fatal_.set_message(rt::end_of_input_line(rt::trim(question)));
-  return ask_required_name(question, extension, static_cast<std::size_t>(length));
+  for (;;) {
+    std::string name = ask_required_name(question, extension, static_cast<std::size_t>(length));
+    const std::string refusal = typed_name_refusal(name);
+    if (refusal.empty()) return name;
+    refuse_answer(question, taken_answer(), refusal);
+  }
 }
 
 std::string RunDialogue::file_refused(const std::string& question, const std::string& fatal_message,

@@ -37,8 +37,8 @@ class RunDialogue {
   // The log is open: the end-of-input line held back for it is written there.
   void log_opened() { end_of_input_.log_opened(); }
   // A file name the run needs, asked on the console (in both modes) with its default extension and
-  // at most length characters: a blank answer is refused, and the end of input ends the run naming
-  // the question.
+  // at most length characters: a blank answer is refused, and so is a name that typed_name_refusal
+  // refuses; the end of input ends the run naming the question.
   std::string ask_name(const std::string& question, const char* extension, int length);
   // A file named in answer to question that cannot be used (the files it names do not load):
   // reason_line, which says why naming it, goes to the screen; from the command file the run then
@@ -72,6 +72,10 @@ class RunDialogue {
   // Before an opening question is put on the console (the log file's also from a command file):
   // korvel6 shows its help box here.
   virtual void before_question(OpeningQuestion) {}
+  // The reason line refusing a file name typed on the console before any file is opened by it, ""
+  // to take it: korvel6 refuses a name that names different files in its working folder (where a
+  // file chooser may have moved) and in the folder the run started in.
+  virtual std::string typed_name_refusal(const std::string&) const { return ""; }
   // The log and the identificator are named: trelk8e opens its log here, with its start line and
   // the computation mode.
   virtual void log_named() {}

@@ -77,6 +77,22 @@ bool save_last_directory(int unit, const std::string& file, std::string_view dir
   return saved;
 }
 
+// name taken in folder, as one path without "." and ".." steps.
+std::string in_folder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.empty() || path.back() != '/') path += '/';
+  return std::filesystem::path(path.append(name)).lexically_normal().string();
+}
+
+// What the chooser takes for a file: anything there but a folder.
+bool names_a_file(const std::string& path) { return rt::file_exists(path) && !rt::is_directory(path); }
+
+std::string with_slash(std::string_view folder) {
+  std::string text(folder);
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
 bool matches_any(const std::vector<FilterItem>& items, std::string_view name) {
   if (items.empty()) return true;
   for (const FilterItem& item : items)
@@ -131,13 +147,24 @@ bool pattern_matches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
+std::string namesake_line(std::string_view name, std::string_view folder, std::string_view where,
+                          std::string_view run_folder, int number) {
+  if (name.empty() || name.front() == '/' || folder.empty() || run_folder.empty()) return "";
+  const std::string here = in_folder(folder, name), there = in_folder(run_folder, name);
+  if (!names_a_file(here) || !names_a_file(there) || rt::same_file(here, there)) return "";
+  std::string line = " Two files named " + std::string(name) + ": " + here + " " + std::string(where) + ", " + there +
+                     " in the folder the run started in; type the whole path of the one you mean";
+  if (number > 0) line += ", or " + std::to_string(number) + " from the list for " + here;
+  return line;
+}
+
 void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER, std::string& DIR,
               std::string& NAME) {
   choose_file(IUNIT, PROG, TITLE, FILTER, DIR, NAME);
 }
 
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
-                       std::string& DIR, std::string& NAME, std::string* remembered) {
+                       std::string& DIR, std::string& NAME, std::string_view run_folder, std::string* remembered) {
   const std::string ini = last_directory_file(PROG);
   const bool titled = R02LEN(TITLE) > 0;
 
@@ -177,6 +204,12 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     else
       ++more;
   }
+  // A folder other than the run's own: said before the list, naming both.
+  if (!run_folder.empty() && !rt::same_file(start, std::string(run_folder))) {
+    screen(" Opened in " + start +
+           (entered ? ", the folder remembered from the last run in " + ini : ", not in the folder the run started in"));
+    screen(" The run started in " + with_slash(run_folder) + ": type the whole path of a file there");
+  }
   screen(" Directory: " + start);
   for (const FilterItem& item : items) screen(" Files of type: " + item.description);
   if (!listed)
@@ -211,7 +244,9 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
   };
   std::string path;
   long long number = 0;
-  if (rt::read_number(answer, number) == rt::ok && answer.find_first_not_of("0123456789") == std::string::npos) {
+  const bool from_list =
+      rt::read_number(answer, number) == rt::ok && answer.find_first_not_of("0123456789") == std::string::npos;
+  if (from_list) {
     if (number < 1 || number > static_cast<long long>(shown.size()))
       return refuse(" No file " + rt::shown_text(answer) + " in the list");
     path = start + shown[static_cast<std::size_t>(number - 1)];
@@ -219,8 +254,15 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     path = answer.front() == '/' ? answer : start + answer;
   }
   path = std::filesystem::path(path).lexically_normal().string();
-  if (!rt::file_exists(path) || rt::is_directory(path))
+  if (!names_a_file(path))
     return refuse(no_such_file_line(answer));
+  if (!from_list) {
+    int listed = 0;
+    for (std::size_t i = 0; i < shown.size() && listed == 0; ++i)
+      if (start + shown[i] == path) listed = static_cast<int>(i) + 1;
+    if (const std::string twice = namesake_line(answer, start, "in the folder shown", run_folder, listed); !twice.empty())
+      return refuse(twice);
+  }
   const std::size_t slash = path.rfind('/');
   const std::string chosen_dir = path.substr(0, slash + 1);
   const std::string chosen_name = path.substr(slash + 1);

@@ -12,6 +12,11 @@
 // last-directory file.
 // The warning that the remembered directory cannot be entered comes only when the last-directory
 // file names one; a file that is missing, empty or unreadable remembers none.
+// Given the folder the run started in, the chooser tells it apart from the one it opens: when the
+// two are different folders (by identity), its first lines after the title name both, and a name
+// typed without a whole path that names a file in both, two different files, is refused naming
+// both paths (namesake_line), so that a file of the folder remembered from another run is never
+// taken for the run's own.
 #pragma once
 
 #include <string>
@@ -37,6 +42,15 @@ std::vector<FilterItem> filter_items(std::string_view FILTER);
 // either case; "*.*" matches every name).
 bool pattern_matches(std::string_view pattern, std::string_view name);
 
+// The reason line refusing name, typed without a whole path, when it names a file in folder (where
+// the name is taken; where: the words that say which folder that is, such as "in the folder
+// shown") and another file in run_folder, the folder the run started in: two different files by
+// device and inode (one file reached by two paths is no conflict). It names both paths and how to
+// choose: the whole path, or number (when above 0) from the chooser's list for the one in folder.
+// "" when name is a whole path or no such namesake, or a folder is "".
+std::string namesake_line(std::string_view name, std::string_view folder, std::string_view where,
+                          std::string_view run_folder, int number = 0);
+
 // IUNIT: a free unit for the last-directory file; PROG: the program identifier; TITLE: echoed
 // before the list (warnings about the last-directory file only when it is not blank); FILTER: the
 // filter text; DIR: in, where to start when the last-directory file gives no directory; out, the
@@ -50,7 +64,12 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
 // an answer it refused at a terminal with its line on the screen (no such file, no such number in
 // the list, a name too long, a directory it cannot enter).
 enum class FileChoice { chosen, cancelled, refused };
-// ASKNAMQW, telling what the answer was. remembered, when given: the directory (absolute) that the
-// chooser started in because the last-directory file remembered it, "" when it started elsewhere.
+// ASKNAMQW, telling what the answer was. run_folder: the folder the run started in (absolute), ""
+// for none (ASKNAMQW gives none): when the chooser opens another folder, its first lines say so
+// and a name that both folders hold as different files is refused (namesake_line); a number from
+// the list and a whole path are taken as they are. remembered, when given: the directory
+// (absolute) that the chooser started in because the last-directory file remembered it, "" when it
+// started elsewhere.
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
-                       std::string& DIR, std::string& NAME, std::string* remembered = nullptr);
+                       std::string& DIR, std::string& NAME, std::string_view run_folder = "",
+                       std::string* remembered = nullptr);

@@ -31,6 +31,7 @@
 #include "new_files.hpp"
 #include "run.hpp"
 #include "terminal.hpp"
+#include "text.hpp"
 
 namespace {
 
@@ -321,6 +322,170 @@ TEST_F(RunFolder, ARefusalInTheFolderRememberedFromTheLastRunSaysSo) {
     EXPECT_EQ(folder_state(folder / "f20"), before) << answer;
   }
   fs::current_path(folder);
+}
+
+namespace {
+
+// The folders of a run started elsewhere than the folder korvel.ini remembers: a (remembered from
+// the last run, with the example's inputs and an earlier run's korvel.err), b (copies of the same
+// inputs, other files of the same names), c (empty), d (complex.dat a hard link to a's: one file
+// by two paths) and alink (a link to a).
+void remembered_and_started_folders(const fs::path& folder) {
+  for (const char* name : {"a", "b", "c", "d", "alink", "ombra"}) fs::remove_all(folder / name);
+  copy_inputs(folder / "a");
+  std::ofstream(folder / "a" / "korvel.err") << "  Normal termination\n\n";
+  copy_inputs(folder / "b");
+  fs::create_directories(folder / "c");
+  fs::create_directories(folder / "d");
+  fs::create_hard_link(folder / "a" / "complex.dat", folder / "d" / "complex.dat");
+  fs::create_directory_symlink(folder / "a", folder / "alink");
+  fs::create_directories(folder / "ombra");
+  std::ofstream(folder / "ombra" / "korvel.ini") << (folder / "a").string() << "/\n";
+}
+
+}  // namespace
+
+// Guards: a console run started in folder b, whose korvel.ini remembered folder a from the last
+// run, took complex.dat typed at the first data file's chooser for a's (b holds its own), wrote
+// its log, results and korvel.err into a, replacing a's, and ended with exit 0; only the chooser's
+// " Directory:" line showed it. The chooser now says first that it opened another folder than the
+// run's, naming both; a name both folders hold as different files is refused naming both and how
+// to choose, at the chooser and at the console question after it: from a pipe the run stops
+// there, having read neither file and written nothing in a, nor in b but its korvel.err; at a
+// terminal it is asked again. A name only the remembered folder holds, or one file reached by two
+// paths, opens there as before.
+TEST_F(RunFolder, ANameBothTheRememberedFolderAndTheStartFolderHoldIsRefused) {
+  const fs::path a = folder / "a", b = folder / "b";
+  const std::string ini = (folder / "ombra" / "korvel.ini").string();
+  const auto first_lines = [&](const char* start) {
+    return " Opened in " + a.string() + "/, the folder remembered from the last run in " + ini +
+           "\n The run started in " + (folder / start).string() + "/: type the whole path of a file there\n"
+           " Directory: " + a.string() + "/\n";
+  };
+  const std::string question = "Enter file name, 1-st experimental data";
+  const std::string in_both = " Two files named complex.dat: " + (a / "complex.dat").string();
+  const std::string at_the_chooser = in_both + " in the folder shown, " + (b / "complex.dat").string() +
+                                     " in the folder the run started in; type the whole path of the one you mean, "
+                                     "or 1 from the list for " + (a / "complex.dat").string() + "\n";
+  const std::string at_the_console = in_both + " in the working folder, " + (b / "complex.dat").string() +
+                                     " in the folder the run started in; type the whole path of the one you mean\n";
+  const std::string asked_again = " " + question + " ";
+  const std::string end_of_input = "  End of input at the question: Angular units in the input file\n";
+  const std::string b_data = (b / "complex.dat").string();
+  struct Case {
+    const char* start;                // the folder the run starts in
+    std::string typed;                // the answers from the first data file's on
+    bool at_terminal;
+    std::vector<std::string> shown;   // what the screen shows, in this order
+    const char* run_in;               // the folder that gets korvel.err (and the log when logged)
+    std::string stop;                 // korvel.err's second line
+  } const cases[] = {
+      // A namesake: refused at the chooser, and at the console question after a cancelled chooser.
+      {"b", "complex.dat\n", false, {first_lines("b"), at_the_chooser}, "b",
+       " " + rt::refused_answer_line("complex.dat", question) + "\n"},
+      {"b", "\ncomplex\n", false, {first_lines("b"), at_the_console}, "b",
+       " " + rt::refused_answer_line("complex", question) + "\n"},
+      // At a terminal asked again: the chooser, until the whole path chooses b's; the console
+      // question after it, until a path from the working folder does.
+      {"b", "complex.dat\n" + b_data + "\n", true, {first_lines("b"), at_the_chooser, first_lines("b")}, "b",
+       end_of_input},
+      {"b", "\ncomplex\n../b/complex\n", true, {first_lines("b"), at_the_console, asked_again}, "b", end_of_input},
+      // No namesake: a's file, as before.
+      {"c", "complex.dat\n", false, {first_lines("c")}, "a", end_of_input},
+      // One file by two paths: no refusal.
+      {"d", "complex.dat\n", false, {first_lines("d")}, "a", end_of_input},
+      {"alink", "complex.dat\n", false, {"\n Directory: " + a.string() + "/\n"}, "a", end_of_input},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.typed);
+    remembered_and_started_folders(folder);
+    const std::map<std::string, std::string> a_before = folder_state(a), b_before = folder_state(b);
+    const std::string typed = "e\ncomplex\nTyped run\n3\nP1\n1\n1 3\n" + c.typed;
+    std::string screen;
+    int status = 0;
+    if (c.at_terminal) {
+      const testkit::TerminalRun child = testkit::run_at_terminal(
+          [&] {
+            fs::current_path(folder / c.start);
+            const char* args[] = {"korvel6"};
+            return korvel::korvel6_main(1, args);
+          },
+          typed);
+      screen = child.screen_lines();
+      status = child.exit_status();
+    } else {
+      fs::current_path(folder / c.start);
+      status = run("", screen, typed);
+      fs::current_path(folder);
+    }
+    EXPECT_EQ(status, 1);
+    std::size_t at = 0;
+    for (const std::string& line : c.shown) {
+      at = screen.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << screen;
+    }
+    const bool refused = c.shown.size() > 1;
+    if (!refused) {
+      EXPECT_EQ(screen.find("Two files named"), std::string::npos) << screen;
+    }
+    if (std::string(c.start) == "alink") {
+      EXPECT_EQ(screen.find(" Opened in "), std::string::npos) << screen;
+    }
+    const fs::path run_in = folder / c.run_in;
+    EXPECT_EQ(contents((run_in / "korvel.err").string()), "  KorVel --E- Fatal error running the program\n" + c.stop);
+    // The log where the run went on; nothing anywhere else, but korvel.err where it started.
+    const bool logged = c.stop == end_of_input;
+    EXPECT_EQ(fs::exists(run_in / "complex.log"), logged);
+    if (std::string(c.run_in) == "b") {
+      EXPECT_EQ(folder_state(a), a_before);
+      std::map<std::string, std::string> b_after = folder_state(b);
+      b_after.erase("korvel.err");
+      b_after.erase("complex.log");
+      EXPECT_EQ(b_after, b_before);
+    } else {
+      EXPECT_EQ(folder_state(b), b_before);
+    }
+    if (!logged) {
+      EXPECT_EQ(contents(ini), a.string() + "/\n");
+    }
+  }
+}
+
+// Every chooser of a run holds to the same rule: the contacts conditions chooser of a command-file
+// run started in b, and the Alms file's chooser of a console run that took a's data from the list;
+// from a pipe each refuses the namesake and stops the run, the other folder left as it was.
+TEST_F(RunFolder, EveryChooserOfTheRunRefusesANamesake) {
+  const fs::path a = folder / "a", b = folder / "b";
+  struct Case {
+    const char* command_file;  // "" for a console run
+    std::string typed;
+    const char* name;          // the namesake
+    const char* question;
+    const char* run_in;        // the run's folder, where korvel.err goes
+  } const cases[] = {
+      {"fast.cmd", "\n\n\nx.cnd\n", "x.cnd", "Contacts conditions file", "b"},
+      {"", "e\ncomplex\nTyped run\n3\nP1\n1\n1 3\n1\n1\n\na.alm\n", "a.alm", "Amplitudes, 1-st subunit", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remembered_and_started_folders(folder);
+    write_fixed_run((b / "fast.cmd").string(), "fast.log");
+    std::ofstream(a / "x.cnd") << "DIST 10\n1 1 0 2 1 0\n";
+    std::ofstream(b / "x.cnd") << "DIST 10\n1 1 0 3 1 0\n";
+    const std::map<std::string, std::string> other_before = folder_state(std::string(c.run_in) == "a" ? b : a);
+    fs::current_path(b);
+    std::string screen;
+    EXPECT_EQ(run(c.command_file, screen, c.typed), 1);
+    fs::current_path(folder);
+    const fs::path run_in = folder / c.run_in;
+    EXPECT_NE(screen.find(" Two files named " + std::string(c.name) + ": " + (a / c.name).string() +
+                          " in the folder shown, " + (b / c.name).string() + " in the folder the run started in"),
+              std::string::npos)
+        << screen;
+    EXPECT_EQ(contents((run_in / "korvel.err").string()),
+              "  KorVel --E- Fatal error running the program\n " + rt::refused_answer_line(c.name, c.question) + "\n");
+    EXPECT_EQ(folder_state(std::string(c.run_in) == "a" ? b : a), other_before);
+  }
 }
 
 // Guards: a console run that had moved to its first data file's folder but whose log name was then

@@ -73,16 +73,20 @@ class Chooser : public ::testing::Test {
   std::string dir(const char* sub) const { return (root_ / sub).string() + "/"; }
 
   // Runs the chooser on the script; returns the screen transcript. The text of the stop of an
-  // answer refused from the script (a pipe) goes to stopped_.
+  // answer refused from the script (a pipe) goes to stopped_. With a run folder, the chooser of a
+  // run started there.
   std::string choose(const std::string& script, std::string& DIR, std::string& NAME,
-                     const char* title = "Contacts conditions file") {
+                     const char* title = "Contacts conditions file", const std::string& run_folder = "") {
     std::istringstream in(script);
     std::ostringstream out;
     rt::set_standard_input(&in);
     rt::set_standard_output(&out);
     stopped_.clear();
     try {
-      ASKNAMQW(4, "korvel", title, filter, DIR, NAME);
+      if (run_folder.empty())
+        ASKNAMQW(4, "korvel", title, filter, DIR, NAME);
+      else
+        choose_file(4, "korvel", title, filter, DIR, NAME, run_folder);
     } catch (const rt::Stop& s) {
       stopped_ = s.text();
     }
@@ -338,6 +342,135 @@ TEST_F(Chooser, AChoiceLongerThanItsTextIsRefusedNotCut) {
   EXPECT_EQ(stopped_, refused(dir("data") + "b.dat"));
   EXPECT_EQ(name, std::string(30, ' '));
   EXPECT_FALSE(fs::exists(ini()));
+}
+
+// Guards: a run started in one folder whose chooser opened the folder remembered from another run
+// took a name typed there for that folder's file, though the run's own folder held one of the name
+// too, and nothing but the " Directory:" line showed it. The chooser opened elsewhere says so first,
+// naming both folders, and refuses such a name, naming both files and how to choose; a name only
+// one folder holds, the same file reached by two paths, a number and a whole path are taken as
+// before.
+TEST_F(Chooser, ANameBothTheRememberedFolderAndTheRunsFolderHoldIsRefused) {
+  fs::create_directories(ini().parent_path());
+  std::ofstream(ini()) << dir("data") << "\n";
+  touch(root_ / "other" / "a.dat");                                    // a namesake of another file
+  touch(root_ / "other" / "notes.txt");                                // one the list does not show
+  fs::create_symlink(root_ / "data" / "b.dat", root_ / "other" / "b.dat");  // one file by two paths
+  fs::create_hard_link(root_ / "data" / "C.DAT", root_ / "other" / "C.DAT");
+  const std::string data = dir("data"), other = dir("other");
+  const auto twice = [&](const std::string& name, const std::string& number) {
+    return " Two files named " + name + ": " + data + name + " in the folder shown, " + other + name +
+           " in the folder the run started in; type the whole path of the one you mean" +
+           (number.empty() ? "" : ", or " + number + " from the list for " + data + name);
+  };
+  struct Case {
+    std::string typed;
+    std::string chosen;   // the file taken, "" for none
+    std::string refusal;  // the reason line of a refused answer, "" for none
+  } const cases[] = {
+      {"a.dat", "", twice("a.dat", "2")},
+      {"./sub/../a.dat", "", " Two files named ./sub/../a.dat: " + data + "a.dat in the folder shown, " + other +
+                                 "a.dat in the folder the run started in; type the whole path of the one you mean, "
+                                 "or 2 from the list for " + data + "a.dat"},
+      {"notes.txt", "", twice("notes.txt", "")},
+      {"2", data + "a.dat", ""},
+      {data + "a.dat", data + "a.dat", ""},
+      {other + "a.dat", other + "a.dat", ""},
+      {"b.dat", data + "b.dat", ""},
+      {"C.DAT", data + "C.DAT", ""},
+      {"sub/deep.dat", data + "sub/deep.dat", ""},
+      {"o.dat", "", " No such file: o.dat"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(ini()) << data << "\n";
+    rt::change_directory(other);
+    std::string DIR(512, ' ');
+    std::string NAME(30, ' ');
+    const std::string shown = choose(c.typed + "\n", DIR, NAME, "Contacts conditions file", other);
+    EXPECT_EQ(shown.substr(0, shown.find(" Files of type:")),
+              "\nContacts conditions file\n\n"
+              " Opened in " + data + ", the folder remembered from the last run in " + ini().string() + "\n"
+              " The run started in " + other + ": type the whole path of a file there\n"
+              " Directory: " + data + "\n") << c.typed;
+    const std::size_t name_at = c.chosen.rfind('/') + 1;
+    EXPECT_EQ(NAME, rt::fixed_text(30, c.chosen.substr(name_at))) << c.typed;
+    if (c.chosen.empty()) {
+      EXPECT_EQ(stopped_, refused(c.typed)) << c.typed;
+      EXPECT_EQ(shown.substr(shown.rfind("(empty line to cancel): ") + 24), c.refusal + "\n") << c.typed;
+      EXPECT_EQ(ini_text(), data + "\n") << c.typed;
+    } else {
+      EXPECT_EQ(stopped_, "") << c.typed;
+      EXPECT_EQ(DIR, rt::fixed_text(512, c.chosen.substr(0, name_at))) << c.typed;
+      EXPECT_EQ(ini_text(), c.chosen.substr(0, name_at) + "\n") << c.typed;
+    }
+  }
+  // At a terminal the namesake is refused with its line, and the caller asks again.
+  std::ofstream(ini()) << data << "\n";
+  const testkit::TerminalRun run = testkit::run_at_terminal(
+      [&] {
+        std::string DIR(512, ' ');
+        std::string NAME(30, ' ');
+        const FileChoice choice = choose_file(4, "korvel", "Contacts conditions file", filter, DIR, NAME, other);
+        return choice == FileChoice::refused && NAME == std::string(30, ' ') ? 0 : 1;
+      },
+      "a.dat\n");
+  EXPECT_EQ(run.exit_status(), 0) << run.screen_lines();
+  EXPECT_NE(run.screen_lines().find("(empty line to cancel): " + twice("a.dat", "2") + "\n"), std::string::npos)
+      << run.screen_lines();
+  EXPECT_EQ(ini_text(), data + "\n");
+}
+
+// The chooser names both folders whenever it opens another than the run's (here the caller's
+// folder, nothing remembered yet), and neither when it opens the run's own by another path.
+TEST_F(Chooser, TheFirstLinesNameBothFoldersOnlyWhenTheyDiffer) {
+  fs::create_directory_symlink(root_ / "data", root_ / "link");
+  touch(root_ / "other" / "a.dat");
+  struct Case {
+    std::string run_folder;
+    std::string first_lines;
+    std::string stopped;
+  } const cases[] = {
+      {dir("other"),
+       " Opened in " + dir("data") + ", not in the folder the run started in\n"
+       " The run started in " + dir("other") + ": type the whole path of a file there\n",
+       refused("a.dat")},
+      {(root_ / "other").string(),
+       " Opened in " + dir("data") + ", not in the folder the run started in\n"
+       " The run started in " + dir("other") + ": type the whole path of a file there\n",
+       refused("a.dat")},
+      {dir("link"), "", ""},
+      {dir("data"), "", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(ini());
+    rt::change_directory(dir("other"));
+    std::string DIR = rt::fixed_text(512, dir("data"));
+    std::string NAME(30, ' ');
+    const std::string shown = choose("a.dat\n", DIR, NAME, "Contacts conditions file", c.run_folder);
+    EXPECT_EQ(shown.substr(0, shown.find(" Directory: ")), "\nContacts conditions file\n\n" + c.first_lines)
+        << c.run_folder;
+    EXPECT_EQ(stopped_, c.stopped) << c.run_folder;
+    EXPECT_EQ(NAME, rt::fixed_text(30, c.stopped.empty() ? "a.dat" : "")) << c.run_folder;
+  }
+}
+
+// A name typed on a console question after the chooser is taken in the working folder: the same
+// refusal names that folder, without a list.
+TEST(NamesakeLine, NamesBothFilesOfANameTypedWithoutItsFolder) {
+  const fs::path root = fs::current_path();
+  fs::create_directories(root / "a");
+  fs::create_directories(root / "b");
+  std::ofstream(root / "a" / "x.dat") << "a\n";
+  std::ofstream(root / "b" / "x.dat") << "b\n";
+  std::ofstream(root / "a" / "y.dat") << "a\n";
+  const std::string a = (root / "a").string(), b = (root / "b").string();
+  EXPECT_EQ(namesake_line("x.dat", a, "in the working folder", b),
+            " Two files named x.dat: " + a + "/x.dat in the working folder, " + b +
+                "/x.dat in the folder the run started in; type the whole path of the one you mean");
+  EXPECT_EQ(namesake_line("y.dat", a, "in the working folder", b), "");             // only in one folder
+  EXPECT_EQ(namesake_line(a + "/x.dat", a, "in the working folder", b), "");        // a whole path
+  EXPECT_EQ(namesake_line("x.dat", a, "in the working folder", a + "/"), "");       // one folder
+  EXPECT_EQ(namesake_line("x.dat", a, "in the working folder", ""), "");            // no run folder
 }
 
 TEST_F(Chooser, ListsAtMost40FilesAndCountsTheRest) {
