@@ -80,9 +80,10 @@ void end_prompt_line() {
 
 // Asks until fault() finds nothing to refuse in the answer (fault stores an accepted answer and
 // gives "" for it, else the rule the answer broke). A refused answer sets nothing and is named with
-// the rule it broke: at a terminal the question is then asked again, showing its earlier default;
-// from a file or a pipe the run stops with the line naming the answer and the question (question as
-// shown, without its default).
+// the rule it broke: at a terminal on the screen beside the question, which is then asked again
+// showing its earlier default; from a file or a pipe on standard error, as every refusal that stops
+// the run, followed by the line naming the answer and the question (question as shown, without its
+// default).
 void ask_until_accepted(const std::string& answer, std::string_view question, const std::function<void()>& ask,
                         const std::function<std::string()>& fault) {
   for (;;) {
@@ -92,11 +93,14 @@ void ask_until_accepted(const std::string& answer, std::string_view question, co
     if (rule.empty()) return;
     const std::string_view given = given_answer(answer);
     end_prompt_line();
-    rt::write_line(rt::output_unit, " Refused answer \"" + rt::shown_text(given) + "\": " + rule);
-    if (!rt::standard_input_is_terminal()) {
-      rt::write_line(rt::output_unit, rt::refused_answer_line(given, question));
-      rt::stop("", 1);
+    const std::string refused = " Refused answer \"" + rt::shown_text(given) + "\": " + rule;
+    if (rt::standard_input_is_terminal()) {
+      rt::write_line(rt::output_unit, refused);
+      continue;
     }
+    rt::write_error_line(refused);
+    rt::write_error_line(rt::refused_answer_line(given, question));
+    rt::stop("", 1);
   }
 }
 
@@ -322,18 +326,19 @@ bool parse_weighting(std::string_view text, weighting_function& code) {
 }
 
 std::string_view prefix_fault(std::string_view text) {
-  const std::string_view name = trim_right(text);
+  const std::string_view name = rt::trim_blanks_and_tabs(text);
   if (name.empty()) return "is empty";
   if (rt::holds_control_character(name)) return "holds a control character";
   if (name.back() == '/') return "ends in a folder separator";
   const std::string_view file_part = name.substr(name.find_last_of('/') + 1);
   if (file_part == "." || file_part == "..") return "names a folder";
+  if (file_part.front() == ' ' || file_part.front() == '\t') return "names files that start with a blank";
   return "";
 }
 
 bool parse_prefix(std::string_view text, std::string& prefix) {
   if (!prefix_fault(text).empty()) return false;
-  rt::assign(prefix, trim_right(text));
+  rt::assign(prefix, rt::trim_blanks_and_tabs(text));
   return true;
 }
 
@@ -476,7 +481,8 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
   settings.shannon_channels = ceiling_count((a + settings.shannon_channels) * settings.proportion - a);
   settings.knots = knots_default(settings.shannon_channels);
   // The fit grid needs at least three knots; fewer would divide by zero or leave the grid.
-  ask_int("Number of knots in the curve to fit? [3-?]", [&] { return settings.knots; }, settings.knots, 3, int_max);
+  ask_int("Number of knots in the curve to fit? [3-" + std::to_string(max_knots) + "]",
+          [&] { return settings.knots; }, settings.knots, 3, max_knots);
 
   choose(answer, "Curve weighting function?", "[l]og, [p]orod, [e]mphasised porod, [n]one", "emphasised porod",
          [&] { return parse_weighting(answer, settings.weighting); });

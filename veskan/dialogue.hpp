@@ -2,8 +2,8 @@
 // read with "#" and "!" comments and defaults, strict readers of numbers and words, the general
 // questions, the data defaults, the fast and slow presets and the interactive annealing questions.
 // A refused answer sets nothing. At a terminal the refusal is named with the rule the answer broke
-// and the question asked again; from a file or a pipe the run stops at once (status 1) with the line
-// naming the answer and the question. Whatever the question, an answer longer than its answer text
+// and the question asked again; from a file or a pipe the run stops at once (status 1), the rule and
+// the line naming the answer and the question on standard error. Whatever the question, an answer longer than its answer text
 // or with a control character is refused. The end of standard input stops the run with status 2
 // and the line naming the question, a read error of standard input with status 1.
 #pragma once
@@ -69,11 +69,13 @@ bool parse_mode(std::string_view text, annealing_mode& code);
 bool parse_symmetry(std::string_view text, symmetry_code& code);
 bool parse_anisometry(std::string_view text, anisometry_code& code);
 bool parse_weighting(std::string_view text, weighting_function& code);
-// Why the text cannot start the output names, "" when it can: empty, holding a control character
-// (a name no one could type or read back), ending in a folder separator, or naming a folder ("." or
-// ".." as its last part): each of the last two would make hidden names such as ".fir".
+// Why the text, without the blanks and tabs around it, cannot start the output names, "" when it
+// can: empty, holding a control character (a name no one could type or read back), ending in a
+// folder separator, or naming a folder ("." or ".." as its last part): each of the last two would
+// make hidden names such as ".fir"; or a last part that starts with a blank (after a folder
+// separator), which would make names such as " model.fir".
 std::string_view prefix_fault(std::string_view text);
-// True and copies the text (trailing blanks dropped) when it can name the output files.
+// True and copies the text without the blanks and tabs around it when it can name the output files.
 bool parse_prefix(std::string_view text, std::string& prefix);
 // Why the text cannot be taken as the prax file, "" when it can: no name, no such file, a folder,
 // a file that cannot be read.

@@ -21,7 +21,7 @@ bool is_blank(std::string_view text) { return rt::trim_right(text).empty(); }
 }  // namespace
 
 void die(std::string_view message) {
-  rt::write_list(rt::output_unit, {rt::trim_right(message)});
+  rt::write_error_line(rt::list_record({rt::trim_right(message)}));
   rt::stop("", 1);
 }
 
@@ -29,22 +29,12 @@ void die_detail(std::string_view message, std::string_view detail) {
   std::string line(rt::trim_right(message));
   line += ": ";
   line += rt::trim_right(detail);
-  rt::write_list(rt::output_unit, {line});
-  rt::stop("", 1);
-}
-
-void die_refused_output(std::string_view message, std::string_view detail) {
-  std::string line(rt::trim_right(message));
-  line += ": ";
-  line += rt::trim_right(detail);
-  rt::write_error_line(rt::list_record({line}));
-  rt::stop("", 1);
+  die(line);
 }
 
 void die_output(std::string_view file_name) {
   const std::string reason = rt::last_failure_reason();
-  die_refused_output("error: cannot write " + std::string(rt::trim_right(file_name)),
-                     reason.empty() ? "write failed" : reason);
+  die_detail("error: cannot write " + std::string(rt::trim_right(file_name)), reason.empty() ? "write failed" : reason);
 }
 
 void pause() { die("internal error"); }

@@ -1,23 +1,22 @@
 // Process utilities of veskan: the fatal stops, the stop of a numerical routine, a free unit number and
 // the predicates on file names used by the options, the dialogue and the writability check.
-// Fatal paths write their line on standard output and throw rt::Stop; nothing here calls exit().
+// Fatal paths write their line on standard error (apart from the log that standard output echoes,
+// and shown also in quiet mode) and throw rt::Stop; nothing here calls exit().
 #pragma once
 
 #include <string_view>
 
 namespace veskan {
 
-// Writes " message" (trailing blanks dropped) on standard output and stops with status 1.
+// Writes " message" (trailing blanks dropped) on standard error and stops with status 1.
 [[noreturn]] void die(std::string_view message);
-// Writes " message: detail" (trailing blanks of both dropped) and stops with status 1.
+// Writes " message: detail" (trailing blanks of both dropped) on standard error and stops with
+// status 1.
 [[noreturn]] void die_detail(std::string_view message, std::string_view detail);
 // An output file that cannot be written whole: writes " error: cannot write NAME: REASON" (the
 // system's reason of the failed open, write or close) on standard error, also in quiet mode, and
 // stops with status 1.
 [[noreturn]] void die_output(std::string_view file_name);
-// Writes " message: detail" on standard error and stops with status 1: the refusals of output
-// names, which must show also in quiet mode and apart from the log on standard output.
-[[noreturn]] void die_refused_output(std::string_view message, std::string_view detail);
 // A numerical routine that met a case it cannot go on from: writes " internal error" (the form
 // with a text: " internal error: text") and stops with status 1. No run waits for an answer here.
 [[noreturn]] void pause();

@@ -160,8 +160,9 @@ void veskan_application_parse_options(application_settings& application, anneali
         break;
       case 7:
         if (!parse_prefix(value, application.prefix)) {
-          if (trim_right(value).empty()) die("error: empty argument to PREFIX option");
-          die_detail("error: argument to PREFIX option " + std::string(prefix_fault(value)), shown(value));
+          const std::string_view prefix = rt::trim_blanks_and_tabs(value);
+          if (prefix.empty()) die("error: empty argument to PREFIX option");
+          die_detail("error: argument to PREFIX option " + std::string(prefix_fault(prefix)), shown(prefix));
         }
         break;
       case 8:
@@ -181,10 +182,11 @@ void veskan_application_parse_options(application_settings& application, anneali
         application.omit_solvent = true;
         break;
       case 15: {
-        const std::string name(trim_right(value));
+        // A name loses the blanks and tabs around it, as a typed one does.
+        const std::string name(rt::trim_blanks_and_tabs(value));
         if (rt::holds_control_character(name)) die_detail(shown(name), "the name holds a control character");
         if (!util_is_readable(name) || util_false_predicate(name)) die_detail(name, "no such file");
-        rt::assign(application.prax_file_name, value);
+        rt::assign(application.prax_file_name, name);
         break;
       }
       default:

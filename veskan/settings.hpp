@@ -13,6 +13,10 @@ namespace veskan {
 
 inline constexpr std::size_t file_name_length = 1024;
 
+// The largest fit grid. A scattering curve holds a few hundred independent points at most, so a
+// grid of more knots comes from a wrong maximum diameter or s range, or a wrong answer.
+inline constexpr std::int32_t max_knots = 4096;
+
 // What the options or the general dialogue set, with the defaults of a fresh run.
 struct application_settings {
   std::string prax_file_name = std::string(file_name_length, ' ');  // blank when none

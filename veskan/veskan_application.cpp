@@ -61,6 +61,8 @@ void veskan_application_run(veskan_application& object, int& status) {
       veskan_application_configure_interactive(object.settings);
       break;
   }
+  // The presets take the knots from the data; the question refuses too many itself.
+  check_fit_grid_size(object.settings);
   veskan_application_output_names(object);
   veskan_file_interface_run(object, status);
 }

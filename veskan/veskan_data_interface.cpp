@@ -44,18 +44,12 @@ void check_target(const veskan_data_interface& object) {
 
 // A fit grid or a lattice larger than any scattering curve can describe comes from a wrong
 // maximum diameter or s range, or a wrong answer; it is refused before anything is allocated.
-// A curve holds a few hundred independent points at most, so 4096 knots is far beyond any real
-// one; the first particle of a body with the expected radius of gyration, packed at 0.74 from
-// dummy atoms of the given radius, is limited to a million atoms.
-constexpr std::int32_t max_knots = 4096;
+// The first particle of a body with the expected radius of gyration, packed at 0.74 from dummy
+// atoms of the given radius, is limited to a million atoms.
 constexpr double max_particle_atoms = 1e6;
 
 void check_model_size(const annealing_settings& s) {
-  if (s.knots > max_knots)
-    die(rt::format("('error: a fit grid of ',I0,' knots exceeds the limit of ',I0,"
-                   "': no scattering curve holds so many independent points; check the maximum diameter "
-                   "and the s range of the prax file, or give fewer knots')",
-                   {s.knots, max_knots}));
+  check_fit_grid_size(s);
   // A radius from a preset or an answers file meets the same limit as the radius question.
   const double largest_radius = largest_dummy_atom_radius(s.s_min, s.s_max);
   if (s.radius > largest_radius)
@@ -75,6 +69,14 @@ void check_model_size(const annealing_settings& s) {
 }
 
 }  // namespace
+
+void check_fit_grid_size(const annealing_settings& settings) {
+  if (settings.knots > max_knots)
+    die(rt::format("('error: a fit grid of ',I0,' knots exceeds the limit of ',I0,"
+                   "': no scattering curve holds so many independent points; check the maximum diameter "
+                   "and the s range of the prax file, or give fewer knots')",
+                   {settings.knots, max_knots}));
+}
 
 veskan_data_interface::veskan_data_interface() = default;
 

@@ -93,6 +93,9 @@ void veskan_data_interface_run(veskan_data_interface& object, int& status);
 void veskan_data_interface_prepare(veskan_data_interface& object);
 // log_configuration (slot 2) and anneal_run.
 void veskan_data_interface_anneal(veskan_data_interface& object, int& status);
+// Stops the run (status 1) when the settings ask for a fit grid of more than max_knots knots,
+// naming the number: no scattering curve holds so many independent points.
+void check_fit_grid_size(const annealing_settings& settings);
 // Prepares a run: expected Rg, fit grid, target, weights, seed, counters, model, both records.
 // Stops with a fatal message when the target or the expected Rg cannot give a meaningful run.
 void anneal_init(veskan_data_interface& object);

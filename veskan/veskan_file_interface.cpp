@@ -143,13 +143,29 @@ constexpr output_slot checked_outputs[] = {{output_fir, result_kind::fir},   {ou
                                            {output_pdb0, result_kind::pdb},  {output_pdb1, result_kind::pdb},
                                            {output_log, result_kind::log},   {output_in, result_kind::answers}};
 
-// Stops the run, before anything is written, when the name cannot take this run's output
-// (output_refusal), or is a name that cannot be created.
-void check_output(const std::string& name, result_kind kind, const std::string& input) {
-  if (const std::string refusal = output_refusal(name, kind, input); !refusal.empty())
-    die_refused_output(refusal, name);
-  if (!util_is_writeable(name))
-    die_refused_output("error: one or more output files not writeable", rt::shown_text(name));
+// Why the name cannot take this run's output (output_refusal), or cannot be written, with the
+// system's reason; "" when it can.
+std::string output_fault(const std::string& name, result_kind kind, const std::string& input) {
+  if (const std::string refusal = output_refusal(name, kind, input); !refusal.empty()) return refusal + ": " + name;
+  if (util_is_writeable(name)) return "";
+  const std::string reason = rt::last_failure_reason();
+  return "error: one or more output files not writeable: " + name + ": " +
+         (reason.empty() ? "cannot be created" : reason);
+}
+
+// Stops the run, before anything is written, when any output name cannot take this run's output:
+// one line on standard error for each such name, saying why.
+void check_outputs(const veskan_file_interface& object, const std::string& input) {
+  bool refused = false;
+  for (const output_slot& slot : checked_outputs) {
+    const std::string name = trimmed(object.output_names[slot.which]);
+    if (name.empty()) continue;
+    if (const std::string fault = output_fault(name, slot.kind, input); !fault.empty()) {
+      rt::write_error_line(rt::list_record({fault}));
+      refused = true;
+    }
+  }
+  if (refused) rt::stop("", 1);
 }
 
 // Removes the earlier result of the kind under name, checked again first (output_refusal): a file
@@ -157,10 +173,10 @@ void check_output(const std::string& name, result_kind kind, const std::string& 
 void remove_earlier_result(const std::string& name, result_kind kind, const veskan_file_interface& object) {
   if (name.empty() || !rt::file_exists(name)) return;
   if (!output_refusal(name, kind, trimmed(object.general.prax_file_name)).empty())
-    die_refused_output("error: cannot write " + name, rt::written_meanwhile);
+    die_detail("error: cannot write " + name, rt::written_meanwhile);
   if (!rt::remove_file(name)) {
     const int reason = errno;
-    die_refused_output("error: cannot remove the earlier result " + name, std::strerror(reason));
+    die_detail("error: cannot remove the earlier result " + name, std::strerror(reason));
   }
 }
 
@@ -186,7 +202,7 @@ void remove_earlier_results(const veskan_file_interface& object) {
 
 // The refusal of a run whose prefix another run holds: one line on standard error, status 1.
 [[noreturn]] void refuse_busy_prefix(const std::string& prefix) {
-  die_refused_output("error: another veskan run is writing the results of this prefix", prefix);
+  die_detail("error: another veskan run is writing the results of this prefix", prefix);
 }
 
 // The lock of the prefix is that of its log, held from before the checks to the end of the run:
@@ -251,7 +267,7 @@ class prefix_lock {
     std::error_code ignored;
     const std::filesystem::path log = std::filesystem::absolute(log_name_, ignored);
     const std::string folder = std::filesystem::weakly_canonical(log, ignored).parent_path().string();
-    if (lock == rt::LockResult::lock_failed) die_refused_output("error: cannot lock the folder " + folder, reason);
+    if (lock == rt::LockResult::lock_failed) die_detail("error: cannot lock the folder " + folder, reason);
     warning_ = "warning: " + rt::runs_not_kept_apart(folder, reason);
     rt::write_error_line(rt::list_record({warning_}));
   }
@@ -290,10 +306,7 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   // as they were: the checks come before anything of that run goes.
   const bool have_prax = !input.empty();
   try {
-    for (const output_slot& slot : checked_outputs) {
-      const std::string name = trimmed(object.output_names[slot.which]);
-      if (!name.empty()) check_output(name, slot.kind, input);
-    }
+    check_outputs(object, input);
     if (have_prax) prax_read(object.prax, input, object.general.requested_unit);
     veskan_data_interface_prepare(object);
   } catch (...) {
@@ -304,18 +317,18 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
   remove_earlier_results(object);
   switch (log_open(object.log, log_name, object.general.quiet, own_log)) {
     case rt::LockResult::held_elsewhere: refuse_busy_prefix(prefix);
-    case rt::LockResult::refused: die_refused_output("error: cannot write " + log_name, rt::written_meanwhile);
+    case rt::LockResult::refused: die_detail("error: cannot write " + log_name, rt::written_meanwhile);
     case rt::LockResult::failed:
     case rt::LockResult::lock_failed:
-      if (!log_name.empty()) die_refused_output("error: cannot write " + log_name, std::strerror(errno));
+      if (!log_name.empty()) die_detail("error: cannot write " + log_name, std::strerror(errno));
       break;
     case rt::LockResult::taken:
     case rt::LockResult::no_lock: break;  // the prefix's lock said so already
   }
   if (!log_name.empty() && object.log.unit == -1) die_output(log_name);
   lock.log_warning(object.log);
-  // A fatal stop inside the annealing ends the process with its message as the last line on
-  // standard output; the log keeps every entry written before it.
+  // A fatal stop inside the annealing ends the process with its message on standard error; the log
+  // keeps every entry written before it.
   veskan_data_interface_anneal(object, status);
   if (have_prax) prax_delete(object.prax);
   log_close(object.log);

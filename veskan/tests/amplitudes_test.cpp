@@ -13,6 +13,7 @@
 #include "bessel.hpp"
 #include "factorial.hpp"
 #include "stop.hpp"
+#include "stop_capture.hpp"
 #include "units.hpp"
 
 using namespace veskan;
@@ -214,42 +215,29 @@ TEST_F(Amplitudes, MismatchedShapesStop) {
   amplitude_sums sums;
   amplitudes_init(sums);
   amplitudes_add(sums, small);
-  std::ostringstream out;
-  rt::set_standard_output(&out);
-  EXPECT_THROW(amplitudes_add(sums, large), rt::Stop);
-  rt::set_standard_output(nullptr);
-  EXPECT_EQ(out.str(), " internal error: amplitude tables and sums differ in shape\n");
+  EXPECT_EQ(error_of_stop([&] { amplitudes_add(sums, large); }),
+            " internal error: amplitude tables and sums differ in shape\n");
 }
 
 TEST_F(Amplitudes, AtomWithoutTablesStops) {
   atom_amplitudes never_computed;
   amplitude_sums sums;
   amplitudes_init(sums);
-  std::ostringstream out;
-  rt::set_standard_output(&out);
-  EXPECT_THROW(amplitudes_add(sums, never_computed), rt::Stop);
-  rt::set_standard_output(nullptr);
-  EXPECT_EQ(out.str(), " internal error: amplitude tables and sums differ in shape\n");
+  EXPECT_EQ(error_of_stop([&] { amplitudes_add(sums, never_computed); }),
+            " internal error: amplitude tables and sums differ in shape\n");
 }
 
 // An argument outside the Chebyshev interval stops the run instead of waiting for "go".
 TEST(Chebev, OutOfRangeStopsTheRun) {
   const double c[3] = {2.0, 0.5, 0.25};
   EXPECT_NEAR(chebev(-1, 1, c, 3, 0.3), 1.0 + 0.5 * 0.3 + 0.25 * (2 * 0.09 - 1), 1e-15);
-  std::ostringstream out;
   std::istringstream go("go\n");
-  rt::set_standard_output(&out);
   rt::set_standard_input(&go);
-  int status = -1;
-  try {
-    chebev(-1, 1, c, 3, 1.5);
-  } catch (const rt::Stop& s) {
-    status = s.status;
-  }
-  rt::set_standard_output(nullptr);
+  EXPECT_EQ(error_of_stop([&] { chebev(-1, 1, c, 3, 1.5); }), " internal error: x not in range in chebev\n");
   rt::set_standard_input(nullptr);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(out.str(), " internal error: x not in range in chebev\n");
+  std::string left;
+  std::getline(go, left);
+  EXPECT_EQ(left, "go");
 }
 
 }  // namespace

@@ -54,10 +54,13 @@ void configure(veskan_data_interface& object) {
   s.weight_looseness = 0.01;
 }
 
+// The status of the stop f makes and the refusal it writes on standard error (standard output must
+// stay empty).
 template <class F>
 std::pair<int, std::string> stop_of(F f) {
-  std::ostringstream out;
+  std::ostringstream out, err;
   rt::set_standard_output(&out);
+  rt::set_standard_error(&err);
   int status = -1;
   try {
     f();
@@ -65,7 +68,9 @@ std::pair<int, std::string> stop_of(F f) {
     status = s.status;
   }
   rt::set_standard_output(nullptr);
-  return {status, out.str()};
+  rt::set_standard_error(nullptr);
+  EXPECT_EQ(out.str(), "");
+  return {status, err.str()};
 }
 
 }  // namespace
@@ -146,9 +151,9 @@ TEST(AnnealingEngine, UnusableExpectedRgOrTargetStopsBeforeTheGrowth) {
     o.settings.s_min = c.s_min;
     o.settings.weighting = c.weighting;
     int status = 0;
-    const auto [stop, out] = stop_of([&] { o.run(status); });
+    const auto [stop, err] = stop_of([&] { o.run(status); });
     EXPECT_EQ(stop, 1) << c.what;
-    EXPECT_EQ(out, c.message) << c.what;
+    EXPECT_EQ(err, c.message) << c.what;
     EXPECT_TRUE(o.calls.empty()) << c.what;
     o.destroy();
   }
@@ -160,9 +165,9 @@ TEST(AnnealingEngine, LogWeightingNeedsAPositiveTarget) {
   o.settings.weighting = weighting_log;
   o.settings.constant = 1e9;  // subtracting it leaves a negative target
   int status = 0;
-  const auto [stop, out] = stop_of([&] { o.run(status); });
+  const auto [stop, err] = stop_of([&] { o.run(status); });
   EXPECT_EQ(stop, 1);
-  EXPECT_EQ(out, " error: target curve not positive, log weighting impossible\n");
+  EXPECT_EQ(err, " error: target curve not positive, log weighting impossible\n");
   o.destroy();
 }
 
@@ -187,9 +192,9 @@ TEST(AnnealingEngine, ModelsBeyondWhatACurveDescribesAreRefusedBeforeAllocation)
     o.settings.knots = c.knots;
     o.settings.radius = c.radius;
     int status = 0;
-    const auto [stop, out] = stop_of([&] { o.run(status); });
+    const auto [stop, err] = stop_of([&] { o.run(status); });
     EXPECT_EQ(stop, 1) << c.what;
-    EXPECT_EQ(out, c.message) << c.what;
+    EXPECT_EQ(err, c.message) << c.what;
     EXPECT_TRUE(o.fit_grid.empty()) << c.what;
     o.destroy();
   }

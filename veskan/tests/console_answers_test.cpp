@@ -1,6 +1,7 @@
 // veskan's answers as a person types them at a terminal and as a script gives them from a file or a
 // pipe: a refused answer sets nothing and is named with the rule it broke; at a terminal the
-// question is then asked again with its earlier default; from a file or a pipe the run stops at once.
+// question is then asked again with its earlier default; from a file or a pipe the run stops at once,
+// the refusal on standard error.
 // Whole runs: in a child at a pseudo-terminal, or in a child whose standard input is a pipe, a file
 // or a folder.
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
   const std::string control = "the answer holds a control character";
   const std::string unshown = "not a number the log can show (0, or a size from 1E-100 to 9.99E+98)";
   const std::string with_nul("m\0x", 3);
+  const std::string knots = "Number of knots in the curve to fit? [3-4096]";
+  const std::string knots_rule = "not an integer from 3 to 4096";
   const Case cases[] = {
       {general, "\n", "PRAX output file?", "", "no file name given"},
       {general, "missing.out\n", "PRAX output file?", "missing.out", "no such file"},
@@ -108,6 +111,9 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
       {general, general_answers(2) + "sub/\n", "Output file prefix?", "sub/", "the prefix ends in a folder separator"},
       {general, general_answers(2) + ".\n", "Output file prefix?", ".", "the prefix names a folder"},
       {general, general_answers(2) + "sub/..\n", "Output file prefix?", "sub/..", "the prefix names a folder"},
+      // Blanks around the answer go; a name after a folder separator may not start with one.
+      {general, general_answers(2) + "sub/ m\n", "Output file prefix?", "sub/ m",
+       "the prefix names files that start with a blank"},
       {general, general_answers(3) + "maybe\n", "Omit output of solvent in PREFIX-0.pdb? Select one of: [n]o, [y]es",
        "maybe", yes_no},
       {general, general_answers(4) + "2\n", "Create pseudo chains in PDB output? Select one of: [n]o, [y]es", "2", yes_no},
@@ -138,7 +144,11 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
        "not an integer from 1 to 50"},
       {annealing, "\n\n0\n", "Proportion of the curve to be fitted? (0.0-1.0]", "0",
        "not a number above 0.0 and at most 1.0"},
-      {annealing, "\n\n\n2\n", "Number of knots in the curve to fit? [3-?]", "2", "not an integer of at least 3"},
+      {annealing, "\n\n\n2\n", knots, "2", knots_rule},
+      // More knots than any curve holds independent points: refused at the question, not after all of them.
+      {annealing, "\n\n\n4097\n", knots, "4097", knots_rule},
+      {annealing, "\n\n\n1e9\n", knots, "1e9", knots_rule},
+      {annealing, "\n\n\n3e10\n", knots, "3e10", knots_rule},
       {annealing, "\n\n\n\ncubic\n",
        "Curve weighting function? Select one of: [l]og, [p]orod, [e]mphasised porod, [n]one", "cubic",
        "not one of: [l]og, [p]orod, [e]mphasised porod, [n]one"},
@@ -170,12 +180,13 @@ TEST(ConsoleAnswers, ARefusedAnswerFromAPipeStopsTheRunNamingTheAnswerAndTheQues
     SCOPED_TRACE(c.question + " <- " + c.shown);
     const Outcome o = run_veskan_piped(c.args, c.answers);
     EXPECT_EQ(o.status, 1);
-    // The prompt's line is ended, then the rule the answer broke and the line that stops the run.
-    const std::string said = ": \n Refused answer \"" + c.shown + "\": " + c.rule + "\n Refused answer \"" + c.shown +
-                             "\" at the question: " + c.question + "\n";
-    ASSERT_GE(o.out.size(), said.size());
-    EXPECT_EQ(o.out.substr(o.out.size() - said.size()), said);
-    EXPECT_EQ(o.err, "");
+    // The prompt's line is ended; the rule the answer broke and the line that stops the run are all
+    // that standard error holds, and standard output none of it.
+    ASSERT_GE(o.out.size(), 3u);
+    EXPECT_EQ(o.out.substr(o.out.size() - 3), ": \n");
+    EXPECT_EQ(o.out.find("Refused"), std::string::npos);
+    EXPECT_EQ(o.err, " Refused answer \"" + c.shown + "\": " + c.rule + "\n Refused answer \"" + c.shown +
+                         "\" at the question: " + c.question + "\n");
     EXPECT_TRUE(folder_entries().empty());
   }
 }
@@ -197,7 +208,7 @@ TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWit
       "0.5\n3.20" + std::string(300, ' ') + "7\n3.0\n"
       "51\n4.5\n4.0\n"
       "0\n\n"
-      "2\n2.5\n\n"
+      "2\n1e9\n4097\n2.5\n\n"
       "\n"
       "-1\n7.7e1\n"
       "0\n1\n"
@@ -238,7 +249,9 @@ TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWit
            " Refused answer \"0.5\": not a number from 1.0 to 163.3",
            " Refused answer \"51\": not an integer from 1 to 50",
            " Refused answer \"0\": not a number above 0.0 and at most 1.0",
-           " Refused answer \"2\": not an integer of at least 3",
+           " Refused answer \"2\": not an integer from 3 to 4096",
+           " Refused answer \"1e9\": not an integer from 3 to 4096",
+           " Refused answer \"4097\": not an integer from 3 to 4096",
            " Refused answer \"-1\": not an integer of at least 0",
            " Refused answer \"0\": not an integer of at least 1",
            " Refused answer \"-3\": not an integer of at least 1",
@@ -250,7 +263,7 @@ TEST(ConsoleAnswers, AtATerminalARefusedAnswerIsNamedAndTheQuestionAskedAgainWit
     EXPECT_EQ(occurrences(screen, why), 1u) << why;
   // Each question asked again shows the default it had before the refused answer, never that answer.
   for (const auto& [again, times] : std::vector<std::pair<std::string, std::size_t>>{
-           {"Number of knots in the curve to fit? [3-?] (default: 20)", 3},
+           {"Number of knots in the curve to fit? [3-4096] (default: 20)", 5},
            {"Maximum number of successes per temperature step before temperature is decreased? [1-?] (default: 20)", 2},
            {"Rg penalty weight? [0.0-...) (default: 0.100E-02)", 3},
            {"Anisometry penalty weight? [0.0-...) (default: 0.500)", 2},
@@ -284,11 +297,11 @@ TEST(ConsoleAnswers, AtATerminalTheEndOfInputAtAQuestionAskedAgainStopsTheRun) {
       testkit::run_at_terminal([] { return run_veskan_main({sphere}); }, "\n\n\n0\n");
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 2);
-  const std::string tail = "Number of knots in the curve to fit? [3-?] (default: 20) " + std::string(13, '.') +
-                           " : \r\n End of input at the question: Number of knots in the curve to fit? [3-?]\r\n";
+  const std::string tail = "Number of knots in the curve to fit? [3-4096] (default: 20) " + std::string(10, '.') +
+                           " : \r\n End of input at the question: Number of knots in the curve to fit? [3-4096]\r\n";
   ASSERT_GE(run.screen.size(), tail.size());
   EXPECT_EQ(run.screen.substr(run.screen.size() - tail.size()), tail);
-  EXPECT_EQ(occurrences(run.screen, " Refused answer \"0\": not an integer of at least 3"), 1u);
+  EXPECT_EQ(occurrences(run.screen, " Refused answer \"0\": not an integer from 3 to 4096"), 1u);
   EXPECT_TRUE(folder_entries().empty());
 }
 
@@ -301,7 +314,7 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
     std::vector<std::string> args;
     const char* source;
     int status;
-    std::string last_lines;
+    std::string last_lines;  // after the prompt's line, on standard output; a refusal's on standard error
   } cases[] = {
       // The end of input names the question it stopped at, as the question's refusal would.
       {{sphere}, "/dev/null", 2, " End of input at the question: Dummy atom radius? [1.0-163.3] [Angstrom]"},
@@ -324,8 +337,11 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
     ASSERT_GE(fd, 0);
     const Outcome o = run_veskan_from(c.args, fd);
     EXPECT_EQ(o.status, c.status);
-    ASSERT_GE(o.out.size(), c.last_lines.size() + 4);
-    EXPECT_EQ(o.out.substr(o.out.size() - c.last_lines.size() - 4), ": \n" + c.last_lines + "\n");
+    const bool refusal = c.last_lines.starts_with(" Refused");
+    const std::string said = refusal ? "" : c.last_lines + "\n";
+    ASSERT_GE(o.out.size(), said.size() + 3);
+    EXPECT_EQ(o.out.substr(o.out.size() - said.size() - 3), ": \n" + said);
+    EXPECT_EQ(o.err, refusal ? c.last_lines + "\n" : "");
     EXPECT_EQ(folder_entries().size(), 4u);
   }
 }

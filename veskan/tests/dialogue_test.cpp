@@ -516,7 +516,7 @@ TEST(InteractiveDialogue, TypedAnswersLandInTheirSettings) {
   EXPECT_EQ(run.values, values_of(expected));
   EXPECT_EQ(run.prompts, 24);
   // A question asked again shows the default it had before the refused answer.
-  EXPECT_EQ(occurrences(run.screen, "Number of knots in the curve to fit? [3-?] (default: 20)"), 3u);
+  EXPECT_EQ(occurrences(run.screen, "Number of knots in the curve to fit? [3-4096] (default: 20)"), 3u);
   EXPECT_EQ(occurrences(run.screen, "Initial random seed? (default: 1234)"), 2u);
   EXPECT_EQ(occurrences(run.screen, "Anisometry penalty weight? [0.0-...) (default: 0.00)"), 2u);
   for (const char* refused : {"(default: 0)", "(default: 2)", "(default: -1)", "(default: -0.5"})

@@ -195,14 +195,14 @@ TEST(Model, FlipMovesAtomAndMatesBetweenPhases) {
   EXPECT_EQ(order, (std::vector<dummy_atom*>{model.first(), b, a}));
   EXPECT_GT(dummy_atom_model_rg(model.m), 0.0);
   EXPECT_EQ(dummy_atom_model_inertia_tensor(model.m, phase_solvent).count, -moved);
-  EXPECT_EQ(output_of_stop([&] { dummy_atom_model_center(model.m, 2); }),
+  EXPECT_EQ(error_of_stop([&] { dummy_atom_model_center(model.m, 2); }),
             " internal error: unknown phase in dummy_atom_model_center()\n");
-  EXPECT_EQ(output_of_stop([&] { dummy_atom_model_rg(model.m, 2); }),
+  EXPECT_EQ(error_of_stop([&] { dummy_atom_model_rg(model.m, 2); }),
             " internal error: unknown phase in dummy_atom_model_inertia_tensor()\n");
   dummy_atom* found = nullptr;
   dummy_atom_model_find_atom(model.m, a->serial, found);
   EXPECT_EQ(found, a);
-  EXPECT_EQ(output_of_stop([&] { dummy_atom_model_find_atom(model.m, -5, found); }),
+  EXPECT_EQ(error_of_stop([&] { dummy_atom_model_find_atom(model.m, -5, found); }),
             " internal error: atom not found\n");
 }
 

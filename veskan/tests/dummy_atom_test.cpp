@@ -107,7 +107,7 @@ TEST(DummyAtomList, GrowsByDoublingAndKeepsOrder) {
   EXPECT_EQ(dummy_atom_list_get(list, 33), expected[32]);
   dummy_atom_list_reserve(list, 64);  // equal capacity is allowed
   EXPECT_EQ(elements(list), expected);
-  EXPECT_EQ(output_of_stop([&] { dummy_atom_list_reserve(list, 63); }),
+  EXPECT_EQ(error_of_stop([&] { dummy_atom_list_reserve(list, 63); }),
             " internal error: dummy_atom_list_reserve: attempt to shrink\n");
   dummy_atom_list_delete(list);
   EXPECT_EQ(list.capacity, 0);
@@ -154,7 +154,7 @@ TEST(DummyAtomList, RandomAtomIsUniformAndRefusesEmpty) {
   for (auto& [atom, count] : hits) EXPECT_NEAR(count, 1000, 150);
   dummy_atom_list empty;
   dummy_atom_list_init(empty);
-  EXPECT_EQ(output_of_stop([&] { dummy_atom_list_random_atom(empty); }),
+  EXPECT_EQ(error_of_stop([&] { dummy_atom_list_random_atom(empty); }),
             " internal error: dummy_atom_list_random_atom: no such atom\n");
 }
 
@@ -182,9 +182,9 @@ TEST(LinkedList, FirstInFirstOut) {
   list_append(list, 9);  // usable again after emptying
   EXPECT_EQ(list_first(list), 9);
   list_remove_first(list);
-  EXPECT_EQ(output_of_stop([&] { list_first(list); }),
+  EXPECT_EQ(error_of_stop([&] { list_first(list); }),
             " internal error: list implementation: attempt to read first element of empty list\n");
-  EXPECT_EQ(output_of_stop([&] { list_remove_first(list); }),
+  EXPECT_EQ(error_of_stop([&] { list_remove_first(list); }),
             " internal error: list implementation: attempt to remove first element of empty list\n");
   list_delete(other);
   EXPECT_EQ(list_size(other), 0);

@@ -13,6 +13,7 @@
 #include "log_file.hpp"
 #include "prax.hpp"
 #include "stop.hpp"
+#include "stop_capture.hpp"
 #include "units.hpp"
 
 namespace {
@@ -165,8 +166,9 @@ TEST(ConstantSubtraction, UserConstantAndLogEntries) {
   constant_subtraction_log(none, log);
   EXPECT_EQ(capture.out.str(), "");
   none.status = 5;
-  EXPECT_THROW(constant_subtraction_log(none, log), rt::Stop);
-  EXPECT_EQ(capture.out.str(), " internal error: unknown constant subtraction status\n");
+  EXPECT_EQ(error_of_stop([&] { constant_subtraction_log(none, log); }),
+            " internal error: unknown constant subtraction status\n");
+  EXPECT_EQ(capture.out.str(), "");
 }
 
 TEST(Weights, HandCheckedGrids) {
@@ -200,9 +202,7 @@ TEST(Weights, HandCheckedGrids) {
   curve_weights w;
   intensity_curve target;
   target.intensity = {1.0};
-  CaptureOutput capture;
-  EXPECT_THROW(weights_init(w, 4, {0.1}, target), rt::Stop);
-  EXPECT_EQ(capture.out.str(), " weights_init: unknown weighting function\n");
+  EXPECT_EQ(error_of_stop([&] { weights_init(w, 4, {0.1}, target); }), " weights_init: unknown weighting function\n");
   weights_init(w, weighting_porod, {0.1}, target);
   weights_clear(w);
   EXPECT_TRUE(w.weight.empty());

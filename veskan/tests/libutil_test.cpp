@@ -15,16 +15,18 @@ using namespace veskan;
 
 namespace {
 
-// Captures standard output and feeds standard input for one test.
+// Captures standard output and standard error and feeds standard input for one test.
 struct Console {
-  std::ostringstream out;
+  std::ostringstream out, err;
   std::istringstream in;
   explicit Console(const std::string& input = "") : in(input) {
     rt::set_standard_output(&out);
+    rt::set_standard_error(&err);
     rt::set_standard_input(&in);
   }
   ~Console() {
     rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
     rt::set_standard_input(nullptr);
   }
 };
@@ -40,13 +42,15 @@ int stop_status(F f) {
   return -1;
 }
 
-TEST(Die, WritesOneFreeFormLineAndStopsWithStatusOne) {
+// Guards: the fatal lines went to standard output, mixed with the log a run shows there.
+TEST(Die, WritesOneFreeFormLineOnStandardErrorAndStopsWithStatusOne) {
   Console console;
   EXPECT_EQ(stop_status([] { die("internal error: computation failed   "); }), 1);
   EXPECT_EQ(stop_status([] { die_detail("error: unknown argument to MODE option  ", "quick  "); }), 1);
-  EXPECT_EQ(console.out.str(),
+  EXPECT_EQ(console.err.str(),
             " internal error: computation failed\n"
             " error: unknown argument to MODE option: quick\n");
+  EXPECT_EQ(console.out.str(), "");
 }
 
 // A numerical routine's dead end must stop the run, never wait for an answer on standard input.
@@ -54,9 +58,10 @@ TEST(Pause, StopsWithItsMessageWithoutReadingInput) {
   Console console("go\n");
   EXPECT_EQ(stop_status([] { veskan::pause("x too large in bessjy; try asymptotic expansion  "); }), 1);
   EXPECT_EQ(stop_status([] { veskan::pause(); }), 1);
-  EXPECT_EQ(console.out.str(),
+  EXPECT_EQ(console.err.str(),
             " internal error: x too large in bessjy; try asymptotic expansion\n"
             " internal error\n");
+  EXPECT_EQ(console.out.str(), "");
   std::string left;
   std::getline(console.in, left);
   EXPECT_EQ(left, "go");

@@ -23,6 +23,7 @@ const char* const prax_file = "options_test_input.out";
 struct Outcome {
   int status = -1;  // -1: the scan returned
   std::string output;
+  std::string error;
   veskan::application_settings application;
   veskan::annealing_settings settings;
 };
@@ -31,8 +32,9 @@ Outcome parse(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "veskan");
   std::ofstream(prax_file) << "x\n";
   Outcome outcome;
-  std::ostringstream out;
+  std::ostringstream out, err;
   rt::set_standard_output(&out);
+  rt::set_standard_error(&err);
   veskan::getopt_set_arguments(arguments);
   try {
     veskan::veskan_application_parse_options(outcome.application, outcome.settings);
@@ -40,8 +42,10 @@ Outcome parse(std::vector<std::string> arguments) {
     outcome.status = stop.status;
   }
   rt::set_standard_output(nullptr);
+  rt::set_standard_error(nullptr);
   std::remove(prax_file);
   outcome.output = out.str();
+  outcome.error = err.str();
   return outcome;
 }
 
@@ -102,6 +106,26 @@ TEST(Options, ValuesThatLookLikeOptionsAndTheEndOfOptions) {
   EXPECT_EQ(trimmed(ended.application.prax_file_name), dash_file);
 }
 
+// Guards: --prefix=" model" wrote " model.log", " model-1.pdb" and the rest, names that start with a
+// blank, while the same prefix typed at the question lost its blanks.
+TEST(Options, PrefixAndPraxFileLoseTheBlanksAndTabsAroundThem) {
+  const std::string spaced_prax = std::string(" \t") + prax_file + "\t ";
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--prefix= model", prax_file},
+           {"--prefix=\t model \t", prax_file},
+           {"-p", "  model  ", prax_file},
+           {"--prefix=model", spaced_prax}}) {
+    const Outcome o = parse(arguments);
+    EXPECT_EQ(o.status, -1) << o.error;
+    EXPECT_EQ(trimmed(o.application.prefix), "model") << arguments[0];
+    EXPECT_EQ(o.application.prefix.size(), veskan::file_name_length);
+    EXPECT_EQ(trimmed(o.application.prax_file_name), prax_file) << arguments[0];
+  }
+  // Blanks inside stay.
+  EXPECT_EQ(trimmed(parse({"--prefix= my model ", prax_file}).application.prefix), "my model");
+  EXPECT_EQ(trimmed(parse({"--prefix=sub dir/model", prax_file}).application.prefix), "sub dir/model");
+}
+
 TEST(Options, ErrorsGiveTheirMessageAndStatus1) {
   struct Case {
     std::vector<std::string> arguments;
@@ -131,6 +155,11 @@ TEST(Options, ErrorsGiveTheirMessageAndStatus1) {
       {{"--prefix=", prax_file}, " error: empty argument to PREFIX option"},
       {{"--prefix=  ", prax_file}, " error: empty argument to PREFIX option"},
       {{"-p", "sub/", prax_file}, " error: argument to PREFIX option ends in a folder separator: sub/"},
+      {{"--prefix= \t ", prax_file}, " error: empty argument to PREFIX option"},
+      {{"--prefix=sub/ model", prax_file},
+       " error: argument to PREFIX option names files that start with a blank: sub/ model"},
+      {{"-p", " sub/\tmodel", prax_file},
+       " error: argument to PREFIX option names files that start with a blank: sub/\tmodel"},
       // A name with a control character is refused before anything is opened, also a readable one.
       {{"-p", "m\x01x", prax_file},
        " error: argument to PREFIX option holds a control character: " + rt::shown_text("m\x01x", 255)},
@@ -144,7 +173,8 @@ TEST(Options, ErrorsGiveTheirMessageAndStatus1) {
   for (const auto& c : cases) {
     const Outcome o = parse(c.arguments);
     EXPECT_EQ(o.status, 1) << c.line;
-    EXPECT_EQ(o.output, c.line + "\n");
+    EXPECT_EQ(o.error, c.line + "\n");
+    EXPECT_EQ(o.output, "") << c.line;
   }
 }
 
@@ -194,17 +224,17 @@ TEST(Options, ScannerReturnsCodesAndValues) {
   EXPECT_EQ(veskan::getopt(optional, {{"rest", false, 15}}), 15);  // "x" is not taken as a value
   EXPECT_EQ(veskan::getopt(optional, {}), 9);
   EXPECT_EQ(trimmed(veskan::getopt_value()), "3");
-  std::ostringstream out;
-  rt::set_standard_output(&out);
+  std::ostringstream err;
+  rt::set_standard_error(&err);
   int status = -1;
   try {
     veskan::getopt(optional, {});
   } catch (const rt::Stop& stop) {
     status = stop.status;
   }
-  rt::set_standard_output(nullptr);
+  rt::set_standard_error(nullptr);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(out.str(), " getopt error: invalid option specification\n");
+  EXPECT_EQ(err.str(), " getopt error: invalid option specification\n");
 }
 
 TEST(Options, ToUpperKeepsTheDeclaredLength) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,8 +203,11 @@ TEST(VeskanOutputs, TheCheckMakesTheWritesMoveAndARunClearsAKilledRunsNewFiles) 
   const auto before = folder_state();
   const Outcome refused = run_veskan({"--mode=fast", "--quiet", "--prefix=" + prefix, "data.out"});
   EXPECT_EQ(refused.status, 1);
-  // The name shown is cut as a long answer is.
-  EXPECT_EQ(refused.err, " error: one or more output files not writeable: " + std::string(80, 'p') + "...\n");
+  // Each name that cannot be written is named whole, with the reason (PREFIX.in still fits).
+  std::string lines;
+  for (const char* suffix : {".fir", ".fit", "-0.pdb", "-1.pdb", ".log"})
+    lines += " error: one or more output files not writeable: " + prefix + suffix + ": File name too long\n";
+  EXPECT_EQ(refused.err, lines);
   EXPECT_EQ(folder_state(), before);
 
   fs::create_symlink("gone/v.fit", "v.fit");
@@ -281,10 +285,37 @@ TEST(VeskanOutputs, RunRefusedByACheckLeavesTheEarlierResultSetWhole) {
     const Outcome o = run_veskan({"--mode=fast", "--prefix=model", input});
     EXPECT_EQ(o.status, 1);
     // The refusal is all the run shows: no log was opened.
-    EXPECT_EQ(o.out.substr(0, line.size()), line);
-    EXPECT_EQ(o.out.find('\n'), o.out.size() - 1) << o.out;
+    EXPECT_EQ(o.err.substr(0, line.size()), line);
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+    EXPECT_EQ(o.out, "");
     EXPECT_EQ(folder_state(), before);
   }
+}
+
+// Guards: a number of knots above the limit (1e9 answered, or the default of a huge particle) was
+// taken at its question and refused only after all the questions; a preset's was refused only
+// after the result names had been checked.
+TEST(VeskanOutputs, TooManyKnotsAreRefusedAtTheQuestionAndAPresetsAtOnce) {
+  sphere_with("huge.out", "Maximum characteristic size:", "  Maximum characteristic size: 90000");
+  const std::string knots_line = " error: a fit grid of ";
+  // No question asks the knots of a preset: the refusal comes before any check of the result names.
+  const Outcome preset = run_veskan({"--mode=slow", "--prefix=no/such/dir/m", "huge.out"});
+  EXPECT_EQ(preset.status, 1);
+  EXPECT_EQ(preset.err.substr(0, knots_line.size()), knots_line);
+  EXPECT_NE(preset.err.find(" knots exceeds the limit of 4096: "), std::string::npos) << preset.err;
+  EXPECT_EQ(preset.err.find('\n'), preset.err.size() - 1) << preset.err;
+  EXPECT_EQ(preset.out, "");
+  // The question's default from the data is over the limit: Enter is refused as a typed answer.
+  const Outcome asked = run_veskan_piped({"--prefix=m", "huge.out"}, "3.0\n\n\n\n");
+  EXPECT_EQ(asked.status, 1);
+  const std::regex refused(
+      " Refused answer \"([0-9]+)\": not an integer from 3 to 4096\n"
+      " Refused answer \"\\1\" at the question: Number of knots in the curve to fit\\? \\[3-4096\\]\n");
+  EXPECT_TRUE(std::regex_match(asked.err, refused)) << asked.err;
+  EXPECT_EQ(asked.out.find("Refused"), std::string::npos);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : folder_state()) names.push_back(name);
+  EXPECT_EQ(names, std::vector<std::string>{"huge.out"});
 }
 
 // Guards: a full disk ended the run with status 2 and "close failed: write error" naming no file,
@@ -354,8 +385,8 @@ TEST(VeskanOutputs, RadiusBeyondTheBesselTablesIsRefusedAndTheLimitIsServed) {
   sphere_with("huge.out", "Maximum characteristic size:", "  Maximum characteristic size: 10000.0");
   const Outcome preset = run_veskan({"--mode=fast", "--prefix=h", "huge.out"});
   EXPECT_EQ(preset.status, 1);
-  const std::string last = preset.out.substr(preset.out.rfind('\n', preset.out.size() - 2) + 1);
-  EXPECT_EQ(last,
+  EXPECT_EQ(preset.out, "");
+  EXPECT_EQ(preset.err,
             " error: a dummy atom radius of 359.0 Angstrom exceeds 163.3 Angstrom, the largest whose Bessel tables "
             "can be computed for s up to 0.3000 1/Angstrom; give a smaller dummy atom radius\n");
   EXPECT_FALSE(fs::exists("h-1.pdb"));
@@ -386,7 +417,8 @@ TEST(VeskanOutputs, PraxFileWithoutRowsNamesWhatIsMissing) {
   for (const auto& c : cases) {
     const Outcome o = run_veskan({"--mode=fast", "--prefix=p", c.file});
     EXPECT_EQ(o.status, 1) << c.file;
-    EXPECT_EQ(o.out, c.line);
+    EXPECT_EQ(o.err, c.line);
+    EXPECT_EQ(o.out, "") << c.file;
     for (const char* suffix : result_suffixes) EXPECT_FALSE(fs::exists(std::string("p") + suffix)) << suffix;
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "stop.hpp"
+#include "stop_capture.hpp"
 #include "units.hpp"
 
 namespace {
@@ -94,15 +95,8 @@ TEST(PdbRecords, TerLineAndUnknownPhase) {
   EXPECT_EQ(ter, "TER       1      ASP     2");
   EXPECT_EQ(columns(veskan::pdb_ter_line(123, 'C', 10), 7, 26), "  123      ASP C  10");
 
-  CaptureStdout capture;
-  int status = -1;
-  try {
-    veskan::pdb_write_records(6, 1, "ATOM  ", 'A', 2, 2, 0.0, 0.0, 0.0);
-  } catch (const rt::Stop& stop) {
-    status = stop.status;
-  }
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(capture.out.str(), " internal error: pdb_write_records: unknown particle phase\n");
+  EXPECT_EQ(error_of_stop([] { veskan::pdb_write_records(6, 1, "ATOM  ", 'A', 2, 2, 0.0, 0.0, 0.0); }),
+            " internal error: pdb_write_records: unknown particle phase\n");
 }
 
 TEST(PdbRemarks, FullAndShortBlocks) {

@@ -61,6 +61,19 @@ struct CaptureOutput {
   ~CaptureOutput() { rt::set_standard_output(nullptr); }
 };
 
+// Both streams: a refusal goes to standard error, standard output holds none of it.
+struct CaptureStreams {
+  std::ostringstream out, err;
+  CaptureStreams() {
+    rt::set_standard_output(&out);
+    rt::set_standard_error(&err);
+  }
+  ~CaptureStreams() {
+    rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
+  }
+};
+
 TEST(PraxRead, MeasuredPointsFillTheLastRows) {
   prax_data prax;
   prax_read(prax, fixture("sphere25.out"), angular_unit_unknown);
@@ -188,7 +201,7 @@ TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
       {"Dmax not a number", bad_dmax, " bad real number in prax property value \"huge\"\n"},
   };
   for (const Case& c : cases) {
-    CaptureOutput capture;
+    CaptureStreams capture;
     prax_data prax;
     try {
       prax_read(prax, c.file, angular_unit_unknown);
@@ -196,7 +209,8 @@ TEST(PraxRead, RefusedFilesEndTheRunWithTheirMessage) {
     } catch (const rt::Stop& stop) {
       EXPECT_EQ(stop.status, 1) << c.what;
     }
-    EXPECT_EQ(capture.out.str(), c.output) << c.what;
+    EXPECT_EQ(capture.err.str(), c.output) << c.what;
+    EXPECT_EQ(capture.out.str(), "") << c.what;
   }
 }
 
@@ -206,10 +220,11 @@ TEST(PraxRead, MoreMeasuredPointsThanCurveRowsAreRefused) {
   fcurvedoc_create(doc);
   fcurvedoc_add_curve(doc, {0.1, 0.2, 0.3}, {1, 1, 1}, {0.1, 0.1, 0.1}, "", 1);
   fcurvedoc_add_curve(doc, {0.2, 0.3}, {1, 1}, {0, 0}, "", 2);
-  CaptureOutput capture;
+  CaptureStreams capture;
   prax_data prax;
   EXPECT_THROW(prax_read_document(prax, doc, "odd.out", angular_unit_unknown), rt::Stop);
-  EXPECT_EQ(capture.out.str(), " odd.out: malformed input file\n");
+  EXPECT_EQ(capture.err.str(), " odd.out: malformed input file\n");
+  EXPECT_EQ(capture.out.str(), "");
   EXPECT_TRUE(prax.curve.empty());
   fcurvedoc_free(doc);
 }

@@ -1,4 +1,6 @@
-// Test helper: runs a call that must stop the run and returns what it wrote on standard output.
+// Test helper: runs a call that must stop the run with status 1 and returns what it wrote on
+// standard error; what it wrote on standard output goes to *said, which must be empty when said is
+// null.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +12,10 @@
 #include "units.hpp"
 
 template <typename Call>
-std::string output_of_stop(Call call) {
-  std::ostringstream out;
+std::string error_of_stop(Call call, std::string* said = nullptr) {
+  std::ostringstream out, err;
   rt::set_standard_output(&out);
+  rt::set_standard_error(&err);
   bool stopped = false;
   try {
     call();
@@ -21,6 +24,11 @@ std::string output_of_stop(Call call) {
     EXPECT_EQ(s.status, 1);
   }
   rt::set_standard_output(nullptr);
+  rt::set_standard_error(nullptr);
   EXPECT_TRUE(stopped);
-  return out.str();
+  if (said)
+    *said = out.str();
+  else
+    EXPECT_EQ(out.str(), "");
+  return err.str();
 }

@@ -153,15 +153,17 @@ TEST(Numeric, EigenSymmetricKeepsMatrixAndSortsByMagnitude) {
   EXPECT_NEAR(e[2], 1.0, 1e-12);
   EXPECT_EQ(a[1], 3.5);  // the matrix is not changed
   std::vector<double> short_e(2);
-  EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(a, 3, 2, e); }),
+  EXPECT_EQ(error_of_stop([&] { util_eigen_symmetric(a, 3, 2, e); }),
             " internal error: input array size mismatch\n");
-  EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(a, 3, 3, short_e); }),
+  EXPECT_EQ(error_of_stop([&] { util_eigen_symmetric(a, 3, 3, short_e); }),
             " internal error: output array size mismatch\n");
-  // A matrix the iteration cannot settle: the routine's own lines, then the stop.
+  // A matrix the iteration cannot settle: the routine's own lines on standard output, then the stop.
   double broken[9] = {0.5, 3.5, 0, 3.5, 0.5, 0, 0, 0, 1};
   broken[4] = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_EQ(output_of_stop([&] { util_eigen_symmetric(broken, 3, 3, e); }),
-            " F02TDM1 --E- Convergence failure in QL routine.\n"
-            " F02RSM1 --E- Eigenproblem failed to solve.\n"
+  std::string said;
+  EXPECT_EQ(error_of_stop([&] { util_eigen_symmetric(broken, 3, 3, e); }, &said),
             " internal error: computation failed\n");
+  EXPECT_EQ(said,
+            " F02TDM1 --E- Convergence failure in QL routine.\n"
+            " F02RSM1 --E- Eigenproblem failed to solve.\n");
 }

@@ -242,6 +242,8 @@ TEST_F(VeskanRun, LogBlocksAndRemarkBlock) {
   EXPECT_EQ(in[1], "4                             ! number of spherical harmonics");
 }
 
+// Guards: the refusals of an option, a prefix or a prax file went to standard output, mixed with
+// what a run shows there, while those of result names went to standard error.
 TEST_F(VeskanRun, RefusedSettingsEndTheRunBeforeAnyOutput) {
   std::ofstream(dir / "bad.out") << "nothing a prax file holds\n";
   struct Case { std::vector<std::string> args; std::string line; };
@@ -263,31 +265,59 @@ TEST_F(VeskanRun, RefusedSettingsEndTheRunBeforeAnyOutput) {
       {{"--mode=fast", "--prefix=.", sphere}, " error: argument to PREFIX option names a folder: ."},
       {{"--mode=fast", "--prefix=..", sphere}, " error: argument to PREFIX option names a folder: .."},
       {{"--mode=fast", "--prefix=sub/..", sphere}, " error: argument to PREFIX option names a folder: sub/.."},
+      {{"--mode=fast", "--prefix=sub/ m", sphere},
+       " error: argument to PREFIX option names files that start with a blank: sub/ m"},
   };
   for (const Case& c : cases) {
     const Outcome o = run_veskan(c.args);
     EXPECT_EQ(o.status, 1) << c.args[0];
     if (!c.line.empty()) {
-      EXPECT_EQ(o.out, c.line + "\n") << c.args[0];
+      EXPECT_EQ(o.err, c.line + "\n") << c.args[0];
     } else {
-      EXPECT_NE(o.out.find("bad.out: "), std::string::npos) << o.out;
+      EXPECT_NE(o.err.find("bad.out: "), std::string::npos) << o.err;
     }
+    EXPECT_EQ(o.out, "") << c.args[0];
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"bad.out"}) << c.args[0];
   }
 }
 
-TEST_F(VeskanRun, UnwritableOutputFolderWritesNothing) {
-  const Outcome o = run_veskan({"--mode=fast", "--prefix=no/such/dir/x", data_dir + "sphere25.out"});
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, " error: one or more output files not writeable: no/such/dir/x.fir\n");
-  EXPECT_TRUE(fs::is_empty(dir));
-  // Quiet mode never hides a fatal report.
-  const Outcome quiet = run_veskan({"--mode=fast", "--quiet", "--prefix=no/such/dir/x", data_dir + "sphere25.out"});
-  EXPECT_EQ(quiet.status, 1);
-  EXPECT_EQ(quiet.err, o.err);
-  EXPECT_EQ(quiet.out, "");
+// Guards: an output that could not be written was refused without the system's reason, so that a
+// missing folder, a full or read-only disk and a folder without write permission read alike, and
+// only the first such name was named.
+TEST_F(VeskanRun, UnwritableOutputsAreEachNamedWithTheSystemsReason) {
+  std::ofstream(dir / "plain") << "a file, not a folder\n";
+  const std::string longest(243, 'q');  // its .pdb names leave no room for the new file beside them
+  const char* const all[] = {".fir", ".fit", "-0.pdb", "-1.pdb", ".log", ".in"};
+  struct Case {
+    std::string prefix;
+    std::vector<std::string> suffixes;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"no/such/dir/x", {std::begin(all), std::end(all)}, "No such file or directory"},
+      {"plain/x", {std::begin(all), std::end(all)}, "Not a directory"},
+      {longest, {"-0.pdb", "-1.pdb"}, "File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::string lines;
+    for (const std::string& suffix : c.suffixes)
+      lines += " error: one or more output files not writeable: " + c.prefix + suffix + ": " + c.reason + "\n";
+    const Outcome o = run_veskan({"--mode=fast", "--prefix=" + c.prefix, data_dir + "sphere25.out"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, lines);
+    EXPECT_EQ(o.out, "");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"plain"});
+    // Quiet mode never hides a fatal report.
+    const Outcome quiet = run_veskan({"--mode=fast", "--quiet", "--prefix=" + c.prefix, data_dir + "sphere25.out"});
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err, o.err);
+    EXPECT_EQ(quiet.out, "");
+  }
 }
 
 TEST_F(VeskanRun, EndOfInputInTheDialogueStopsWithStatusTwo) {
@@ -312,7 +342,7 @@ TEST_F(VeskanRun, OutputNameThatIsAFolderIsRefusedBeforeTheRun) {
 
 // Guards: a run refused by a check of its data wrote its log (replacing an earlier one) before
 // the refusal, or its refusal was not the one line it shows.
-TEST_F(VeskanRun, RefusalOfTheDataIsTheOnlyLineOnStandardOutputAndWritesNothing) {
+TEST_F(VeskanRun, RefusalOfTheDataIsTheOnlyLineOnStandardErrorAndWritesNothing) {
   // A prax file whose radius of gyration is 0: the run stops before its log is opened.
   std::ifstream source(data_dir + "sphere25.out");
   std::ofstream bad(dir / "rg0.out");
@@ -322,6 +352,21 @@ TEST_F(VeskanRun, RefusalOfTheDataIsTheOnlyLineOnStandardOutputAndWritesNothing)
   bad.close();
   const Outcome o = run_veskan({"--mode=fast", "--prefix=z", "rg0.out"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.out, " error: expected radius of gyration is not a positive number; check the prax file\n");
+  EXPECT_EQ(o.err, " error: expected radius of gyration is not a positive number; check the prax file\n");
+  EXPECT_EQ(o.out, "");
   for (const char* name : {"z.log", "z.in", "z.fir", "z.fit", "z-0.pdb", "z-1.pdb"}) EXPECT_FALSE(fs::exists(name)) << name;
+}
+
+// Guards: --prefix=" model" wrote " model.log", " model-1.pdb" and the rest, whose names start with
+// a blank; the prefix typed at the question lost its blanks.
+TEST_F(VeskanRun, APrefixLosesTheBlanksAroundIt) {
+  const Outcome o = run_veskan({"--prefix= \tmodel ", "--omit-solvent", data_dir + "sphere25.out"},
+                               short_schedule("3.0", 4, 1, 200));
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"model-1.pdb", "model.fir", "model.fit", "model.in", "model.log"}));
+  const std::vector<std::string> log = read_lines("model.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Prefix ........................................... : model"), 1);
 }
