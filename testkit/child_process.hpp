@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.hpp"
 #include "time_limit.hpp"
 
 namespace testkit {
@@ -71,6 +72,42 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
   ::kill(child, signal_number);
   ::close(out[0]);
   return wait_child(child, deadline);
+}
+
+// How a program run by its path ended: its exit status (-1 when it did not exit) and what it
+// wrote on standard output and standard error.
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the program at path with the arguments as a user runs it from a shell: in folder, standard
+// input from the file input, standard output and error into out.txt and err.txt of the current
+// folder (the test's), read back once it has ended. A program still running at limit is ended
+// and the test fails.
+inline ProgramRun run_program(const std::string& path, const std::vector<std::string>& arguments,
+                              const std::string& folder, const std::string& input = "/dev/null",
+                              std::chrono::milliseconds limit = wait_limit) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int in = ::open(input.c_str(), O_RDONLY);
+    const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(folder.c_str()) != 0)
+      ::_exit(127);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(path.c_str(), argv.data());
+    ::_exit(127);
+  }
+  ProgramRun run;
+  if (const int status = wait_child(child, deadline_after(limit)); status >= 0 && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
+  run.out = contents("out.txt");
+  run.err = contents("err.txt");
+  return run;
 }
 
 // How a run in a child process ended: waitpid's status and what it wrote on standard error.

@@ -4,51 +4,27 @@
 // anything is written; so is an input the tool cannot make its data of.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "child_process.hpp"
 #include "file_contents.hpp"
 #include "initial_structure.hpp"
-#include "time_limit.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out, err;
-};
+using ToolRun = testkit::ProgramRun;
 
 // Runs the tool with the arguments in the folder "work" of the test's folder: its exit status and
 // what it wrote on standard output and standard error.
 ToolRun run_tool(const std::string& tool, const std::vector<std::string>& arguments) {
   fs::create_directories("work");
-  const std::string program = std::string(TOOLS_BINARY_DIR) + "/" + tool;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir("work") != 0) ::_exit(127);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  ToolRun run;
-  if (const int wstatus = testkit::wait_child(child); wstatus >= 0 && WIFEXITED(wstatus))
-    run.status = WEXITSTATUS(wstatus);
-  run.out = contents("out.txt");
-  run.err = contents("err.txt");
-  return run;
+  return testkit::run_program(std::string(TOOLS_BINARY_DIR) + "/" + tool, arguments, "work");
 }
 
 const char* const tools[] = {"make_prax", "make_alms", "make_domains", "make_complex", "make_loop_distances",
