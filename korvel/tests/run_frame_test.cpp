@@ -811,7 +811,7 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
 // file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of comple-2.fit, a FIFO that a fault would open and wait at");
   for (const bool pipe : {false, true}) {
     fs::remove_all("comple-2.fit");
     if (pipe) ASSERT_EQ(::mkfifo("comple-2.fit", 0600), 0);
@@ -820,8 +820,10 @@ TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     EXPECT_EQ(run({"complex.cmd"}, screen), 1) << pipe;
     const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
     EXPECT_NE(screen.find(message), std::string::npos) << screen;
-    EXPECT_EQ(contents("korvel.err"),
-              "  KorVel --E- Fatal error running the program\n " + message.substr(0, 80) + "\n");
+    // The message buffer holds its first 80 characters, written without the blanks that end them.
+    std::string held = message.substr(0, 80);
+    held.erase(held.find_last_not_of(' ') + 1);
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + held + "\n");
     EXPECT_EQ(contents("complex.log").rfind("   === KORVEL06  started at", 0), 0u) << pipe;
     EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
     for (const char* file : {"comple.pdb", "comple-1.fit", "comple-1.svg", "comple-2.svg"})

@@ -44,7 +44,7 @@ ToolRun run_tool(const std::string& tool, const std::vector<std::string>& argume
     ::_exit(127);
   }
   ToolRun run;
-  if (const int wstatus = testkit::wait_child(child); wstatus >= 0 && WIFEXITED(wstatus))
+  if (const int wstatus = testkit::wait_child(child, testkit::deadline_after(), tool); wstatus >= 0 && WIFEXITED(wstatus))
     run.status = WEXITSTATUS(wstatus);
   run.out = contents("out.txt");
   run.err = contents("err.txt");

@@ -382,7 +382,7 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
 // file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of t-1.dat, a FIFO that a fault would open and wait at");
   for (const bool pipe : {false, true}) {
     write_run_files(make_protein());
     std::filesystem::remove_all("t-1.dat");
@@ -394,7 +394,10 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     const std::string message =
         " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
     EXPECT_NE(console.take().find(message), std::string::npos) << pipe;
-    const std::string expected = "  Pandor --E- Fatal error running the program\n " + message.substr(0, 80) + "\n";
+    // The message buffer holds its first 80 characters, written without the blanks that end them.
+    std::string held = message.substr(0, 80);
+    held.erase(held.find_last_not_of(' ') + 1);
+    const std::string expected = "  Pandor --E- Fatal error running the program\n " + held + "\n";
     EXPECT_EQ(contents(error_file_name), expected) << pipe;
     EXPECT_EQ(standard_error.text(), expected) << pipe;
     EXPECT_EQ(contents("protein.log").rfind("   === TRELK08  started at", 0), 0u) << pipe;
