@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,16 +31,29 @@
 
 namespace testkit {
 
-// Writes one byte on fd, the end of a pipe whose reader may have ended already: SIGPIPE is ignored
-// meanwhile, so that the test goes on.
+// While it lives, SIGPIPE is ignored: a write to a pipe whose reader (a child) has ended fails
+// instead of ending the test program.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~SigpipeIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// Writes one byte on fd, the end of a pipe whose reader may have ended already.
 inline void write_byte_quietly(int fd, char byte) {
-  struct sigaction ignore {}, previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, &previous);
+  const SigpipeIgnored quietly;
   if (::write(fd, &byte, 1) != 1) {
   }
-  ::sigaction(SIGPIPE, &previous, nullptr);
 }
 
 // Runs run in a child whose files may grow to limit bytes at most, with SIGXFSZ at its default
@@ -66,18 +80,60 @@ inline int run_with_file_size_limit(rlim_t limit, const std::function<int(std::s
   return wait_child(child, deadline_after(), "a run under a file-size limit");
 }
 
+// The standard output (std::cout) of a run in a child process: what the run writes goes on to the
+// descriptor fd, and once the text stop_at has gone there the run stops in that write, waiting for
+// the signal that the test sends it (at most wait_limit; then it ends with status 124), so that
+// the signal meets the run at that point whatever the load of the machine.
+class StopWhenShown : public std::streambuf {
+ public:
+  StopWhenShown(int fd, std::string stop_at) : fd_(fd), stop_at_(std::move(stop_at)) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    xsputn(&byte, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    for (std::streamsize sent = 0; sent < n;) {
+      const ssize_t written = ::write(fd_, text + sent, static_cast<std::size_t>(n - sent));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return sent;
+      sent += written;
+    }
+    seen_.append(text, static_cast<std::size_t>(n));
+    if (seen_.find(stop_at_) != std::string::npos) {
+      const WaitClock::time_point deadline = deadline_after();
+      while (WaitClock::now() < deadline) ::usleep(10000);
+      std::fprintf(stderr, "\nthe time limit passed in a run stopped after \"%s\", waiting for a signal\n",
+                   stop_at_.c_str());
+      ::_exit(124);
+    }
+    if (seen_.size() > stop_at_.size()) seen_.erase(0, seen_.size() - stop_at_.size());
+    return n;
+  }
+
+ private:
+  int fd_;
+  std::string stop_at_;
+  std::string seen_;  // the end of what was written, where stop_at may begin
+};
+
 // Runs run in a child whose standard output comes back through a pipe; once it has shown the text
-// shown, the child gets signal_number. Gives waitpid's status, and in screen what it showed.
+// shown, the child stops there (StopWhenShown) and gets signal_number. Gives waitpid's status, and
+// in screen what it showed.
 inline int signal_when_shown(const std::function<int()>& run, const std::string& shown, int signal_number,
                              std::string& screen, std::chrono::milliseconds limit = wait_limit) {
   int out[2];
   if (::pipe(out) != 0) return -1;
+  std::cout.flush();
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
     ::close(out[0]);
-    ::dup2(out[1], 1);
-    std::cout << std::unitbuf;
+    StopWhenShown stopping(out[1], shown);
+    std::cout.rdbuf(&stopping);
     ::_exit(run());
   }
   ::close(out[1]);
@@ -342,9 +398,25 @@ class WaitingRun {
     return screen_.find(text) != std::string::npos;
   }
   const std::string& screen() const { return screen_; }
-  // Types text on the run's standard input.
+  // Types text on the run's standard input: false when the run does not take it all within the
+  // time limit (the test fails saying so) or has ended.
   bool type(const std::string& text) {
-    return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const WaitClock::time_point deadline = deadline_after();
+    for (std::size_t sent = 0; sent < text.size();) {
+      pollfd watch{input_, POLLOUT, 0};
+      const int ready = ::poll(&watch, 1, left_until(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        ADD_FAILURE() << "the time limit passed while waiting for the waiting run to read what was typed";
+        return false;
+      }
+      const SigpipeIgnored quietly;  // a run that has ended: the write fails, the test goes on
+      const ssize_t n = ::write(input_, text.data() + sent, text.size() - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
   }
   // Sends the signal and gives waitpid's status (-1 when the run was still going at the limit).
   int end(int signal_number) {
