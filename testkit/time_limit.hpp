@@ -27,9 +27,10 @@ using WaitClock = std::chrono::steady_clock;
 
 // How long a test waits on another process, a pipe or a lock. Only a wait that never ends may meet
 // it: the runs the tests make take milliseconds to a few seconds, many times that under the
-// sanitizers on a machine that compiles beside the tests. It stays below CTest's limit of a test
-// (300 s), so that the failure names what was awaited.
-inline constexpr std::chrono::seconds wait_limit{120};
+// sanitizers on a machine that compiles beside the tests (a whole test up to 135 s at a load
+// average of 40 on 8 cores). It stays well below CTest's limit of a test (1500 s), so that the
+// failure names what was awaited.
+inline constexpr std::chrono::seconds wait_limit{300};
 
 inline WaitClock::time_point deadline_after(std::chrono::milliseconds limit = wait_limit) {
   return WaitClock::now() + limit;
