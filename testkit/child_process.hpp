@@ -150,6 +150,9 @@ inline int signal_when_shown(const std::function<int()>& run, const std::string&
 struct ChildOutcome {
   int status = -1;
   std::string said;
+
+  // The exit status, -1 when the run did not exit.
+  int exit_status() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 };
 
 // Runs each of runs in a child process of its own, all released at one instant (as GNU parallel

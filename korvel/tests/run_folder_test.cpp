@@ -68,16 +68,10 @@ std::function<int()> timed_child_run(const std::string& command_file, const std:
   };
 }
 
-// The exit status of a run that ended, -1 for one that did not exit.
-int exit_status(const testkit::ChildOutcome& ended) {
-  return WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1;
-}
-
 // The error file of a run refused at its log name because an earlier run's log of the same
-// identificator, earlier_log, stands beside its results: the line is cut at 80 characters.
+// identificator, earlier_log, stands beside its results.
 std::string earlier_log_refusal(const std::string& earlier_log) {
-  const std::string line = " Earlier log " + earlier_log + ": give a log name whose first six characters differ";
-  return "  KorVel --E- Fatal error running the program\n " + line.substr(0, 80) + "\n";
+  return "  KorVel --E- Fatal error running the program\n" + testkit::earlier_log_line(earlier_log);
 }
 
 // A whole log of a run of the test's clock: started once, finished, no byte of another's.
@@ -122,11 +116,11 @@ TEST_F(RunFolder, ARunStartedWhileAnotherHoldsTheFolderIsRefusedAndWritesNothing
     ASSERT_TRUE(holding.held());
     const std::map<std::string, std::string> before = folder_state();
     const testkit::ChildOutcome refused = testkit::run_in_child(child_run(second), std::string("korvel6 ") + second);
-    EXPECT_EQ(exit_status(refused), 1);
+    EXPECT_EQ(refused.exit_status(), 1);
     EXPECT_EQ(refused.said, busy_folder_line(folder));
     EXPECT_EQ(folder_state(), before);
     const testkit::ChildOutcome ran = holding.finish();
-    EXPECT_EQ(exit_status(ran), 0) << ran.said;
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
     EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
     const bool one_log = std::string(first) == "same.cmd";
     expect_whole_log(contents(one_log ? "complex.log" : "complex1.log"));
@@ -163,7 +157,7 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
                   : testkit::run_together({child_run(first), child_run(second)});
       ASSERT_EQ(ended.size(), 2u);
       const bool one_log = std::string(first) == "same.cmd";
-      if (one_log && exit_status(ended[0]) == 0 && exit_status(ended[1]) == 0) {  // one after the other
+      if (one_log && ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
         EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
         expect_whole_log(contents("complex.log"));
       } else {
@@ -247,11 +241,11 @@ TEST_F(RunFolder, ARunWhoseLogsFolderAnotherRunHoldsIsRefusedAndWritesNothingThe
     ASSERT_TRUE(holding.held());
     const std::map<std::string, std::string> before = folder_state("s");
     const testkit::ChildOutcome refused = testkit::run_in_child(child_run("fast.cmd", "b"), "korvel6 in b");
-    EXPECT_EQ(exit_status(refused), 1);
+    EXPECT_EQ(refused.exit_status(), 1);
     EXPECT_EQ(contents("b/korvel.err"), busy_results_folder(folder / "s", log_b));
     EXPECT_EQ(folder_state("s"), before);
     const testkit::ChildOutcome ran = holding.finish();
-    EXPECT_EQ(exit_status(ran), 0) << ran.said;
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
     EXPECT_EQ(contents("a/korvel.err"), "  Normal termination\n\n");
     const std::string log_name = fs::path(log_a).filename().string();
     const std::string id = log_name.substr(0, 6) == "comple" ? "comple" : "x";
@@ -285,7 +279,7 @@ TEST_F(RunFolder, OfTwoRunsInTwoFoldersWhoseLogsShareAFolderExactlyOneRuns) {
                                                        testkit::run_in_child(child_run("fast.cmd", "b"), "korvel6 in b")}
                   : testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
       ASSERT_EQ(ended.size(), 2u);
-      if (one_log && exit_status(ended[0]) == 0 && exit_status(ended[1]) == 0) {  // one after the other
+      if (one_log && ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
         for (const char* file : {"a/korvel.err", "b/korvel.err"})
           EXPECT_EQ(contents(file), "  Normal termination\n\n") << file;
         EXPECT_EQ(names_in_s(), results_in_s(id, "x.log"));

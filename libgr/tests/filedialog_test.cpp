@@ -308,9 +308,9 @@ TEST_F(Chooser, ARunSavingItsDirectoryWaitsUntilAnotherRunsSaveHasEnded) {
                                   "the second run to wait for the lock of korvel.ini"));
   EXPECT_FALSE(second.ended()) << "the second run saved while the first one's save had not ended";
   const testkit::ChildOutcome saved_first = first.finish();
-  EXPECT_TRUE(WIFEXITED(saved_first.status) && WEXITSTATUS(saved_first.status) == 0) << saved_first.said;
+  EXPECT_EQ(saved_first.exit_status(), 0) << saved_first.said;
   const testkit::ChildOutcome saved_second = second.finish();
-  EXPECT_TRUE(WIFEXITED(saved_second.status) && WEXITSTATUS(saved_second.status) == 0) << saved_second.said;
+  EXPECT_EQ(saved_second.exit_status(), 0) << saved_second.said;
   EXPECT_EQ(ini_text(), dir("other") + "\n");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());

@@ -564,7 +564,7 @@ TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
   const std::vector<std::string> writing = folder_names();
   ASSERT_EQ(writing.size(), before.size() + 1);  // its new file
   const testkit::ChildOutcome other = testkit::run_in_child(run_on_init_pdb, "a second pre_trelk on init.pdb");
-  EXPECT_TRUE(WIFEXITED(other.status) && WEXITSTATUS(other.status) == 0) << other.said;
+  EXPECT_EQ(other.exit_status(), 0) << other.said;
   EXPECT_EQ(other.said, "");
   std::vector<std::string> expected = writing;
   expected.push_back("init.pdb");
@@ -572,7 +572,7 @@ TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
   EXPECT_EQ(folder_names(), expected);
   EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
   const testkit::ChildOutcome ran = holding.finish();
-  EXPECT_TRUE(WIFEXITED(ran.status) && WEXITSTATUS(ran.status) == 0) << ran.said;
+  EXPECT_EQ(ran.exit_status(), 0) << ran.said;
   EXPECT_EQ(ran.said, "");
   EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
   expected = before;

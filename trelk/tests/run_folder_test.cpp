@@ -57,16 +57,10 @@ void write_command_file(const std::string& name, const std::string& log_name) {
   std::ofstream(name) << log_name << "\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
 }
 
-// The exit status of a run that ended, -1 for one that did not exit.
-int exit_status(const testkit::ChildOutcome& ended) {
-  return WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1;
-}
-
 // The error file of a run refused at its log name because an earlier run's log of the same
-// identificator, earlier_log, stands beside its results: the line is cut at 80 characters.
+// identificator, earlier_log, stands beside its results.
 std::string earlier_log_refusal(const std::string& earlier_log) {
-  const std::string line = " Earlier log " + earlier_log + ": give a log name whose first six characters differ";
-  return "  Pandor --E- Fatal error running the program\n " + line.substr(0, 80) + "\n";
+  return "  Pandor --E- Fatal error running the program\n" + testkit::earlier_log_line(earlier_log);
 }
 
 // A whole log: started once, finished, no byte of another's.
@@ -133,11 +127,11 @@ TEST(TrelkRunFolder, ARunStartedWhileAnotherHoldsTheFolderIsRefusedAndWritesNoth
     ASSERT_TRUE(holding.held());
     const std::map<std::string, std::string> before = folder_state();
     const testkit::ChildOutcome refused = testkit::run_in_child(child_run(second), std::string("trelk8e ") + second);
-    EXPECT_EQ(exit_status(refused), 1);
+    EXPECT_EQ(refused.exit_status(), 1);
     EXPECT_EQ(refused.said, refusal_line());
     EXPECT_EQ(folder_state(), before);
     const testkit::ChildOutcome ran = holding.finish();
-    EXPECT_EQ(exit_status(ran), 0) << ran.said;
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
     EXPECT_EQ(ran.said, "");
     EXPECT_EQ(contents(trelk::error_file_name), "  Normal termination\n\n");
     const bool one_log = std::string(first) == "run.cmd";
@@ -173,7 +167,7 @@ TEST(TrelkRunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNoth
                   : testkit::run_together({child_run(first), child_run(second)});
       ASSERT_EQ(ended.size(), 2u);
       const bool one_log = std::string(first) == "run.cmd";
-      if (one_log && exit_status(ended[0]) == 0 && exit_status(ended[1]) == 0) {  // one after the other
+      if (one_log && ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
         EXPECT_EQ(contents(trelk::error_file_name), "  Normal termination\n\n");
         expect_whole_log(contents("protein.log"));
       } else {
@@ -213,11 +207,11 @@ TEST(TrelkRunFolder, ARunWhoseLogsFolderAnotherRunHoldsIsRefusedAndWritesNothing
   ASSERT_TRUE(holding.held());
   const std::map<std::string, std::string> before = folder_state("s");
   const testkit::ChildOutcome refused = testkit::run_in_child(child_run("run.cmd", "b"), "trelk8e in b");
-  EXPECT_EQ(exit_status(refused), 1);
+  EXPECT_EQ(refused.exit_status(), 1);
   EXPECT_EQ(contents(fs::path("b") / trelk::error_file_name), busy_results_folder(top / "s", "../s/protein2.log"));
   EXPECT_EQ(folder_state("s"), before);
   const testkit::ChildOutcome ran = holding.finish();
-  EXPECT_EQ(exit_status(ran), 0) << ran.said;
+  EXPECT_EQ(ran.exit_status(), 0) << ran.said;
   EXPECT_EQ(contents(fs::path("a") / trelk::error_file_name), "  Normal termination\n\n");
   EXPECT_EQ(names_in_s(), results_in_s("protein1.log"));
   expect_whole_log(contents("s/protein1.log"));

@@ -41,11 +41,6 @@ std::function<int()> child_run(const std::string& prefix) {
   };
 }
 
-// The exit status of a run that ended, -1 for one that did not exit.
-int exit_status(const testkit::ChildOutcome& ended) {
-  return WIFEXITED(ended.status) ? WEXITSTATUS(ended.status) : -1;
-}
-
 const char* const busy_prefix = " error: another veskan run is writing the results of this prefix: m\n";
 
 // The result set of prefix m, whole: one run's log, started once and closed, and its results.
@@ -80,11 +75,11 @@ TEST(VeskanPrefixLock, ARunOnAPrefixAnotherRunHoldsIsRefusedAndWritesNothing) {
     ASSERT_TRUE(holding.held());
     const std::map<std::string, std::string> before = testkit::folder_state();
     const testkit::ChildOutcome refused = testkit::run_in_child(child_run("m"), "a second veskan on the prefix m");
-    EXPECT_EQ(exit_status(refused), 1);
+    EXPECT_EQ(refused.exit_status(), 1);
     EXPECT_EQ(refused.said, busy_prefix);
     EXPECT_EQ(testkit::folder_state(), before);
     const testkit::ChildOutcome ran = holding.finish();
-    EXPECT_EQ(exit_status(ran), 0) << ran.said;
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
     EXPECT_EQ(ran.said, "");
     expect_whole_result_set();
   }
@@ -106,7 +101,7 @@ TEST(VeskanPrefixLock, OfTwoRunsOnOnePrefixExactlyOneRunsAndTheOtherWritesNothin
                                                      testkit::run_in_child(child_run("m"), "the second veskan")}
                 : testkit::run_together({child_run("m"), child_run("m")});
     ASSERT_EQ(ended.size(), 2u);
-    if (exit_status(ended[0]) == 0 && exit_status(ended[1]) == 0) {  // one after the other
+    if (ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
       EXPECT_EQ(ended[0].said, "");
       EXPECT_EQ(ended[1].said, "");
     } else {
@@ -126,11 +121,11 @@ TEST(VeskanPrefixLock, ARunOnAnotherPrefixRunsWhileOneHoldsItsOwn) {
   testkit::ChildRun holding(testkit::held_after_locking("a.log", child_run("a")), "veskan on the prefix a");
   ASSERT_TRUE(holding.held());
   const testkit::ChildOutcome other = testkit::run_in_child(child_run("b"), "veskan on the prefix b");
-  EXPECT_EQ(exit_status(other), 0) << other.said;
+  EXPECT_EQ(other.exit_status(), 0) << other.said;
   EXPECT_EQ(other.said, "");
   EXPECT_TRUE(veskan::written_by_veskan("b.fir", veskan::result_kind::fir));
   const testkit::ChildOutcome ran = holding.finish();
-  EXPECT_EQ(exit_status(ran), 0) << ran.said;
+  EXPECT_EQ(ran.exit_status(), 0) << ran.said;
   EXPECT_EQ(ran.said, "");
   EXPECT_TRUE(veskan::written_by_veskan("a.fir", veskan::result_kind::fir));
 }
