@@ -36,7 +36,9 @@ endfunction()
 
 # ombra_tests(name [DEPS ...]): one test program of every .cpp in tests/, registered with CTest.
 # The test binaries start in their build folder and run each test in a fresh temporary folder
-# (testkit's main); OMBRA_SOURCE_DIR names the source tree.
+# (testkit's main); OMBRA_SOURCE_DIR names the source tree. A test's time limit is many times what
+# the longest takes under the sanitizers on a busy machine (135 s at a load average of 40 on 8
+# cores): the tests' own waits end a hang sooner, naming what was awaited (testkit/time_limit.hpp).
 function(ombra_tests name)
   if(OMBRA_FUZZ)
     return()  # a fuzzing build makes the fuzz targets only
@@ -50,5 +52,5 @@ function(ombra_tests name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} testkit)
   target_compile_definitions(${name}_tests PRIVATE OMBRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 1500)
 endfunction()

@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "file_locks.hpp"
@@ -131,6 +133,11 @@ bool holds_own_lock(const std::string& path) {
   return false;
 }
 
+std::function<void(const std::string&)>& after_locking_hook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 // Keeps fd as this process's lock taken for path, giving up the one held for it before.
 void keep_lock(const std::string& path, int fd) {
   auto& locks = held_locks();
@@ -141,6 +148,7 @@ void keep_lock(const std::string& path, int fd) {
   } else {
     locks.emplace(path, fd);
   }
+  if (after_locking_hook()) after_locking_hook()(path);
 }
 
 }  // namespace
@@ -281,6 +289,8 @@ LockResult lock_support(const std::string& path) {
   errno = lock_error;
   return lock_error != 0 ? LockResult::no_lock : LockResult::taken;
 }
+
+void set_after_locking(std::function<void(const std::string& path)> hook) { after_locking_hook() = std::move(hook); }
 
 void unlock_file(const std::string& path) {
   auto& locks = held_locks();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,5 +123,10 @@ class Claims {
 // file can be opened or created there, the file system takes no lock or the lock failed: the
 // caller goes on without.
 bool wait_for_lock(const std::string& path);
+
+// For tests: called with the path each time this process has taken a lock by one of the calls
+// above (lock_file, create_locked, wait_for_lock), while it holds it, so that a test can hold a run
+// there until another process has met the lock. Empty: none.
+void set_after_locking(std::function<void(const std::string& path)> hook);
 
 }  // namespace rt

@@ -1,29 +1,61 @@
 // Whole runs in a child process, for what a test cannot do to its own process: a file-size limit
 // (a full disk, as a batch system sets it), a signal that ends the run while it works, runs started
-// at one instant, a run waiting at a question while another starts, a standard input that cannot be
-// read; and a second process holding a file's lock, as another run does. Every wait on such a child
-// has a time limit (time_limit.hpp): a child that never ends or never shows what is awaited is
-// ended and the test fails.
+// at one instant, a run held at a point of its own while another runs, a run waiting at a question
+// while another starts, a standard input that cannot be read; a second process holding a file's
+// lock, as another run does; and a command of the shell. Every wait on such a child has a time
+// limit (time_limit.hpp): a child that never ends or never shows what is awaited is ended and the
+// test fails, naming what it waited for.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_contents.hpp"
 #include "time_limit.hpp"
 
 namespace testkit {
+
+// While it lives, SIGPIPE is ignored: a write to a pipe whose reader (a child) has ended fails
+// instead of ending the test program.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~SigpipeIgnored() { ::sigaction(SIGPIPE, &previous_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// Writes one byte on fd, the end of a pipe whose reader may have ended already.
+inline void write_byte_quietly(int fd, char byte) {
+  const SigpipeIgnored quietly;
+  if (::write(fd, &byte, 1) != 1) {
+  }
+}
 
 // Runs run in a child whose files may grow to limit bytes at most, with SIGXFSZ at its default
 // action (which ends the process) as a batch system leaves it: the program's main must make the
@@ -46,32 +78,73 @@ inline int run_with_file_size_limit(rlim_t limit, const std::function<int(std::s
     std::ofstream(said_path) << said;
     ::_exit(status);
   }
-  return wait_child(child);
+  return wait_child(child, deadline_after(), "a run under a file-size limit");
 }
 
+// The standard output (std::cout) of a run in a child process: what the run writes goes on to the
+// descriptor fd, and once the text stop_at has gone there the run stops in that write, waiting for
+// the signal that the test sends it (at most wait_limit; then it ends with status 124), so that
+// the signal meets the run at that point whatever the load of the machine.
+class StopWhenShown : public std::streambuf {
+ public:
+  StopWhenShown(int fd, std::string stop_at) : fd_(fd), stop_at_(std::move(stop_at)) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    xsputn(&byte, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    for (std::streamsize sent = 0; sent < n;) {
+      const ssize_t written = ::write(fd_, text + sent, static_cast<std::size_t>(n - sent));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return sent;
+      sent += written;
+    }
+    seen_.append(text, static_cast<std::size_t>(n));
+    if (seen_.find(stop_at_) != std::string::npos) {
+      const WaitClock::time_point deadline = deadline_after();
+      while (WaitClock::now() < deadline) ::usleep(10000);
+      std::fprintf(stderr, "\nthe time limit passed in a run stopped after \"%s\", waiting for a signal\n",
+                   stop_at_.c_str());
+      ::_exit(124);
+    }
+    if (seen_.size() > stop_at_.size()) seen_.erase(0, seen_.size() - stop_at_.size());
+    return n;
+  }
+
+ private:
+  int fd_;
+  std::string stop_at_;
+  std::string seen_;  // the end of what was written, where stop_at may begin
+};
+
 // Runs run in a child whose standard output comes back through a pipe; once it has shown the text
-// shown, the child gets signal_number. Gives waitpid's status, and in screen what it showed. The
-// text comes after some of a run's annealing, seconds of work under the sanitizers on a loaded
-// machine: the limit is three times that of a wait on a handshake.
+// shown, the child stops there (StopWhenShown) and gets signal_number. Gives waitpid's status, and
+// in screen what it showed.
 inline int signal_when_shown(const std::function<int()>& run, const std::string& shown, int signal_number,
-                             std::string& screen, std::chrono::milliseconds limit = 3 * wait_limit) {
+                             std::string& screen, std::chrono::milliseconds limit = wait_limit) {
   int out[2];
   if (::pipe(out) != 0) return -1;
+  std::cout.flush();
   const pid_t child = ::fork();
   if (child < 0) return -1;
   if (child == 0) {
     ::close(out[0]);
-    ::dup2(out[1], 1);
-    std::cout << std::unitbuf;
+    StopWhenShown stopping(out[1], shown);
+    std::cout.rdbuf(&stopping);
     ::_exit(run());
   }
   ::close(out[1]);
   const WaitClock::time_point deadline = deadline_after(limit);
   read_within(out[0], screen, deadline,
-              [&shown](const std::string& text) { return text.find(shown) != std::string::npos; });
+              [&shown](const std::string& text) { return text.find(shown) != std::string::npos; },
+              "the run to show \"" + shown + "\"");
   ::kill(child, signal_number);
   ::close(out[0]);
-  return wait_child(child, deadline);
+  return wait_child(child, deadline, "a run ended by signal " + std::to_string(signal_number));
 }
 
 // How a program run by its path ended: its exit status (-1 when it did not exit) and what it
@@ -114,11 +187,17 @@ inline ProgramRun run_program(const std::string& path, const std::vector<std::st
 struct ChildOutcome {
   int status = -1;
   std::string said;
+
+  // The exit status, -1 when the run did not exit.
+  int exit_status() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 };
 
 // Runs each of runs in a child process of its own, all released at one instant (as GNU parallel
 // or a job array starts them), standard input at its end, standard output thrown away. Gives how
 // each ended, in order; those still running after limit are ended (status -1, a test failure).
+// Released at one instant, the runs still need not overlap: on a busy machine one may end before
+// another starts. A test of what they do when they meet holds one (ChildRun); a test of runs
+// started together accepts what runs one after the other leave as well.
 inline std::vector<ChildOutcome> run_together(const std::vector<std::function<int()>>& runs,
                                               std::chrono::milliseconds limit = wait_limit) {
   int go[2];
@@ -137,9 +216,7 @@ inline std::vector<ChildOutcome> run_together(const std::vector<std::function<in
       ::dup2(null, 0);
       ::dup2(null, 1);
       ::dup2(err[1], 2);
-      char byte;
-      while (::read(go[0], &byte, 1) > 0) {
-      }
+      child_waits_for(go[0], "the test to release the runs started together");
       ::_exit(run());
     }
     ::close(err[1]);
@@ -151,11 +228,164 @@ inline std::vector<ChildOutcome> run_together(const std::vector<std::function<in
   std::vector<ChildOutcome> outcomes(children.size());
   const WaitClock::time_point deadline = deadline_after(limit);
   for (std::size_t k = 0; k < children.size(); ++k) {
-    read_within(said[k], outcomes[k].said, deadline);
+    const std::string what =
+        "run " + std::to_string(k + 1) + " of " + std::to_string(children.size()) + " started together";
+    read_within(said[k], outcomes[k].said, deadline, nullptr, "the standard error of " + what);
     ::close(said[k]);
-    outcomes[k].status = wait_child(children[k], deadline);
+    outcomes[k].status = wait_child(children[k], deadline, what);
   }
   return outcomes;
+}
+
+// A run in a child process, which the test may hold at a point of the run's own: run gets hold,
+// and calls it there (from a hook of the run-time layer, held_run.hpp: after the run took a lock,
+// before a result takes its name). Its first call tells the test and waits until the test lets the
+// run go on; later calls return at once. Standard input at its end, standard output thrown away,
+// standard error kept. What the test does while the run is held meets the run at that point,
+// whatever the load of the machine.
+class ChildRun {
+ public:
+  using HeldAt = std::function<int(const std::function<void()>& hold)>;
+  // what: what the run is, for the failures.
+  ChildRun(const HeldAt& run, std::string what) : what_(std::move(what)) {
+    int held[2], go[2], err[2];
+    if (::pipe(held) != 0 || ::pipe(go) != 0 || ::pipe(err) != 0) return;
+    std::cout.flush();
+    std::cerr.flush();
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(held[0]);
+      ::close(go[1]);
+      ::close(err[0]);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0);
+      ::dup2(null, 1);
+      ::dup2(err[1], 2);
+      bool once = false;
+      const int tell = held[1], wait = go[0];
+      const std::function<void()> hold = [&once, tell, wait] {
+        if (once) return;
+        once = true;
+        const char byte = 'h';
+        if (::write(tell, &byte, 1) != 1) ::_exit(125);
+        child_waits_for(wait, "the test to let the held run go on");
+      };
+      ::_exit(run(hold));
+    }
+    ::close(held[1]);
+    ::close(go[0]);
+    ::close(err[1]);
+    held_ = held[0];
+    go_ = go[1];
+    said_ = err[0];
+  }
+  ChildRun(const std::function<int()>& run, std::string what)
+      : ChildRun([run](const std::function<void()>&) { return run(); }, std::move(what)) {}
+  ChildRun(const ChildRun&) = delete;
+  ChildRun& operator=(const ChildRun&) = delete;
+  ~ChildRun() {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      finish();
+    }
+  }
+
+  pid_t pid() const { return child_; }
+
+  // True once the run has ended (it is left for finish to collect).
+  bool ended() const {
+    siginfo_t info{};
+    return child_ > 0 && ::waitid(P_PID, static_cast<id_t>(child_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == child_;
+  }
+
+  // Waits until the run is held at its point: false when it ended without coming there, or the time
+  // limit passed (the test fails saying so).
+  bool held() {
+    if (held_ < 0) return false;
+    const WaitClock::time_point deadline = deadline_after();
+    for (;;) {
+      pollfd watch[2] = {{held_, POLLIN, 0}, {said_, POLLIN, 0}};
+      const int ready = ::poll(watch, said_ >= 0 ? 2 : 1, left_until(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        ADD_FAILURE() << "the time limit passed while waiting for " << what_ << " to be held; it said:\n"
+                      << outcome_.said;
+        return false;
+      }
+      if (said_ >= 0 && watch[1].revents != 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(said_, buffer, sizeof buffer);
+        if (n > 0) outcome_.said.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0) {
+          ::close(said_);
+          said_ = -1;
+        }
+      }
+      if (watch[0].revents != 0) {
+        char byte;
+        const ssize_t n = ::read(held_, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        ::close(held_);
+        held_ = -1;
+        if (n == 1) return true;
+        ADD_FAILURE() << what_ << " ended without being held; it said:\n" << outcome_.said;
+        return false;
+      }
+    }
+  }
+
+  // Lets a held run go on, and waits for its end: how it ended.
+  ChildOutcome finish() {
+    if (child_ <= 0) return outcome_;
+    if (go_ >= 0) {
+      write_byte_quietly(go_, 'g');  // a byte, not only the close: a child forked since holds a copy
+      ::close(go_);
+      go_ = -1;
+    }
+    const WaitClock::time_point deadline = deadline_after();
+    if (said_ >= 0) {
+      read_within(said_, outcome_.said, deadline, nullptr, "the standard error of " + what_);
+      ::close(said_);
+      said_ = -1;
+    }
+    if (held_ >= 0) {
+      ::close(held_);
+      held_ = -1;
+    }
+    outcome_.status = wait_child(child_, deadline, what_);
+    child_ = -1;
+    return outcome_;
+  }
+
+ private:
+  std::string what_;
+  pid_t child_ = -1;
+  int held_ = -1, go_ = -1, said_ = -1;
+  ChildOutcome outcome_;
+};
+
+// Runs run to its end in a child process (as ChildRun, never held): how it ended.
+inline ChildOutcome run_in_child(const std::function<int()>& run, const std::string& what) {
+  return ChildRun(run, what).finish();
+}
+
+// True when the process pid waits for the lock (flock) of the file now at path, which another
+// process holds: the system's table of locks (/proc/locks) lists it as blocked ("->") on that file.
+inline bool waits_for_lock(pid_t pid, const std::string& path) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) return false;
+  char id[64];
+  std::snprintf(id, sizeof id, "%02x:%02x:%llu", ::major(file.st_dev), ::minor(file.st_dev),
+                static_cast<unsigned long long>(file.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream words(line);
+    std::string number, arrow, kind, mode, access, holder, where;
+    words >> number >> arrow >> kind >> mode >> access >> holder >> where;
+    if (arrow == "->" && kind == "FLOCK" && holder == std::to_string(pid) && where == id) return true;
+  }
+  return false;
 }
 
 // Of runs that ended, the one that exited with status 0 when exactly that one did and every other
@@ -203,13 +433,30 @@ class WaitingRun {
   // passed, without showing it.
   bool shown(const std::string& text) {
     read_within(output_, screen_, deadline_after(),
-                [&text](const std::string& screen) { return screen.find(text) != std::string::npos; });
+                [&text](const std::string& screen) { return screen.find(text) != std::string::npos; },
+                "the waiting run to show \"" + text + "\"");
     return screen_.find(text) != std::string::npos;
   }
   const std::string& screen() const { return screen_; }
-  // Types text on the run's standard input.
+  // Types text on the run's standard input: false when the run does not take it all within the
+  // time limit (the test fails saying so) or has ended.
   bool type(const std::string& text) {
-    return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const WaitClock::time_point deadline = deadline_after();
+    for (std::size_t sent = 0; sent < text.size();) {
+      pollfd watch{input_, POLLOUT, 0};
+      const int ready = ::poll(&watch, 1, left_until(deadline));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        ADD_FAILURE() << "the time limit passed while waiting for the waiting run to read what was typed";
+        return false;
+      }
+      const SigpipeIgnored quietly;  // a run that has ended: the write fails, the test goes on
+      const ssize_t n = ::write(input_, text.data() + sent, text.size() - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      sent += static_cast<std::size_t>(n);
+    }
+    return true;
   }
   // Sends the signal and gives waitpid's status (-1 when the run was still going at the limit).
   int end(int signal_number) {
@@ -217,7 +464,7 @@ class WaitingRun {
     ::kill(child_, signal_number);
     ::close(input_);
     ::close(output_);
-    status_ = wait_child(child_);
+    status_ = wait_child(child_, deadline_after(), "the waiting run ended by signal " + std::to_string(signal_number));
     child_ = -1;
     return status_;
   }
@@ -242,14 +489,14 @@ inline int run_reading_a_folder(const std::function<int()>& run) {
     std::cout.flush();
     ::_exit(status);
   }
-  return wait_child(child);
+  return wait_child(child, deadline_after(), "a run reading a folder as its standard input");
 }
 
 // A child process that holds the advisory exclusive lock (flock) of the file at path, as another
 // run writing that file does, until release() or the end of the object.
 class LockHolder {
  public:
-  explicit LockHolder(const std::string& path) {
+  explicit LockHolder(const std::string& path) : what_("a process holding the lock of " + path) {
     int ready[2];
     if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
     child_ = ::fork();
@@ -260,15 +507,14 @@ class LockHolder {
       const int fd = ::open(path.c_str(), O_RDONLY);
       const char taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
       if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
-      char byte;
-      while (::read(release_[0], &byte, 1) > 0) {
-      }
+      child_waits_for(release_[0], "the test to release the lock");
       ::_exit(0);
     }
     ::close(ready[1]);
     ::close(release_[0]);
     std::string taken;
-    read_within(ready[0], taken, deadline_after(), [](const std::string& said) { return !said.empty(); });
+    read_within(ready[0], taken, deadline_after(), [](const std::string& said) { return !said.empty(); },
+                what_ + " to take it");
     holding_ = taken == "1";
     ::close(ready[0]);
   }
@@ -281,16 +527,51 @@ class LockHolder {
   // Ends the child, and with it the lock.
   void release() {
     if (child_ <= 0) return;
+    write_byte_quietly(release_[1], 'r');  // a byte, not only the close: a child forked since holds a copy
     ::close(release_[1]);
-    wait_child(child_);
+    wait_child(child_, deadline_after(), what_);
     child_ = -1;
     holding_ = false;
   }
 
  private:
+  std::string what_;
   pid_t child_ = -1;
   int release_[2] = {-1, -1};
   bool holding_ = false;
 };
+
+// text as one word of the shell, whatever it holds (blanks, quotes, any letters).
+inline std::string shell_word(const std::string& text) {
+  std::string word = "'";
+  for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// Runs command with the shell (/bin/sh -c), standard input at its end: its exit status (-1 when it
+// did not exit), and in output its standard output and error together.
+inline int run_command(const std::string& command, std::string& output) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::close(out[0]);
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  const WaitClock::time_point deadline = deadline_after();
+  read_within(out[0], output, deadline, nullptr, "the output of the command " + command);
+  ::close(out[0]);
+  const int status = wait_child(child, deadline, "the command " + command);
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace testkit

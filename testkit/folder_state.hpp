@@ -1,5 +1,6 @@
-// What a folder holds, as the tests of whole runs compare it before and after a run, and the line
-// of a run refused because another run works in its folder.
+// What a folder holds, as the tests of whole runs compare it before and after a run, and the lines
+// of a run refused because another run works in its folder or an earlier run's log stands beside
+// its results.
 #pragma once
 
 #include <algorithm>
@@ -37,6 +38,13 @@ inline std::vector<std::string> hidden_names(const std::filesystem::path& folder
 inline std::string busy_folder_line(const std::filesystem::path& folder) {
   return "  Another run of korvel6 or trelk8e is working in the folder " + folder.string() +
          ": start this run in another folder, or once that one has ended\n";
+}
+
+// The line of the error file of a korvel6 or trelk8e run refused at its log name because an
+// earlier run's log of the same identificator, earlier_log, stands beside its results: the
+// message whole.
+inline std::string earlier_log_line(const std::string& earlier_log) {
+  return "  Earlier log " + earlier_log + ": give a log name whose first six characters differ\n";
 }
 
 }  // namespace testkit

@@ -101,7 +101,7 @@ inline TerminalRun run_at_terminal(const std::function<int()>& run, const std::s
     }
   }
   ::close(master);
-  result.status = wait_child(child, deadline);
+  result.status = wait_child(child, deadline, "the run at a terminal");
   return result;
 }
 

@@ -107,7 +107,7 @@ struct ProgramsInOneFolder : ExampleFolder {
       if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0) ::_exit(127);
       become(program, arguments, "answers.txt");
     }
-    const int status = testkit::wait_child(child);
+    const int status = testkit::wait_child(child, testkit::deadline_after(), program);
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

@@ -1,10 +1,11 @@
-// One korvel6 run per folder at a time, as whole runs in child processes: runs started at one
-// instant in one folder (on one log, on two logs of one identificator) and in two folders on one
-// log or two logs of one identificator in a third, a second run while the first waits at a question, a run killed outright and the one after
-// it, a console run's folder moving to its first data file's, and the folder of its log held only
-// where the log goes; the refusal in the folder remembered from the last run; the error file of a
-// console run that stops before its folder is known; a folder copied as links to the original files;
-// a folder whose file system takes no lock, or whose lock fails.
+// One korvel6 run per folder at a time, as whole runs in child processes: a run started while
+// another holds the folder (held there by the test), and runs started at one instant, in one
+// folder (on one log, on two logs of one identificator) and in two folders on one log or two logs
+// of one identificator in a third; a second run while the first waits at a question, a run killed
+// outright and the one after it, a console run's folder moving to its first data file's, and the
+// folder of its log held only where the log goes; the refusal in the folder remembered from the
+// last run; the error file of a console run that stops before its folder is known; a folder copied
+// as links to the original files; a folder whose file system takes no lock, or whose lock fails.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,6 +28,7 @@
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
 #include "folder_state.hpp"
+#include "held_run.hpp"
 #include "local_moment.hpp"
 #include "new_files.hpp"
 #include "run.hpp"
@@ -65,9 +67,25 @@ struct RunFolder : ExampleFolder {
 // so that a test waiting for what it shows fails then instead of blocking.
 std::function<int()> timed_child_run(const std::string& command_file, const std::string& start = "") {
   return [run = child_run(command_file, start)] {
-    ::alarm(20);
+    ::alarm(static_cast<unsigned>(testkit::wait_limit.count()));
     return run();
   };
+}
+
+// The error file of a run refused at its log name because an earlier run's log of the same
+// identificator, earlier_log, stands beside its results.
+std::string earlier_log_refusal(const std::string& earlier_log) {
+  return "  KorVel --E- Fatal error running the program\n" + testkit::earlier_log_line(earlier_log);
+}
+
+// A whole log of a run of the test's clock: started once, finished, no byte of another's.
+void expect_whole_log(const std::string& log) {
+  const std::string started = "   === KORVEL06  started at           12-Dec-2026   11:30:07\n";
+  EXPECT_EQ(log.rfind(started, 0), 0u) << log;
+  EXPECT_EQ(log.find(started, 1), std::string::npos) << "the log was started twice\n" << log;
+  EXPECT_EQ(log.find('\0'), std::string::npos);
+  ASSERT_GE(log.size(), 57u) << log;
+  EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
 }
 
 // The example's input files copied into folder, made if missing.
@@ -86,8 +104,45 @@ using testkit::hidden_names;
 // Guards: of two runs started at one instant in one folder, both went on sharing one log, or the
 // refused one truncated the log of the one at work (NUL bytes at its start, the folder spoiled for
 // every later run), or under logs of one identificator both ended " Normal termination" with one's
-// results the other's. Now exactly one runs, whole; the other says why on standard error only and
-// writes nothing. Many pairs, on one log and on two logs of one identificator.
+// results the other's. A run started while another holds the folder (held there, once it took the
+// lock, until the second has ended) is refused at its start: it says why on standard error only and
+// writes nothing, and the first then runs whole. On one log and on two logs of one identificator.
+TEST_F(RunFolder, ARunStartedWhileAnotherHoldsTheFolderIsRefusedAndWritesNothing) {
+  write_fixed_run("one.cmd", "complex1.log");
+  write_fixed_run("two.cmd", "complex2.log");
+  write_fixed_run("same.cmd", "complex.log");
+  const std::pair<const char*, const char*> pairs[] = {{"same.cmd", "same.cmd"}, {"one.cmd", "two.cmd"}};
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(std::string(first) + " " + second);
+    for (const char* file : {"complex.log", "complex1.log", "complex2.log", "korvel.err", "comple.pdb"})
+      fs::remove(file);
+    testkit::ChildRun holding(testkit::held_after_locking(folder, child_run(first)), std::string("korvel6 ") + first);
+    ASSERT_TRUE(holding.held());
+    const std::map<std::string, std::string> before = folder_state();
+    const testkit::ChildOutcome refused = testkit::run_in_child(child_run(second), std::string("korvel6 ") + second);
+    EXPECT_EQ(refused.exit_status(), 1);
+    EXPECT_EQ(refused.said, busy_folder_line(folder));
+    EXPECT_EQ(folder_state(), before);
+    const testkit::ChildOutcome ran = holding.finish();
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
+    EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+    const bool one_log = std::string(first) == "same.cmd";
+    expect_whole_log(contents(one_log ? "complex.log" : "complex1.log"));
+    if (!one_log) {
+      EXPECT_FALSE(fs::exists("complex2.log"));
+    }
+    EXPECT_EQ(contents("comple.pdb").rfind("REMARK Project description:", 0), 0u);
+    EXPECT_EQ(hidden_names(), std::vector<std::string>{});
+  }
+}
+
+// Guards as above, for runs started at one instant, as GNU parallel starts them. They may meet
+// (exactly one runs, the other is refused at its start and writes nothing) or, on a busy machine,
+// run one after the other: then on one log both run whole, the second's log in place of the
+// first's, and on a second log of one identificator the second is refused at its log name. Never
+// both at once: a cut log, a log started twice, results beside another's log. Many pairs, on one
+// log and on two logs of one identificator; every fourth pair is started one after the other, so
+// that what this test accepts of runs that did not meet is held to account as well.
 TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing) {
   write_fixed_run("one.cmd", "complex1.log");
   write_fixed_run("two.cmd", "complex2.log");
@@ -96,74 +151,160 @@ TEST_F(RunFolder, OfTwoRunsStartedTogetherExactlyOneRunsAndTheOtherWritesNothing
   const std::pair<const char*, const char*> pairs[] = {{"same.cmd", "same.cmd"}, {"one.cmd", "two.cmd"}};
   for (const auto& [first, second] : pairs) {
     for (int round = 0; round < 16; ++round) {
-      SCOPED_TRACE(std::string(first) + " " + second + " " + std::to_string(round));
+      const bool in_turn = round % 4 == 3;
+      SCOPED_TRACE(std::string(first) + " " + second + " " + std::to_string(round) + (in_turn ? " in turn" : ""));
       for (const char* file : {"complex.log", "complex1.log", "complex2.log", "korvel.err", "comple.pdb"})
         fs::remove(file);
-      const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run(first), child_run(second)});
+      const std::vector<testkit::ChildOutcome> ended =
+          in_turn ? std::vector<testkit::ChildOutcome>{testkit::run_in_child(child_run(first), "the first korvel6"),
+                                                       testkit::run_in_child(child_run(second), "the second korvel6")}
+                  : testkit::run_together({child_run(first), child_run(second)});
       ASSERT_EQ(ended.size(), 2u);
-      const int winner = testkit::the_one_that_ran(ended);
-      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
-      const bool first_ran = winner == 0;
-      EXPECT_EQ(ended[1 - winner].said, refusal);
-      EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
       const bool one_log = std::string(first) == "same.cmd";
-      if (!one_log) {
-        EXPECT_FALSE(fs::exists(first_ran ? "complex2.log" : "complex1.log"));
+      if (one_log && ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
+        EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+        expect_whole_log(contents("complex.log"));
+      } else {
+        const int winner = testkit::the_one_that_ran(ended);
+        ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+        const std::string log = winner == 0 ? "complex1.log" : "complex2.log";
+        const std::string& refused = ended[1 - winner].said;
+        if (refused == refusal) {  // they met
+          EXPECT_FALSE(in_turn);
+          EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+        } else {  // the second found the first's results
+          EXPECT_FALSE(one_log) << refused;
+          const std::string stop = earlier_log_refusal(log);
+          EXPECT_TRUE(refused.ends_with(stop)) << refused;
+          EXPECT_EQ(contents("korvel.err"), stop);
+        }
+        expect_whole_log(contents(one_log ? "complex.log" : log));
+        if (!one_log) {
+          EXPECT_FALSE(fs::exists(winner == 0 ? "complex2.log" : "complex1.log"));
+        }
       }
-      const std::string log = contents(one_log ? "complex.log" : first_ran ? "complex1.log" : "complex2.log");
-      EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
-      EXPECT_EQ(log.find('\0'), std::string::npos);
-      EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
       EXPECT_EQ(contents("comple.pdb").rfind("REMARK Project description:", 0), 0u);
       EXPECT_EQ(hidden_names(), std::vector<std::string>{});
     }
   }
 }
 
-// Guards: two runs in folders a and b whose logs lie in a third folder s under one identificator
-// (../s/complex1.log, ../s/complex2.log), started together, both passed the identificator check
-// and both wrote s/comple.pdb and its fits. A run holds the folder of its results (its log's)
-// before that check: exactly one runs; the other is refused in its own folder's korvel.err, the
-// whole folder named, writes nothing in s and never truncates the log of the one at work. Many
-// pairs, on one log and on two logs of one identificator.
-TEST_F(RunFolder, OfTwoRunsInTwoFoldersWhoseLogsShareAFolderExactlyOneRuns) {
+namespace {
+
+// Folders a and b holding the example's inputs, and s, where the logs of their runs go.
+void make_two_run_folders_and_s() {
   for (const char* run_folder : {"a", "b"}) {
     fs::create_directories(run_folder);
     for (const char* input : {"complex.dat", "a.alm", "a.pdb", "b.alm", "b.pdb", "c.alm", "c.pdb"})
       fs::copy_file(input, fs::path(run_folder) / input);
   }
   fs::create_directories("s");
+}
+
+// The names in s, sorted.
+std::vector<std::string> names_in_s() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What s holds after the run whose log is log_name (in s) under the identificator id.
+std::vector<std::string> results_in_s(const std::string& id, const std::string& log_name) {
+  std::vector<std::string> expected = {id + "-1.fit", id + "-1.svg", id + ".pdb", log_name};
+  std::sort(expected.begin(), expected.end());
+  return expected;
+}
+
+// The error file of a run refused because another run holds s, the folder of its log log_name.
+std::string busy_results_folder(const fs::path& s, const std::string& log_name) {
+  return "  KorVel --E- Fatal error running the program\n"
+         "  Another run of korvel6 or trelk8e is working in the folder " + s.string() + " of the log file " +
+         log_name + ": give another name\n";
+}
+
+}  // namespace
+
+// Guards: two runs in folders a and b whose logs lie in a third folder s under one identificator
+// (../s/complex1.log, ../s/complex2.log), started together, both passed the identificator check
+// and both wrote s/comple.pdb and its fits. A run holds the folder of its results (its log's)
+// before that check: a run started while another holds s (held there, once it took the lock, until
+// the second has ended) is refused in its own folder's korvel.err, the whole folder named, and
+// writes nothing in s; the first then runs whole. On one log and on two logs of one identificator.
+TEST_F(RunFolder, ARunWhoseLogsFolderAnotherRunHoldsIsRefusedAndWritesNothingThere) {
+  make_two_run_folders_and_s();
+  const std::pair<const char*, const char*> logs[] = {{"../s/x.log", "../s/x.log"},
+                                                      {"../s/complex1.log", "../s/complex2.log"}};
+  for (const auto& [log_a, log_b] : logs) {
+    SCOPED_TRACE(log_b);
+    write_fixed_run("a/fast.cmd", log_a);
+    write_fixed_run("b/fast.cmd", log_b);
+    for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
+    for (const char* file : {"a/korvel.err", "b/korvel.err"}) fs::remove(file);
+    testkit::ChildRun holding(testkit::held_after_locking("s", child_run("fast.cmd", "a")), "korvel6 in a");
+    ASSERT_TRUE(holding.held());
+    const std::map<std::string, std::string> before = folder_state("s");
+    const testkit::ChildOutcome refused = testkit::run_in_child(child_run("fast.cmd", "b"), "korvel6 in b");
+    EXPECT_EQ(refused.exit_status(), 1);
+    EXPECT_EQ(contents("b/korvel.err"), busy_results_folder(folder / "s", log_b));
+    EXPECT_EQ(folder_state("s"), before);
+    const testkit::ChildOutcome ran = holding.finish();
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
+    EXPECT_EQ(contents("a/korvel.err"), "  Normal termination\n\n");
+    const std::string log_name = fs::path(log_a).filename().string();
+    const std::string id = log_name.substr(0, 6) == "comple" ? "comple" : "x";
+    EXPECT_EQ(names_in_s(), results_in_s(id, log_name));
+    expect_whole_log(contents("s/" + log_name));
+  }
+}
+
+// Guards as above, for runs started at one instant. They may meet (exactly one runs; the other is
+// refused in its own folder's korvel.err and writes nothing in s) or, on a busy machine, run one
+// after the other: then on one log both run whole, the second's results in place of the first's,
+// and on two logs of one identificator the second is refused at its log name. Never both at once.
+// Many pairs, on one log and on two logs of one identificator; every fourth pair is started one
+// after the other, so that what this test accepts of runs that did not meet is held to account.
+TEST_F(RunFolder, OfTwoRunsInTwoFoldersWhoseLogsShareAFolderExactlyOneRuns) {
+  make_two_run_folders_and_s();
   const std::pair<const char*, const char*> logs[] = {{"../s/x.log", "../s/x.log"},
                                                       {"../s/complex1.log", "../s/complex2.log"}};
   for (const auto& [log_a, log_b] : logs) {
     write_fixed_run("a/fast.cmd", log_a);
     write_fixed_run("b/fast.cmd", log_b);
+    const bool one_log = std::string(log_a) == log_b;
     const std::string id = fs::path(log_a).filename().string().substr(0, 6) == "comple" ? "comple" : "x";
     for (int round = 0; round < 10; ++round) {
-      SCOPED_TRACE(std::string(log_b) + " " + std::to_string(round));
+      const bool in_turn = round % 4 == 3;
+      SCOPED_TRACE(std::string(log_b) + " " + std::to_string(round) + (in_turn ? " in turn" : ""));
       for (const auto& entry : fs::directory_iterator("s")) fs::remove(entry.path());
       for (const char* file : {"a/korvel.err", "b/korvel.err"}) fs::remove(file);
       const std::vector<testkit::ChildOutcome> ended =
-          testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
+          in_turn ? std::vector<testkit::ChildOutcome>{testkit::run_in_child(child_run("fast.cmd", "a"), "korvel6 in a"),
+                                                       testkit::run_in_child(child_run("fast.cmd", "b"), "korvel6 in b")}
+                  : testkit::run_together({child_run("fast.cmd", "a"), child_run("fast.cmd", "b")});
       ASSERT_EQ(ended.size(), 2u);
+      if (one_log && ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
+        for (const char* file : {"a/korvel.err", "b/korvel.err"})
+          EXPECT_EQ(contents(file), "  Normal termination\n\n") << file;
+        EXPECT_EQ(names_in_s(), results_in_s(id, "x.log"));
+        expect_whole_log(contents("s/x.log"));
+        continue;
+      }
       const int winner = testkit::the_one_that_ran(ended);
       ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
       const bool a_ran = winner == 0;
       EXPECT_EQ(contents(a_ran ? "a/korvel.err" : "b/korvel.err"), "  Normal termination\n\n");
-      EXPECT_EQ(contents(a_ran ? "b/korvel.err" : "a/korvel.err"),
-                "  KorVel --E- Fatal error running the program\n"
-                "  Another run of korvel6 or trelk8e is working in the folder " + (folder / "s").string() +
-                    " of the log file " + (a_ran ? log_b : log_a) + ": give another name\n");
+      const std::string refused = contents(a_ran ? "b/korvel.err" : "a/korvel.err");
       const std::string log_name = fs::path(a_ran ? log_a : log_b).filename().string();
-      std::vector<std::string> names;
-      for (const auto& entry : fs::directory_iterator("s")) names.push_back(entry.path().filename().string());
-      std::sort(names.begin(), names.end());
-      std::vector<std::string> expected = {id + "-1.fit", id + "-1.svg", id + ".pdb", log_name};
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(names, expected);
-      const std::string log = contents("s/" + log_name);
-      EXPECT_EQ(log.rfind("   === KORVEL06  started at           12-Dec-2026   11:30:07\n", 0), 0u) << log;
-      EXPECT_EQ(log.substr(log.size() - 57), "    ===== KORVEL06  finished at   12-Dec-2026   11:30:07\n");
+      if (refused.find("Another run") != std::string::npos) {  // they met
+        EXPECT_FALSE(in_turn);
+        EXPECT_EQ(refused, busy_results_folder(folder / "s", a_ran ? log_b : log_a));
+      } else {  // the second found the first's results
+        EXPECT_FALSE(one_log) << refused;
+        EXPECT_EQ(refused, earlier_log_refusal(a_ran ? log_a : log_b));
+      }
+      EXPECT_EQ(names_in_s(), results_in_s(id, log_name));
+      expect_whole_log(contents("s/" + log_name));
     }
   }
 }

@@ -830,7 +830,7 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
 // file and the folder, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of comple-2.fit, a FIFO that a fault would open and wait at");
   for (const bool pipe : {false, true}) {
     fs::remove_all("comple-2.fit");
     if (pipe) ASSERT_EQ(::mkfifo("comple-2.fit", 0600), 0);

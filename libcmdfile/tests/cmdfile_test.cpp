@@ -509,7 +509,7 @@ TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
 // be too long are each found. A link (dangling or through a regular file) is replaced by the
 // write, and passes.
 TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of run-2.fit, a FIFO that a fault would open and wait at");
   Folder folder;
   const std::string here = folder.file("");
   folder.write("run.pdb", "REMARK an earlier model\n");

@@ -20,6 +20,7 @@
 
 #include "child_process.hpp"
 #include "directories.hpp"
+#include "held_run.hpp"
 #include "new_files.hpp"
 #include "stop.hpp"
 #include "terminal.hpp"
@@ -94,9 +95,10 @@ class Chooser : public ::testing::Test {
     rt::set_standard_output(nullptr);
     return out.str();
   }
-  // The stop line of an answer refused at the chooser titled "Contacts conditions file".
+  // The stop line of an answer refused at the chooser titled "Contacts conditions file": the answer
+  // as such lines show it (a long one, a path in the test's folder, cut at 80 characters).
   static std::string refused(const std::string& answer) {
-    return " Refused answer \"" + answer + "\" at the question: Contacts conditions file";
+    return " Refused answer \"" + rt::shown_text(answer) + "\" at the question: Contacts conditions file";
   }
 
   std::string home_;
@@ -264,7 +266,8 @@ TEST_F(Chooser, ALastDirectoryThatIsGoneOrTooLongIsNotUsed) {
 // Guards: of runs saving their directory at one time, one cleared the new file of korvel.ini that
 // another was writing, whose save then failed (9 of 300 saves with two runs, 37 with four). Runs
 // save one after the other, and no clean-up takes a running process's new file: twenty processes
-// saving together, no save fails, and korvel.ini ends whole with nothing beside it.
+// saving together, no save fails, and korvel.ini ends whole with nothing beside it, whether their
+// saves meet or, on a busy machine, some come after others have ended.
 TEST_F(Chooser, RunsSavingTheirDirectoryTogetherAllSave) {
   constexpr int runs = 20, saves = 15;
   const auto run = [this] {
@@ -285,6 +288,34 @@ TEST_F(Chooser, RunsSavingTheirDirectoryTogetherAllSave) {
     EXPECT_EQ(WEXITSTATUS(outcome.status), 0) << "saves that failed in one run";
   }
   EXPECT_TRUE(ini_text() == dir("data") + "\n" || ini_text() == dir("other") + "\n") << ini_text();
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"korvel.ini"});
+}
+
+// Guards as above, made to meet: while a run holds the lock of korvel.ini to save its directory
+// (held there until the test lets it go on), a second run's save waits for that lock; once the
+// first goes on, both save, and korvel.ini holds the second's directory with nothing beside it.
+TEST_F(Chooser, ARunSavingItsDirectoryWaitsUntilAnotherRunsSaveHasEnded) {
+  const auto saving = [this](const char* sub, const char* answer) {
+    return std::function<int()>([this, sub, answer] {
+      std::string DIR = rt::fixed_text(512, dir(sub));
+      std::string NAME(30, ' ');
+      const std::string shown = choose(answer, DIR, NAME);
+      return shown.find("Cannot save current work directory") == std::string::npos ? 0 : 1;
+    });
+  };
+  testkit::ChildRun first(testkit::held_after_locking(ini(), saving("data", "a.dat\n")), "a run saving its directory");
+  ASSERT_TRUE(first.held());
+  testkit::ChildRun second(saving("other", "o.dat\n"), "a second run saving its directory");
+  ASSERT_TRUE(testkit::wait_until([&] { return testkit::waits_for_lock(second.pid(), ini().string()) || second.ended(); },
+                                  "the second run to wait for the lock of korvel.ini"));
+  EXPECT_FALSE(second.ended()) << "the second run saved while the first one's save had not ended";
+  const testkit::ChildOutcome saved_first = first.finish();
+  EXPECT_EQ(saved_first.exit_status(), 0) << saved_first.said;
+  const testkit::ChildOutcome saved_second = second.finish();
+  EXPECT_EQ(saved_second.exit_status(), 0) << saved_second.said;
+  EXPECT_EQ(ini_text(), dir("other") + "\n");
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(ini().parent_path())) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"korvel.ini"});

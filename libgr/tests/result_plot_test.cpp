@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "axes.hpp"
+#include "child_process.hpp"
 #include "curve.hpp"
 #include "format.hpp"
 #include "grstate.hpp"
@@ -76,7 +77,11 @@ int draw_result_plot(int curve, double floor) {
   return unit;
 }
 
-int run(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
+// Runs the command with the shell: its exit status (what it writes is left aside).
+int run(const std::string& command) {
+  std::string output;
+  return testkit::run_command(command, output);
+}
 
 TEST_F(Plotting, ResultPlotRendersAsSvg) {
   const fs::path dir = fs::current_path();  // the test's own fresh folder
@@ -99,15 +104,15 @@ TEST_F(Plotting, ResultPlotRendersAsSvg) {
 
   ASSERT_EQ(run("command -v rsvg-convert"), 0) << "rsvg-convert is missing: run scripts/install-deps";
   ASSERT_EQ(run("command -v xmllint"), 0) << "xmllint is missing: run scripts/install-deps";
-  EXPECT_EQ(run("xmllint --noout '" + svg + "'"), 0);
+  EXPECT_EQ(run("xmllint --noout " + testkit::shell_word(svg)), 0);
   const std::string png = (dir / "sphere-1.png").string();
-  ASSERT_EQ(run("rsvg-convert -o '" + png + "' '" + svg + "'"), 0);
+  ASSERT_EQ(run("rsvg-convert -o " + testkit::shell_word(png) + " " + testkit::shell_word(svg)), 0);
   // A blank window of the same size compresses to a small fraction of the drawn one.
   win::open_graphics(30, {640, 512}, "blank");
   win::set_background(15);
   const std::string blank_svg = (dir / "blank.svg").string(), blank_png = (dir / "blank.png").string();
   ASSERT_EQ(win::write_svg(30, blank_svg), rt::ok);
-  ASSERT_EQ(run("rsvg-convert -o '" + blank_png + "' '" + blank_svg + "'"), 0);
+  ASSERT_EQ(run("rsvg-convert -o " + testkit::shell_word(blank_png) + " " + testkit::shell_word(blank_svg)), 0);
   ASSERT_TRUE(fs::exists(png));
   EXPECT_GT(fs::file_size(png), 5 * fs::file_size(blank_png));
 }
@@ -131,8 +136,8 @@ TEST_F(Plotting, FlatDataAndAZeroInsetStillRender) {
     EXPECT_LT(std::abs(it.x1), 10000);
     EXPECT_LT(std::abs(it.y1), 10000);
   }
-  EXPECT_EQ(run("xmllint --noout '" + svg + "'"), 0);
-  EXPECT_EQ(run("rsvg-convert -o '" + (dir / "flat-2.png").string() + "' '" + svg + "'"), 0);
+  EXPECT_EQ(run("xmllint --noout " + testkit::shell_word(svg)), 0);
+  EXPECT_EQ(run("rsvg-convert -o " + testkit::shell_word((dir / "flat-2.png").string()) + " " + testkit::shell_word(svg)), 0);
 }
 
 }  // namespace

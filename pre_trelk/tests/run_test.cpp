@@ -16,6 +16,7 @@
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
+#include "held_run.hpp"
 #include "hostinfo.hpp"
 #include "new_files.hpp"
 #include "output_file.hpp"
@@ -127,6 +128,7 @@ struct LimitedRun {
 LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
   int fds[2];
   if (pipe(fds) != 0) return {};
+  std::cout.flush();
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
@@ -149,9 +151,9 @@ LimitedRun run_with_file_size_limit(const std::string& answers, rlim_t limit) {
   close(fds[1]);
   LimitedRun run;
   const testkit::WaitClock::time_point deadline = testkit::deadline_after();
-  testkit::read_within(fds[0], run.error, deadline);
+  testkit::read_within(fds[0], run.error, deadline, nullptr, "the standard error of a run under a file-size limit");
   close(fds[0]);
-  const int wstatus = testkit::wait_child(pid, deadline);
+  const int wstatus = testkit::wait_child(pid, deadline, "a run under a file-size limit");
   run.status = wstatus >= 0 && WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return run;
 }
@@ -545,18 +547,22 @@ TEST(PreTrelkRun, AFileAnotherProgramPutsUnderTheOutputNameMeanwhileStays) {
 
 namespace {
 
+// A whole pre_trelk run on the fixture, as its main makes it, writing its model to init.pdb.
+int run_on_init_pdb() {
+  const FixedClock clock;
+  Console console("run\n2\nrun1\nrun2\nn\ninit.pdb\n");
+  const char* args[] = {"pre_trelk"};
+  return pre_trelk_main(1, args);
+}
+
 // Storms of twenty runs started together on one output name, init.pdb (over no file in the first,
 // over the last one's model in the others): every run ends with exit 0, and the name holds one
-// run's whole model with nothing beside it.
+// run's whole model with nothing beside it, whether the runs meet or, on a busy machine, some run
+// after others.
 void expect_storms_write_every_model(int storms) {
   write_fixture();
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nalone.out\n").status, -1);  // what each run writes (one clock)
-  const std::function<int()> run = [] {
-    const FixedClock clock;
-    Console console("run\n2\nrun1\nrun2\nn\ninit.pdb\n");
-    const char* args[] = {"pre_trelk"};
-    return pre_trelk_main(1, args);
-  };
+  const std::function<int()> run = run_on_init_pdb;
   for (int storm = 0; storm < storms; ++storm) {
     SCOPED_TRACE(storm);
     const std::vector<testkit::ChildOutcome> ended = testkit::run_together(std::vector<std::function<int()>>(20, run));
@@ -571,6 +577,37 @@ void expect_storms_write_every_model(int storms) {
 }
 
 }  // namespace
+
+// Guards: of runs on one output name, one ended with " Error writing init.pdb: No such file or
+// directory; the model is not written": another run's clean-up of a killed run's new file had
+// removed the new file it was writing. A run held with its model written beside the name (its new
+// file, locked) until a second run on the name has ended: the second run leaves that new file,
+// both end with exit 0, and the name holds one run's whole model with nothing beside it.
+TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nalone.out\n").status, -1);  // what each run writes (one clock)
+  const std::vector<std::string> before = folder_names();
+  testkit::ChildRun holding(testkit::held_before_taking_name("init.pdb", run_on_init_pdb), "pre_trelk writing init.pdb");
+  ASSERT_TRUE(holding.held());
+  const std::vector<std::string> writing = folder_names();
+  ASSERT_EQ(writing.size(), before.size() + 1);  // its new file
+  const testkit::ChildOutcome other = testkit::run_in_child(run_on_init_pdb, "a second pre_trelk on init.pdb");
+  EXPECT_EQ(other.exit_status(), 0) << other.said;
+  EXPECT_EQ(other.said, "");
+  std::vector<std::string> expected = writing;
+  expected.push_back("init.pdb");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_names(), expected);
+  EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
+  const testkit::ChildOutcome ran = holding.finish();
+  EXPECT_EQ(ran.exit_status(), 0) << ran.said;
+  EXPECT_EQ(ran.said, "");
+  EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
+  expected = before;
+  expected.push_back("init.pdb");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_names(), expected);
+}
 
 // Guards: of twenty runs started together on one output name, one to four ended with " Error
 // writing init.pdb: No such file or directory; the model is not written": each run's clean-up of

@@ -36,7 +36,7 @@ Reading read(const std::string& path, std::size_t refuse_at = 1000) {
 // Guards: a file read to its end taken for one refused (or the reverse), a refused record read
 // past, or a folder, pipe or missing file read as an empty file (or a pipe keeping the read waiting).
 TEST(FileRecords, EveryRecordInOrderUntilOneIsRefused) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the read of pipe, a FIFO that a fault would open and wait at");
   std::ofstream("three") << "one\ntwo\nthree";
   std::ofstream("empty");
   std::filesystem::create_directory("folder");

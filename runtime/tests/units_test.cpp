@@ -180,7 +180,7 @@ TEST(Units, OnlyTheProcesssOwnTerminalCountsAsATerminal) {
     if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) ::_exit(10);
     ::_exit(rt::standard_input_is_terminal() ? 1 : 0);
   }
-  const int status = testkit::wait_child(child);
+  const int status = testkit::wait_child(child, testkit::deadline_after(), "a process reading a pipe");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -197,7 +197,7 @@ TEST(Units, AStandardInputThatCannotBeReadIsAReadErrorNotTheEndOfTheInput) {
     if (rt::last_failure_reason() != std::strerror(EISDIR)) ::_exit(2);
     ::_exit(0);
   }
-  const int status = testkit::wait_child(child);
+  const int status = testkit::wait_child(child, testkit::deadline_after(), "a process reading a folder");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

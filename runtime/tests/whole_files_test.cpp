@@ -125,7 +125,7 @@ TEST(WholeFiles, AWriteThatFailsLeavesTheEarlierFileAndTheReason) {
     if (rt::close_unit(unit) != rt::write_failed) code = 16;
     ::_exit(code);
   }
-  const int status = testkit::wait_child(child);
+  const int status = testkit::wait_child(child, testkit::deadline_after(), "a process writing under a file-size limit");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(contents("big.fit"), "earlier run\n");
@@ -171,7 +171,7 @@ TEST(WholeFiles, ARunStoppedBySignalLeavesTheEarlierFile) {
       ::kill(::getpid(), signal_number);
       ::_exit(11);
     }
-    const int status = testkit::wait_child(child);
+    const int status = testkit::wait_child(child, testkit::deadline_after(), "a process ended by a signal as it writes");
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal_number);
     EXPECT_EQ(contents("sub/model.pdb"), "earlier run\n");
@@ -194,7 +194,7 @@ TEST(WholeFiles, TheNewFilesOfAKilledRunAreRemovedAndNothingElse) {
     ::kill(::getpid(), SIGKILL);
     ::_exit(11);
   }
-  const int status = testkit::wait_child(child);
+  const int status = testkit::wait_child(child, testkit::deadline_after(), "a process killed as it writes");
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::vector<std::string> killed = folder_names();
   ASSERT_EQ(killed.size(), 2u);
@@ -288,7 +288,7 @@ TEST(WholeFiles, AUsersFilesOfTheNewFilesLengthStay) {
 // it never opens), leaves nothing beside it, and fails where the new file cannot be made (a name
 // whose new file's name is too long, a folder that is not one).
 TEST(WholeFiles, TheCheckOfAWholeWriteCreatesNothingUnderTheName) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of pipe.fit, a FIFO that a fault would open and wait at");
   write_raw("plain", "a regular file\n");
   fs::create_symlink("gone/model.pdb", "dangling.pdb");
   fs::create_symlink("target.pdb", "link.pdb");
@@ -347,7 +347,7 @@ TEST(WholeFiles, TheCheckRefusesAnotherUsersFileInAStickyFolder) {
     if (other_user && rt::last_failure_reason() != std::strerror(EPERM)) ::_exit(14);
     ::_exit(other_user ? 0 : 20);
   }
-  const int status = testkit::wait_child(child);
+  const int status = testkit::wait_child(child, testkit::deadline_after(), "a process of another user");
   ASSERT_TRUE(WIFEXITED(status));
   // As root the child is another user; run by a user, the folder is that user's own.
   EXPECT_EQ(WEXITSTATUS(status), ::geteuid() == 0 ? 0 : 20);
@@ -550,7 +550,7 @@ TEST(FileLocks, ASecondProcessSeesTheLockOfTheFirst) {
       rt::unlock_file("run.log");  // the child's copy of this process's descriptor, not the lock
       ::_exit(static_cast<int>(rt::lock_file("run.log")));
     }
-    const int status = testkit::wait_child(child);
+    const int status = testkit::wait_child(child, testkit::deadline_after(), "a second process taking the lock");
     return static_cast<rt::LockResult>(WEXITSTATUS(status));
   };
   ASSERT_EQ(rt::lock_file("run.log"), rt::LockResult::taken);
@@ -588,17 +588,13 @@ class LockRace {
         ::close(go[1]);
         ::close(report_[0]);
         ::close(release_[1]);
-        char byte;
-        while (::read(go[0], &byte, 1) > 0) {
-        }
+        testkit::child_waits_for(go[0], "the test to release the processes taking the name");
         const rt::LockResult got = rt::create_locked(path);
         const char said[2] = {static_cast<char>('0' + n),
                               got == rt::LockResult::taken ? 't' : got == rt::LockResult::held_elsewhere ? 'h' : 'f'};
         if (got == rt::LockResult::taken) std::ofstream(path, std::ios::app) << n << "\n";
         if (::write(report_[1], said, 2) != 2) ::_exit(1);
-        if (got == rt::LockResult::taken)
-          while (::read(release_[0], &byte, 1) > 0) {
-          }
+        if (got == rt::LockResult::taken) testkit::child_waits_for(release_[0], "the test to release the lock");
         ::_exit(0);
       }
       children_.push_back(child);
@@ -610,8 +606,9 @@ class LockRace {
     got_.assign(static_cast<std::size_t>(count), '?');
     std::string said;
     const std::size_t reports = 2u * static_cast<std::size_t>(count);
-    testkit::read_within(report_[0], said, testkit::deadline_after(),
-                         [reports](const std::string& text) { return text.size() >= reports; });
+    testkit::read_within(
+        report_[0], said, testkit::deadline_after(), [reports](const std::string& text) { return text.size() >= reports; },
+        "the reports of " + std::to_string(count) + " processes taking one name");
     for (std::size_t k = 0; k + 1 < said.size(); k += 2) got_[static_cast<std::size_t>(said[k] - '0')] = said[k + 1];
   }
   ~LockRace() { release(); }
@@ -622,7 +619,7 @@ class LockRace {
     release_[1] = -1;
     ::close(report_[0]);
     const testkit::WaitClock::time_point deadline = testkit::deadline_after();
-    for (pid_t child : children_) testkit::wait_child(child, deadline);
+    for (pid_t child : children_) testkit::wait_child(child, deadline, "a process that took the name or was refused");
   }
 
  private:

@@ -382,7 +382,7 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
 // file and the folder.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of t-1.dat, a FIFO that a fault would open and wait at");
   for (const bool pipe : {false, true}) {
     write_run_files(make_protein());
     std::filesystem::remove_all("t-1.dat");

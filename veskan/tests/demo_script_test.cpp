@@ -4,29 +4,17 @@
 // refuses before writing anything leaves no empty run folder behind.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
+#include "child_process.hpp"
 #include "file_contents.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs the command through the shell: its exit status, and standard output and error together.
-int run_shell(const std::string& command, std::string& output) {
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[256];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void write_program(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -57,9 +45,10 @@ struct Suite {
   }
   // Runs scripts/demo with the arguments from the folder `from`.
   int demo(const fs::path& from, const std::string& arguments, std::string& output) const {
-    return run_shell("cd '" + from.string() + "' && PATH='" + bin.string() + "':\"$PATH\" '" +
-                         (root / "scripts" / "demo").string() + "' " + arguments,
-                     output);
+    using testkit::shell_word;
+    return testkit::run_command("cd " + shell_word(from.string()) + " && PATH=" + shell_word(bin.string()) +
+                                    ":\"$PATH\" " + shell_word((root / "scripts" / "demo").string()) + " " + arguments,
+                                output);
   }
   // The run folders demo-run.* of the suite.
   std::vector<fs::path> run_folders() const {

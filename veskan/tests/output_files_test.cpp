@@ -92,9 +92,9 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
   close(channel[1]);
   std::string report;
   const testkit::WaitClock::time_point deadline = testkit::deadline_after();
-  testkit::read_within(channel[0], report, deadline);
+  testkit::read_within(channel[0], report, deadline, nullptr, "the report of a veskan run under a file-size limit");
   close(channel[0]);
-  const int wait_status = testkit::wait_child(child, deadline);
+  const int wait_status = testkit::wait_child(child, deadline, "a veskan run under a file-size limit");
   EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0);
   const std::size_t end = report.find('\n');
   outcome.status = end == std::string::npos ? -1 : std::stoi(report.substr(0, end));
@@ -107,7 +107,7 @@ Outcome run_veskan_with_file_limit(const std::vector<std::string>& args, const s
 // Guards: a result name that is the input (by name or by a hard link), a user's own file, a folder
 // or a pipe under a result name was replaced, destroyed or silently skipped; quiet mode hid why.
 TEST(VeskanOutputs, NamesThatWouldReplaceAnotherFileAreRefusedBeforeTheRun) {
-  const testkit::TimeLimit limit;  // a FIFO under a name: a fault that opens it would wait for ever
+  const testkit::TimeLimit limit("the open of model.fit, a FIFO that a fault would open and wait at");
   struct Case {
     const char* what;
     std::function<void()> make;

@@ -1,7 +1,8 @@
-// One veskan run per prefix at a time, as whole runs in child processes started at one instant:
-// two on one prefix (exactly one runs, the other writes nothing) and two on prefixes of their own
-// in one folder (both run); the lock of a prefix without a log, when a check refuses the run; and a
-// folder whose file system takes no lock, or whose lock fails.
+// One veskan run per prefix at a time, as whole runs in child processes: a run on a prefix whose
+// lock another run holds (held there by the test) is refused and writes nothing, and one on a
+// prefix of its own runs meanwhile; the same started at one instant; and the lock of a prefix
+// without a log, when a check refuses the run; and a folder whose file system takes no lock, or
+// whose lock fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
 #include "folder_state.hpp"
+#include "held_run.hpp"
 #include "log_file.hpp"
 #include "result_files.hpp"
 #include "run_veskan.hpp"
@@ -43,36 +45,96 @@ std::function<int()> child_run(const std::string& prefix) {
   };
 }
 
+const char* const busy_prefix = " error: another veskan run is writing the results of this prefix: m\n";
+
+// The result set of prefix m, whole: one run's log, started once and closed, and its results.
+void expect_whole_result_set() {
+  const std::string log = contents("m.log");
+  EXPECT_EQ(log.substr(0, log.find('\n')), veskan::log_entry_line("veskan", "r3709"));
+  EXPECT_EQ(log.find("Log opened", log.find("Log opened") + 1), std::string::npos) << "the log was started twice";
+  EXPECT_EQ(log.rfind("Log closed", log.size() - 1), log.rfind('\n', log.size() - 2) + 1) << log;
+  for (const auto& [suffix, kind] : {std::pair{".fir", veskan::result_kind::fir}, std::pair{".fit", veskan::result_kind::fit},
+                                     std::pair{"-1.pdb", veskan::result_kind::pdb}})
+    EXPECT_TRUE(veskan::written_by_veskan(std::string("m") + suffix, kind)) << suffix;
+  EXPECT_EQ(testkit::hidden_names(), std::vector<std::string>{});
+}
+
+void remove_result_set() {
+  for (const char* suffix : {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"}) fs::remove(std::string("m") + suffix);
+}
+
 }  // namespace
 
 // Guards: two runs started at once on one prefix both passed their checks; the second unlinked and
 // re-created the log the first was writing, and both rewrote PREFIX-1.pdb and the fits, so the
 // result set ended mixed. The prefix's lock is its log's, taken before the run checks, removes or
-// writes anything: exactly one runs, whole; the other says why in one line on standard error,
-// status 1, and writes nothing. Many pairs, on a fresh folder and over an earlier result set.
-TEST(VeskanPrefixLock, OfTwoRunsOnOnePrefixExactlyOneRunsAndTheOtherWritesNothing) {
-  for (int round = 0; round < 12; ++round) {
-    SCOPED_TRACE(round);
-    if (round % 2 == 0)
-      for (const char* suffix : {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"}) fs::remove(std::string("m") + suffix);
-    const std::vector<testkit::ChildOutcome> ended = testkit::run_together({child_run("m"), child_run("m")});
-    ASSERT_EQ(ended.size(), 2u);
-    const int winner = testkit::the_one_that_ran(ended);
-    ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
-    EXPECT_EQ(ended[winner].said, "");
-    EXPECT_EQ(ended[1 - winner].said, " error: another veskan run is writing the results of this prefix: m\n");
-    const std::string log = contents("m.log");
-    EXPECT_EQ(log.substr(0, log.find('\n')), veskan::log_entry_line("veskan", "r3709"));
-    EXPECT_EQ(log.find("Log opened", log.find("Log opened") + 1), std::string::npos) << "the log was started twice";
-    EXPECT_EQ(log.rfind("Log closed", log.size() - 1), log.rfind('\n', log.size() - 2) + 1) << log;
-    for (const auto& [suffix, kind] : {std::pair{".fir", veskan::result_kind::fir}, std::pair{".fit", veskan::result_kind::fit},
-                                       std::pair{"-1.pdb", veskan::result_kind::pdb}})
-      EXPECT_TRUE(veskan::written_by_veskan(std::string("m") + suffix, kind)) << suffix;
-    EXPECT_EQ(testkit::hidden_names(), std::vector<std::string>{});
+// writes anything: a run started while another holds it (held there, once it took the lock, until
+// the second has ended) says why in one line on standard error, status 1, and writes nothing; the
+// first then runs whole. On a fresh folder and over an earlier result set.
+TEST(VeskanPrefixLock, ARunOnAPrefixAnotherRunHoldsIsRefusedAndWritesNothing) {
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier);
+    if (!earlier) remove_result_set();
+    testkit::ChildRun holding(testkit::held_after_locking("m.log", child_run("m")), "veskan on the prefix m");
+    ASSERT_TRUE(holding.held());
+    const std::map<std::string, std::string> before = testkit::folder_state();
+    const testkit::ChildOutcome refused = testkit::run_in_child(child_run("m"), "a second veskan on the prefix m");
+    EXPECT_EQ(refused.exit_status(), 1);
+    EXPECT_EQ(refused.said, busy_prefix);
+    EXPECT_EQ(testkit::folder_state(), before);
+    const testkit::ChildOutcome ran = holding.finish();
+    EXPECT_EQ(ran.exit_status(), 0) << ran.said;
+    EXPECT_EQ(ran.said, "");
+    expect_whole_result_set();
   }
 }
 
-// Runs on prefixes of their own in one folder do not meet: both run to their end.
+// Guards as above, for runs started at one instant. They may meet (exactly one runs, whole; the
+// other is refused and writes nothing) or, on a busy machine, run one after the other: then both
+// run whole, the second's result set in place of the first's. Never both at once: a log started
+// twice, a mixed result set. Many pairs, on a fresh folder and over an earlier result set; every
+// fourth pair is started one after the other, so that what this test accepts of runs that did not
+// meet is held to account.
+TEST(VeskanPrefixLock, OfTwoRunsOnOnePrefixExactlyOneRunsAndTheOtherWritesNothing) {
+  for (int round = 0; round < 12; ++round) {
+    const bool in_turn = round % 4 == 3;
+    SCOPED_TRACE(std::to_string(round) + (in_turn ? " in turn" : ""));
+    if (round % 2 == 0) remove_result_set();
+    const std::vector<testkit::ChildOutcome> ended =
+        in_turn ? std::vector<testkit::ChildOutcome>{testkit::run_in_child(child_run("m"), "the first veskan"),
+                                                     testkit::run_in_child(child_run("m"), "the second veskan")}
+                : testkit::run_together({child_run("m"), child_run("m")});
+    ASSERT_EQ(ended.size(), 2u);
+    if (ended[0].exit_status() == 0 && ended[1].exit_status() == 0) {  // one after the other
+      EXPECT_EQ(ended[0].said, "");
+      EXPECT_EQ(ended[1].said, "");
+    } else {
+      const int winner = testkit::the_one_that_ran(ended);
+      ASSERT_GE(winner, 0) << ended[0].said << ended[1].said;
+      EXPECT_FALSE(in_turn);
+      EXPECT_EQ(ended[winner].said, "");
+      EXPECT_EQ(ended[1 - winner].said, busy_prefix);
+    }
+    expect_whole_result_set();
+  }
+}
+
+// Runs on prefixes of their own in one folder do not meet: a run on b runs to its end while one on
+// a holds its prefix (held there until b has ended), and a then runs to its end too.
+TEST(VeskanPrefixLock, ARunOnAnotherPrefixRunsWhileOneHoldsItsOwn) {
+  testkit::ChildRun holding(testkit::held_after_locking("a.log", child_run("a")), "veskan on the prefix a");
+  ASSERT_TRUE(holding.held());
+  const testkit::ChildOutcome other = testkit::run_in_child(child_run("b"), "veskan on the prefix b");
+  EXPECT_EQ(other.exit_status(), 0) << other.said;
+  EXPECT_EQ(other.said, "");
+  EXPECT_TRUE(veskan::written_by_veskan("b.fir", veskan::result_kind::fir));
+  const testkit::ChildOutcome ran = holding.finish();
+  EXPECT_EQ(ran.exit_status(), 0) << ran.said;
+  EXPECT_EQ(ran.said, "");
+  EXPECT_TRUE(veskan::written_by_veskan("a.fir", veskan::result_kind::fir));
+}
+
+// Runs on prefixes of their own in one folder, started at one instant: both run to their end.
 TEST(VeskanPrefixLock, RunsOnTwoPrefixesInOneFolderBothRun) {
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);

@@ -109,9 +109,9 @@ inline Outcome run_veskan_from(const std::vector<std::string>& args, int stdin_f
   ::close(stdin_fd);
   std::string report;
   const testkit::WaitClock::time_point deadline = testkit::deadline_after();
-  testkit::read_within(channel[0], report, deadline);
+  testkit::read_within(channel[0], report, deadline, nullptr, "the report of a veskan run");
   ::close(channel[0]);
-  const int wait_status = testkit::wait_child(child, deadline);
+  const int wait_status = testkit::wait_child(child, deadline, "a veskan run");
   if (wait_status < 0 || !WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) return outcome;
   std::istringstream head(report);
   std::size_t out_size = 0;
