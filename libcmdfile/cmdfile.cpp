@@ -10,12 +10,11 @@
 namespace cmdfile {
 
 void CommandFile::open(std::string_view argument) {
-  const std::string as_read = rt::fixed_text(argument_length, argument);
-  name_ = as_read.substr(0, name_length);
-  name_.resize(R02LEN(name_));
-  fatal_.set_message(" Error opening command file ", name_);
-  // A cut name would open some other file, and so would a name that a NUL cuts: refuse them.
-  if (R02LEN(argument) > name_length || rt::holds_control_character(name_)) fatal_.stop();
+  name_ = std::string(argument.substr(0, R02LEN(argument)));
+  fatal_.set_message(" Error opening command file " + rt::shown_text(name_, name_.size()));
+  // A name longer than its text would open some other file once cut, and so would a name that a
+  // NUL cuts: refuse them, naming them whole.
+  if (rt::character_count(name_) > name_length || rt::holds_control_character(name_)) fatal_.stop();
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;

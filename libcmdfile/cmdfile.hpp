@@ -26,8 +26,8 @@
 namespace cmdfile {
 
 inline constexpr int command_unit = 11;
-inline constexpr int argument_length = 80;  // the first command-line argument as read
-inline constexpr int name_length = 72;      // the part of it kept as the command-file name
+inline constexpr int argument_length = 1024;  // the first command-line argument as read: whole, so that a refusal names it whole
+inline constexpr int name_length = 72;        // the characters a command-file name may have
 
 class CommandFile {
  public:

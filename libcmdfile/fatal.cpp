@@ -34,17 +34,6 @@ void FatalPath::set_message(std::string_view text) {
   if (characters < static_cast<std::size_t>(message_length)) buffer_.append(message_length - characters, ' ');
 }
 
-void FatalPath::set_message(std::string_view text, std::string_view name) {
-  // Cut between characters, so that a letter of a UTF-8 name stays whole or goes whole.
-  std::string joined(text.substr(0, rt::leading_characters(text, message_length)));
-  std::size_t characters = rt::character_count(joined);
-  const std::string shown = rt::shown_text(name, message_length);
-  const std::size_t room = message_length - characters;
-  joined += std::string_view(shown).substr(0, rt::leading_characters(shown, room));
-  characters += std::min(room, rt::character_count(shown));
-  buffer_ = joined + std::string(message_length - characters, ' ');
-}
-
 namespace {
 
 // The line on standard error of an error file that cannot be written.

@@ -40,9 +40,6 @@ class FatalPath {
   // The buffer: the whole text, however long (a line names its files whole, and an answer and its
   // question), blank-filled to 80 characters when shorter.
   void set_message(std::string_view text);
-  // text followed at once by the leading part of name that fits into the 80 characters (cut
-  // between characters: a UTF-8 letter is never split).
-  void set_message(std::string_view text, std::string_view name);
   // The buffer as it stands (at least 80 characters).
   const std::string& message() const { return buffer_; }
 

@@ -230,7 +230,7 @@ int trelk8e_main(int argc, const char* const* argv) {
   S_SETARGS(argc, argv);
   // The first command-line word names the command file; further words are ignored.
   std::vector<std::string> arguments;
-  if (S_IARGC() > 0) arguments.emplace_back(rt::trim_right(S_GETARG(1, 80)));
+  if (S_IARGC() > 0) arguments.emplace_back(rt::trim_right(S_GETARG(1, cmdfile::argument_length)));
   return TRELK08(arguments);
 }
 

@@ -286,7 +286,7 @@ TEST(CommandFileDialogue, MissingCommandFile) {
   cmdfile::CommandFile command{fatal};
   const std::string name = std::string(60, 'm') + ".cmd";
   EXPECT_EQ(fatal.run([&] { command.open(name); }), 1);
-  EXPECT_EQ(contents(folder.file("korvel.err")), fatal_file((" Error opening command file " + name).substr(0, 80)));
+  EXPECT_EQ(contents(folder.file("korvel.err")), fatal_file(" Error opening command file " + name));  // named whole
 }
 
 TEST(MaxCurves, PairsOfSubunitsCappedAtTheCurveSlots) {

@@ -783,7 +783,7 @@ TEST_F(RunFrame, FatalMessagesReachStandardError) {
     std::string screen;
     EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
     const std::string expected =
-        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument.substr(0, 52) + "\n";
+        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument + "\n";
     EXPECT_EQ(contents("korvel.err"), expected);
     const std::string said = standard_error.text();
     EXPECT_NE(said.find(expected), std::string::npos) << said;

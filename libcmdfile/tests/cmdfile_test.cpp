@@ -87,21 +87,6 @@ TEST(FatalPath, MessageBuffer) {
   EXPECT_EQ(fatal.message(), " Error opening data file " + cjk + ".dat" + std::string(25, ' '));
   fatal.set_message(std::string(79, 't') + cjk);
   EXPECT_EQ(fatal.message(), std::string(79, 't') + cjk);
-  // The name part is what fits: 32 characters after this 48-character text.
-  const std::string text = " Error reading output file name in command file ";
-  ASSERT_EQ(text.size(), 48u);
-  fatal.set_message(text, std::string(40, 'n'));
-  EXPECT_EQ(fatal.message(), text + std::string(32, 'n'));
-  fatal.set_message(text, "run.cmd");
-  EXPECT_EQ(fatal.message(), text + "run.cmd" + std::string(25, ' '));
-  // A UTF-8 name is cut between its letters: 31 of them fit after 49 characters, and a control
-  // byte shown as \x01 is four characters.
-  std::string letters;
-  for (int k = 0; k < 40; ++k) letters += "\xC3\xA9";
-  fatal.set_message(std::string(49, 't'), letters);
-  EXPECT_EQ(fatal.message(), std::string(49, 't') + letters.substr(0, 62));
-  fatal.set_message(std::string(74, 't'), "\xC3\xA9\x01\xC3\xA9x");
-  EXPECT_EQ(fatal.message(), std::string(74, 't') + "\xC3\xA9\\x01\xC3\xA9");
 }
 
 TEST(FatalPath, ErrorFiles) {
@@ -253,20 +238,35 @@ TEST(CommandFile, OpenFailures) {
   Folder folder;
   const std::string err = folder.file("korvel.err");
   FatalPath fatal(err, "KorVel");
-  const std::string missing = folder.file("missing.cmd");
   CommandFile file(fatal);
-  EXPECT_THROW(file.open(missing), cmdfile::FatalStop);
-  EXPECT_EQ(contents(err), fatal_file(" Error opening command file " + missing.substr(0, 52)));
-  // A name that does not fit the 72 characters is refused, not cut to some other file's name.
-  const std::string long_name = folder.write(std::string(120 - folder.file("").size(), 'c'), "3\n");
-  EXPECT_THROW(file.open(long_name), cmdfile::FatalStop);
-  EXPECT_EQ(contents(err), fatal_file(" Error opening command file " + long_name.substr(0, 52)));
+  // Every refusal names the command file whole: a missing one, one whose name is longer than the 72
+  // characters of its text (refused, not cut to some other file's name, and never cut inside a
+  // letter), and one named with a control character, shown as its byte.
+  std::string long_letters = "a";
+  for (int k = 0; k < 72; ++k) long_letters += "\xC3\xA9";
+  std::string letters = "a";
+  for (int k = 0; k < 67; ++k) letters += "\xC3\xA9";
+  const struct {
+    std::string name;
+    std::string shown;
+  } refused[] = {
+      {"missing.cmd", "missing.cmd"},
+      {std::string(73, 'c'), std::string(73, 'c')},
+      {long_letters, long_letters},
+      {"run\x01.cmd", "run\\x01.cmd"},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.shown);
+    if (row.name != "missing.cmd") folder.write(row.name, "3\n");
+    EXPECT_THROW(file.open(row.name), cmdfile::FatalStop);
+    EXPECT_EQ(contents(err), fatal_file(" Error opening command file " + row.shown));
+    EXPECT_TRUE(rt::is_valid_utf8(contents(err)));
+  }
   EXPECT_THROW(file.open(""), cmdfile::FatalStop);
-  // Nor is a file opened by a name with a control character; the message shows the byte.
-  const std::string control = folder.write("run\x01.cmd", "3\n");
-  EXPECT_THROW(file.open(control), cmdfile::FatalStop);
-  EXPECT_EQ(contents(err), fatal_file((" Error opening command file " + rt::shown_text(control)).substr(0, 80)));
-  EXPECT_EQ(contents(err).find('\x01'), std::string::npos) << contents(err);
+  // 72 characters of two bytes each fit: the name counts letters, not bytes.
+  folder.write(letters + ".cmd", "3\n");
+  EXPECT_NO_THROW(file.open(letters + ".cmd"));
+  file.close();
 }
 
 TEST(CommandFile, ReadsRecordByRecord) {

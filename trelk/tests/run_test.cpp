@@ -75,8 +75,11 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     std::string console;
     std::string message;
   };
+  std::string letters;  // a command-file name of 80 two-byte letters: longer than its 72 characters
+  for (int k = 0; k < 80; ++k) letters += "\xC3\xA9";
   const Case cases[] = {
       {"", "missing.cmd", "", " Error opening command file missing.cmd"},
+      {"3\n", letters, "", " Error opening command file " + letters + "\n"},
       {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(), " Error opening data file none.dat"},
       {"protein.log\n1\n1 30\nprotein.dat\n0\n", "run.cmd", console_answers(),
        " Error reading angular units in command file run.cmd, line 5: \"0\"\n"},
@@ -123,7 +126,7 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
     const Protein p = make_protein();
     write_run_files(p);
     std::remove("run.cmd");
-    if (!c.command.empty()) std::ofstream("run.cmd") << c.command;
+    if (!c.command.empty()) std::ofstream(c.argument) << c.command;
     write_data(p, "short.dat", 9);
     {  // the second domain's amplitudes with one NaN
       std::string title(30, ' ');
