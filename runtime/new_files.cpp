@@ -453,7 +453,8 @@ int try_create(const std::string& path, int& lock_error) {
 // swap back stays at the new file's name (this run's new file is then gone); on a file system that
 // cannot swap names the checked file is replaced by a plain rename, the instant between the last
 // look and the rename left open.
-Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check) {
+Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check,
+                const std::function<void()>& named) {
   const EndingSignalsWait wait;
   const FileIdentity mine = file_identity(created);
   if (!mine.present) return Taken::failed;
@@ -473,7 +474,8 @@ Taken take_name(int fd, const std::string& created, const std::string& path, con
   split(path, folder, name);
   // The name now leads to the new file: the folder is flushed, so that it still does after a
   // failing node.
-  const auto taken = [&folder] {
+  const auto taken = [&folder, &named] {
+    if (named) named();
     if (const int error = flush_folder(folder); error != 0) {
       errno = error;
       return Taken::failed;

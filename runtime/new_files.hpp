@@ -106,9 +106,12 @@ enum class Taken { taken, foreign, held, failed };
 // out is checked again (whatever its identity: a writer may have changed it in place); what the
 // name held goes. Once the name is taken, its folder is flushed to disk. foreign or held (the
 // verdict of check) leave the name as it was; on every outcome but taken the new file is removed,
-// unless the name was taken and only the folder's flush failed (failed: errno set). The signals
-// that end a run wait meanwhile.
-Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check);
+// unless the name was taken and only the folder's flush failed (failed: errno set). named, when
+// given, is called once the name leads to the new file, before the folder's flush: a writer gives
+// up its lock there, so that another run taking the name at that instant waits for a rename, never
+// for a flush to disk. The signals that end a run wait meanwhile.
+Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check,
+                const std::function<void()>& named = {});
 
 // For tests: called with the name just before every move of a new file under it, after the
 // checks, so that a test can put another program's file there at that instant. Empty: none.

@@ -176,8 +176,9 @@ namespace {
 
 // Gives the new file of f its name (new_files::take_name, which flushes it to disk first and its
 // folder after): plainly renamed over it, or, with a replace check, only while the name holds
-// nothing or a file the check lets go. ok, or write_failed with the reason.
-int give_name(const FileUnit& f) {
+// nothing or a file the check lets go. ok, or write_failed with the reason. The new file's lock is
+// given up as soon as the name leads to it.
+int give_name(FileUnit& f) {
   // What the check lets go is claimed until the name is taken: a run of the same program that takes
   // the name at this instant replaces it after this one (its new file claimed by its writer until
   // then, a moment: waited for).
@@ -195,7 +196,11 @@ int give_name(const FileUnit& f) {
         default: return new_files::Found::replaceable;
       }
     };
-  const new_files::Taken taken = new_files::take_name(f.lock, f.new_path, f.path, check);
+  const auto named = [&f] {
+    new_files::release(f.lock);
+    f.lock = -1;
+  };
+  const new_files::Taken taken = new_files::take_name(f.lock, f.new_path, f.path, check, named);
   if (taken == new_files::Taken::taken) return ok;
   if (taken == new_files::Taken::failed) return failure(write_failed);
   units().failure_errno = 0;

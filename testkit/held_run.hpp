@@ -1,5 +1,5 @@
 // Runs held at a point of the run-time layer (ChildRun's hold): once the run holds the lock of a
-// file or folder, or just before a new file of its takes a result's name. A test holds one run
+// file or folder, just before a new file of its takes a result's name, or before it flushes a folder. A test holds one run
 // there while another meets it, so that the two overlap whatever the load of the machine.
 #pragma once
 
@@ -39,6 +39,18 @@ inline ChildRun::HeldAt held_before_taking_name(const std::filesystem::path& pat
   return [where = std::filesystem::absolute(path), run](const std::function<void()>& hold) {
     rt::new_files::set_before_taking_name([&where, &hold](const std::string& name) {
       if (same_place(name, where)) hold();
+    });
+    return run();
+  };
+}
+
+// run, held just before it flushes the folder at path to disk (taken in the test's working folder),
+// as it does once a new file of its has taken a name there.
+inline ChildRun::HeldAt held_before_flushing_folder(const std::filesystem::path& path, const std::function<int()>& run) {
+  return [where = std::filesystem::absolute(path), run](const std::function<void()>& hold) {
+    rt::new_files::set_before_flushing([&where, &hold](const std::string& flushed) {
+      if (same_place(flushed, where) && std::filesystem::is_directory(flushed)) hold();
+      return 0;
     });
     return run();
   };

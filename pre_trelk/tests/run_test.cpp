@@ -609,6 +609,26 @@ TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
   EXPECT_EQ(folder_names(), expected);
 }
 
+// Guards: a run whose model had taken its name kept the model's lock while it flushed the folder
+// to disk, so that a second run on the name met the lock, waited for the flush and, after two
+// seconds of a slow disk, stopped as if another program had written the name. The lock goes once
+// the name is taken: a run held at that flush holds up no other run on the name, and both end with
+// exit 0.
+TEST(PreTrelkRun, ARunFlushingItsFolderHoldsUpNoOtherRunOnItsOutputName) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nalone.out\n").status, -1);  // what each run writes (one clock)
+  testkit::ChildRun holding(testkit::held_before_flushing_folder(".", run_on_init_pdb), "pre_trelk flushing its folder");
+  ASSERT_TRUE(holding.held());
+  EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
+  const testkit::ChildOutcome other = testkit::run_in_child(run_on_init_pdb, "a second pre_trelk on init.pdb");
+  EXPECT_EQ(other.exit_status(), 0) << other.said;
+  EXPECT_EQ(other.said, "");
+  const testkit::ChildOutcome ran = holding.finish();
+  EXPECT_EQ(ran.exit_status(), 0) << ran.said;
+  EXPECT_EQ(ran.said, "");
+  EXPECT_EQ(contents("init.pdb"), contents("alone.out"));
+}
+
 // Guards: of twenty runs started together on one output name, one to four ended with " Error
 // writing init.pdb: No such file or directory; the model is not written": each run's clean-up of
 // a killed run's new file had removed the new files that the others were writing. Now every run
