@@ -13,8 +13,9 @@ namespace fuzz {
 
 namespace {
 
-// The scratch folder, removed when the process ends normally; a crash keeps it. A folder that
-// exists already (a crashed process's of the same id) is never taken over.
+// The scratch folder, removed (emptied, when the process is confined) when the process ends
+// normally; a crash keeps it. A folder that exists already (a crashed process's of the same id) is
+// never taken over.
 class Scratch {
  public:
   Scratch() {
@@ -27,7 +28,9 @@ class Scratch {
   }
   ~Scratch() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
+      std::filesystem::remove_all(entry.path(), ignored);
+    std::filesystem::remove(path_, ignored);
   }
   const std::filesystem::path& path() const { return path_; }
 

@@ -1,9 +1,10 @@
 // What the fuzz targets share: the standard streams of a run on a fuzz input (standard input reads
 // the input, the output is thrown away), and the process's scratch folder, where every target works
 // and keeps the files it makes and names: "<temporary folder>/ombra-fuzz-<process id>-<n>", made
-// new (never one that exists) and removed with all it holds when the process ends normally
-// (libFuzzer ends with exit(), which runs the destructors of static objects); a crash keeps it for
-// the finding.
+// new (never one that exists) and emptied when the process ends normally (libFuzzer ends with
+// exit(), which runs the destructors of static objects); a crash keeps what it holds for the
+// finding. A confined target (confinement.hpp) cannot remove the folder itself, which lies outside
+// what it may change: the empty folder stays (scripts/fuzz removes it).
 #pragma once
 
 #include <cstddef>
