@@ -30,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::set<std::string> fixture = fuzz::names_in(folder);
   const char* kind = kinds[data[0] % 6];
   const std::string_view input = fuzz::text(data + 1, size - 1);
-  const std::string_view line = input.substr(0, input.find('\n'));
-  FileFields fields;
-  fields.fill(std::string(24, ' '));
-  int ierr = 0, L = 0;
-  R02PFS(line, fields, kind, ierr);
-  std::string element(16, ' ');
-  R02FSE(element, line, "DIRECTORY", kind, L, ierr);
-  std::string name(12, ' '), ext(6, ' ');
-  R02PFN(line, name, ext, kind, ierr);
-  std::string composed(20, ' ');
-  R02CFN(composed, name, line.substr(0, 40), kind, ierr);
-  fuzz::run_in(folder, fixture, input, [] {
+  fuzz::run_in(folder, fixture, input, [&] {
+    const std::string_view line = input.substr(0, input.find('\n'));
+    FileFields fields;
+    fields.fill(std::string(24, ' '));
+    int ierr = 0, L = 0;
+    R02PFS(line, fields, kind, ierr);
+    std::string element(16, ' ');
+    R02FSE(element, line, "DIRECTORY", kind, L, ierr);
+    std::string name(12, ' '), ext(6, ' ');
+    R02PFN(line, name, ext, kind, ierr);
+    std::string composed(20, ' ');
+    R02CFN(composed, name, line.substr(0, 40), kind, ierr);
     try {
       for (int n = 0; n < 4; ++n) {
         std::string fname(n == 0 ? 0 : 10 * n, ' ');
