@@ -13,16 +13,24 @@ namespace fuzz {
 
 namespace {
 
-// The scratch folder, removed when the process ends normally; a crash keeps it.
+// The scratch folder, removed (emptied, when the process is confined) when the process ends
+// normally; a crash keeps it. A folder that exists already (a crashed process's of the same id) is
+// never taken over.
 class Scratch {
  public:
-  Scratch()
-      : path_(std::filesystem::temp_directory_path() / ("ombra-fuzz-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(path_);
+  Scratch() {
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    const std::string stem = "ombra-fuzz-" + std::to_string(::getpid()) + "-";
+    for (int n = 0;; ++n) {
+      path_ = temporary / (stem + std::to_string(n));
+      if (std::filesystem::create_directory(path_)) break;
+    }
   }
   ~Scratch() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ignored))
+      std::filesystem::remove_all(entry.path(), ignored);
+    std::filesystem::remove(path_, ignored);
   }
   const std::filesystem::path& path() const { return path_; }
 
@@ -41,19 +49,25 @@ const std::filesystem::path& scratch_root() {
   return scratch.path();
 }
 
-Console::Console(std::string_view input) : in_(std::string(input)) {
+Streams::Streams(std::string_view input) : in_(std::string(input)) {
   rt::set_standard_input(&in_);
   rt::set_standard_output(&out_);
   rt::set_standard_error(&out_);
+}
+
+Streams::~Streams() {
+  rt::close_all_units();
+  rt::set_standard_input(nullptr);
+  rt::set_standard_output(nullptr);
+  rt::set_standard_error(nullptr);
+}
+
+Console::Console(std::string_view input) : streams_(input) {
   const std::string here = rt::current_directory();
   if (!inside(here, scratch_root().string()) && rt::change_directory(scratch_root().string())) left_ = here;
 }
 
 Console::~Console() {
-  rt::close_all_units();
-  rt::set_standard_input(nullptr);
-  rt::set_standard_output(nullptr);
-  rt::set_standard_error(nullptr);
   if (!left_.empty()) rt::change_directory(left_);
 }
 
@@ -81,9 +95,18 @@ std::string keep_inside(std::string_view name) {
   return kept;
 }
 
-std::string first_line_inside(std::string_view text) {
-  const std::size_t end = std::min(text.find('\n'), text.size());
-  return keep_inside(text.substr(0, end)) + std::string(text.substr(end));
+std::string lines_kept_inside(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    const std::size_t name = std::min(line.find_first_not_of(" \t\r\v\f"), line.size());
+    kept.append(line.substr(0, name)).append(keep_inside(line.substr(name)));
+    if (end < text.size()) kept += '\n';
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return kept;
 }
 
 }  // namespace fuzz

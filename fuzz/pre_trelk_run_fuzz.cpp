@@ -1,16 +1,17 @@
 // The whole pre_trelk run from hostile files: the input is split at lines "%%" into the sequence
 // file and up to three domain files, which the run is asked for in order before the shift question
-// and the output file. The run goes on in a scratch folder of this process (names are short
-// answers), on a fixed clock so that an input always gives the same seed; the working directory
-// the fuzzer started in is put back after every run (its corpus paths are relative to it).
+// and the output file. The run goes on in a folder of the scratch folder (names are short answers),
+// on a fixed clock so that an input always gives the same seed; what it wrote there goes after
+// each input, and the working directory the fuzzer started in is put back (its corpus paths are
+// relative to it).
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "directories.hpp"
 #include "fuzz_support.hpp"
 #include "hostinfo.hpp"
+#include "scratch_runs.hpp"
 #include "starting_model.hpp"
 #include "stop.hpp"
 
@@ -45,29 +46,21 @@ std::vector<std::string_view> parts_of(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string start = rt::current_directory();
-  static const fs::path root = fuzz::scratch_folder("pre-trelk-fuzz");
+  static const fs::path folder = fuzz::scratch_folder("pre-trelk-fuzz");
   const std::vector<std::string_view> parts = parts_of(fuzz::text(data, size));
-  for (const fs::directory_entry& entry : fs::directory_iterator(root)) fs::remove(entry.path());
-  fuzz::write_bytes(root / "s.seq", parts[0]);
   std::string answers = "s\n" + std::to_string(parts.size() - 1) + "\n";
-  for (std::size_t d = 1; d < parts.size(); ++d) {
-    const std::string name = "d" + std::to_string(d) + ".pdb";
-    fuzz::write_bytes(root / name, parts[d]);
-    answers += name + "\n";
-  }
+  for (std::size_t d = 1; d < parts.size(); ++d) answers += "d" + std::to_string(d) + ".pdb\n";
   // A refused domain file stops the run (the answers come from a stream, not a terminal).
   answers += size % 2 == 0 ? "y\no.pdb\n" : "n\no.pdb\n";
   set_local_clock(fixed_time);
-  rt::change_directory(root.string());
-  {
-    fuzz::Console console(answers);
+  fuzz::run_in(folder, {}, answers, [&] {
+    fuzz::write_bytes("s.seq", parts[0]);
+    for (std::size_t d = 1; d < parts.size(); ++d) fuzz::write_bytes("d" + std::to_string(d) + ".pdb", parts[d]);
     try {
       DAMCHA01();
     } catch (const rt::Stop&) {
     }
-  }
-  rt::change_directory(start);
+  });
   set_local_clock(nullptr);
   return 0;
 }

@@ -1,6 +1,6 @@
 protein.log
 1
-1 67
+1 60
 protein.dat
 1
 1.0
