@@ -60,9 +60,11 @@ std::string open_log(const std::string& name, const cmdfile::ResultProgram& prog
 std::string lock_veskan_log(const std::string& name) {
   switch (rt::create_locked(name, [](const std::string& at) { return veskan::written_by_veskan(at, veskan::result_kind::log); })) {
     case rt::LockResult::taken: rt::unlock_file(name); return "taken";
+    case rt::LockResult::no_lock: return "taken without a lock";
     case rt::LockResult::held_elsewhere: return "held elsewhere";
     case rt::LockResult::refused: return "refused";
-    case rt::LockResult::failed: break;
+    case rt::LockResult::failed:
+    case rt::LockResult::lock_failed: break;
   }
   return std::string("failed: ") + std::strerror(errno);
 }
