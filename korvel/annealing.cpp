@@ -13,6 +13,7 @@
 #include "placement.hpp"
 #include "random.hpp"
 #include "refatoms.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "slots.hpp"
 #include "units.hpp"
@@ -186,7 +187,7 @@ void Annealing::run(const std::function<void(const StepReport&)>& step_done) {
   best_ = best_of(state_);
   TUSED(0);
   both_line(" ====  Simulated annealing procedure started  ====");
-  rt::close_unit(log_unit);
+  if (rt::unit_is_open(log_unit)) cmdfile::close_result(log_unit, state_.log_name);
   if (s.nsteps <= 0) return;
   const bool all_fixed = free_subunits(state_) == 0;
   double T = s.t0;

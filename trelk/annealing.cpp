@@ -14,6 +14,7 @@
 #include "inttext.hpp"
 #include "model.hpp"
 #include "random.hpp"
+#include "result_names.hpp"
 #include "results.hpp"
 #include "runresults.hpp"
 #include "symmates.hpp"
@@ -342,7 +343,7 @@ void Annealing::run(const std::function<void(const RunState&)>& step_done) {
   keep_best(st);
   TUSED(0);
   for (int u : {screen_unit, log_unit}) rt::write_list(u, {" ====  Simulated annealing procedure started  ===="});
-  rt::close_unit(log_unit);
+  if (rt::unit_is_open(log_unit)) cmdfile::close_result(log_unit, st.log_name);
   if (s.nsteps <= 0) return;
   st.temperature = s.t0;
   for (st.step = 1; st.step <= s.nsteps; ++st.step) {

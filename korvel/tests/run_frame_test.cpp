@@ -962,6 +962,29 @@ TEST_F(RunFrame, AFlushToDiskThatFailsStopsTheRunNamingTheFileAndKeepsTheEarlier
   }
 }
 
+// Guards: the log's flush to disk as the annealing starts was not checked: a failing disk that
+// lost the log's first lines there (EIO, once) let the run end with exit 0 and " Normal
+// termination". Now that flush is a write error like every other: the run stops naming the log.
+TEST_F(RunFrame, AFailingFlushOfTheLogAsTheAnnealingStartsStopsTheRunNamingTheLog) {
+  clock_second = 5;
+  std::string screen;
+  int log_flushes = 0;
+  const testkit::FailingFlushes flushes([&log_flushes](const std::string& path) {
+    const bool log = fs::path(path).filename() == "complex.log";
+    return log && ++log_flushes == 1 ? EIO : 0;
+  });
+  ErrorOutput standard_error;
+  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(log_flushes, 1);
+  const std::string expected = "  KorVel --E- Fatal error running the program\n  Error writing file complex.log: " +
+                               std::string(std::strerror(EIO)) + "\n";
+  EXPECT_EQ(contents("korvel.err"), expected);
+  const std::string said = standard_error.text();  // the help boxes go there too, before
+  ASSERT_NE(said.rfind("  KorVel --E-"), std::string::npos) << said;
+  EXPECT_EQ(said.substr(said.rfind("  KorVel --E-")), expected);
+  EXPECT_EQ(screen.find(" j:   1 T:"), std::string::npos);
+}
+
 // A run killed during its annealing (SIGTERM, as a batch system ends a job) leaves no error file:
 // the earlier run's " Normal termination" went when the log opened. The model written at the
 // first step stays whole and no new file is left.

@@ -23,6 +23,7 @@
 #include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "hostinfo.hpp"
 #include "local_moment.hpp"
 #include "paced_input.hpp"
@@ -770,6 +771,27 @@ TEST(TrelkRun, AFullDiskStopsTheRunNamingTheFileAndKeepsTheEarlierResults) {
   EXPECT_TRUE(contents("protei.pdb") == model);
   EXPECT_TRUE(contents("protei-1.fit") == fit);
   EXPECT_EQ(new_file_names(), std::vector<std::string>{});
+}
+
+// Guards: the log's flush to disk as the annealing starts was not checked: a failing disk that
+// lost the log's first lines there (EIO, once) let the run end with exit 0 and " Normal
+// termination". Now that flush is a write error like every other: the run stops naming the log.
+TEST(TrelkRun, AFailingFlushOfTheLogAsTheAnnealingStartsStopsTheRunNamingTheLog) {
+  copy_example();
+  int log_flushes = 0;
+  const testkit::FailingFlushes flushes([&log_flushes](const std::string& path) {
+    const bool log = std::filesystem::path(path).filename() == "protein.log";
+    return log && ++log_flushes == 1 ? EIO : 0;
+  });
+  ErrorOutput standard_error;
+  Console console(contents("answers.txt"));
+  EXPECT_EQ(TRELK08({"protein.cmd"}), 1);
+  EXPECT_EQ(log_flushes, 1);
+  const std::string expected = "  Pandor --E- Fatal error running the program\n  Error writing file protein.log: " +
+                               std::string(std::strerror(EIO)) + "\n";
+  EXPECT_EQ(contents(error_file_name), expected);
+  EXPECT_EQ(standard_error.text(), expected);
+  EXPECT_EQ(console.take().find(" j:   1 T:"), std::string::npos);
 }
 
 // A run killed during its annealing (SIGTERM) leaves no error file: the earlier run's " Normal
