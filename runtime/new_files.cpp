@@ -443,12 +443,12 @@ int try_create(const std::string& path, int& lock_error) {
 // held a file, the new file and it swap names (renameat2 RENAME_EXCHANGE) in one step, so that no
 // instant is left in which a third file put under the name could be replaced unseen: the file the
 // swap moved out is checked again, whatever its identity (the one checked, which a writer may have
-// changed in place since, or a file put there since the check), and, when it may not be replaced,
-// swapped back under the name. The checks claim
-// (lock) what they let go, so that processes taking one name at one instant replace its files one
-// after another; a link that leads nowhere, which nothing can lock, is replaced under the claim of
-// its folder (or unclaimed, when a run working there holds the folder's lock). The file checked is
-// held open meanwhile, so that no other file can take its identity. Left open: a file that a
+// changed in place since, or a file put there since the check; only the very link checked, when it
+// led nowhere, goes unread), and, when it may not be replaced, swapped back under the name. The
+// checks claim (lock) what they let go, so that processes taking one name at one instant replace
+// its files one after another; a link that leads nowhere, which nothing can lock, is replaced under
+// the claim of its folder (or unclaimed, when a run working there holds the folder's lock). The file
+// checked is held open meanwhile, so that no other file can take its identity. Left open: a file that a
 // program taking no such claims puts under the name in the microseconds between the swap and the
 // swap back stays at the new file's name (this run's new file is then gone); on a file system that
 // cannot swap names the checked file is replaced by a plain rename, the instant between the last
@@ -510,7 +510,8 @@ Taken take_name(int fd, const std::string& created, const std::string& path, con
     }
     const FileIdentity before{static_cast<std::uint64_t>(held.st_dev), static_cast<std::uint64_t>(held.st_ino), true};
     std::optional<Claim> leads_nowhere;
-    if (S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0) {
+    const bool led_nowhere = S_ISLNK(held.st_mode) && ::stat(path.c_str(), &target) != 0;
+    if (led_nowhere) {
       leads_nowhere.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
       // A run working in the folder holds its lock for the whole run, not for one taking: the
       // taking goes on unclaimed, the swap below checking what it moves out.
@@ -536,7 +537,13 @@ Taken take_name(int fd, const std::string& created, const std::string& path, con
       return taken();
     }
     // The new file has the name, and its own name the file that was there: checked again, for it
-    // may have been changed in place since the check, or be another file put there since.
+    // may have been changed in place since the check, or be another file put there since. A link
+    // that led nowhere and is still the one checked is let go unread: a link's text never changes,
+    // and one that loops back to the name would now lead to this run's own new file.
+    if (led_nowhere && file_identity(created).same_as(before)) {
+      ::unlink(created.c_str());
+      return taken();
+    }
     const Found moved = check(created);
     if (moved == Found::replaceable) {
       ::unlink(created.c_str());

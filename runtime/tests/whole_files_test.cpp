@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -390,6 +391,45 @@ TEST(WholeFiles, ALinkIsReplacedAndADeviceWrittenInPlace) {
   ASSERT_EQ(rt::write_line(unit, "gone"), rt::ok);
   ASSERT_EQ(rt::close_unit(unit), rt::ok);
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// A link that loops back to the name (to itself, or through another link) leads nowhere and is
+// replaced, with a replace check too, in a free folder and in one where a run holds the lock; the
+// other link of a loop stays. Guards: the swap's second look followed the moved link to the new
+// file now under the name, found it locked by this very write and failed the close, saying that
+// another program wrote it during the run.
+TEST(WholeFiles, ALinkThatLoopsBackToTheNameIsReplaced) {
+  const rt::ReplaceCheck mine = [](const std::string& path) {
+    std::error_code none;  // a loop reads as no file
+    return !fs::exists(path, none) || contents(path).rfind("mine", 0) == 0;
+  };
+  for (const bool folder_held : {false, true}) {
+    for (const bool through_another : {false, true}) {
+      SCOPED_TRACE(std::string(folder_held ? "held folder, " : "free folder, ") +
+                   (through_another ? "two links" : "one link"));
+      fs::remove_all("w");
+      fs::create_directory("w");
+      fs::create_symlink(through_another ? "other.pdb" : "model.pdb", "w/model.pdb");
+      if (through_another) fs::create_symlink("model.pdb", "w/other.pdb");
+      std::optional<testkit::LockHolder> run_in_folder;
+      if (folder_held) {
+        ASSERT_TRUE(run_in_folder.emplace("w").holding());
+      }
+      rt::OpenOptions options = result_options();
+      options.may_replace = mine;
+      ASSERT_EQ(rt::open_unit(unit, "w/model.pdb", options), rt::ok);
+      ASSERT_EQ(rt::write_line(unit, "mine, this run's"), rt::ok);
+      ASSERT_EQ(rt::close_unit(unit), rt::ok) << rt::last_failure_reason();
+      EXPECT_FALSE(fs::is_symlink("w/model.pdb"));
+      EXPECT_EQ(contents("w/model.pdb"), "mine, this run's\n");
+      std::vector<std::string> expected{"model.pdb"};
+      if (through_another) expected.push_back("other.pdb");
+      EXPECT_EQ(folder_names("w"), expected);
+      if (through_another) {
+        EXPECT_EQ(fs::read_symlink("w/other.pdb"), "model.pdb");
+      }
+    }
+  }
 }
 
 // A log is written in place as the run goes, as a new file: the earlier log (and a hard link to
