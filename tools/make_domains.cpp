@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "format.hpp"
 #include "tool_options.hpp"
@@ -55,15 +56,17 @@ int main(int argc, char** argv) {
   const std::optional<toolopt::Values> options = toolopt::parse(usage, argc, argv, status);
   if (!options) return status;
   const std::string folder = options->text("FOLDER");
-  if (rt::open_unit(3, folder + "/protein.seq", {rt::FileStatus::replace, rt::Action::write}) != 0) return 1;
+  const std::string sequence_file = folder + "/protein.seq";
+  if (rt::open_unit(3, sequence_file, {rt::FileStatus::replace, rt::Action::write}) != 0)
+    return toolopt::cannot_write(usage, sequence_file);
   const std::string whole = std::string(tail_n) + std::string(domain1) + std::string(loop) + std::string(domain2) +
                             std::string(tail_c);
   // Sixty residues a line, as sequence databases write them.
   for (std::size_t i = 0; i < whole.size(); i += 60) rt::write_line(3, whole.substr(i, 60));
-  if (rt::close_unit(3) != 0) return 1;
+  if (rt::close_unit(3) != 0) return toolopt::cannot_write(usage, sequence_file);
   // The loop of 8 steps spans at most 30.4 Angstrom; the domains' joining ends are 20 apart.
   const double end1 = rise * static_cast<double>(domain1.size() - 1);
-  if (!write_domain(folder + "/domain1.pdb", domain1, 0.0)) return 1;
-  if (!write_domain(folder + "/domain2.pdb", domain2, end1 + 20.0)) return 1;
+  for (const auto& [name, sequence, x0] : {std::tuple{"/domain1.pdb", domain1, 0.0}, {"/domain2.pdb", domain2, end1 + 20.0}})
+    if (!write_domain(folder + name, sequence, x0)) return toolopt::cannot_write(usage, folder + name);
   return 0;
 }

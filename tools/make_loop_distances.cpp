@@ -33,8 +33,7 @@ int main(int argc, char** argv) {
   const int unit = 10;
   if (rt::open_unit(unit, path, {rt::FileStatus::replace, rt::Action::write}) != 0 ||
       rt::write_line(unit, source) != 0 || rt::close_unit(unit) != 0) {
-    rt::write_line(rt::output_unit, " make_loop_distances: cannot write " + path);
-    return 1;
+    return toolopt::cannot_write(usage, path);
   }
   std::string report = loop_table_report(sim);
   report.pop_back();

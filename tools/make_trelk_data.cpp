@@ -90,9 +90,9 @@ int run(int argc, char** argv) {
     xyz[3 * i + 2] = cz + y[2];
   }
   if (rt::open_unit(unit, truth, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
-    return toolopt::fail(usage, "cannot write " + truth);
+    return toolopt::cannot_write(usage, truth);
   for (int i = 0; i < n; ++i) rt::write_line(unit, initial_structure_record(i + 1, names[i], &xyz[3 * i], code[i]));
-  rt::close_unit(unit);
+  if (rt::close_unit(unit) != rt::ok) return toolopt::cannot_write(usage, truth);
 
   // Form factors: the averaged residue and its correction on the curve's s values.
   std::vector<double> ffs(form_factor_column), ff(form_factor_column * form_factor_curves), corr(form_factor_column);
@@ -106,7 +106,7 @@ int run(int argc, char** argv) {
   std::mt19937 gen(20071220);
   std::normal_distribution<double> noise(0.0, 0.01);
   if (rt::open_unit(unit, out, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
-    return toolopt::fail(usage, "cannot write " + out);
+    return toolopt::cannot_write(usage, out);
   rt::write_line(unit, "Synthetic two-domain protein, chain turned at residue " + std::to_string(p));
   for (int k = 0; k < points; ++k) {
     const double fd = f_dummy[k] * std::sqrt(c_dummy[k]);
@@ -123,7 +123,7 @@ int run(int argc, char** argv) {
     const double value = sum * (1.0 + noise(gen));
     rt::write_formatted(unit, "(3E14.6)", {s[k], value, 0.02 * sum});
   }
-  rt::close_unit(unit);
+  if (rt::close_unit(unit) != rt::ok) return toolopt::cannot_write(usage, out);
   return 0;
 }
 

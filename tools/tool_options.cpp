@@ -160,6 +160,11 @@ int fail(const Usage& usage, const std::string& text) {
   return 1;
 }
 
+int cannot_write(const Usage& usage, const std::string& path) {
+  const std::string reason = rt::last_failure_reason();
+  return fail(usage, "cannot write " + path + ": " + (reason.empty() ? "write failed" : reason));
+}
+
 std::vector<std::string> usage_lines(const Usage& usage) {
   std::size_t width = 6;  // --help
   for (const Entry& e : usage.arguments) width = std::max(width, usage_word(e, false).size());

@@ -87,6 +87,9 @@ class Values {
 // The failure of a tool at its work (a file it cannot open or write): "PROGRAM: TEXT" on standard
 // error. Gives the exit status 1.
 int fail(const Usage& usage, const std::string& text);
+// The failure to write the file at path: "PROGRAM: cannot write PATH: REASON", the reason the
+// system gave for the run-time layer's last failed open, write or close. Gives the exit status 1.
+int cannot_write(const Usage& usage, const std::string& path);
 
 // The usage text, one record a line: the synopsis, the purpose, then a line per option and per
 // argument with what it sets, its range and its default.

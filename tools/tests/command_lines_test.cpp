@@ -213,3 +213,36 @@ TEST(ToolCommandLines, MakeTrelkDataRefusesAStructureWithoutDomains) {
     EXPECT_EQ(std::distance(fs::directory_iterator("work"), fs::directory_iterator()), 1);
   }
 }
+
+// A file a tool cannot write (its folder missing) stops it with one line on standard error naming
+// the whole path and the system's reason, exit 1. Guards: make_domains stopped without a word,
+// make_complex named "a.pdb" without its folder and no reason, make_loop_distances wrote its line
+// on standard output.
+TEST(ToolCommandLines, AFileThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+  fs::create_directories("work");
+  {
+    std::ofstream structure("work/chain.pdb");
+    for (int k = 1; k <= 6; ++k) {
+      const double xyz[3] = {3.8 * k, 0.0, 0.0};
+      structure << initial_structure_record(k, "ALA", xyz, k <= 3 ? 3 : 0) << "\n";
+    }
+    std::ofstream("work/ball.pdb") << "ATOM      1  CA  ALA A   1       0.000   0.000   0.000  1.00 20.00           C\n";
+  }
+  const struct Case {
+    const char* tool;
+    std::vector<std::string> arguments;
+    const char* path;
+  } cases[] = {
+      {"make_domains", {"missing"}, "missing/protein.seq"},
+      {"make_complex", {"--out=missing"}, "missing/a.pdb"},
+      {"make_alms", {"--pdb=ball.pdb", "--out=missing/a.alm"}, "missing/a.alm"},
+      {"make_trelk_data", {"chain.pdb", "p.dat", "missing/t.pdb"}, "missing/t.pdb"},
+      {"make_loop_distances", {"missing/table.f"}, "missing/table.f"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = run_tool(c.tool, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.tool;
+    EXPECT_EQ(run.err, std::string(c.tool) + ": cannot write " + c.path + ": No such file or directory\n");
+    EXPECT_EQ(run.out.find("cannot write"), std::string::npos) << c.tool << ": " << run.out;
+  }
+}
