@@ -6,9 +6,9 @@
 // as in "2,5" is no number, a whole number may be "2." or "3e0" but not "2.5") from the record up
 // to its first blank or tab, the rest of the record ignored ("2 7" is 2); the two numbers of a
 // range are read as the console reads them (whole_pair_answer) and must both stand on the record;
-// an answer from a list is judged as the console judges it. A record that cannot be used stops the run (AnswerStop, which the run
-// frame writes whole into the error file, on standard error, on the screen and into the log) with
-// one line that says what and where:
+// an answer from a list is judged as the console judges it. A record that cannot be used stops
+// the run (AnswerStop, which the run frame writes whole into the error file, on standard error, on
+// the screen and into the log) with one line that says what and where:
 //   MESSAGE in command file NAME, line N: "RECORD"
 // MESSAGE is the step's text when the record does not read as its value (" Error reading angular
 // units in command file"), the refusal's reason when it reads but is not taken (" Number of
@@ -26,8 +26,10 @@
 namespace cmdfile {
 
 inline constexpr int command_unit = 11;
-inline constexpr int argument_length = 1024;  // the first command-line argument as read: whole, so that a refusal names it whole
-inline constexpr int name_length = 72;        // the characters a command-file name may have
+// The first command-line argument is read whole, so that a refusal names it whole; a command-file
+// name may have name_length characters.
+inline constexpr int argument_length = 1024;
+inline constexpr int name_length = 72;
 
 class CommandFile {
  public:

@@ -1,13 +1,13 @@
 // The fatal path of a run and its error file. Before every step that can end the run the
 // program puts that step's text into the message buffer (80 characters, or the whole text when
 // longer); when the step fails, the error file is written anew with the program's fatal line and
-// the buffer, the same two lines go to standard error, and the run stops with status 1. A completed run writes " Normal
-// termination" and an empty record there instead. An error file that cannot be written is
-// reported on standard error; at the end of a completed run that ends the run with status 1. The
-// error file replaces only the file that stood under its name when the run started or named it
-// (an earlier run's report, until the run removes it), the run's own report or an empty file: a
-// file that another program put there during the run stays, and the error file is then not
-// written.
+// the buffer, the same two lines go to standard error, and the run stops with status 1. A
+// completed run writes " Normal termination" and an empty record there instead. An error file
+// that cannot be written is reported on standard error; at the end of a completed run that ends
+// the run with status 1. The error file replaces only the file that stood under its name when the
+// run started or named it (an earlier run's report, until the run removes it), the run's own
+// report or an empty file: a file that another program put there during the run stays, and the
+// error file is then not written.
 // korvel6 (korvel.err, "KorVel") and trelk8e (pandor.err, "Pandor") share it.
 #pragma once
 

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "format.hpp"
 #include "tool_options.hpp"
@@ -66,7 +65,8 @@ int main(int argc, char** argv) {
   if (rt::close_unit(3) != 0) return toolopt::cannot_write(usage, sequence_file);
   // The loop of 8 steps spans at most 30.4 Angstrom; the domains' joining ends are 20 apart.
   const double end1 = rise * static_cast<double>(domain1.size() - 1);
-  for (const auto& [name, sequence, x0] : {std::tuple{"/domain1.pdb", domain1, 0.0}, {"/domain2.pdb", domain2, end1 + 20.0}})
-    if (!write_domain(folder + name, sequence, x0)) return toolopt::cannot_write(usage, folder + name);
+  if (!write_domain(folder + "/domain1.pdb", domain1, 0.0)) return toolopt::cannot_write(usage, folder + "/domain1.pdb");
+  if (!write_domain(folder + "/domain2.pdb", domain2, end1 + 20.0))
+    return toolopt::cannot_write(usage, folder + "/domain2.pdb");
   return 0;
 }
