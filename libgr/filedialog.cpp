@@ -77,21 +77,19 @@ bool save_last_directory(int unit, const std::string& file, std::string_view dir
   return saved;
 }
 
-// name taken in folder, as one path without "." and ".." steps.
-std::string in_folder(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  return std::filesystem::path(path.append(name)).lexically_normal().string();
-}
-
-// What the chooser takes for a file: anything there but a folder.
-bool names_a_file(const std::string& path) { return rt::file_exists(path) && !rt::is_directory(path); }
-
 std::string with_slash(std::string_view folder) {
   std::string text(folder);
   if (text.empty() || text.back() != '/') text += '/';
   return text;
 }
+
+// name taken in folder, as one path without "." and ".." steps.
+std::string in_folder(std::string_view folder, std::string_view name) {
+  return std::filesystem::path(with_slash(folder).append(name)).lexically_normal().string();
+}
+
+// What the chooser takes for a file: anything there but a folder.
+bool names_a_file(const std::string& path) { return rt::file_exists(path) && !rt::is_directory(path); }
 
 bool matches_any(const std::vector<FilterItem>& items, std::string_view name) {
   if (items.empty()) return true;
