@@ -2,7 +2,8 @@
 // from (an answer, a command file's record, an Alms file's title, a remembered folder), the process
 // changes nothing outside the folders it may write in. Every change to the file system (making,
 // writing, truncating, renaming, linking or removing a file or folder) elsewhere is refused by the
-// kernel with EACCES (Landlock), for root too; reading stays free.
+// kernel with EACCES (Landlock), for root too; reading stays free. A file's mode, owner, times and
+// extended attributes lie outside what Landlock refuses.
 #pragma once
 
 #include <string>
