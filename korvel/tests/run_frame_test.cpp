@@ -1366,8 +1366,8 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 }  // namespace
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
-// command file, the line and the record, whatever kind of number the record holds, and is never
-// read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
+// command file, the line and the record and saying to write a point, whatever kind of number the
+// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
 // 2., 2.0 or with a semicolon after it is taken (the run then stops at the unusable record after it,
 // having logged the code).
 TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
@@ -1391,8 +1391,10 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
     write_edited_command_file({{c.line, c.record}});
     std::string screen;
     EXPECT_EQ(run({"run.cmd"}, screen), 1) << c.line << ": " << c.record;
+    const std::string comma =
+        std::string(c.record).find(',') != std::string::npos ? "; write a decimal point, not a comma" : "";
     const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
-                             c.record + "\"";
+                             c.record + "\"" + comma;
     EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + line + "\n") << c.record;
     EXPECT_FALSE(fs::exists("comple.pdb")) << c.record;
   }
@@ -1413,7 +1415,8 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
 
 // A fatal line names its file whole: a data file name of 30 characters (the longest a command file
 // may give) in CJK letters, in letters of two bytes or in ASCII goes whole into korvel.err and onto
-// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones, with the
+// system's reason and the record that named it.
 TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
   const auto repeated = [](const std::string& letter) {
     std::string name;
@@ -1425,7 +1428,9 @@ TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
     ErrorOutput standard_error;
     std::string screen;
     EXPECT_EQ(run({"run.cmd"}, screen), 1) << name;
-    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening data file " + name +
+                                 ": No such file or directory; command file run.cmd, line 5: \"" + name +
+                                 "\", read as the data file of the 1-st curve\n";
     EXPECT_EQ(contents("korvel.err"), expected);
     EXPECT_TRUE(standard_error.text().ends_with(expected)) << standard_error.text();
     EXPECT_TRUE(rt::is_valid_utf8(contents("korvel.err"))) << name;
