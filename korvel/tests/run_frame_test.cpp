@@ -267,6 +267,11 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
        " Longer than the 256 characters a number is read from: \"" + std::string(80, '0') + "...\"", true},
       {{}, alms + "a.alm\n\n\n\n1e999\n", "1e999", "Initial shift along X",
        " Not a number, or too large for one: \"1e999\"", true},
+      // A decimal comma: what to write instead.
+      {{}, alms + "a.alm\n12,5\n", "12,5", "Initial rotation by alpha",
+       " Not a number, or too large for one: \"12,5\"; write a decimal point, not a comma", true},
+      {{}, subunits + "3,0\nP1\n2\n", "3,0", "Input total number of subunits",
+       " Not a whole number: \"3,0\"; write a decimal point, not a comma", false},
       {{}, subunits + "3\0x\n3\n"s, "3\0x"s, "Input total number of subunits",
        " The answer holds a control character: \"3\\0x\"", false},
       {{}, "e\nrun\x01.log\ncomplex\n", "run\x01.log", "Log file name",
