@@ -301,30 +301,21 @@ TEST(LOALMS, FileEndingBeforeItsLastRecordStopsTheRun) {
   }
 }
 
-// A file that does not open: the loader's line as it always read, then the line that calls the
-// file an Alms file and gives the system's reason, which loader_open_reason keeps for the programs.
+// The lines of a file that does not open: loaders_test.cpp.
 TEST(LOALMS, OpenFailuresAndWrongActions) {
-  const struct {
-    const char* name;
-    const char* shown;   // the name in the loader's line
-    const char* reason;  // the line after it
-    const char* kept;    // loader_open_reason
-  } failures[] = {
-      {"missing.alm", "missing.alm", "Cannot open the Alms file missing.alm: No such file or directory",
-       "No such file or directory"},
-      {"   ", " ", "Cannot open the Alms file: the name is blank", "the name is blank"},
-      {".", ".", "Cannot open the Alms file .: Is a directory", "Is a directory"},
-  };
-  for (const auto& f : failures) {
-    const Loaded r = load(f.name);
-    EXPECT_EQ(r.ierr, -1) << f.name;
-    EXPECT_EQ(r.shown, "  LOALMS ---E- Error opening data file \"" + std::string(f.shown) + "\".\n  " + f.reason + "\n");
-    EXPECT_EQ(r.lm, -7) << f.name;
-    EXPECT_EQ(loader_open_reason(), f.kept);
-  }
+  Loaded r = load("missing.alm");
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_EQ(r.shown.rfind("  LOALMS ---E- Error opening data file \"missing.alm\".\n", 0), 0u) << r.shown;
+  EXPECT_EQ(r.lm, -7);
+  r = load("   ");
+  EXPECT_EQ(r.ierr, -1);
+  EXPECT_EQ(r.shown.rfind("  LOALMS ---E- Error opening data file \" \".\n", 0), 0u) << r.shown;
+  r = load(".");  // a folder
+  EXPECT_EQ(r.ierr, -1);
+
   write_file("kept.alm", alms_records("t.pdb", 1, 2, 5));
   for (const char* action : {"LOAD", "RE", " READ", ""}) {
-    const Loaded r = load("kept.alm", action);
+    r = load("kept.alm", action);
     EXPECT_EQ(r.ierr, -3) << action;
     EXPECT_EQ(r.shown, "  LOALMS ---E-: Called with wrong action code.\n") << action;
     EXPECT_EQ(r.lm, -7) << action;

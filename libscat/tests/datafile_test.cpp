@@ -12,7 +12,6 @@
 
 #include "console.hpp"
 #include "freeform.hpp"
-#include "loaders.hpp"
 #include "text.hpp"
 #include "units.hpp"
 
@@ -201,29 +200,17 @@ TEST(LOAINT, CurvesThatAreNotFiniteAreRefused) {
   }
 }
 
-// A file that does not open: the loader's line as it always read, then the line with the system's
-// reason, which loader_open_reason keeps for the programs.
+// The lines of a file that does not open: loaders_test.cpp.
 TEST(LOAINT, OpenFailuresAndWrongActions) {
-  const struct {
-    const char* name;
-    const char* shown;   // the name in the loader's line
-    const char* reason;  // the line after it
-    const char* kept;    // loader_open_reason
-  } failures[] = {
-      {"missing.dat", "missing.dat", "Cannot open the data file missing.dat: No such file or directory",
-       "No such file or directory"},
-      {"", " ", "Cannot open the data file: the name is blank", "the name is blank"},
-      {".", ".", "Cannot open the data file .: Is a directory", "Is a directory"},
-  };
-  for (const auto& f : failures) {
-    const Curve c = load(f.name);
-    EXPECT_EQ(c.ierr, -1) << f.name;
-    EXPECT_EQ(c.shown, "  LOAINT ---E- Error opening data file \"" + std::string(f.shown) + "\".\n  " + f.reason + "\n");
-    EXPECT_EQ(c.n, -1) << f.name;
-    EXPECT_EQ(loader_open_reason(), f.kept);
-  }
+  Curve c = load("missing.dat");
+  EXPECT_EQ(c.ierr, -1);
+  EXPECT_EQ(c.shown.rfind("  LOAINT ---E- Error opening data file \"missing.dat\".\n", 0), 0u) << c.shown;
+  EXPECT_EQ(c.n, -1);
+  c = load("");
+  EXPECT_EQ(c.ierr, -1);
+  EXPECT_EQ(c.shown.rfind("  LOAINT ---E- Error opening data file \" \".\n", 0), 0u) << c.shown;
   write_text("kept.dat", "t\n0.01 5 1\n");
-  Curve c = load("kept.dat", 2048, "DELETE");
+  c = load("kept.dat", 2048, "DELETE");
   EXPECT_EQ(c.ierr, -3);
   EXPECT_EQ(c.shown, "  LOAINT ---E- Called with wrong action.\n");
   EXPECT_EQ(c.n, -1);

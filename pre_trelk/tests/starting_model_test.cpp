@@ -70,27 +70,30 @@ TEST(StartingModel, DomainsGivenOutOfSequenceOrderFailTheAlignment) {
   place_domain(m, straight_domain("WWY", origin), "wwy.pdb");
   Console console("");
   EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain("MKV", origin), "mkv.pdb"); }), 1);
-  EXPECT_EQ(console.take(),
-            "  - E -- sequence alignment failed check your sequence and/or pdb files\n"
-            "  Domain file mkv.pdb: its 3 residues MKV occur nowhere in the sequence after residue 12, where the "
-            "domain before it ends\n");
 }
 
-// The first domain is looked for in the whole sequence; a long domain shows its first 30 letters.
-TEST(StartingModel, AFirstDomainNotInTheSequenceIsNamedWithItsResidues) {
-  starting_model m;
-  starting_model_init(m, codes_of("AAAMKVGGG"), -3);
+// A domain the sequence does not hold stops the run naming its file and its residues (the first
+// 30, then "..."): nowhere in the sequence for the first domain, nowhere after the domain before it
+// for a later one (given out of order, here).
+TEST(StartingModel, AnUnalignedDomainIsNamedWithItsResidues) {
   const double origin[3] = {0, 0, 0};
-  const std::string long_domain = std::string(40, 'W');
   struct Case {
+    const char* placed;  // the domain placed before it, "" for none
     std::string letters;
-    std::string shown;
-  } const cases[] = {{"MKW", "3 residues MKW"}, {long_domain, "40 residues " + std::string(30, 'W') + "..."}};
+    std::string shown;  // the line after the alignment failure's, from its residues on
+  } const cases[] = {
+      {"", "MKW", "3 residues MKW occur nowhere in the sequence"},
+      {"", std::string(40, 'W'), "40 residues " + std::string(30, 'W') + "... occur nowhere in the sequence"},
+      {"WWY", "MKV", "3 residues MKV occur nowhere in the sequence after residue 12, where the domain before it ends"},
+  };
   for (const Case& c : cases) {
+    starting_model m;
+    starting_model_init(m, codes_of("AAAMKVGGGWWY"), -3);
+    if (*c.placed != '\0') place_domain(m, straight_domain(c.placed, origin), "first.pdb");
     Console console("");
     EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain(c.letters, origin), "d one.pdb"); }), 1);
     EXPECT_EQ(console.take(), "  - E -- sequence alignment failed check your sequence and/or pdb files\n"
-                              "  Domain file d one.pdb: its " + c.shown + " occur nowhere in the sequence\n")
+                              "  Domain file d one.pdb: its " + c.shown + "\n")
         << c.letters;
   }
 }
