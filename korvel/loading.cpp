@@ -108,10 +108,9 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
                                 : ierr < 0 ? values_out_of_range_message(curve.file_name)
                                            : " Fewer than 10 points in data file " + curve.file_name;
     // A name that did not open may be a record meant for another question: the line shows it.
+    const std::string what = "the data file of the " + dialogue.ordinals()[i - 1] + " curve";
     if (!dialogue.interactive())
-      dialogue.fatal(ierr == loader_open_failed
-                         ? refusal + dialogue.command_record("the data file of the " + dialogue.ordinals()[i - 1] + " curve")
-                         : refusal);
+      dialogue.fatal(ierr == loader_open_failed ? refusal + dialogue.command_record(what) : refusal);
     refuse_answer(question, taken_answer(), refusal);
   }
   if (i == 1) {

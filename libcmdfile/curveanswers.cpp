@@ -35,7 +35,8 @@ int unit_code_of(std::string_view answer) {
 }  // namespace
 
 int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
-  const std::vector<std::string> lines = {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
+  const std::vector<std::string> lines = {" Angular units in the input file :   ",
+                                          " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
                                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)",
                                           " 2*   sin(theta)/lambda [1/angstrom] (3)"};
   int code = 1;

@@ -1372,9 +1372,9 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
 // command file, the line and the record and saying to write a point, whatever kind of number the
-// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
-// 2., 2.0 or with a semicolon after it is taken (the run then stops at the unusable record after it,
-// having logged the code).
+// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2);
+// a whole number written as 2., 2.0 or with a semicolon after it is taken (the run then stops at
+// the unusable record after it, having logged the code).
 TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
     int line;

@@ -397,7 +397,8 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
       {"x,5\n", [&](CommandFile& f) { f.read(x, " Error reading X in command file"); },
        " Error reading X in command file run.cmd, line 1: \"x,5\""},
       // A choice refused says what the record answers and how.
-      {"0\n", [&](CommandFile& f) { f.read_choice(yes_or_no, " Error reading answer in command file", "; give Y or N"); },
+      {"0\n",
+       [&](CommandFile& f) { f.read_choice(yes_or_no, " Error reading answer in command file", "; give Y or N"); },
        " Error reading answer in command file run.cmd, line 1: \"0\"; give Y or N"},
       {"2.5 subunits\n", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: \"2.5 subunits\""},
       {"/\n", [&](CommandFile& f) { f.read(x, " Error reading Beta in command file"); },

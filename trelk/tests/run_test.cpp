@@ -519,8 +519,10 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   const std::string mode = " Computation mode (User or Expert) ...... <         User >: ";
   const std::string symmetry = " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ";
   const std::string units = " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ";
-  const std::string units_above = "  Angular units in the input file :   \n  4*pi*sin(theta)/lambda [1/angstrom] (1)\n"
-                                  "  4*pi*sin(theta)/lambda [1/nm      ] (2)\n  2*   sin(theta)/lambda [1/angstrom] (3)\n";
+  const std::string units_above = "  Angular units in the input file :   \n"
+                                  "  4*pi*sin(theta)/lambda [1/angstrom] (1)\n"
+                                  "  4*pi*sin(theta)/lambda [1/nm      ] (2)\n"
+                                  "  2*   sin(theta)/lambda [1/angstrom] (3)\n";
   const std::pair<std::string, std::string> cases[] = {
       {before_the_curves + "0\n",
        " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1: \"0\"\n"
@@ -1256,9 +1258,10 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
 // command file, the line and the record and saying to write a point, whatever kind of number the
-// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2, 1,5 with one curve, 20,5
-// with a step of 20); a number written as 2., 2.0 or with a comma or semicolon after it is taken
-// (the run then stops at an unusable record or file after it, having logged the value).
+// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2,
+// 1,5 with one curve, 20,5 with a step of 20); a number written as 2., 2.0 or with a comma or
+// semicolon after it is taken (the run then stops at an unusable record or file after it, having
+// logged the value).
 TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
     int line;
