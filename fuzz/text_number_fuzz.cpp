@@ -1,5 +1,6 @@
 // The text-to-number readers on the fuzz input, with messages asked for, the readers of numbers
-// given as answers, and the real-to-text conversion of every value read under each format code.
+// given as answers and their decimal-comma remedy, and the real-to-text conversion of every value
+// read under each format code.
 #include <string>
 
 #include "fuzz_support.hpp"
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   whole_number_answer(input, whole);
   real_number_answer(input, real);
   whole_pair_answer(input, first, last);
+  decimal_comma_remedy(input);
   for (int ifmt = -4; ifmt <= 4; ++ifmt) {
     std::string text(static_cast<std::size_t>(size % 24), ' ');
     int l = 0;

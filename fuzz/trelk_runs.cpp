@@ -42,7 +42,7 @@ void trelk_command_file_run(const fs::path& folder, std::string_view input) {
       d.number_of_curves();
       for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
         d.construct(i);
-        d.data_file(i, [](const std::string&) { return true; });
+        d.data_file(i, [](const std::string&) { return trelk::CurveLoad::loaded; });
         d.angular_units(i);
         d.fitting_range(i, 1.0, [](double) { return std::string(); });
       }

@@ -106,7 +106,9 @@ void Dialogue::fixed_and_steps(int k) {
   Subunit& subunit = state_.subunits[k - 1];
   if (!interactive()) {
     const ChoiceOf yes_or_no = [](std::string_view answer) { return first_letter_choice(answer, "YN"); };
-    subunit.fixed = command_->read_choice(yes_or_no, " Error reading answer in command file") == 0;
+    const std::string remedy =
+        "; the record says whether the " + ordinals_[k - 1] + " subunit is fixed at its position: give Y or N";
+    subunit.fixed = command_->read_choice(yes_or_no, " Error reading answer in command file", remedy) == 0;
   } else {
     std::string answer = rt::blank_text(1);
     fatal_.set_message(" Fix the subunit at this position?");
@@ -161,10 +163,10 @@ void Dialogue::cross_and_disconnectivity_weights() {
 void Dialogue::contacts_weight() { weight("Contacts penalty weight", state_.weights.contacts); }
 
 void Dialogue::expected_shape() {
-  rt::write_list(screen, {" Expected particle shape: <P>rolate, <O>blate,"});
   fatal_.set_message(" Expected particle shape");
   {
     const QuestionName name("Expected particle shape");
+    const QuestionLines above({" Expected particle shape: <P>rolate, <O>blate,"});
     const Shape shapes[] = {Shape::prolate, Shape::oblate, Shape::unknown};
     const ChoiceOf shape = [](std::string_view answer) { return first_letter_choice(answer, "POU"); };
     state_.shape = shapes[ASKCHOICE(" or <U>nknown  ", "Unknown", "Prolate, Oblate, Unknown", shape)];
@@ -179,9 +181,9 @@ void Dialogue::expected_shape() {
   state_.weights.anisometry = 1.0;
   weight("Anisometry penalty weight", state_.weights.anisometry);
   if (state_.symmetry.symbol != "P2") return;
-  rt::write_list(screen, {" Expected  direction of anisometry: "});
   {
     const QuestionName name("Expected direction of anisometry");
+    const QuestionLines above({" Expected  direction of anisometry: "});
     // L or C as the first or the second letter (aLong, aCross), U first.
     const ChoiceOf direction = [](std::string_view answer) {
       const auto at = [&](std::size_t i, char letter) { return answer.size() > i && answer[i] == letter; };

@@ -104,10 +104,13 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
       state.input_paths.push_back(cmdfile::absolute_path(curve.file_name));
       break;
     }
-    const std::string refusal = ierr == loader_open_failed ? unreadable
+    const std::string refusal = ierr == loader_open_failed ? unreadable + ": " + loader_open_reason()
                                 : ierr < 0 ? values_out_of_range_message(curve.file_name)
                                            : " Fewer than 10 points in data file " + curve.file_name;
-    if (!dialogue.interactive()) dialogue.fatal(refusal);
+    // A name that did not open may be a record meant for another question: the line shows it.
+    const std::string what = "the data file of the " + dialogue.ordinals()[i - 1] + " curve";
+    if (!dialogue.interactive())
+      dialogue.fatal(ierr == loader_open_failed ? refusal + dialogue.command_record(what) : refusal);
     refuse_answer(question, taken_answer(), refusal);
   }
   if (i == 1) {
@@ -209,9 +212,12 @@ void load_subunit(Dialogue& dialogue, RunState& state, int k) {
     const AlmsLoad alms = load_subunit_amplitudes(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
       // The loader's line has named both files of a grid that differs.
-      refused(mismatch.empty() ? unreadable : mismatch,
-              mismatch.empty() ? unreadable
-                               : reason_naming(" The s grid differs from the first subunit's", name));
+      // A name that did not open may be a record meant for another question: the fatal line shows it.
+      const bool opened = alms != AlmsLoad::not_opened;
+      const std::string why = opened ? unreadable : unreadable + ": " + loader_open_reason();
+      const std::string record = opened ? "" : dialogue.command_record("the Alms file of the " + ordinal + " subunit");
+      refused(mismatch.empty() ? why + record : mismatch,
+              mismatch.empty() ? why : reason_naming(" The s grid differs from the first subunit's", name));
       continue;
     }
     const std::string too_large = cmdfile::shift_table_refusal(name, subunit.lm, state.selection, state.ns);

@@ -31,7 +31,14 @@ std::string CommandFile::record_line(std::string_view message) const {
   return line + " " + name_ + ", line " + std::to_string(line_) + ": " + where_;
 }
 
-void CommandFile::refuse(std::string_view message) const { throw AnswerStop(record_line(message)); }
+std::string CommandFile::record_read_as(std::string_view what) const {
+  return "; command file " + name_ + ", line " + std::to_string(line_) + ": " + where_ + ", read as " +
+         std::string(what);
+}
+
+void CommandFile::refuse(std::string_view message, std::string_view remedy) const {
+  throw AnswerStop(record_line(message) + std::string(remedy));
+}
 
 std::string CommandFile::next_record(std::string_view message) {
   fatal_.set_message(message);
@@ -50,9 +57,9 @@ std::string CommandFile::next_record(std::string_view message) {
   }
 }
 
-int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message) {
+int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message, std::string_view remedy) {
   const int choice = judged_choice(next_record(message), choice_of);
-  if (choice < 0) refuse(message);
+  if (choice < 0) refuse(message, remedy);
   return choice;
 }
 
@@ -78,7 +85,8 @@ std::string_view number_word(std::string_view record) {
 
 void CommandFile::read(int& value, std::string_view message) {
   const std::string record = next_record(message);
-  if (whole_number_answer(number_word(record), value) != NumberRefusal::none) refuse(message);
+  const std::string_view word = number_word(record);
+  if (whole_number_answer(word, value) != NumberRefusal::none) refuse(message, decimal_comma_remedy(word));
 }
 
 void CommandFile::read(int& first, int& second, std::string_view message) {
@@ -92,7 +100,8 @@ void CommandFile::read(int& first, int& second, std::string_view message) {
 
 void CommandFile::read(double& value, std::string_view message) {
   const std::string record = next_record(message);
-  if (real_number_answer(number_word(record), value) != NumberRefusal::none) refuse(message);
+  const std::string_view word = number_word(record);
+  if (real_number_answer(word, value) != NumberRefusal::none) refuse(message, decimal_comma_remedy(word));
 }
 
 }  // namespace cmdfile

@@ -14,7 +14,9 @@
 // units in command file"), the refusal's reason when it reads but is not taken (" Number of
 // subunits should not exceed 10"), " File name longer than 30 characters" or " Control character";
 // the record is shown as rt::shown_text shows it, and "end of file" stands in its place when the
-// file ends where a record is needed.
+// file ends where a record is needed. What to write instead may follow the line: a number with a
+// decimal comma ("4,0") is told to be written with a point (decimal_comma_remedy), a choice what
+// the record answers and how.
 #pragma once
 
 #include <string>
@@ -45,8 +47,8 @@ class CommandFile {
   // Each read puts message, the step's text, into the buffer and stops the run with it at a record
   // that does not read as the value.
   // The next record as the answer to a question with a list (judged_choice): the index that
-  // choice_of gives it.
-  int read_choice(const ChoiceOf& choice_of, std::string_view message);
+  // choice_of gives it; a record that is none of the list is refused with remedy after the line.
+  int read_choice(const ChoiceOf& choice_of, std::string_view message, std::string_view remedy = "");
   // A file name: the next record without the blanks and tabs around it; a name longer than `length`
   // characters is refused.
   std::string read_name(int length, std::string_view message);
@@ -56,8 +58,12 @@ class CommandFile {
   void read(double& value, std::string_view message);
 
   // Stops the run at the record read last, which read but lies outside its accepted range: message
-  // is the refusal's reason.
-  [[noreturn]] void refuse(std::string_view message) const;
+  // is the refusal's reason, remedy (what to write instead) follows the line.
+  [[noreturn]] void refuse(std::string_view message, std::string_view remedy = "") const;
+  // Where the record read last stands and what the run took it for, for a line that refuses the
+  // file it names: '; command file NAME, line N: "RECORD", read as WHAT', WHAT such as "the data
+  // file of the 1-st curve". A record meant for another question shows here as what it is.
+  std::string record_read_as(std::string_view what) const;
 
   // Closes the file.
   void close();

@@ -1,6 +1,9 @@
 // The angular-unit code and the fitting range of a curve.
 #include "curveanswers.hpp"
 
+#include <string>
+#include <vector>
+
 #include "askans.hpp"
 #include "freeform.hpp"
 #include "realanswers.hpp"
@@ -32,11 +35,13 @@ int unit_code_of(std::string_view answer) {
 }  // namespace
 
 int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
-  for (const char* line : {" Angular units in the input file :   ", " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
-                           " 4*pi*sin(theta)/lambda [1/nm      ] (2)", " 2*   sin(theta)/lambda [1/angstrom] (3)"})
-    rt::write_list(rt::output_unit, {line});
+  const std::vector<std::string> lines = {" Angular units in the input file :   ",
+                                          " 4*pi*sin(theta)/lambda [1/angstrom] (1)",
+                                          " 4*pi*sin(theta)/lambda [1/nm      ] (2)",
+                                          " 2*   sin(theta)/lambda [1/angstrom] (3)"};
   int code = 1;
   if (command) {
+    for (const std::string& line : lines) rt::write_list(rt::output_unit, {line});
     const char* message = " Error reading angular units in command file";
     double value = 0.0;
     command->read(value, message);
@@ -45,6 +50,7 @@ int angular_units_answer(CommandFile* command, FatalPath& fatal, int log) {
   } else {
     fatal.set_message(rt::end_of_input_line("Angular units in the input file"));
     const QuestionName name("Angular units in the input file");
+    const QuestionLines above(lines);
     const ChoiceOf listed_code = [](std::string_view answer) { return unit_code_of(answer) - 1; };
     code = 1 + ASKCHOICE("2*   sin(theta)/lambda [1/nm      ] (4)", "1", "1, 2, 3, 4", listed_code);
   }

@@ -47,6 +47,12 @@ class RunDialogue {
   // the new name.
   std::string file_refused(const std::string& question, const std::string& fatal_message,
                            const std::string& reason_line, const char* extension, int length);
+  // In a command-file run, where the record read last stands and what it was read as (what: "the
+  // data file of the 1-st curve"), to follow a fatal line about the file it names
+  // (CommandFile::record_read_as); "" in a run without one.
+  std::string command_record(const std::string& what) const {
+    return command_ ? command_->record_read_as(what) : std::string();
+  }
   // The angular-unit code of curve i, logged once taken (angular_units_answer).
   int angular_units(int i);
   // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).

@@ -173,7 +173,7 @@ void LOALMS(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::str
           ? rt::OpenOptions{rt::FileStatus::old, rt::Action::read, rt::Form::unformatted}
           : rt::OpenOptions{rt::FileStatus::replace, rt::Action::write, rt::Form::unformatted};
   if (path.empty() || rt::open_unit(IUNIT, path, options) != rt::ok) {
-    report_open_error("LOALMS", FNAME);
+    report_open_error("LOALMS", FNAME, "Alms file");
     IERR = loader_open_failed;
     return;
   }

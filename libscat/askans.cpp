@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "answers.hpp"
+#include "freeform.hpp"
 #include "inttext.hpp"
 #include "messages.hpp"
 #include "realtext.hpp"
@@ -32,6 +34,8 @@ EndOfInputHandler end_of_input_handler;
 std::string question_name;  // the QuestionName in force, "" when none
 std::string last_taken;     // taken_answer
 bool asking_again = false;  // an answer was refused at a terminal and not yet followed by another
+std::vector<std::string> question_lines;  // the QuestionLines in force, none when empty
+bool question_lines_prompted = false;     // its prompt has been shown once
 int answers_needed = 0;     // AnswerNeeded objects alive
 
 bool status_ended(int IERR) { return IERR == 1 || IERR == -1; }
@@ -49,6 +53,12 @@ void ASKANS(std::string_view QUESTION, std::string_view DEFAULT, std::string& AN
   std::string prompt = " ";
   prompt.append(line, 0, static_cast<std::size_t>(R02LEN(line))).append(": ");
   for (;;) {
+    // A question asked again shows its whole text, the lines above its prompt too.
+    if (!question_lines.empty()) {
+      if (question_lines_prompted && asking_again)
+        for (const std::string& text : question_lines) rt::write_list(rt::output_unit, {text});
+      question_lines_prompted = true;
+    }
     rt::write_prompt(rt::output_unit, prompt);
     int L = 0;
     do {
@@ -153,6 +163,14 @@ QuestionName::~QuestionName() {
   if (set_) question_name.clear();
 }
 
+QuestionLines::QuestionLines(std::vector<std::string> lines) {
+  for (const std::string& text : lines) rt::write_list(rt::output_unit, {text});
+  question_lines = std::move(lines);
+  question_lines_prompted = false;
+}
+
+QuestionLines::~QuestionLines() { question_lines.clear(); }
+
 namespace {
 
 // The answer to judge: the whole answer typed (the reader cut it to the length of its text), or the
@@ -174,7 +192,8 @@ void ask_number(std::string_view QUESTION, std::string_view default_text, Value&
     if (answer.empty()) return;
     const NumberRefusal refusal = read(answer, value);
     if (refusal == NumberRefusal::none) return;
-    refuse_answer(QUESTION, taken_answer(), reason_naming(reason(refusal), taken_answer()));
+    refuse_answer(QUESTION, taken_answer(),
+                  reason_naming(reason(refusal), taken_answer()) + decimal_comma_remedy(taken_answer()));
   }
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "stop.hpp"
 
@@ -113,10 +114,22 @@ class QuestionName {
   bool set_ = false;
 };
 
+// While it lives, the question asked is one whose text begins on lines above its prompt line: the
+// lines are written now, and written again above the prompt each time the question is asked again
+// after a refused answer, so that the whole question stands on the screen.
+class QuestionLines {
+ public:
+  explicit QuestionLines(std::vector<std::string> lines);
+  ~QuestionLines();
+  QuestionLines(const QuestionLines&) = delete;
+  QuestionLines& operator=(const QuestionLines&) = delete;
+};
+
 // Asks for an integer with I as the default; I is kept when the answer is empty or repeats the
 // default. The answer is read by whole_number_answer, the rule of command files too: commas and
 // semicolons after it dropped (a lone comma reads 0), a fraction such as 2.5 refused (3.0 is 3),
-// an answer longer than the 32 characters a whole number is read from refused.
+// an answer longer than the 32 characters a whole number is read from refused; a decimal comma is
+// told to be written as a point (decimal_comma_remedy).
 void ASKINUM(std::string_view QUESTION, int& I);
 // Asks for two integers, the first and the last of a range of WHAT ("subunits"), default "I1,I2"
 // in 25 columns; read by whole_pair_answer (words at blanks, tabs, commas and semicolons, a missing

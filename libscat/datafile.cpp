@@ -122,7 +122,7 @@ void LOAINT(std::string_view ACTION, int IUNIT, std::string_view FNAME, std::str
                                       ? rt::OpenOptions{rt::FileStatus::old, rt::Action::read}
                                       : rt::OpenOptions{rt::FileStatus::replace, rt::Action::write};
   if (path.empty() || rt::open_unit(IUNIT, path, options) != rt::ok) {
-    report_open_error("LOAINT", FNAME);
+    report_open_error("LOAINT", FNAME, "data file");
     IERR = loader_open_failed;
     return;
   }

@@ -9,6 +9,8 @@
 
 namespace {
 
+std::string open_reason;  // loader_open_reason
+
 bool begins_with_word(std::string_view text, std::string_view word) {
   if (text.size() < word.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -27,9 +29,15 @@ LoaderAction loader_action(std::string_view ACTION) {
   return LoaderAction::wrong;
 }
 
-void report_open_error(std::string_view NAME, std::string_view FNAME) {
-  std::string_view shown = rt::trim_right(FNAME);
-  if (shown.empty()) shown = " ";
+void report_open_error(std::string_view NAME, std::string_view FNAME, std::string_view WHAT) {
+  const std::string_view name = rt::trim_right(FNAME);
+  // Taken before the lines are written, which could fail with a reason of their own.
+  open_reason = name.empty() ? "the name is blank" : rt::last_failure_reason();
   const std::string head = " " + std::string(NAME) + " ---E- Error opening data file ";
-  rt::write_list(rt::output_unit, {head, "\"", shown, "\"."});
+  rt::write_list(rt::output_unit, {head, "\"", name.empty() ? " " : name, "\"."});
+  const std::string file = " Cannot open the " + std::string(WHAT);
+  rt::write_list(rt::output_unit,
+                 {name.empty() ? file + ": " + open_reason : file + " " + rt::shown_text(name) + ": " + open_reason});
 }
+
+const std::string& loader_open_reason() { return open_reason; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Loader statuses: 0 success; -1 the file does not open (or PDB input cut at its capacity);
@@ -18,5 +19,11 @@ enum class LoaderAction { read, write, wrong };
 // the word ignored (READING reads); any other word is wrong.
 LoaderAction loader_action(std::string_view ACTION);
 
-// The free-form line " NAME ---E- Error opening data file "FNAME"." (a blank name shows as one blank).
-void report_open_error(std::string_view NAME, std::string_view FNAME);
+// The free-form line " NAME ---E- Error opening data file "FNAME"." (a blank name shows as one blank),
+// then the line that says why, calling the file what it is (WHAT: "data file", "Alms file"):
+// " Cannot open the WHAT FNAME: " and the system's reason of the failed open, or " Cannot open
+// the WHAT: the name is blank".
+void report_open_error(std::string_view NAME, std::string_view FNAME, std::string_view WHAT);
+// Why the file of the last open error a loader reported did not open: the system's reason ("No
+// such file or directory") or "the name is blank"; for the lines of the programs that name the file.
+const std::string& loader_open_reason();

@@ -5,6 +5,7 @@
 
 #include "almsfile.hpp"
 #include "freeform.hpp"
+#include "loaders.hpp"
 #include "results.hpp"
 #include "status.hpp"
 #include "tablesearch.hpp"
@@ -38,6 +39,7 @@ AlmsLoad load_body_alms(int IUNIT, std::string_view FNAME, std::string_view FIRS
   int ns = 0, ierr = 0;
   std::vector<double> s(max_s_points);
   LOALMS("READ", IUNIT, FNAME, TITLE, LM, ns, s.data(), ALM, ierr);
+  if (ierr == loader_open_failed) return AlmsLoad::not_opened;
   if (ierr < 0) return AlmsLoad::not_loaded;
   s.resize(ns);
   if (first) {

@@ -27,8 +27,9 @@ std::string open_named_pdb(int IUNIT, std::string_view PDB_NAME, std::string_vie
 enum class GridMatch { same, different_count, different_axes };
 GridMatch compare_grid(const std::vector<double>& first, const std::vector<double>& grid);
 
-// What became of a body's Alms file.
-enum class AlmsLoad { loaded, not_loaded, different_count, different_axes };
+// What became of a body's Alms file: not_opened when it did not open (loader_open_reason says
+// why), not_loaded when it opened but does not read.
+enum class AlmsLoad { loaded, not_opened, not_loaded, different_count, different_axes };
 // Reads the Alms file FNAME on unit IUNIT into ALM with its title (TITLE, its field) and order LM.
 // The first body (FIRST_FNAME empty) sets the common grid GRID and the selection flags SEL (on up
 // to its order) and reports its order and points on the screen. A later body's grid must equal

@@ -280,6 +280,13 @@ std::string real_number_reason(NumberRefusal refusal) {
   }
 }
 
+std::string decimal_comma_remedy(std::string_view answer) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 1; i + 1 < answer.size(); ++i)
+    if (answer[i] == ',' && digit(answer[i - 1]) && digit(answer[i + 1])) return "; write a decimal point, not a comma";
+  return "";
+}
+
 PairAnswer whole_pair_answer(std::string_view answer, int& first, int& last) {
   PairAnswer pair;
   int position[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};

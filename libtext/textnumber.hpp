@@ -47,6 +47,10 @@ NumberRefusal real_number_answer(std::string_view answer, double& value);
 // a number is read from"); "" for none.
 std::string whole_number_reason(NumberRefusal refusal);
 std::string real_number_reason(NumberRefusal refusal);
+// What a refused number answer should be written as when it holds a comma between two digits
+// ("1,5", a decimal comma): "; write a decimal point, not a comma", to follow the reason line;
+// "" for any other answer.
+std::string decimal_comma_remedy(std::string_view answer);
 
 // The first and the last of a range given as one answer: words parted by blanks, commas and
 // semicolons, each a whole number as whole_number_answer reads it; an empty word (",2") gives no

@@ -33,6 +33,7 @@ constexpr std::size_t name_length = 20;
 constexpr std::size_t pdb_line_length = 78;
 constexpr int domain_code = 3;
 constexpr int grid_order = 18;
+constexpr std::size_t shown_domain_letters = 30;  // of a domain that the sequence does not hold
 
 void screen(std::initializer_list<rt::Arg> values) { rt::write_list(rt::output_unit, values); }
 
@@ -154,7 +155,7 @@ bool read_domain_residues(int LU, domain_residues& domain, std::string& problem)
   }
 }
 
-void place_domain(starting_model& model, const domain_residues& domain) {
+void place_domain(starting_model& model, const domain_residues& domain, std::string_view file) {
   const int L = static_cast<int>(domain.codes.size());
   const int from = model.iend.empty() ? 0 : model.iend.back();
   for (int p = from; p + L <= model.nres; ++p) {
@@ -166,6 +167,14 @@ void place_domain(starting_model& model, const domain_residues& domain) {
     return;
   }
   screen({" - E -- sequence alignment failed check your sequence and/or pdb files"});
+  // The domain's residues as one-letter codes, so that they can be looked for in the sequence file.
+  std::string letters;
+  for (std::size_t k = 0; k < domain.codes.size() && k < shown_domain_letters; ++k)
+    letters += residue_letters[static_cast<std::size_t>(domain.codes[k] - 1)];
+  if (domain.codes.size() > shown_domain_letters) letters += "...";
+  std::string where = " occur nowhere in the sequence";
+  if (from > 0) where += " after residue " + std::to_string(from) + ", where the domain before it ends";
+  screen({" Domain file " + rt::shown_text(file) + ": its " + std::to_string(L) + " residues " + letters + where});
   rt::stop();
 }
 
@@ -290,7 +299,7 @@ void DAMCHA01() {
       }
       refuse_answer(question, taken_answer(), refusal);
     }
-    place_domain(model, domain);
+    place_domain(model, domain, name);
   }
   build_missing_chains(model);
 

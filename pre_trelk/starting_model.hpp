@@ -36,9 +36,10 @@ void starting_model_init(starting_model& model, const std::vector<int>& seq, int
 // cannot be read or when the file holds no CA record.
 bool read_domain_residues(int LU, domain_residues& domain, std::string& problem);
 
-// Places the next domain (at least one residue) at the first stretch of the sequence after the previous domain whose codes
-// equal its own; the run stops when there is none.
-void place_domain(starting_model& model, const domain_residues& domain);
+// Places the next domain (at least one residue), read from the domain file FILE, at the first
+// stretch of the sequence after the previous domain whose codes equal its own; when there is none
+// the run stops, naming the file and the domain's residues.
+void place_domain(starting_model& model, const domain_residues& domain, std::string_view file);
 
 // Generates the N-terminal tail, the loops between domains (moving a domain whose loop cannot
 // span the distance to the previous one) and the C-terminal tail.

@@ -144,7 +144,7 @@ void Dialogue::construct(int i) {
   OUTINUM2(log_unit, ordinals()[i - 1] + " costruct, the first and the last residues", first, last, "   and ");
 }
 
-void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& load) {
+void Dialogue::data_file(int i, const std::function<CurveLoad(const std::string&)>& load) {
   Curve& curve = state_.curves[i - 1];
   const std::string question = "Enter file name, " + ordinals()[i - 1] + " experimental data";
   for (;;) {
@@ -153,10 +153,15 @@ void Dialogue::data_file(int i, const std::function<bool(const std::string&)>& l
     else
       curve.file_name = ask_name(question, "dat", data_name_length);
     fatal_.set_message(" Error opening data file " + curve.file_name);
-    if (load(curve.file_name)) break;
-    if (!interactive()) fatal_.stop();
+    const CurveLoad loaded = load(curve.file_name);
+    if (loaded == CurveLoad::loaded) break;
     // The buffer names the file and why it was not taken.
-    refuse_answer(question, taken_answer(), std::string(rt::trim_right(fatal_.message())));
+    const std::string refusal(rt::trim_right(fatal_.message()));
+    if (!interactive())
+      fatal_.stop(loaded == CurveLoad::not_opened
+                      ? refusal + command_record("the data file of the " + ordinals()[i - 1] + " curve")
+                      : refusal);
+    refuse_answer(question, taken_answer(), refusal);
   }
   OUTCSTR(log_unit, "File name, " + ordinals()[i - 1] + " experimental data", curve.file_name);
 }

@@ -65,9 +65,9 @@ class Dialogue : public cmdfile::RunDialogue {
   // The construct of curve i (1-based): residues first..last of the N of the CA model.
   void construct(int i);
   // The data file of curve i, taken when load accepts it (load is given the name): a name from the
-  // console that load refuses is a refused answer, one from the command file is fatal. Logged once
-  // taken.
-  void data_file(int i, const std::function<bool(const std::string&)>& load);
+  // console that load refuses is a refused answer, one from the command file is fatal (naming the
+  // record too when the file did not open). Logged once taken.
+  void data_file(int i, const std::function<CurveLoad(const std::string&)>& load);
   // The Alms file name of domain k (the name alone; the caller loads it).
   std::string alms_file_name(int k);
   // Whether domain k is fixed at its place.

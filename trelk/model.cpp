@@ -160,7 +160,7 @@ void make_domains_and_loops(RunState& state) {
   add_loop(end[nsub - 1] + 1, ca.n);
 }
 
-bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal) {
+CurveLoad load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal) {
   Curve& curve = state.curves[i - 1];
   std::string title = rt::blank_text(curve_title_length);
   std::vector<double> s(max_curve_points), intensity(max_curve_points), err(max_curve_points);
@@ -168,9 +168,12 @@ bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::F
   double relerr = 0.0;
   LOAINT("READ", file_unit, name, title, s.data(), intensity.data(), err.data(), max_curve_points, n, relerr, ierr);
   rt::close_unit(file_unit);
+  if (fatal && ierr == loader_open_failed)
+    fatal->set_message(" Error opening data file " + name + ": " + loader_open_reason());
   if (fatal && ierr == loader_bad_record) fatal->set_message(values_out_of_range_message(name));
   if (fatal && ierr == 0 && n < 1) fatal->set_message(" No data points in data file " + name);
-  if (ierr < 0 || n < 1) return false;
+  if (ierr == loader_open_failed) return CurveLoad::not_opened;
+  if (ierr < 0 || n < 1) return CurveLoad::refused;
   curve.title = std::string(rt::trim_right(title));
   curve.loaded_points = curve.n = n;
   s.resize(n);
@@ -179,7 +182,7 @@ bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::F
   curve.s = std::move(s);
   curve.intensity = std::move(intensity);
   curve.weight = std::move(err);  // the errors, until the weights replace them
-  return true;
+  return CurveLoad::loaded;
 }
 
 void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
@@ -337,9 +340,13 @@ void load_domain(Dialogue& dialogue, RunState& state, int k) {
     const AlmsLoad alms = load_alms(state, k, mismatch);
     if (alms != AlmsLoad::loaded) {
       // The loader's line has named both files of a grid that differs.
-      refused(mismatch.empty() ? unreadable : mismatch,
-              mismatch.empty() ? std::string(rt::trim_right(unreadable))
-                               : reason_naming(" The s grid differs from the first domain's", name));
+      // A name that did not open may be a record meant for another question: the fatal line shows it.
+      const bool opened = alms != AlmsLoad::not_opened;
+      const std::string why = opened ? unreadable : unreadable + ": " + loader_open_reason();
+      const std::string record =
+          opened ? "" : dialogue.command_record("the Alms file of the " + dialogue.ordinals()[k - 1] + " subunit");
+      refused(mismatch.empty() ? why + record : mismatch,
+              mismatch.empty() ? why : reason_naming(" The s grid differs from the first domain's", name));
       continue;
     }
     alms_title = domain.alms_title;

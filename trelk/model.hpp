@@ -31,10 +31,10 @@ void set_form_factors(RunState& state, double multiplier);
 // residue's domain and loop number and each loop's default target 3.0 n^0.33 and weight 1.0.
 void make_domains_and_loops(RunState& state);
 
-// Loads curve i's data file `name`: false (after the loader's line) when it gives no usable curve.
-// A file that opened but was refused puts why into fatal's message buffer (when given): the
-// loader's line, or that it holds no data point.
-bool load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal = nullptr);
+// Loads curve i's data file `name`: not_opened or refused (after the loader's lines) when it gives
+// no usable curve, with why in fatal's message buffer (when given): the file and the system's reason
+// when it did not open, else the loader's line or that it holds no data point.
+CurveLoad load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal = nullptr);
 // Curve i after its file is loaded: construct flags, point count, angular units, fitting range,
 // Guinier estimate and weights. A range that leaves fewer than 10 points is asked again on the
 // console or ends a command-file run.

@@ -171,6 +171,10 @@ struct BestState {
 
 // The run frame, the opening answers, the random sequence and the direction grid of the pivot
 // moves are the RunOpening's.
+// What became of a curve's data file: not_opened when the file did not open, refused when it gave
+// no usable curve.
+enum class CurveLoad { loaded, not_opened, refused };
+
 struct RunState : cmdfile::RunOpening {
   std::vector<std::string> ordinals;  // "1-st" .. "45-th"
 

@@ -103,7 +103,8 @@ TEST(CommandFileDialogue, ReadsEveryCoreAnswerFromItsRecord) {
 }
 
 // Each stops the run with one line naming the command file, the line and the record (the step's
-// text or the reason first), in korvel.err, on standard error and on the screen.
+// text or the reason first, what to write instead after it), in korvel.err, on standard error and
+// on the screen.
 TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
   using namespace std::string_literals;
   struct Case {
@@ -117,6 +118,7 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
   const std::string units = " Error reading angular units in command file";
   const std::string range = " Error reading fitting range in command file";
   const std::string answer = " Error reading answer in command file";
+  const std::string y_or_n = "; the record says whether the 1-st subunit is fixed at its position: give Y or N";
   const std::string one = "x.log\n1\n1\n1 1\n1\n1\n";  // up to the first subunit's records
   const Case cases[] = {
       {"", " Error reading output file name in command file", "1: end of file"},
@@ -148,7 +150,8 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
       {one + "0\n0\n0\n0\n0\n12000\n", " Initial shift along Z must lie between -999.999 and 9999.999 in command file",
        "12: \"12000\""},
       {one + "0\n0\n0\n0\n0\n0\n", answer, "13: end of file"},
-      {one + "0\n0\n0\n0\n0\n0\nmaybe\n", answer, "13: \"maybe\""},
+      {one + "0\n0\n0\n0\n0\n0\nmaybe\n", answer, "13: \"maybe\"" + y_or_n},
+      {one + "0\n0\n0\n0\n0\n0\n0\n", answer, "13: \"0\"" + y_or_n},
       {one + "0\n0\n0\n0\n0\n0\nN\n", "Error reading spatial step in command file", "14: end of file"},
       {one + "0\n0\n0\n0\n0\n0\nN\n5\n", "Error reading angular step in command file", "15: end of file"},
       {one + "0\n0\n0\n0\n0\n0\nN\n0\n0\n",
@@ -176,8 +179,9 @@ TEST(CommandFileDialogue, UnusableAnswersAreFatal) {
 
 // Every number record is read as the console reads that number, from the record up to its first
 // blank or tab: a comma or semicolon after the number is dropped, a decimal comma makes it no number
-// (fatal, naming the line and the record, never read as its whole part), a whole number (the counts,
-// the angular-unit code) may be written as a real without a fraction and is refused with one.
+// (fatal, naming the line and the record and saying to write a point, never read as its whole
+// part), a whole number (the counts, the angular-unit code) may be written as a real without a
+// fraction and is refused with one.
 TEST(CommandFileDialogue, NumberRecordsAreReadAsTheConsoleReadsThem) {
   // One subunit, one curve: the records of each kind, in order.
   const std::vector<std::string> base = {"x.log", "1", "1", "1 1", "1", "1.0", "0", "0", "0",
@@ -252,8 +256,9 @@ TEST(CommandFileDialogue, NumberRecordsAreReadAsTheConsoleReadsThem) {
           continue;
         }
         ASSERT_EQ(r.run(text), 1) << record;
+        const std::string point = record == kind.decimal_comma ? "; write a decimal point, not a comma" : "";
         const std::string message =
-            kind.message + " run.cmd, line " + std::to_string(kind.line) + ": \"" + record + "\"";
+            kind.message + " run.cmd, line " + std::to_string(kind.line) + ": \"" + record + "\"" + point;
         EXPECT_EQ(r.error_file(), fatal_file(message)) << record;
       }
     }

@@ -112,7 +112,7 @@ TEST_F(AlmsLoading, RefusesAnotherGrid) {
   EXPECT_EQ(load(2, "axes.alm"), AlmsLoad::different_axes);
   EXPECT_EQ(mismatch, "Different angular axes in Alms files sub1.alm and axes.alm");
   EXPECT_EQ(console.take(), " " + mismatch + "\n");
-  EXPECT_EQ(load(2, "missing.alm"), AlmsLoad::not_loaded);
+  EXPECT_EQ(load(2, "missing.alm"), AlmsLoad::not_opened);
   EXPECT_EQ(mismatch, "");
   EXPECT_EQ(log(), logged);  // a refused file leaves nothing in the log
 }

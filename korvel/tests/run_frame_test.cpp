@@ -267,6 +267,11 @@ TEST_F(RunFrame, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
        " Longer than the 256 characters a number is read from: \"" + std::string(80, '0') + "...\"", true},
       {{}, alms + "a.alm\n\n\n\n1e999\n", "1e999", "Initial shift along X",
        " Not a number, or too large for one: \"1e999\"", true},
+      // A decimal comma: what to write instead.
+      {{}, alms + "a.alm\n12,5\n", "12,5", "Initial rotation by alpha",
+       " Not a number, or too large for one: \"12,5\"; write a decimal point, not a comma", true},
+      {{}, subunits + "3,0\nP1\n2\n", "3,0", "Input total number of subunits",
+       " Not a whole number: \"3,0\"; write a decimal point, not a comma", false},
       {{}, subunits + "3\0x\n3\n"s, "3\0x"s, "Input total number of subunits",
        " The answer holds a control character: \"3\\0x\"", false},
       {{}, "e\nrun\x01.log\ncomplex\n", "run\x01.log", "Log file name",
@@ -1366,10 +1371,10 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 }  // namespace
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
-// command file, the line and the record, whatever kind of number the record holds, and is never
-// read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
-// 2., 2.0 or with a semicolon after it is taken (the run then stops at the unusable record after it,
-// having logged the code).
+// command file, the line and the record and saying to write a point, whatever kind of number the
+// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2);
+// a whole number written as 2., 2.0 or with a semicolon after it is taken (the run then stops at
+// the unusable record after it, having logged the code).
 TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
     int line;
@@ -1391,8 +1396,10 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
     write_edited_command_file({{c.line, c.record}});
     std::string screen;
     EXPECT_EQ(run({"run.cmd"}, screen), 1) << c.line << ": " << c.record;
+    const std::string comma =
+        std::string(c.record).find(',') != std::string::npos ? "; write a decimal point, not a comma" : "";
     const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
-                             c.record + "\"";
+                             c.record + "\"" + comma;
     EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + line + "\n") << c.record;
     EXPECT_FALSE(fs::exists("comple.pdb")) << c.record;
   }
@@ -1413,7 +1420,8 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
 
 // A fatal line names its file whole: a data file name of 30 characters (the longest a command file
 // may give) in CJK letters, in letters of two bytes or in ASCII goes whole into korvel.err and onto
-// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones, with the
+// system's reason and the record that named it.
 TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
   const auto repeated = [](const std::string& letter) {
     std::string name;
@@ -1425,7 +1433,9 @@ TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
     ErrorOutput standard_error;
     std::string screen;
     EXPECT_EQ(run({"run.cmd"}, screen), 1) << name;
-    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    const std::string expected = "  KorVel --E- Fatal error running the program\n  Error opening data file " + name +
+                                 ": No such file or directory; command file run.cmd, line 5: \"" + name +
+                                 "\", read as the data file of the 1-st curve\n";
     EXPECT_EQ(contents("korvel.err"), expected);
     EXPECT_TRUE(standard_error.text().ends_with(expected)) << standard_error.text();
     EXPECT_TRUE(rt::is_valid_utf8(contents("korvel.err"))) << name;

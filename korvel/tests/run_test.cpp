@@ -236,7 +236,11 @@ TEST(DialogueAndLoading, FatalCasesLeaveOnlyTheErrorFile) {
       {"x.log\n3\n7\n", " Number of curves should not exceed 6 in command file run.cmd, line 3: \"7\""},
       {"x.log\n3\n1\n1 4\n",
        "Error reading first & last subunits in 1-st construct in command file run.cmd, line 4: \"1 4\""},
-      {"x.log\n3\n1\n1 1\nnone.dat\n", " Error opening data file none.dat"},
+      {"x.log\n3\n1\n1 1\nnone.dat\n", " Error opening data file none.dat: No such file or directory; command file "
+                                       "run.cmd, line 5: \"none.dat\", read as the data file of the 1-st curve"},
+      // The data file's record left out: the angular-unit code is read as the file's name.
+      {"x.log\n3\n1\n1 1\n1\n1.0\n", " Error opening data file 1: No such file or directory; command file run.cmd, "
+                                      "line 5: \"1\", read as the data file of the 1-st curve"},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n0\n", " Error reading angular units in command file run.cmd, line 6: \"0\""},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n22\n", " Error reading angular units in command file run.cmd, line 6: \"22\""},
       {"x.log\n3\n1\n1 1\ncurve1.dat\n1\n0\n", " Error reading fitting range in command file run.cmd, line 7: \"0\""},

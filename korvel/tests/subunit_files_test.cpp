@@ -110,7 +110,8 @@ TEST(SubunitFiles, PlacedComplexEqualsItsMovedAndCopiedAtoms) {
 }
 
 // The line names both files whole, however long their names (it was cut at 80 characters, and the
-// file at fault went unnamed).
+// file at fault went unnamed); an Alms file that does not open is named with the system's reason
+// and the record that named it.
 TEST(SubunitFiles, UnusableFilesAreFatal) {
   const std::vector<double> grid = testing_points::s_grid(61, 0.0, 0.3);
   std::vector<double> other_axes = grid;
@@ -127,7 +128,9 @@ TEST(SubunitFiles, UnusableFilesAreFatal) {
       {testing_points::s_grid(60, 0.0, 0.3), "a.alm", "b.alm",
        "Different number of angular points 61 60 in Alms files a.alm and b.alm"},
       {other_axes, "a.alm", "b.alm", "Different angular axes in Alms files a.alm and b.alm"},
-      {grid, "a.alm", "missing.alm", " Error reading amplitudes file missing.alm"},
+      {grid, "a.alm", "missing.alm",
+       " Error reading amplitudes file missing.alm: No such file or directory; command file run.cmd, line 9: "
+       "\"missing.alm\", read as the Alms file of the 2-nd subunit"},
       {testing_points::s_grid(60, 0.0, 0.3), first_long, second_long,
        "Different number of angular points 61 60 in Alms files amplitudes_of_subunit_one.alm and "
        "amplitudes_second_subunit.alm"},

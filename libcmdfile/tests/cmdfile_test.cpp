@@ -358,6 +358,8 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
   int i = 0, j = 0;
   double x = 0.0;
   const std::string long_name(100, 'n');
+  const std::string point = "; write a decimal point, not a comma";
+  const ChoiceOf yes_or_no = [](std::string_view answer) { return first_letter_choice(answer, "YN"); };
   const Case cases[] = {
       {"", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: end of file"},
       {"\n  \r\n", [&](CommandFile& f) { f.read(x, " Error reading Alpha in command file"); },
@@ -384,13 +386,20 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
        " Control character in command file run.cmd, line 2: \"\\x01\""},
       {std::string("2\0x\n", 4), [&](CommandFile& f) { f.read(i, step); },
        " Control character in command file run.cmd, line 1: \"2\\0x\""},
-      // A number is read as the console reads it: a decimal comma is no number, a whole number has
-      // no fraction, a value is never left empty, and a range needs both its numbers.
-      {"2,5\n", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: \"2,5\""},
+      // A number is read as the console reads it: a decimal comma is no number (the line says to
+      // write a point), a whole number has no fraction, a value is never left empty, and a range
+      // needs both its numbers.
+      {"2,5\n", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: \"2,5\"" + point},
       {" 0,5 \n", [&](CommandFile& f) { f.read(x, " Error reading Alpha in command file"); },
-       " Error reading Alpha in command file run.cmd, line 1: \" 0,5 \""},
-      {"-17,5\n", [&](CommandFile& f) { f.read(x, " Error reading X in command file"); },
-       " Error reading X in command file run.cmd, line 1: \"-17,5\""},
+       " Error reading Alpha in command file run.cmd, line 1: \" 0,5 \"" + point},
+      {"-17,5 degrees\n", [&](CommandFile& f) { f.read(x, " Error reading X in command file"); },
+       " Error reading X in command file run.cmd, line 1: \"-17,5 degrees\"" + point},
+      {"x,5\n", [&](CommandFile& f) { f.read(x, " Error reading X in command file"); },
+       " Error reading X in command file run.cmd, line 1: \"x,5\""},
+      // A choice refused says what the record answers and how.
+      {"0\n",
+       [&](CommandFile& f) { f.read_choice(yes_or_no, " Error reading answer in command file", "; give Y or N"); },
+       " Error reading answer in command file run.cmd, line 1: \"0\"; give Y or N"},
       {"2.5 subunits\n", [&](CommandFile& f) { f.read(i, step); }, step + " run.cmd, line 1: \"2.5 subunits\""},
       {"/\n", [&](CommandFile& f) { f.read(x, " Error reading Beta in command file"); },
        " Error reading Beta in command file run.cmd, line 1: \"/\""},

@@ -79,8 +79,9 @@ TEST(AngularUnitsAnswer, OnTheConsoleOnlyTheFourCodesAreTaken) {
 }
 
 // A command-file record is a number read as the console reads it ("2.", "2.0", "2," and "2;" are 2,
-// "2,5" is no number), the rest of the record after a blank ignored as for every number; a code other
-// than the four ends the run with the read's message naming the record, which the log ends with too.
+// "2,5" is no number, and the line says to write a decimal point), the rest of the record after a
+// blank ignored as for every number; a code other than the four ends the run with the read's message
+// naming the record, which the log ends with too.
 TEST(AngularUnitsAnswer, FromTheCommandFileACodeOutsideTheFourIsFatal) {
   const std::pair<const char*, int> cases[] = {
       {"2\n", 2},   {"4 nm\n", 4},  {"2 7\n", 2},   {"22\n", 0},  {"0\n", 0},    {"-5\n", 0},  {"2.5\n", 0},
@@ -95,8 +96,10 @@ TEST(AngularUnitsAnswer, FromTheCommandFileACodeOutsideTheFourIsFatal) {
       EXPECT_EQ(contents("test.log"), code_line + std::to_string(taken) + "\n") << record;
     } else {
       EXPECT_EQ(status, 1) << record;
-      const std::string line = "  Error reading angular units in command file run.cmd, line 1: \"" +
-                               std::string(record, std::strlen(record) - 1) + "\"\n";
+      const std::string text(record, std::strlen(record) - 1);
+      const std::string comma = text == "2,5" || text == "1,5" ? "; write a decimal point, not a comma" : "";
+      const std::string line = "  Error reading angular units in command file run.cmd, line 1: \"" + text + "\"" +
+                               comma + "\n";
       EXPECT_EQ(contents("test.err"), fatal_line + line) << record;
       EXPECT_EQ(contents("test.log"), line) << record;
     }

@@ -301,14 +301,15 @@ TEST(LOALMS, FileEndingBeforeItsLastRecordStopsTheRun) {
   }
 }
 
+// The lines of a file that does not open: loaders_test.cpp.
 TEST(LOALMS, OpenFailuresAndWrongActions) {
   Loaded r = load("missing.alm");
   EXPECT_EQ(r.ierr, -1);
-  EXPECT_EQ(r.shown, "  LOALMS ---E- Error opening data file \"missing.alm\".\n");
+  EXPECT_EQ(r.shown.rfind("  LOALMS ---E- Error opening data file \"missing.alm\".\n", 0), 0u) << r.shown;
   EXPECT_EQ(r.lm, -7);
   r = load("   ");
   EXPECT_EQ(r.ierr, -1);
-  EXPECT_EQ(r.shown, "  LOALMS ---E- Error opening data file \" \".\n");
+  EXPECT_EQ(r.shown.rfind("  LOALMS ---E- Error opening data file \" \".\n", 0), 0u) << r.shown;
   r = load(".");  // a folder
   EXPECT_EQ(r.ierr, -1);
 

@@ -378,6 +378,12 @@ TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEar
        " The answer holds a control character: \"3\\x01\"", "5 >: ", "4"},
       {[] { double x = 1.5; ASKDNUM("Maximum diameter", x); return std::to_string(x); }, "1e999\n\n",
        " Not a number, or too large for one: \"1e999\"", "1.500 >: ", std::to_string(1.5)},
+      // A decimal comma is told to be written as a point.
+      {[] { double x = 1.5; ASKDNUM("Maximum diameter", x); return std::to_string(x); }, "2,5\n2.5\n",
+       " Not a number, or too large for one: \"2,5\"; write a decimal point, not a comma", "1.500 >: ",
+       std::to_string(2.5)},
+      {[] { int i = 5; ASKINUM("Number of subunits", i); return std::to_string(i); }, "3,0\n3\n",
+       " Not a whole number: \"3,0\"; write a decimal point, not a comma", "5 >: ", "3"},
       {[] {
          const ChoiceOf shape = [](std::string_view a) { return first_letter_choice(a, "POU"); };
          return std::to_string(ASKCHOICE("Shape", "Unknown", "Prolate, Oblate, Unknown", shape));
@@ -402,6 +408,34 @@ TEST(ConsoleQuestions, AtATerminalARefusedAnswerIsSaidWhyAndAskedAgainWithTheEar
     ASSERT_NE(reason, std::string::npos) << screen;
     EXPECT_NE(screen.find(c.again + "took " + c.took + "\n", reason), std::string::npos) << screen;
   }
+}
+
+// A question whose text begins on lines above its prompt is asked again whole after each refusal
+// (a control character too); once answered, a later question asked again shows only its own line.
+TEST(ConsoleQuestions, AQuestionOfSeveralLinesIsAskedAgainWhole) {
+  const testkit::TerminalRun run = testkit::run_at_terminal(
+      [] {
+        const ChoiceOf shape = [](std::string_view a) { return first_letter_choice(a, "POU"); };
+        {
+          const QuestionName name("Expected particle shape");
+          const QuestionLines above({" Expected particle shape: <P>rolate, <O>blate,"});
+          ASKCHOICE(" or <U>nknown  ", "Unknown", "Prolate, Oblate, Unknown", shape);
+        }
+        int i = 5;
+        ASKINUM("Number of subunits", i);
+        return 0;
+      },
+      "q\nx\x01\np\nx\n2\n");
+  std::string screen = run.screen;
+  screen.erase(std::remove(screen.begin(), screen.end(), '\r'), screen.end());
+  const std::string above = "  Expected particle shape: <P>rolate, <O>blate,\n";
+  const std::string prompt = "  or <U>nknown .......................... <      Unknown >: ";
+  const std::string subunits = " Number of subunits ..................... <            5 >: ";
+  EXPECT_NE(screen.find(above + prompt + " Please answer by Prolate, Oblate, Unknown, or CR for default: \"q\"\n" +
+                        above + prompt + " The answer holds a control character: \"x\\x01\"\n" + above + prompt +
+                        subunits + " Not a whole number: \"x\"\n" + subunits),
+            std::string::npos)
+      << screen;
 }
 
 TEST(UPCASE, QuotedPartsKeepTheirCase) {

@@ -204,6 +204,17 @@ TEST(NumberAnswers, OneRuleForEveryAnswer) {
   EXPECT_EQ(whole_number_reason(R::none), "");
 }
 
+// A comma between two digits is a decimal comma, which the refusal tells to write as a point;
+// a comma after the number, before it or between other characters is not.
+TEST(NumberAnswers, ADecimalCommaIsToldToBeAPoint) {
+  const std::string remedy = "; write a decimal point, not a comma";
+  const std::pair<const char*, bool> cases[] = {
+      {"1,5", true},  {"-0,25", true}, {"4,0e3", true}, {"1,000,000", true}, {"12,", false},
+      {",5", false},  {"x,5", false},  {"1, 5", false}, {"1;5", false},      {"", false},
+  };
+  for (const auto& [text, comma] : cases) EXPECT_EQ(decimal_comma_remedy(text), comma ? remedy : "") << text;
+}
+
 // The first and the last of a range: words at blanks, tabs, commas and semicolons; an empty word
 // gives no value; words after the second are ignored; the first word refused stops the reading and
 // leaves both values.

@@ -231,6 +231,7 @@ TEST(PreTrelkRun, ARefusedAnswerFromAPipeStopsTheRunNamingIt) {
        " Result file run.seq would replace input file run.seq: give another name"},
       // A fraction where a count goes, a number longer than it is read from, a control character.
       {"run\n2.5\n0\n", "2.5", "Number of domains", " Not a whole number: \"2.5\""},
+      {"run\n1,5\n0\n", "1,5", "Number of domains", " Not a whole number: \"1,5\"; write a decimal point, not a comma"},
       {"run\n1e999\n0\n", "1e999", "Number of domains", " Not a whole number: \"1e999\""},
       {"run\n" + digits_33 + "\n0\n", digits_33, "Number of domains",
        " Longer than the 32 characters a number is read from: \"" + digits_33 + "\""},
@@ -250,6 +251,33 @@ TEST(PreTrelkRun, ARefusedAnswerFromAPipeStopsTheRunNamingIt) {
         << c.answers << run.screen;
     EXPECT_FALSE(std::filesystem::exists("run.out")) << c.answers;
     EXPECT_FALSE(std::filesystem::exists("run")) << c.answers;  // nothing written under a name a NUL cut
+  }
+}
+
+// A sequence file it cannot read stops the run naming the file, the line, the column and the
+// character and saying what the file is read as (a lower-case sequence, a FASTA title line); a
+// domain whose residues the sequence does not hold after the domain before it stops the run naming
+// its file and its residues.
+TEST(PreTrelkRun, AnUnreadableSequenceAndAnUnalignedDomainStopNamingTheirFiles) {
+  write_fixture();
+  std::ofstream("lower.seq") << "MSGK\nllew\n";
+  std::ofstream("fasta.seq") << ">sp|P0|protein\nMSGKLLEWAGG\n";
+  const std::string read_as = "; it is read as one-letter codes in upper case (ARNDCQEGHILKMFPSTWYV) and blanks, with "
+                              "no title line\n";
+  const std::string alignment = "  - E -- sequence alignment failed check your sequence and/or pdb files\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"lower\n",
+       "  INVSEQ --E- Unknown residue encountered l\n  Sequence file lower.seq, line 2, column 1: \"l\"" + read_as},
+      {"fasta\n",
+       "  INVSEQ --E- Unknown residue encountered >\n  Sequence file fasta.seq, line 1, column 1: \">\"" + read_as},
+      {"run\n2\nrun2\nrun1\n", alignment + "  Domain file run1.pdb: its 2 residues KL occur nowhere in the sequence "
+                                           "after residue 9, where the domain before it ends\n"},
+  };
+  for (const auto& [answers, stop] : cases) {
+    const Session run(answers);
+    EXPECT_EQ(run.status, 1) << answers;
+    EXPECT_TRUE(run.screen.ends_with(">: " + stop)) << answers << run.screen;
+    EXPECT_FALSE(std::filesystem::exists("run.pdb")) << answers;
   }
 }
 

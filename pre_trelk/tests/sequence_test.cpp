@@ -71,16 +71,32 @@ TEST(SequenceFile, ALineOfAnyLengthCountsWhole) {
   EXPECT_NE(console.take().find("Unknown residue encountered"), std::string::npos);
 }
 
-TEST(SequenceFile, UnknownCharactersStopWithTheCharacter) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"mkv\n", "m"}, {">sp|P12345| title\nMKV\n", ">"}, {"MK*\n", "*"}, {"M\tK\n", "\t"}, {"MK1V\n", "1"}};
-  for (const auto& [text, bad] : cases) {
-    const std::string name = write_file("bad.seq", text);
+// The INVSEQ line, then where the character stands (its line and column, a UTF-8 letter shown
+// whole) and what the file is read as: a lower-case sequence and a FASTA title line are the usual causes.
+TEST(SequenceFile, UnknownCharactersStopWithTheCharacterAndWhereItStands) {
+  struct Case {
+    const char* text;
+    const char* bad;    // the byte of the INVSEQ line
+    const char* where;  // line, column and the character as the next line shows it
+  } const cases[] = {
+      {"mkv\n", "m", "line 1, column 1: \"m\""},
+      {">sp|P12345| title\nMKV\n", ">", "line 1, column 1: \">\""},
+      {"MKV\n\nMK*\n", "*", "line 3, column 3: \"*\""},
+      {"M\tK\n", "\t", "line 1, column 2: \"\\t\""},
+      {"MK 1V\n", "1", "line 1, column 4: \"1\""},
+      {"M\xC3\xA9\xC3\xA9K\n", "\xC3", "line 1, column 2: \"\xC3\xA9\""},
+  };
+  for (const Case& c : cases) {
+    const std::string name = write_file("bad.seq", c.text);
     Console console("");
     int nres = 0;
     std::vector<int> seq;
-    EXPECT_EQ(stop_status([&] { INVSEQ(name, nres, seq, 10000); }), 1) << text;
-    EXPECT_EQ(console.take(), std::string("  INVSEQ --E- Unknown residue encountered ") + bad + "\n") << text;
+    EXPECT_EQ(stop_status([&] { INVSEQ(name, nres, seq, 10000); }), 1) << c.text;
+    EXPECT_EQ(console.take(), std::string("  INVSEQ --E- Unknown residue encountered ") + c.bad + "\n  Sequence file " +
+                                  name + ", " + c.where +
+                                  "; it is read as one-letter codes in upper case (ARNDCQEGHILKMFPSTWYV) and blanks, "
+                                  "with no title line\n")
+        << c.text;
   }
 }
 

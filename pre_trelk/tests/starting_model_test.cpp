@@ -49,24 +49,53 @@ TEST(StartingModel, DomainsArePlacedAtTheirFirstOccurrenceAfterThePreviousOne) {
   starting_model m;
   starting_model_init(m, codes_of("MKVGAMKVGAMKV"), -3);
   const double origin[3] = {0, 0, 0};
-  place_domain(m, straight_domain("MKV", origin));
-  place_domain(m, straight_domain("MKV", origin));
+  place_domain(m, straight_domain("MKV", origin), "mkv.pdb");
+  place_domain(m, straight_domain("MKV", origin), "mkv.pdb");
   EXPECT_EQ(m.istart, (std::vector<int>{1, 6}));
   EXPECT_EQ(m.iend, (std::vector<int>{3, 8}));
   EXPECT_EQ(m.code, (std::vector<int>{3, 3, 3, 0, 0, 3, 3, 3, 0, 0, 0, 0, 0}));
 
   Console console("");
-  EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain("GAMKVG", origin)); }), 1);
-  EXPECT_EQ(console.take(), "  - E -- sequence alignment failed check your sequence and/or pdb files\n");
+  EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain("GAMKVG", origin), "gamkvg.pdb"); }), 1);
+  EXPECT_EQ(console.take(),
+            "  - E -- sequence alignment failed check your sequence and/or pdb files\n"
+            "  Domain file gamkvg.pdb: its 6 residues GAMKVG occur nowhere in the sequence after residue 8, where the "
+            "domain before it ends\n");
 }
 
 TEST(StartingModel, DomainsGivenOutOfSequenceOrderFailTheAlignment) {
   starting_model m;
   starting_model_init(m, codes_of("AAAMKVGGGWWY"), -3);
   const double origin[3] = {0, 0, 0};
-  place_domain(m, straight_domain("WWY", origin));
+  place_domain(m, straight_domain("WWY", origin), "wwy.pdb");
   Console console("");
-  EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain("MKV", origin)); }), 1);
+  EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain("MKV", origin), "mkv.pdb"); }), 1);
+}
+
+// A domain the sequence does not hold stops the run naming its file and its residues (the first
+// 30, then "..."): nowhere in the sequence for the first domain, nowhere after the domain before it
+// for a later one (given out of order, here).
+TEST(StartingModel, AnUnalignedDomainIsNamedWithItsResidues) {
+  const double origin[3] = {0, 0, 0};
+  struct Case {
+    const char* placed;  // the domain placed before it, "" for none
+    std::string letters;
+    std::string shown;  // the line after the alignment failure's, from its residues on
+  } const cases[] = {
+      {"", "MKW", "3 residues MKW occur nowhere in the sequence"},
+      {"", std::string(40, 'W'), "40 residues " + std::string(30, 'W') + "... occur nowhere in the sequence"},
+      {"WWY", "MKV", "3 residues MKV occur nowhere in the sequence after residue 12, where the domain before it ends"},
+  };
+  for (const Case& c : cases) {
+    starting_model m;
+    starting_model_init(m, codes_of("AAAMKVGGGWWY"), -3);
+    if (*c.placed != '\0') place_domain(m, straight_domain(c.placed, origin), "first.pdb");
+    Console console("");
+    EXPECT_EQ(stop_status([&] { place_domain(m, straight_domain(c.letters, origin), "d one.pdb"); }), 1);
+    EXPECT_EQ(console.take(), "  - E -- sequence alignment failed check your sequence and/or pdb files\n"
+                              "  Domain file d one.pdb: its " + c.shown + "\n")
+        << c.letters;
+  }
 }
 
 TEST(StartingModel, TailsAndLoopsAreBondChainsAndDomainsStayAsRead) {
@@ -74,8 +103,8 @@ TEST(StartingModel, TailsAndLoopsAreBondChainsAndDomainsStayAsRead) {
   starting_model_init(m, codes_of("AAAAAMKVGGGGGGWWYLLLLLLL"), -11);
   const double a[3] = {0.0, 0.0, 0.0}, b[3] = {6.0, 7.0, -2.0};
   const domain_residues first = straight_domain("MKV", a), second = straight_domain("WWY", b);
-  place_domain(m, first);
-  place_domain(m, second);
+  place_domain(m, first, "first.pdb");
+  place_domain(m, second, "second.pdb");
   Console console("");
   build_missing_chains(m);
   EXPECT_EQ(console.take(), "");
@@ -104,8 +133,8 @@ TEST(StartingModel, ALoopTooShortToSpanItsEndsMovesTheLaterDomain) {
     starting_model_init(m, codes_of(c.sequence), -5);
     const double a[3] = {0.0, 0.0, 0.0};
     const double b[3] = {7.6 + c.apart, 0.0, 0.0};
-    place_domain(m, straight_domain("MKV", a));
-    place_domain(m, straight_domain("WWY", b));
+    place_domain(m, straight_domain("MKV", a), "mkv.pdb");
+    place_domain(m, straight_domain("WWY", b), "wwy.pdb");
     Console console("");
     build_missing_chains(m);
     EXPECT_EQ(console.take(), " Too small number of residues in the loop: subunit # 2 was moved\n");
@@ -138,7 +167,7 @@ TEST(StartingModel, RecordsReadBackThroughTheModelReader) {
   starting_model m;
   starting_model_init(m, codes_of("MKVGW"), -2);
   const double a[3] = {1.25, -2.5, 3.0};
-  place_domain(m, straight_domain("KVG", a));
+  place_domain(m, straight_domain("KVG", a), "kvg.pdb");
   build_missing_chains(m);
   const std::vector<std::string> records = initial_structure_records(m);
   ASSERT_EQ(records.size(), 5u);

@@ -81,15 +81,23 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
   const Case cases[] = {
       {"", "missing.cmd", "", " Error opening command file missing.cmd"},
       {"3\n", letters, "", " Error opening command file " + letters + "\n"},
-      {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(), " Error opening data file none.dat"},
+      // A file that does not open: the system's reason, and the record that named it and what it was
+      // read as (a record meant for another question shows as such: the second 1.0).
+      {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(),
+       " Error opening data file none.dat: No such file or directory; command file run.cmd, line 4: \"none.dat\", read "
+       "as the data file of the 1-st curve\n"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1.0\n1.0\ndom1.alm\n", "run.cmd", console_answers(),
+       " Error reading amplitudes file 1.0: No such file or directory; command file run.cmd, line 7: \"1.0\", read as "
+       "the Alms file of the 1-st subunit\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n0\n", "run.cmd", console_answers(),
        " Error reading angular units in command file run.cmd, line 5: \"0\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n22\n", "run.cmd", console_answers(),
        " Error reading angular units in command file run.cmd, line 5: \"22\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n-1\n", "run.cmd", console_answers(),
        " Error reading fitting range in command file run.cmd, line 6: \"-1\"\n"},
-      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\nnone.alm\n", "run.cmd", console_answers(),
-       " Error reading amplitudes file none.alm"},
+      {"protein.log\n1\n1 30\nprotein.dat\n1\n1\n  none.alm\n", "run.cmd", console_answers(),
+       " Error reading amplitudes file none.alm: No such file or directory; command file run.cmd, line 7: \"  "
+       "none.alm\", read as the Alms file of the 1-st subunit\n"},
       {"protein.log\n4\n", "run.cmd", console_answers(),
        " Number of curves should not exceed 3 in command file run.cmd, line 2: \"4\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ndom2.alm\n", "run.cmd", console_answers(),
@@ -102,7 +110,7 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
        console_answers(),
        " File name longer than 30 characters in command file run.cmd, line 8: \"" + std::string(31, 'd') + "\"\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\nnan.alm\n", "run.cmd", console_answers(),
-       " Error reading amplitudes file nan.alm"},
+       " Error reading amplitudes file nan.alm\n"},
       {"protein.log\n1\n1 30\nprotein.dat\n1\n1\ndom1.alm\ngrid.alm\n", "run.cmd", console_answers(),
        "\n Different number of angular points 41 40 in Alms files dom1.alm and grid.alm\n"},
       // Long names go whole into the error file (the line was cut at 80 characters).
@@ -501,7 +509,7 @@ TEST(TrelkRun, CommandFileRunSaysOnceThatTheDefaultsAreTaken) {
 // asked again at a terminal, fatal from the command file. A fitting range that keeps too few
 // points shows the earlier range again and writes nothing of its points into the log. A question
 // with a list (the mode, the symmetry, the angular-unit code) says which answers it takes and asks
-// again with its default.
+// again with its default, the angular-unit code with the lines of its question above its prompt.
 TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   write_run_files(make_protein());
   const std::string before_the_curves = "User\nx.log\n\ninitial.pdb\n\n\n";
@@ -511,6 +519,10 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
   const std::string mode = " Computation mode (User or Expert) ...... <         User >: ";
   const std::string symmetry = " Symmetry: P1...19 or Pn2 (n=1,..,12) ... <           P1 >: ";
   const std::string units = " 2*   sin(theta)/lambda [1/nm      ] (4)  <            1 >: ";
+  const std::string units_above = "  Angular units in the input file :   \n"
+                                  "  4*pi*sin(theta)/lambda [1/angstrom] (1)\n"
+                                  "  4*pi*sin(theta)/lambda [1/nm      ] (2)\n"
+                                  "  2*   sin(theta)/lambda [1/angstrom] (3)\n";
   const std::pair<std::string, std::string> cases[] = {
       {before_the_curves + "0\n",
        " Input total number of scattering curves  <            1 >:  Number of curves should be at least 1: \"0\"\n"
@@ -524,7 +536,7 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
       {"User\nx.log\n\ninitial.pdb\nP4 2\n",
        symmetry + " Please answer by P1 to P19, Pn2 (n = 2 to 12), P222, or CR for default: \"P4 2\"\n" + symmetry},
       {before_the_curves + "1\n\nprotein.dat\n1.5\n",
-       units + " Please answer by 1, 2, 3, 4, or CR for default: \"1.5\"\n" + units},
+       units + " Please answer by 1, 2, 3, 4, or CR for default: \"1.5\"\n" + units_above + units},
       {before_the_curves + "1\n\nprotein.dat\n\n\ndom1.alm\n\ndom2.alm\n\n0\n",
        " Angular step in degrees ................ <        20.00 >: " + still.substr(1, still.size() - 2) +
            ": \"0\"\n Angular step in degrees ................ <        20.00 >: "},
@@ -604,11 +616,13 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
       {{}, weights + "\n1\n1 to 30\n1,30\n", "1 to 30", "Input first & last residues in 1-st construct",
        " ASKINUM2 -E- Please repeat the load: \"1 to 30\"" + give, "x.log"},
       {{}, curve + "none.dat\nprotein.dat\n", "none.dat", "Enter file name, 1-st experimental data",
-       " Error opening data file none.dat", "x.log"},
+       " Error opening data file none.dat: No such file or directory", "x.log"},
+      {{}, curve + "folder.pdb\nprotein.dat\n", "folder.pdb", "Enter file name, 1-st experimental data",
+       " Error opening data file folder.pdb: Is a directory", "x.log"},
       {{}, curve + "protein.dat\n1\n0.01\n1\n", "0.01", "Fitting range in fractions of Smax",
        " Fewer than 10 points in the fitting range of the 1-st curve: \"0.01\"", "x.log"},
       {{}, curve + "protein.dat\n1\n1\nnone.alm\ndom1.alm\n", "none.alm", "Amplitudes, 1-st subunit",
-       " Error reading amplitudes file none.alm", "x.log"},
+       " Error reading amplitudes file none.alm: No such file or directory", "x.log"},
       {{}, curve + "protein.dat\n1\n1\ndom1.alm\nmaybe\nN\n", "maybe", "Fix the subunit at this position?",
        " Please answer by Yes, No, or CR for default: \"maybe\"", "x.log"},
       {{}, typed_before_the_schedule.substr(0, typed_before_the_schedule.size() - 1) + "400\n20\n", "400",
@@ -625,6 +639,10 @@ TEST(TrelkRun, ARefusedAnswerFromAPipeEndsTheRunNamingIt) {
        " Not a whole number: \"30.5\"", "x.log"},
       {{}, structure + "initial.pdb\n1e999\n", "1e999", "DR formfactor multiplier",
        " Not a number, or too large for one: \"1e999\"", "x.log"},
+      {{}, structure + "initial.pdb\n1,5\n", "1,5", "DR formfactor multiplier",
+       " Not a number, or too large for one: \"1,5\"; write a decimal point, not a comma", "x.log"},
+      {{}, weights + "\n2,0\n1\n", "2,0", "Input total number of scattering curves",
+       " Not a whole number: \"2,0\"; write a decimal point, not a comma", "x.log"},
       {{}, structure + "initial.pdb\n\n" + digits_257 + "\n", digits_257, "Target Rg of the 1-st loop",
        " Longer than the 256 characters a number is read from: \"" + std::string(80, '0') + "...\"", "x.log"},
       {{}, "Expert\nx\x01.log\nx.log\n", "x\x01.log", "Log file name",
@@ -1239,16 +1257,18 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 }  // namespace
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
-// command file, the line and the record, whatever kind of number the record holds, and is never
-// read as its whole part (2,5 as the angular-unit code ran with code 2, 1,5 with one curve, 20,5
-// with a step of 20); a number written as 2., 2.0 or with a comma or semicolon after it is taken
-// (the run then stops at an unusable record or file after it, having logged the value).
+// command file, the line and the record and saying to write a point, whatever kind of number the
+// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2,
+// 1,5 with one curve, 20,5 with a step of 20); a number written as 2., 2.0 or with a comma or
+// semicolon after it is taken (the run then stops at an unusable record or file after it, having
+// logged the value).
 TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
     int line;
     const char* record;
     std::string message;  // the step's text, before " in command file run.cmd, line ..."
   };
+  const std::string point = "; write a decimal point, not a comma";
   const Case refused[] = {
       {2, "1,5", " Error reading number of curves"}, {5, "2,5", " Error reading angular units"},
       {6, "0,5", " Error reading fitting range"},    {9, "20,5", "Error reading angular step"},
@@ -1261,8 +1281,9 @@ TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
     write_edited_command_file({{c.line, c.record}});
     Console console(console_answers());
     EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.line << ": " << c.record;
+    const std::string comma = std::string(c.record).find(',') != std::string::npos ? point : "";
     const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
-                             c.record + "\"";
+                             c.record + "\"" + comma;
     EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + line + "\n") << c.record;
     EXPECT_FALSE(std::filesystem::exists("protei.pdb")) << c.record;
   }
@@ -1297,7 +1318,8 @@ TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
 
 // A fatal line names its file whole: a data file name of 30 characters (the longest a command file
 // may give) in CJK letters, in letters of two bytes or in ASCII goes whole into pandor.err and onto
-// standard error, valid UTF-8, never cut inside a letter or short of its last ones.
+// standard error, valid UTF-8, never cut inside a letter or short of its last ones, with the
+// system's reason and the record that named it.
 TEST(TrelkRun, AFatalLineNamesItsFileWhole) {
   const auto repeated = [](const std::string& letter) {
     std::string name;
@@ -1310,7 +1332,9 @@ TEST(TrelkRun, AFatalLineNamesItsFileWhole) {
     ErrorOutput standard_error;
     Console console(console_answers());
     EXPECT_EQ(TRELK08({"run.cmd"}), 1) << name;
-    const std::string expected = "  Pandor --E- Fatal error running the program\n  Error opening data file " + name + "\n";
+    const std::string expected = "  Pandor --E- Fatal error running the program\n  Error opening data file " + name +
+                                 ": No such file or directory; command file run.cmd, line 4: \"" + name +
+                                 "\", read as the data file of the 1-st curve\n";
     EXPECT_EQ(contents(error_file_name), expected);
     EXPECT_EQ(standard_error.text(), expected);
     EXPECT_TRUE(rt::is_valid_utf8(contents(error_file_name))) << name;
