@@ -384,6 +384,30 @@ std::optional<bool> lock_follows(const std::string& path, std::string& created) 
   return lock_met_at(created);
 }
 
+// Creates a new file of path and removes it again, with the signals that end a run waiting
+// meanwhile (try_create); names_checked: whether its lock is met through the names it takes is
+// found too, once for its folder (lock_follows; the test's hook before the lock is not called),
+// and where it is not, lock_error is locks_stay_behind.
+int try_new_file(const std::string& path, int& lock_error, bool names_checked) {
+  const EndingSignalsWait wait;
+  std::string created;
+  const int fd = create_beside(path, created, lock_error, !names_checked);
+  if (fd < 0) return errno;
+  if (names_checked && lock_error == 0) {
+    const auto key = folder_key(path);
+    auto& found = found_folders();
+    std::optional<bool> follows;
+    if (const auto known = key ? found.find(*key) : found.end(); known != found.end())
+      follows = known->second;
+    else if ((follows = lock_follows(path, created)) && key)
+      found.emplace(*key, *follows);
+    if (follows && !*follows) lock_error = locks_stay_behind;
+  }
+  ::unlink(created.c_str());
+  ::close(fd);
+  return 0;
+}
+
 // Swaps the files under the names a and b: 0, or -1 with errno (EINVAL on a file system that
 // cannot).
 int swap_names(const std::string& a, const std::string& b) {
@@ -496,42 +520,17 @@ void release(int lock) {
   if (lock >= 0) ::close(lock);
 }
 
-int try_create(const std::string& path, int& lock_error) {
-  const EndingSignalsWait wait;
-  std::string created;
-  const int fd = create_beside(path, created, lock_error);
-  if (fd < 0) return errno;
-  ::unlink(created.c_str());
-  ::close(fd);
-  return 0;
-}
+int try_create(const std::string& path, int& lock_error) { return try_new_file(path, lock_error, false); }
 
 bool locks_follow_names(const std::string& path) {
   if (const auto key = folder_key(path))
     if (const auto known = found_folders().find(*key); known != found_folders().end()) return known->second;
   int lock_error = 0;
-  try_locks(path, lock_error);
+  try_new_file(path, lock_error, true);
   return lock_error != locks_stay_behind;
 }
 
-int try_locks(const std::string& path, int& lock_error) {
-  const EndingSignalsWait wait;
-  std::string created;
-  const int fd = create_beside(path, created, lock_error, false);
-  if (fd < 0) return errno;
-  if (lock_error == 0) {
-    const auto key = folder_key(path);
-    auto& found = found_folders();
-    auto known = key ? found.find(*key) : found.end();
-    if (known == found.end())
-      if (const std::optional<bool> follows = lock_follows(path, created); follows && key)
-        known = found.emplace(*key, *follows).first;
-    if (known != found.end() && !known->second) lock_error = locks_stay_behind;
-  }
-  ::unlink(created.c_str());
-  ::close(fd);
-  return 0;
-}
+int try_locks(const std::string& path, int& lock_error) { return try_new_file(path, lock_error, true); }
 
 // The file checked under the name is replaced only while it is still the one there. Where the name
 // held a file, the new file and it swap names (renameat2 RENAME_EXCHANGE) in one step, so that no

@@ -7,12 +7,11 @@
 // another run never takes it for a killed run's: it is made without a name and locked, or, where
 // the file system makes no file without a name, made under a name of its own form that the
 // clean-up leaves while it is new (".NAME," and six letters or digits), locked there and only then
-// renamed. Every name a new file takes, it takes by a rename (a link only gives the nameless one
-// its first): a rename keeps the file, and with it its lock, where a hard link makes another file
-// of it on a FUSE mount (bindfs), which the lock does not follow. Where a lock is not met through
-// the names its file takes all the same, the folder counts as one without locks
-// (locks_follow_names). While a new file exists,
-// the signals that end a run (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPIPE,
+// renamed. Once a new file has a name, it takes each further name by a rename: a rename keeps the
+// file, and with it its lock, where a hard link makes another file of it on a FUSE mount (bindfs),
+// which the lock does not follow. A folder where a lock is not met through the names its file takes
+// all the same counts as one without locks (locks_follow_names). While a new file exists, the
+// signals that end a run (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPIPE,
 // SIGALRM, SIGUSR1, SIGUSR2, where the program left their default action) remove it before the
 // process ends. A run killed outright (SIGKILL) leaves it behind: the next run that writes under
 // that name clears it (remove_leftover_new_files).
@@ -35,11 +34,10 @@ namespace rt {
 // ".NAME." and six letters or digits that carry the mark of a new file of NAME, NAME being path's
 // file name, and whose lock no running process holds (this one included; none where locks do not
 // follow a file from one name to another: there an unlocked one may be a running process's); and
-// the empty files of
-// the form in which a new file is made where the file system makes no file without a name
-// (creating_file_name) that were last changed a minute or more ago and whose lock no process holds
-// (on a file system that takes no lock, also unlocked: their maker, should it still run, finds its
-// file gone after its lock and makes another). Nothing else is touched (a user's ".NAME.backup"
+// the empty files of the form in which a new file is made where the file system makes no file
+// without a name (creating_file_name) that were last changed a minute or more ago and whose lock
+// no process holds (on a file system that takes no lock, also unlocked: their maker, should it
+// still run, finds its file gone after its lock and makes another). Nothing else is touched (a user's ".NAME.backup"
 // has the length, not the mark). Gives the number removed.
 int remove_leftover_new_files(const std::string& path);
 
