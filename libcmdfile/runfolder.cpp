@@ -66,7 +66,7 @@ void warn_not_kept_apart(const std::string& key, int reason) {
   for (const std::string& folder : warnings.folders)
     if (same_folder(folder, key)) return;
   warnings.folders.push_back(key);
-  warnings.lines.push_back(" Warning: " + rt::runs_not_kept_apart(key, std::strerror(reason)));
+  warnings.lines.push_back(" Warning: " + rt::runs_not_kept_apart(key, rt::lock_reason(reason)));
   rt::write_list(rt::output_unit, {warnings.lines.back()});
 }
 

@@ -1,7 +1,6 @@
 #include "output_file.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -79,7 +78,7 @@ std::string open_initial_structure(int unit, const std::string& name, const std:
   // taking of the name: where the file system takes none, the run goes on and says so.
   if (const rt::LockResult locks = rt::lock_support(name);
       locks == rt::LockResult::no_lock || locks == rt::LockResult::lock_failed) {
-    const std::string reason = std::strerror(errno);
+    const std::string reason = rt::lock_reason(errno);
     std::error_code ignored;
     const std::string shown = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ignored), ignored).string();
     if (locks == rt::LockResult::lock_failed) {

@@ -19,10 +19,10 @@ bool written_by_pre_trelk(const std::string& path, int unit);
 // file that a killed run left beside the name goes before the new one is made. The name is checked
 // again by the same rules when the model takes it (another program, or another pre_trelk run, may
 // have written a file there meanwhile: a model of pre_trelk's is replaced, any other file stays).
-// Where the folder's file system takes no lock, runs on one name are not kept apart: said on the
-// screen (" Warning: runs started together in FOLDER are not kept apart: REASON"), and the run goes
-// on; a lock that fails otherwise stops the run (" Error locking the folder FOLDER: REASON" on
-// standard error).
+// Where the folder's file system takes no lock, or its locks do not follow a file from one name to
+// another (rt::lock_support), runs on one name are not kept apart: said on the screen (" Warning:
+// runs started together in FOLDER are not kept apart: REASON"), and the run goes on; a lock that
+// fails otherwise stops the run (" Error locking the folder FOLDER: REASON" on standard error).
 std::string open_initial_structure(int unit, const std::string& name, const std::vector<std::string>& inputs);
 
 // Writes the records on unit, open for writing under name, and closes it. A failed write or close,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -236,6 +237,9 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
   new_files::forget(slot);
   claims.reset();
   if (taken == new_files::Taken::taken) {
+    // The lock was taken through the new file's first name: it keeps runs apart only where it is
+    // met through the name the file has now.
+    if (lock_error == 0 && !new_files::locks_follow_names(path)) lock_error = locks_stay_behind;
     keep_lock(path, fd);
     errno = lock_error;
     return lock_error != 0 ? LockResult::no_lock : LockResult::taken;
@@ -276,13 +280,18 @@ std::string runs_not_kept_apart(const std::string& folder, const std::string& re
   return "runs started together in " + folder + " are not kept apart: " + reason;
 }
 
+std::string lock_reason(int error) {
+  if (error == locks_stay_behind) return "locks there do not follow a file from one name to another";
+  return std::strerror(error);
+}
+
 LockResult lock_support(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) {
     errno = EINVAL;
     return LockResult::failed;
   }
   int lock_error = 0;
-  if (const int error = new_files::try_create(path, lock_error); error != 0) {
+  if (const int error = new_files::try_locks(path, lock_error); error != 0) {
     errno = error;
     return lock_error != 0 ? LockResult::lock_failed : LockResult::failed;
   }

@@ -71,15 +71,19 @@ void unlock_file(const std::string& path);
 // meanwhile; failed (errno set) when the new file cannot be made, or the file under the name not
 // opened to be locked; lock_failed when a lock failed (errno). On a file system that takes no
 // flock (some network file systems) the new file is put under the name all the same, without a
-// lock: no_lock (errno its reason).
+// lock: no_lock (errno its reason); so too, its lock held, where a lock is not met through the
+// names its file takes (new_files::locks_follow_names; errno locks_stay_behind).
 LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace = {});
 // The sentence that says that runs started together in folder are not kept apart, its file system
-// taking no lock there (reason: the system's reason, "No locks available").
+// taking no lock there (reason: lock_reason's text, "No locks available").
 std::string runs_not_kept_apart(const std::string& folder, const std::string& reason);
-// Whether the file system where a result path is written takes locks, found by the move its whole
-// write makes (a new file made beside it, locked, and removed again; see check_whole_write): taken
-// when it does, no_lock or lock_failed (errno) as lock_file gives them, failed when no new file can
-// be made there (errno).
+// The text of the reason error (an errno, or locks_stay_behind) of a lock result.
+std::string lock_reason(int error);
+// Whether the file system where a result path is written takes locks, found by the moves its whole
+// write makes (a new file made beside it, locked, moved as new files take their names and removed
+// again; see check_whole_write and new_files::try_locks): taken when it does, no_lock or
+// lock_failed (errno) as lock_file gives them, no_lock with errno locks_stay_behind where the lock
+// is not met through the names the file takes, failed when no new file can be made there (errno).
 LockResult lock_support(const std::string& path);
 // A claim on the file or folder at path (a link followed): its exclusive lock, waiting at most
 // wait for another process to give it up, or this process's own lock of it (lock_file,

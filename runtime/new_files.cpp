@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -184,18 +185,28 @@ bool still_named(const std::string& path, int fd) {
          named.st_ino == open.st_ino;
 }
 
-// Moves from to the name to when nothing stands there at that instant: 0, or -1 with errno
-// (EEXIST when something does).
-int move_to_free_name(const std::string& from, const std::string& to) {
+// Moves from to the name to when nothing stands there at that instant: 0, or -1 with errno (EEXIST
+// when something does). Where the file system cannot rename without replacing (renameat2
+// RENAME_NOREPLACE refused: bindfs and other FUSE mounts, NFS), the name is looked at and the file
+// renamed: a rename keeps the file, and the lock taken on it, where a hard link would make another
+// of it on a FUSE mount. The look and the rename go under the claim of to's folder, so that
+// processes taking one name at one instant take it one after another (a run that holds the
+// folder's lock for its whole run is waited for a second, then the move goes on unclaimed); drawn:
+// to is a drawn name (new_file_name), which no other process takes at that instant in practice,
+// and goes unclaimed.
+int move_to_free_name(const std::string& from, const std::string& to, bool drawn = false) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
-  // A file system without that rename: a hard link fails on a taken name too.
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    ::unlink(from.c_str());
-    return 0;
+  std::optional<Claim> folder_claim;
+  if (!drawn) {
+    std::string folder, name;
+    split(to, folder, name);
+    folder_claim.emplace(folder.empty() ? "." : folder, std::chrono::seconds(1));
+    if (folder_claim->result() == LockResult::lock_failed) {
+      errno = folder_claim->reason();
+      return -1;
+    }
   }
-  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return -1;
-  // Nor links: the name is looked at once more, and the rename leaves the instant between open.
   if (file_identity(to).present) {
     errno = EEXIST;
     return -1;
@@ -207,9 +218,10 @@ int move_to_free_name(const std::string& from, const std::string& to) {
 // (O_TMPFILE), locked, then linked under the new file's name, so that no clean-up can find it
 // unlocked. Where the file system makes no file without a name, it is made under a name of the
 // form the clean-up leaves while it is new (creating_file_name), locked there, and only then
-// renamed to the new file's name. Its descriptor, or -1 with errno set; lock_error as create_file
-// gives it.
-int create_beside(const std::string& path, std::string& created, int& lock_error) {
+// renamed to the new file's name (a rename, which the lock follows). Its descriptor, or -1 with
+// errno set; lock_error as create_file gives it. hooked: the test's hook before the lock is called
+// (not for the probe of locks_follow_names).
+int create_beside(const std::string& path, std::string& created, int& lock_error, bool hooked = true) {
   lock_error = 0;
   std::string folder, name;
   split(path, folder, name);
@@ -260,7 +272,7 @@ int create_beside(const std::string& path, std::string& created, int& lock_error
       if (errno == EEXIST) continue;
       return -1;
     }
-    if (const auto& hook = before_locking_hook(); hook) hook(creating);
+    if (const auto& hook = before_locking_hook(); hook && hooked) hook(creating);
     const int error = file_locks::lock(fd, false);
     // A clean-up took it before the lock (it holds the lock, or removed the file; only one that
     // waited a minute between its making and its lock meets this): another is made.
@@ -279,7 +291,7 @@ int create_beside(const std::string& path, std::string& created, int& lock_error
     int moved = -1;
     for (int move = 0; move < 100 && moved != 0; ++move) {
       std::string candidate = new_file_name(path);
-      moved = move_to_free_name(creating, candidate);
+      moved = move_to_free_name(creating, candidate, true);
       if (moved == 0) created = std::move(candidate);
       else if (errno != EEXIST) break;
     }
@@ -294,6 +306,14 @@ int create_beside(const std::string& path, std::string& created, int& lock_error
   return -1;
 }
 
+// Opens the file at path (never a link) to lock it: for reading, or for writing where it cannot be
+// read. The descriptor, or -1 with errno set.
+int open_to_lock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  return ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Removes the regular file at path when no process holds its lock: it is locked here first, and
 // removed only while it is the file under the name. A file that cannot be opened, or whose file
 // system takes no lock, stays (nothing tells whether a running process writes it), unless
@@ -301,8 +321,7 @@ int create_beside(const std::string& path, std::string& created, int& lock_error
 bool remove_unheld(const std::string& path, bool unlocked_too = false) {
   struct stat named {};
   if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open_to_lock(path);
   if (fd < 0) return false;
   const int locked = file_locks::lock(fd, false);
   const bool removed = (locked == 0 || (unlocked_too && file_locks::takes_none(locked))) &&
@@ -322,6 +341,71 @@ bool remove_left_creating_file(const std::string& path) {
   if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_size != 0) return false;
   if (std::time(nullptr) - named.st_mtime < creating_files_kept_for) return false;
   return remove_unheld(path, true);
+}
+
+// Set by tests: a lock is not met through another name of its file.
+bool locks_stay_behind_for_tests = false;
+
+// The folders where this process found whether a new file's lock is met through the names the file
+// takes (true) or not, by the folder's device and inode.
+std::map<std::pair<std::uint64_t, std::uint64_t>, bool>& found_folders() {
+  static std::map<std::pair<std::uint64_t, std::uint64_t>, bool> found;
+  return found;
+}
+
+// The key of the folder of path in found_folders, none when nothing stands there.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> folder_key(const std::string& path) {
+  std::string folder, name;
+  split(path, folder, name);
+  const FileIdentity place = file_identity(folder.empty() ? "." : folder);
+  if (!place.present) return std::nullopt;
+  return std::pair{place.device, place.inode};
+}
+
+// Whether the lock that this process holds on the file at path is met through path: a lock taken
+// there from a new open file, without waiting, is refused. None when the file cannot be opened.
+std::optional<bool> lock_met_at(const std::string& path) {
+  const int fd = open_to_lock(path);
+  if (fd < 0) return std::nullopt;
+  const int error = file_locks::lock(fd, false);
+  ::close(fd);
+  return error == EWOULDBLOCK && !locks_stay_behind_for_tests;
+}
+
+// Whether the lock that this process holds on its new file at created is met through that name and,
+// once the file is moved to another new file's name of path as a new file takes a name, through
+// that one (created then holds it). None when that cannot be found.
+std::optional<bool> lock_follows(const std::string& path, std::string& created) {
+  const std::optional<bool> met = lock_met_at(created);
+  if (!met || !*met) return met;
+  const std::string moved = new_file_name(path);
+  if (move_to_free_name(created, moved, true) != 0) return std::nullopt;
+  created = moved;
+  return lock_met_at(created);
+}
+
+// Creates a new file of path and removes it again, with the signals that end a run waiting
+// meanwhile (try_create); names_checked: whether its lock is met through the names it takes is
+// found too, once for its folder (lock_follows; the test's hook before the lock is not called),
+// and where it is not, lock_error is locks_stay_behind.
+int try_new_file(const std::string& path, int& lock_error, bool names_checked) {
+  const EndingSignalsWait wait;
+  std::string created;
+  const int fd = create_beside(path, created, lock_error, !names_checked);
+  if (fd < 0) return errno;
+  if (names_checked && lock_error == 0) {
+    const auto key = folder_key(path);
+    auto& found = found_folders();
+    std::optional<bool> follows;
+    if (const auto known = key ? found.find(*key) : found.end(); known != found.end())
+      follows = known->second;
+    else if ((follows = lock_follows(path, created)) && key)
+      found.emplace(*key, *follows);
+    if (follows && !*follows) lock_error = locks_stay_behind;
+  }
+  ::unlink(created.c_str());
+  ::close(fd);
+  return 0;
 }
 
 // Swaps the files under the names a and b: 0, or -1 with errno (EINVAL on a file system that
@@ -372,8 +456,15 @@ int remove_leftover_new_files(const std::string& path) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return 0;
   int removed = 0;
+  // Where a lock is not met through the names its file takes, an unlocked new file may be one that
+  // a running process writes: such files stay (found once a file of that form is there). A file of
+  // the first form (creating_file_name) is locked under that very name, where its lock is met.
+  std::optional<bool> locks_met;
   while (const dirent* entry = ::readdir(dir)) {
-    if (is_marked_name_of(entry->d_name, name, '.') && remove_unheld(folder + entry->d_name)) ++removed;
+    if (is_marked_name_of(entry->d_name, name, '.')) {
+      if (!locks_met) locks_met = new_files::locks_follow_names(path);
+      if (*locks_met && remove_unheld(folder + entry->d_name)) ++removed;
+    }
     if (is_marked_name_of(entry->d_name, name, ',') && remove_left_creating_file(folder + entry->d_name)) ++removed;
   }
   ::closedir(dir);
@@ -429,15 +520,17 @@ void release(int lock) {
   if (lock >= 0) ::close(lock);
 }
 
-int try_create(const std::string& path, int& lock_error) {
-  const EndingSignalsWait wait;
-  std::string created;
-  const int fd = create_beside(path, created, lock_error);
-  if (fd < 0) return errno;
-  ::unlink(created.c_str());
-  ::close(fd);
-  return 0;
+int try_create(const std::string& path, int& lock_error) { return try_new_file(path, lock_error, false); }
+
+bool locks_follow_names(const std::string& path) {
+  if (const auto key = folder_key(path))
+    if (const auto known = found_folders().find(*key); known != found_folders().end()) return known->second;
+  int lock_error = 0;
+  try_new_file(path, lock_error, true);
+  return lock_error != locks_stay_behind;
 }
+
+int try_locks(const std::string& path, int& lock_error) { return try_new_file(path, lock_error, true); }
 
 // The file checked under the name is replaced only while it is still the one there. Where the name
 // held a file, the new file and it swap names (renameat2 RENAME_EXCHANGE) in one step, so that no
@@ -569,6 +662,11 @@ void set_before_flushing(std::function<int(const std::string& path)> hook) {
 void set_unnamed_file_error(int error) { unnamed_file_error = error; }
 
 void set_before_locking(std::function<void(const std::string& path)> hook) { before_locking_hook() = std::move(hook); }
+
+void set_locks_stay_behind(bool stay) {
+  locks_stay_behind_for_tests = stay;
+  found_folders().clear();
+}
 
 }  // namespace new_files
 

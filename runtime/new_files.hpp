@@ -7,8 +7,11 @@
 // another run never takes it for a killed run's: it is made without a name and locked, or, where
 // the file system makes no file without a name, made under a name of its own form that the
 // clean-up leaves while it is new (".NAME," and six letters or digits), locked there and only then
-// renamed. While a new file exists,
-// the signals that end a run (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPIPE,
+// renamed. Once a new file has a name, it takes each further name by a rename: a rename keeps the
+// file, and with it its lock, where a hard link makes another file of it on a FUSE mount (bindfs),
+// which the lock does not follow. A folder where a lock is not met through the names its file takes
+// all the same counts as one without locks (locks_follow_names). While a new file exists, the
+// signals that end a run (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU, SIGXFSZ, SIGPIPE,
 // SIGALRM, SIGUSR1, SIGUSR2, where the program left their default action) remove it before the
 // process ends. A run killed outright (SIGKILL) leaves it behind: the next run that writes under
 // that name clears it (remove_leftover_new_files).
@@ -29,11 +32,12 @@ namespace rt {
 
 // Removes the new files that a killed run left beside the file name path: regular files named
 // ".NAME." and six letters or digits that carry the mark of a new file of NAME, NAME being path's
-// file name, and whose lock no running process holds (this one included); and the empty files of
-// the form in which a new file is made where the file system makes no file without a name
-// (creating_file_name) that were last changed a minute or more ago and whose lock no process holds
-// (on a file system that takes no lock, also unlocked: their maker, should it still run, finds its
-// file gone after its lock and makes another). Nothing else is touched (a user's ".NAME.backup"
+// file name, and whose lock no running process holds (this one included; none where locks do not
+// follow a file from one name to another: there an unlocked one may be a running process's); and
+// the empty files of the form in which a new file is made where the file system makes no file
+// without a name (creating_file_name) that were last changed a minute or more ago and whose lock
+// no process holds (on a file system that takes no lock, also unlocked: their maker, should it
+// still run, finds its file gone after its lock and makes another). Nothing else is touched (a user's ".NAME.backup"
 // has the length, not the mark). Gives the number removed.
 int remove_leftover_new_files(const std::string& path);
 
@@ -58,6 +62,11 @@ using ReplaceCheck = std::function<bool(const std::string& path)>;
 // during the run.
 inline constexpr std::string_view written_meanwhile = "another program wrote it during the run";
 
+// The reason (in place of an errno, beyond every errno's range) given for a folder where a lock
+// taken on a file through one name is not met through another name of the file: no lock keeps
+// runs apart there, as on a file system that takes none.
+inline constexpr int locks_stay_behind = 4096;
+
 // For the units of the run-time layer.
 namespace new_files {
 
@@ -79,6 +88,17 @@ void release(int lock);
 // meanwhile, so that nothing stays behind: 0, or the errno of the creation (or of its lock);
 // lock_error as create_file gives it.
 int try_create(const std::string& path, int& lock_error);
+
+// Whether a lock taken on a new file of path is met through the names the file takes in its folder,
+// as it is on most file systems: a new file is made and locked as create_file makes it, moved once
+// more as a new file takes its name, and at each of its names opened anew and locked without
+// waiting (the lock must be refused), then removed, with the signals that end a run waiting
+// meanwhile. Found once per folder (by its identity) in a process; true where nothing could be
+// found (no new file made there, or its lock not taken).
+bool locks_follow_names(const std::string& path);
+// try_create, with lock_error locks_stay_behind where the lock of the new file held but is not met
+// through the names the file takes (locks_follow_names).
+int try_locks(const std::string& path, int& lock_error);
 
 // Flushes the open file fd (at path) to disk: its data and what reading them back needs
 // (fdatasync). 0, or the errno of the failure; a file the file system cannot flush (EINVAL) has
@@ -126,6 +146,10 @@ void set_unnamed_file_error(int error);
 // For tests: called with a new file's first name when it has just been made under a name, before
 // its lock, so that a test can run another run's clean-up at that instant. Empty: none.
 void set_before_locking(std::function<void(const std::string& path)> hook);
+// For tests: when set, the lock of a new file is not met through the names it takes (as on a file
+// system whose locks stay with the name they were taken through) as locks_follow_names finds it;
+// either way, what the process found of its folders is forgotten.
+void set_locks_stay_behind(bool stay);
 
 }  // namespace new_files
 

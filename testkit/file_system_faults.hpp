@@ -1,7 +1,7 @@
 // The faults of a file system that a test puts into the run-time layer for its own lifetime (and
-// into the child processes it starts meanwhile): locks that the file system does not give or that
-// fail, flushes to disk that fail, no file made without a name. For the tests of programs that
-// link the run-time layer.
+// into the child processes it starts meanwhile): locks that the file system does not give, that
+// fail, or that do not follow a file from one name to another; flushes to disk that fail; no file
+// made without a name. For the tests of programs that link the run-time layer.
 #pragma once
 
 #include <cerrno>
@@ -30,6 +30,16 @@ class NoUnnamedFiles {
   ~NoUnnamedFiles() { rt::new_files::set_unnamed_file_error(0); }
   NoUnnamedFiles(const NoUnnamedFiles&) = delete;
   NoUnnamedFiles& operator=(const NoUnnamedFiles&) = delete;
+};
+
+// A lock taken on a new file is not met through the names the file takes, as on a file system
+// whose locks stay with the name they were taken through (when stay); each folder is found anew.
+class LocksStayBehind {
+ public:
+  explicit LocksStayBehind(bool stay = true) { rt::new_files::set_locks_stay_behind(stay); }
+  ~LocksStayBehind() { rt::new_files::set_locks_stay_behind(false); }
+  LocksStayBehind(const LocksStayBehind&) = delete;
+  LocksStayBehind& operator=(const LocksStayBehind&) = delete;
 };
 
 // Each flush to disk is first shown to fails_with (with the path of the new file or folder to be

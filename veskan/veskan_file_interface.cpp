@@ -208,14 +208,18 @@ void remove_earlier_results(const veskan_file_interface& object) {
 // The lock of the prefix is that of its log, held from before the checks to the end of the run:
 // a second run on the prefix meets it before it checks, removes or writes anything. Where there is
 // no log yet, an empty one is put under the name to hold the lock (an empty log counts as veskan's
-// own); it goes again when a check refuses the run. Where the file system takes no lock the run
-// goes on, saying so on standard error at once and in the log once it is open; a lock that fails
-// otherwise stops the run, naming the folder and the reason.
+// own); it goes again when a check refuses the run. Where the file system takes no lock, or a lock
+// there does not follow the log from the name it was made under to its own (rt::lock_support), the
+// run goes on, saying so on standard error at once and in the log once it is open; a lock that
+// fails otherwise stops the run, naming the folder and the reason.
 class prefix_lock {
  public:
   prefix_lock(std::string log_name, const std::string& prefix, const rt::ReplaceCheck& may_replace)
       : log_name_(std::move(log_name)) {
     if (log_name_.empty()) return;
+    if (const rt::LockResult locks = rt::lock_support(log_name_);
+        locks == rt::LockResult::no_lock || locks == rt::LockResult::lock_failed)
+      not_kept_apart(locks);
     for (int attempt = 0; attempt < 100; ++attempt) {
       if (rt::file_exists(log_name_)) {
         // Taken a second time: the file may have been replaced between the open and the lock, and
@@ -260,10 +264,11 @@ class prefix_lock {
   }
 
  private:
-  // The log's folder takes no lock (no_lock: said on standard error, and kept for the log) or its
-  // lock failed (lock_failed: the run stops); errno holds the reason.
+  // The log's folder takes no lock (no_lock: said on standard error once, and kept for the log) or
+  // its lock failed (lock_failed: the run stops); errno holds the reason.
   void not_kept_apart(rt::LockResult lock) {
-    const std::string reason = std::strerror(errno);
+    if (lock == rt::LockResult::no_lock && !warning_.empty()) return;
+    const std::string reason = rt::lock_reason(errno);
     std::error_code ignored;
     const std::filesystem::path log = std::filesystem::absolute(log_name_, ignored);
     const std::string folder = std::filesystem::weakly_canonical(log, ignored).parent_path().string();

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bindfs.hpp"
 #include "child_process.hpp"
 #include "console.hpp"
+#include "directories.hpp"
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
 #include "held_run.hpp"
@@ -604,14 +606,10 @@ void expect_storms_write_every_model(int storms) {
   }
 }
 
-}  // namespace
-
-// Guards: of runs on one output name, one ended with " Error writing init.pdb: No such file or
-// directory; the model is not written": another run's clean-up of a killed run's new file had
-// removed the new file it was writing. A run held with its model written beside the name (its new
-// file, locked) until a second run on the name has ended: the second run leaves that new file,
-// both end with exit 0, and the name holds one run's whole model with nothing beside it.
-TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
+// A run held with its model written beside the name init.pdb (its new file, locked) until a second
+// run on the name has ended: the second run leaves that new file, both end with exit 0, and the
+// name holds one run's whole model with nothing beside it.
+void expect_a_run_to_leave_the_new_file_of_another() {
   write_fixture();
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nalone.out\n").status, -1);  // what each run writes (one clock)
   const std::vector<std::string> before = folder_names();
@@ -635,6 +633,23 @@ TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
   expected.push_back("init.pdb");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder_names(), expected);
+}
+
+}  // namespace
+
+// Guards: of runs on one output name, one ended with " Error writing init.pdb: No such file or
+// directory; the model is not written": another run's clean-up of a killed run's new file had
+// removed the new file it was writing (expect_a_run_to_leave_the_new_file_of_another).
+TEST(PreTrelkRun, ARunLeavesTheNewFileOfAnotherRunOnItsOutputName) { expect_a_run_to_leave_the_new_file_of_another(); }
+
+// Guards: on bindfs (a FUSE mount) a new file, made and locked under its first name, took its
+// hidden name by a hard link, which the lock does not follow there: the clean-up of another run on
+// the name removed it, and the run failed with " Error writing init.pdb: Device or resource busy;
+// the model is not written". It takes its name by a rename, which the lock follows.
+TEST(PreTrelkRun, OnBindfsARunLeavesTheNewFileOfAnotherRunOnItsOutputName) {
+  const testkit::OnBindfs bindfs;
+  if (!bindfs.missing().empty()) GTEST_SKIP() << bindfs.missing();
+  expect_a_run_to_leave_the_new_file_of_another();
 }
 
 // Guards: a run whose model had taken its name kept the model's lock while it flushed the folder
@@ -674,23 +689,36 @@ TEST(PreTrelkRun, TwentyRunsOnOneOutputNameWhereNoFileIsMadeWithoutANameAllWrite
   expect_storms_write_every_model(3);
 }
 
+// The same storm on bindfs (a FUSE mount), where 200 of 640 runs in storms of 20 failed with " Error
+// writing init.pdb: Device or resource busy; the model is not written": their new files took their
+// hidden names by a hard link, which the lock does not follow there, and the clean-ups of the
+// others removed them. They take their names by a rename: every run ends with exit 0.
+TEST(PreTrelkRun, TwentyRunsOnOneOutputNameOnBindfsAllWriteTheirModel) {
+  const testkit::OnBindfs bindfs;
+  if (!bindfs.missing().empty()) GTEST_SKIP() << bindfs.missing();
+  expect_storms_write_every_model(2);
+}
+
 // Guards: a folder whose file system takes no lock (ENOLCK, ENOSYS, EOPNOTSUPP) was taken as
 // locked without a word, and a lock that failed otherwise (EIO) the same. Now the run writes its
-// model and says once on the screen that runs on the name are not kept apart; a lock that fails
-// otherwise stops the run, naming the folder and the reason, and the earlier model stays.
+// model and says once on the screen that runs on the name are not kept apart, also where a lock
+// does not follow a file from one name to another; a lock that fails otherwise stops the run,
+// naming the folder and the reason, and the earlier model stays.
 TEST(PreTrelkRun, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
   write_fixture();
   std::filesystem::create_directory("out");
   ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\nout/init.pdb\n").status, -1);
   const std::string earlier = contents("out/init.pdb");
   const std::string folder = (std::filesystem::current_path() / "out").string();
-  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO}) {
-    SCOPED_TRACE(std::strerror(error));
+  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO, rt::locks_stay_behind}) {
+    SCOPED_TRACE(rt::lock_reason(error));
     const bool goes_on = error != EIO;
     const std::string warning =
-        "  Warning: runs started together in " + folder + " are not kept apart: " + std::strerror(error) + "\n";
+        "  Warning: runs started together in " + folder + " are not kept apart: " + rt::lock_reason(error) + "\n";
     const std::string before = contents("out/init.pdb");
-    const testkit::FailingLocks failing(error);
+    const bool staying = error == rt::locks_stay_behind;
+    const testkit::FailingLocks failing(staying ? 0 : error);
+    const testkit::LocksStayBehind locks_stay_behind(staying);
     const ErrorOutput standard_error;
     const Session run("run\n0\ny\nout/init.pdb\n");
     if (goes_on) {

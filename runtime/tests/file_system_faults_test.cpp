@@ -1,6 +1,7 @@
-// What the run-time layer does on file systems that do not do everything: locks they do not give
-// or that fail, flushes to disk that fail, no file made without a name; and the order of flush
-// and rename by which a result name holds a whole file after a failing node.
+// What the run-time layer does on file systems that do not do everything: locks they do not give,
+// that fail or that do not follow a file from one name to another, flushes to disk that fail, no
+// file made without a name, no rename that refuses to replace (bindfs); and the order of flush and
+// rename by which a result name holds a whole file after a failing node.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bindfs.hpp"
 #include "child_process.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
@@ -305,4 +307,77 @@ TEST(FileSystemFaults, TheFirstNameOfAKilledRunsNewFileIsClearedOnceItIsOld) {
   }
   EXPECT_EQ(folder_names(), (std::vector<std::string>{users, "model.pdb"}));
   EXPECT_EQ(contents("model.pdb"), "earlier\n");
+}
+
+// Guards: on bindfs (a FUSE mount where no file is made without a name and no rename refuses to
+// replace) a new file, made and locked under its first name, was given its hidden name by a hard
+// link, and a log its name too; a link is another file to the lock there, so that another process
+// locked them at once: pre_trelk runs on one name removed each other's new files, and a second
+// veskan run on a prefix ran beside the first. Now every name is taken by a rename: the lock holds
+// under the hidden name while the result is written (another run's clean-up leaves it) and under
+// the name a log takes (over nothing and over its earlier file), the folder counts as one with
+// locks, and a file put under a free name at the instant of the taking still stays.
+TEST(FileSystemFaults, OnBindfsANewFilesLockHoldsUnderEveryNameItTakes) {
+  const testkit::OnBindfs bindfs;
+  if (!bindfs.missing().empty()) GTEST_SKIP() << bindfs.missing();
+  EXPECT_EQ(rt::lock_support("model.pdb"), rt::LockResult::taken);
+  ASSERT_EQ(rt::open_unit(unit, "model.pdb", result_options()), rt::ok);
+  const std::vector<std::string> writing = folder_names();
+  ASSERT_EQ(writing.size(), 1u);
+  ASSERT_TRUE(testkit::is_new_file_of(writing[0], "model.pdb")) << writing[0];
+  EXPECT_FALSE(testkit::LockHolder(writing[0]).holding());
+  EXPECT_EQ(rt::remove_leftover_new_files("model.pdb"), 0);
+  ASSERT_EQ(rt::write_line(unit, "mine, new"), rt::ok);
+  ASSERT_EQ(rt::close_unit(unit), rt::ok);
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"model.pdb"});
+  for (const char* over : {"nothing", "its earlier file"}) {
+    SCOPED_TRACE(over);
+    ASSERT_EQ(rt::create_locked("run.log"), rt::LockResult::taken);
+    EXPECT_FALSE(testkit::LockHolder("run.log").holding());
+  }
+  rt::unlock_file("run.log");
+  EXPECT_TRUE(testkit::LockHolder("run.log").holding());
+  fs::remove("model.pdb");
+  const BeforeTaking planting([](const std::string& path) {
+    write_raw("planted", "theirs\n");
+    fs::rename("planted", path);
+  });
+  EXPECT_EQ(write_whole("model.pdb", "mine, new", true), rt::write_failed);
+  EXPECT_EQ(rt::last_failure_reason(), rt::written_meanwhile);
+  EXPECT_EQ(contents("model.pdb"), "theirs\n");
+  EXPECT_EQ(folder_names(), (std::vector<std::string>{"model.pdb", "run.log"}));
+}
+
+// Where a lock taken through one name of a file is not met through another (so the check of each
+// folder finds it here, by the test's fault), the folder counts as one without locks: lock_support
+// and create_locked give no_lock with the reason locks_stay_behind, and results are written all the
+// same. The clean-up removes no new file there (an unlocked one may be another run's), only the old
+// empty first name of a killed run's new file, whose lock is taken under that very name. The check
+// leaves nothing in the folder. Once the folder is found to keep its locks, the new file goes.
+TEST(FileSystemFaults, WhereLocksDoNotFollowAFilesNamesTheFolderCountsAsOneWithoutLocks) {
+  fs::create_directory("w");
+  write_raw("w/model.pdb", "mine, earlier\n");
+  const std::string leftover = rt::new_file_name("w/model.pdb");
+  write_raw(leftover, "a killed run's, or a running one's\n");
+  const std::string first_name = rt::creating_file_name("w/model.pdb");
+  write_raw(first_name, "");
+  fs::last_write_time(first_name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  {
+    const testkit::LocksStayBehind staying;
+    errno = 0;
+    EXPECT_EQ(rt::lock_support("w/model.pdb"), rt::LockResult::no_lock);
+    EXPECT_EQ(errno, rt::locks_stay_behind);
+    EXPECT_EQ(rt::lock_reason(errno), "locks there do not follow a file from one name to another");
+    errno = 0;
+    EXPECT_EQ(rt::create_locked("w/run.log"), rt::LockResult::no_lock);
+    EXPECT_EQ(errno, rt::locks_stay_behind);
+    EXPECT_EQ(write_whole("w/model.pdb", "mine, new", true), rt::ok);
+    EXPECT_EQ(rt::remove_leftover_new_files("w/model.pdb"), 1);
+    EXPECT_EQ(folder_names("w"), (std::vector<std::string>{fs::path(leftover).filename().string(), "model.pdb", "run.log"}));
+  }
+  EXPECT_EQ(rt::lock_support("w/model.pdb"), rt::LockResult::taken);
+  EXPECT_EQ(rt::remove_leftover_new_files("w/model.pdb"), 1);
+  EXPECT_EQ(folder_names("w"), (std::vector<std::string>{"model.pdb", "run.log"}));
+  EXPECT_EQ(contents("w/model.pdb"), "mine, new\n");
+  rt::unlock_file("w/run.log");
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bindfs.hpp"
 #include "child_process.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
@@ -669,15 +670,11 @@ class LockRace {
   std::string got_;
 };
 
-}  // namespace
-
-// Guards: a log was unlinked and created before its lock was taken, so that two runs started
-// together both went on, or one truncated the other's new log. Of processes that put a new locked
-// file under one name at one instant exactly one takes it, its file stays under the name
-// untouched by the others, and it holds the lock; over no file, over an earlier one, or over a
-// dangling link.
-TEST(FileLocks, ANewLockedFileTakesTheNameInExactlyOneProcess) {
-  for (int round = 0; round < 24; ++round) {
+// Of processes that put a new locked file under run.log at one instant exactly one takes it, its
+// file stays under the name untouched by the others, and it holds the lock; over no file, over an
+// earlier one, or over a dangling link: `rounds` times.
+void expect_one_process_takes_the_name(int rounds) {
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE(round);
     fs::remove("run.log");
     if (round % 3 == 1) write_raw("run.log", "earlier log\n");
@@ -693,6 +690,15 @@ TEST(FileLocks, ANewLockedFileTakesTheNameInExactlyOneProcess) {
     rt::unlock_file("run.log");
     EXPECT_FALSE(fs::exists("gone"));
   }
+}
+
+}  // namespace
+
+// Guards: a log was unlinked and created before its lock was taken, so that two runs started
+// together both went on, or one truncated the other's new log. Of processes that put a new locked
+// file under one name at one instant exactly one takes it (expect_one_process_takes_the_name).
+TEST(FileLocks, ANewLockedFileTakesTheNameInExactlyOneProcess) {
+  expect_one_process_takes_the_name(24);
   // The earlier file under the name (and a hard link to it) keeps its bytes; a file whose lock
   // another process holds keeps its name.
   write_raw("run.log", "earlier log\n");
@@ -708,6 +714,16 @@ TEST(FileLocks, ANewLockedFileTakesTheNameInExactlyOneProcess) {
   EXPECT_EQ(rt::create_locked("run.log"), rt::LockResult::held_elsewhere);
   EXPECT_EQ(contents("run.log"), "another run's log\n");
   EXPECT_EQ(rt::create_locked("none/run.log"), rt::LockResult::failed);
+}
+
+// Guards: on bindfs (no rename there refuses to replace) a log took a free name by a hard link,
+// which the lock of its new file does not follow there: the processes that found it under the
+// name then took its lock and replaced it, so that several took the name. It takes the name by a
+// rename, after a look under the folder's claim: exactly one process takes it, as elsewhere.
+TEST(FileLocks, OnBindfsANewLockedFileTakesTheNameInExactlyOneProcess) {
+  const testkit::OnBindfs bindfs;
+  if (!bindfs.missing().empty()) GTEST_SKIP() << bindfs.missing();
+  expect_one_process_takes_the_name(12);
 }
 
 // A log is put under its name only in place of a file its check lets go (an earlier log of its

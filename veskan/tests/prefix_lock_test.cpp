@@ -1,8 +1,8 @@
 // One veskan run per prefix at a time, as whole runs in child processes: a run on a prefix whose
 // lock another run holds (held there by the test) is refused and writes nothing, and one on a
-// prefix of its own runs meanwhile; the same started at one instant; and the lock of a prefix
-// without a log, when a check refuses the run; and a folder whose file system takes no lock, or
-// whose lock fails.
+// prefix of its own runs meanwhile, also on a bindfs mount; the same started at one instant; and
+// the lock of a prefix without a log, when a check refuses the run; and a folder whose file system
+// takes no lock, whose locks do not follow a file from one name to another, or whose lock fails.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "bindfs.hpp"
 #include "child_process.hpp"
+#include "directories.hpp"
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
 #include "folder_state.hpp"
@@ -63,15 +65,10 @@ void remove_result_set() {
   for (const char* suffix : {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"}) fs::remove(std::string("m") + suffix);
 }
 
-}  // namespace
-
-// Guards: two runs started at once on one prefix both passed their checks; the second unlinked and
-// re-created the log the first was writing, and both rewrote PREFIX-1.pdb and the fits, so the
-// result set ended mixed. The prefix's lock is its log's, taken before the run checks, removes or
-// writes anything: a run started while another holds it (held there, once it took the lock, until
+// A run started while another holds the prefix's lock (held there, once it took the lock, until
 // the second has ended) says why in one line on standard error, status 1, and writes nothing; the
 // first then runs whole. On a fresh folder and over an earlier result set.
-TEST(VeskanPrefixLock, ARunOnAPrefixAnotherRunHoldsIsRefusedAndWritesNothing) {
+void expect_second_run_refused() {
   for (const bool earlier : {false, true}) {
     SCOPED_TRACE(earlier);
     if (!earlier) remove_result_set();
@@ -87,6 +84,24 @@ TEST(VeskanPrefixLock, ARunOnAPrefixAnotherRunHoldsIsRefusedAndWritesNothing) {
     EXPECT_EQ(ran.said, "");
     expect_whole_result_set();
   }
+}
+
+}  // namespace
+
+// Guards: two runs started at once on one prefix both passed their checks; the second unlinked and
+// re-created the log the first was writing, and both rewrote PREFIX-1.pdb and the fits, so the
+// result set ended mixed. The prefix's lock is its log's, taken before the run checks, removes or
+// writes anything (expect_second_run_refused).
+TEST(VeskanPrefixLock, ARunOnAPrefixAnotherRunHoldsIsRefusedAndWritesNothing) { expect_second_run_refused(); }
+
+// Guards: on bindfs (a FUSE mount) the log that holds the prefix's lock took its name by a hard link,
+// which the lock, taken under the log's first name, does not follow there: two runs on one prefix
+// both ran, the second's results in place of the first's, and neither said a word. The log takes
+// its name by a rename, which the lock follows: the second run is refused as elsewhere.
+TEST(VeskanPrefixLock, OnBindfsARunOnAPrefixAnotherRunHoldsIsRefusedAndWritesNothing) {
+  const testkit::OnBindfs bindfs;
+  if (!bindfs.missing().empty()) GTEST_SKIP() << bindfs.missing();
+  expect_second_run_refused();
 }
 
 // Guards as above, for runs started at one instant. They may meet (exactly one runs, whole; the
@@ -165,14 +180,15 @@ TEST(VeskanPrefixLock, ARunRefusedByACheckLeavesNoLogOfItsOwn) {
 
 // Guards: a folder whose file system takes no lock (ENOLCK, ENOSYS, EOPNOTSUPP) was taken as locked
 // without a word, and a lock that failed otherwise (EIO) the same. Now the run goes on where no
-// lock is taken and says so once on standard error and in its log, after the log's opening
-// entries, for a new prefix and over an earlier run's log; a lock that fails otherwise stops the
-// run, naming the folder and the reason, and nothing is written.
+// lock is taken, or where a lock does not follow a file from one name to another (the log's lock
+// does not reach its name there), and says so once on standard error and in its log, after the
+// log's opening entries, for a new prefix and over an earlier run's log; a lock that fails
+// otherwise stops the run, naming the folder and the reason, and nothing is written.
 TEST(VeskanPrefixLock, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
   const std::string folder = fs::current_path().string();
-  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO}) {
+  for (const int error : {ENOLCK, ENOSYS, EOPNOTSUPP, EIO, rt::locks_stay_behind}) {
     for (const bool earlier : {false, true}) {
-      SCOPED_TRACE(std::string(std::strerror(error)) + (earlier ? ", over an earlier run" : ""));
+      SCOPED_TRACE(rt::lock_reason(error) + (earlier ? ", over an earlier run" : ""));
       const bool goes_on = error != EIO;
       for (const char* suffix : {".in", ".fir", ".fit", "-0.pdb", "-1.pdb", ".log"}) fs::remove(std::string("m") + suffix);
       if (earlier) {
@@ -180,8 +196,10 @@ TEST(VeskanPrefixLock, AFolderWithoutLocksIsSaidAndAFailingLockStopsTheRun) {
       }
       const std::map<std::string, std::string> before = testkit::folder_state();
       const std::string warning =
-          "warning: runs started together in " + folder + " are not kept apart: " + std::strerror(error);
-      const testkit::FailingLocks failing(error);
+          "warning: runs started together in " + folder + " are not kept apart: " + rt::lock_reason(error);
+      const bool staying = error == rt::locks_stay_behind;
+      const testkit::FailingLocks failing(staying ? 0 : error);
+      const testkit::LocksStayBehind locks_stay_behind(staying);
       const Outcome run = run_veskan({"--prefix=m", sphere}, short_schedule("3.0", 6, 3, 600));
       if (goes_on) {
         EXPECT_EQ(run.status, 0) << run.err;
