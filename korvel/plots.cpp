@@ -87,7 +87,7 @@ void draw_result_plots(const RunState& state, const BestState& best) {
     GTITLE("Log file : " + state.log_name, -1);
     GTITLE(state.description, 0);
     GTITLE("Data file :  " + curve.file_name, 1);
-    GTITLE(" Best Chi value: " + rt::field_f(std::sqrt(best.chi2[i - 1]), 6, 2), 2);
+    GTITLE(" Best Chi value: " + rt::field_f_apart(std::sqrt(best.chi2[i - 1]), 6, 2), 2);
     const double rg = curve.rg;
     REGLIM(0.5, 0.1, 0.29, 0.39, -2, -2.0 * rg, 2.0 * rg, -2.0 * rg, 2.0 * rg);
     for (int k = curve.first_subunit; k <= curve.last_subunit; ++k) {

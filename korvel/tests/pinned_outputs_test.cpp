@@ -63,15 +63,15 @@ const std::vector<PinnedCase> cases = {
       {"comple-2.fit", 3279, 0x73502d580c2728a6ULL},
       {"comple-1.svg", 48756, 0xad618984ed4cffb5ULL},
       {"comple-2.svg", 45563, 0x8d01b8358c3d510dULL},
-      {"complex.log", 4329, 0xb5a8c0e48faf9c0bULL},
+      {"complex.log", 4330, 0x1db7f33f6e71d6d5ULL},
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
     {"P3", off_axis_commands, "P3\n",
-     {{"comple.pdb", 57712, 0x02500899de5cbe7cULL},
+     {{"comple.pdb", 57715, 0x941cd84b4e9d54caULL},
       {"comple-1.fit", 3279, 0x73889dfe848c3ca8ULL},
       {"comple-2.fit", 3279, 0x0250742c189b4529ULL},
       {"comple-1.svg", 48727, 0x89d4097e0666133dULL},
       {"comple-2.svg", 45557, 0x024e9acb92807e86ULL},
-      {"complex.log", 4221, 0x5c8cc3765eb77681ULL},
+      {"complex.log", 4226, 0x2d57c8a424befc4bULL},
       {"korvel.err", 22, 0x69679a0664518f04ULL}}},
 };
 
