@@ -209,7 +209,7 @@ void Dialogue::shift_weight() {
 FileChoice Dialogue::dialog_file_name(const std::string& title, const char* filter, int length, std::string& name) {
   name = rt::blank_text(length);
   return choose_file(file_dialog_unit, "korvel", title, filter, directory_, name, state_.start_directory,
-                     &remembered_);
+                     &choosers_);
 }
 
 std::string Dialogue::typed_name_refusal(const std::string& name) const {
@@ -219,7 +219,8 @@ std::string Dialogue::typed_name_refusal(const std::string& name) const {
 std::string Dialogue::remembered_in(const std::string& folder) const {
   // The console question after a cancelled dialog takes its name in the dialog's directory too.
   const std::string& answer = taken_answer();
-  if (remembered_.empty() || (!answer.empty() && answer.front() == '/') || !rt::same_file(folder, remembered_))
+  const std::string& remembered = choosers_.opened_remembered;
+  if (remembered.empty() || (!answer.empty() && answer.front() == '/') || !rt::same_file(folder, remembered))
     return "";
   return last_directory_file("korvel");
 }

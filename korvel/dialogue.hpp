@@ -51,10 +51,11 @@ class Dialogue : public cmdfile::RunDialogue {
   std::string alms_file_name(int k);
   // The data file name of curve i, as the Alms file name.
   std::string data_file_name(int i);
-  // The file dialog with its title and filter, started from the run's one dialog directory and
-  // remembering the directory in the program's last-directory file: what the answer was, and the
-  // chosen name (at most length characters) in name, blank unless a file was chosen. It tells the
-  // folder it opens from the one the run started in (choose_file).
+  // The file dialog with its title and filter, started from the run's one dialog directory (the
+  // program's last-directory file read at the run's first dialog only) and saving the directory
+  // chosen there for the next run: what the answer was, and the chosen name (at most length
+  // characters) in name, blank unless a file was chosen. It tells the folder it opens from the
+  // one the run started in (choose_file).
   FileChoice dialog_file_name(const std::string& title, const char* filter, int length, std::string& name);
   // The refusal of a file name typed on the console (after a file dialog, which may have moved the
   // working folder) that names one file in the working folder and another in the folder the run
@@ -94,7 +95,7 @@ class Dialogue : public cmdfile::RunDialogue {
   RunState& state_;
   std::vector<std::string> ordinals_;
   std::string directory_;  // the file dialog's directory, 512 characters
-  std::string remembered_;  // where the last file dialog started from the last-directory file, "" when not there
+  RunChoosers choosers_;    // what the run's file dialogs share: the last-directory file read once
   // The file dialog with its title and filter, put again while it refuses an answer, then the
   // console question when it gives no name.
   std::string input_file_name(const std::string& what, const char* filter, const char* extension, int length);

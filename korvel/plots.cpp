@@ -1,6 +1,7 @@
 // Result plots of korvel6.
 #include "plots.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "axes.hpp"
@@ -54,6 +55,23 @@ std::string plot_file_name(const RunState& state, int i) {
   return cmdfile::beside_log(state.log_name, state.identificator + "-" + integer_text(i) + ".svg");
 }
 
+ModelBox model_box(const std::vector<std::vector<double>>& traces, double rg) {
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+  bool any = false;
+  for (const std::vector<double>& xyz : traces)
+    for (std::size_t a = 0; a + 2 < xyz.size(); a += 3) {
+      const double x = xyz[a], y = xyz[a + 1];
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      xmin = any ? std::min(xmin, x) : x, xmax = any ? std::max(xmax, x) : x;
+      ymin = any ? std::min(ymin, y) : y, ymax = any ? std::max(ymax, y) : y;
+      any = true;
+    }
+  const double half = rg > 0.0 && std::isfinite(rg) ? 2.0 * rg : 0.0;
+  const double cx = 0.5 * (xmin + xmax), cy = 0.5 * (ymin + ymax);
+  const double hx = std::max(half, 0.5 * (xmax - xmin)), hy = std::max(half, 0.5 * (ymax - ymin));
+  return {cx - hx, cx + hx, cy - hy, cy + hy};
+}
+
 std::vector<double> plotted_logs(const std::vector<double>& values, int n, double w0) {
   std::vector<double> logs(n);
   for (int j = 0; j < n; ++j) logs[j] = std::log10(std::max(std::fabs(values[j]), w0));
@@ -61,11 +79,6 @@ std::vector<double> plotted_logs(const std::vector<double>& values, int n, doubl
 }
 
 void draw_result_plots(const RunState& state, const BestState& best) {
-  const int nsub = static_cast<int>(state.subunits.size());
-  std::array<double, 2> centre{0.0, 0.0};
-  if (state.symmetry.nfold == 1 && nsub > 0) {
-    for (const auto& p : best.position) centre[0] += p[0] / nsub, centre[1] += p[1] / nsub;
-  }
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     const Curve& curve = state.curves[i - 1];
     const int n = curve.n;
@@ -87,15 +100,18 @@ void draw_result_plots(const RunState& state, const BestState& best) {
     GTITLE("Log file : " + state.log_name, -1);
     GTITLE(state.description, 0);
     GTITLE("Data file :  " + curve.file_name, 1);
-    GTITLE(" Best Chi value: " + rt::field_f(std::sqrt(best.chi2[i - 1]), 6, 2), 2);
-    const double rg = curve.rg;
-    REGLIM(0.5, 0.1, 0.29, 0.39, -2, -2.0 * rg, 2.0 * rg, -2.0 * rg, 2.0 * rg);
+    GTITLE(" Best Chi value: " + rt::field_f_apart(std::sqrt(best.chi2[i - 1]), 6, 2), 2);
+    // The construct's model seen along z, centred in its frame on the extent of what is drawn, at
+    // least 4 Rg of the curve each way and as much as the model needs, one scale on both axes.
+    std::vector<std::vector<double>> traces;
+    for (int k = curve.first_subunit; k <= curve.last_subunit; ++k) traces.push_back(trace_of(state, best, k));
+    const ModelBox box = model_box(traces, curve.rg);
+    region_holding_box(0.5, 0.1, 0.29, 0.39, box.xmin, box.xmax, box.ymin, box.ymax);
     for (int k = curve.first_subunit; k <= curve.last_subunit; ++k) {
       ATTRIB(1, 8 + k);
-      const std::vector<double> xyz = trace_of(state, best, k);
+      const std::vector<double>& xyz = traces[static_cast<std::size_t>(k - curve.first_subunit)];
       const int points = static_cast<int>(xyz.size() / 3);
-      for (int a = 0; a < points; ++a)
-        MOVE_W(0, xyz[3 * a] - centre[0], xyz[3 * a + 1] - centre[1], a == 0 ? 0 : 1);
+      for (int a = 0; a < points; ++a) MOVE_W(0, xyz[3 * a], xyz[3 * a + 1], a == 0 ? 0 : 1);
     }
     ATTRIB(1, 0);
     STAMP();

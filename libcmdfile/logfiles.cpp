@@ -12,6 +12,7 @@
 #include "file_records.hpp"
 #include "identificator.hpp"
 #include "result_names.hpp"
+#include "runresults.hpp"
 #include "status.hpp"
 #include "text.hpp"
 #include "textnumber.hpp"
@@ -99,14 +100,14 @@ bool is_theoretical_curve_file(const std::string& path, int unit) {
 }
 
 bool is_fit_file(const std::string& path, int unit) {
-  static constexpr std::string_view header = " sExp iExp Err iFit // ChiExp = ";
+  static constexpr std::string_view header = fit_file_header;
   constexpr std::size_t s_width = 8, real_width = 15, reals = 3;
   int records = 0;
   const bool layout = every_record(path, unit, [&](int index, const std::string& line) {
     records = index + 1;
     const std::string_view text(line);
     if (index == 0)
-      return text.size() == header.size() + 6 && starts_with(text, header) &&
+      return text.size() >= header.size() + 6 && starts_with(text, header) &&  // F6.2, or wider shown whole
              is_fixed_field(text.substr(header.size()), 2, fit_forms);
     if (text.size() != s_width + reals * real_width || !is_fixed_field(text.substr(0, s_width), 5, fit_forms))
       return false;

@@ -50,7 +50,7 @@ const ResultProgram* model_program(const std::string& path, int unit);
 // the 0.ddddE+xx form), nothing else.
 bool is_theoretical_curve_file(const std::string& path, int unit);
 // True when the file at path has the exact layout of a fit file (write_fit_file): the record
-// " sExp iExp Err iFit // ChiExp = " and the chi value (F6.2), then one or more records of s (F8.5)
+// " sExp iExp Err iFit // ChiExp = " and the chi value (F6.2, wider when it does not fit), then one or more records of s (F8.5)
 // and three reals (E15.6), each field as the formatted writer fills it.
 bool is_fit_file(const std::string& path, int unit);
 // True when the file at path has the layout of korvel6's plot as the SVG writer of its graphics

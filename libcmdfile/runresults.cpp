@@ -1,4 +1,5 @@
-// Metropolis rule, curve fit, step line and fit file shared by korvel6 and trelk8e.
+// Metropolis rule, curve fit, step line, records of values and fit file shared by korvel6 and
+// trelk8e.
 #include "runresults.hpp"
 
 #include <algorithm>
@@ -39,23 +40,31 @@ double fit_curve(const double* grid, const double* icalc, int jfirst, int ntheo,
 
 std::string step_record(const std::string& prefix, int step, double temperature, int successes,
                         long long evaluations, double cpu, double goal, double pen) {
-  return rt::format("(A,' j: ',I3,' T:',E10.3,' Suc: ',I5,' Eva: ',I8,' CPU: ',E10.3,' F:',F7.4,' Pen: ',F7.4)",
-                    {prefix, step, temperature, successes, evaluations, cpu, goal, pen});
+  return rt::format("(A,' j: ',I3,' T:',E10.3,' Suc: ',I5,' Eva: ',I8,' CPU: ',E10.3,' F:')",
+                    {prefix, step, temperature, successes, evaluations, cpu}) +
+         rt::field_f_whole(goal, 7, 4) + " Pen: " + rt::field_f_whole(pen, 7, 4);
+}
+
+std::vector<std::string> value_records(const std::string& text, const std::vector<double>& values, int w, int d) {
+  std::vector<std::string> records{text};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0 && i % values_per_record == 0) records.push_back(text);
+    records.back() += rt::field_f_apart(values[i], w, d);
+  }
+  return records;
 }
 
 std::vector<std::string> chi_records(const std::string& text, const std::vector<double>& chi2) {
-  std::vector<rt::Arg> values;
-  for (double c : chi2) values.emplace_back(std::sqrt(c));
-  std::vector<std::string> records;
-  rt::format_records("('" + text + "',10F8.5)", values, records);
-  return records;
+  std::vector<double> chi;
+  for (double c : chi2) chi.push_back(std::sqrt(c));
+  return value_records(text, chi, 8, 5);
 }
 
 void write_fit_file(int unit, const std::string& folder, const std::string& name, double chi2, int n, const double* s,
                     const double* intensity, const double* weight, const double* ifit,
                     const rt::ReplaceCheck& may_replace) {
   open_result(unit, folder, name, may_replace);
-  rt::write_formatted(unit, "(' sExp iExp Err iFit // ChiExp = ',F6.2)", {std::sqrt(chi2)});
+  rt::write_line(unit, fit_file_header + rt::field_f_whole(std::sqrt(chi2), 6, 2));
   for (int j = 0; j < n; ++j)
     rt::write_formatted(unit, "(F8.5,20E15.6)", {s[j], intensity[j], 1.0 / std::sqrt(weight[j]), ifit[j]});
   close_result(unit, name);

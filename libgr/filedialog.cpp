@@ -162,21 +162,28 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
 }
 
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
-                       std::string& DIR, std::string& NAME, std::string_view run_folder, std::string* remembered) {
+                       std::string& DIR, std::string& NAME, std::string_view run_folder, RunChoosers* run) {
   const std::string ini = last_directory_file(PROG);
   const bool titled = R02LEN(TITLE) > 0;
 
   // The directory chosen last; when the file gives none, the caller's DIR stays the place to start.
   // A last-directory file that is missing (before the first choice), empty or unreadable remembers
-  // no directory, and there is nothing to warn about.
-  std::string last_dir = rt::blank_text(DIR.size());
-  const Remembered last = read_last_directory(IUNIT, ini, last_dir);
-  const bool entered = last == Remembered::directory && rt::change_directory(std::string(significant(last_dir)));
-  if (entered)
-    DIR = last_dir;
-  else if (last != Remembered::none && titled)
-    warning(" ASKNAMQW --W- Cannot change to last work directory");
-  if (remembered) *remembered = entered ? rt::current_directory() : "";
+  // no directory, and there is nothing to warn about. A run reads it once: its later choosers
+  // start in DIR, where its own choices left it.
+  bool entered = false;
+  if (!run || !run->started) {
+    std::string last_dir = rt::blank_text(DIR.size());
+    const Remembered last = read_last_directory(IUNIT, ini, last_dir);
+    entered = last == Remembered::directory && rt::change_directory(std::string(significant(last_dir)));
+    if (entered)
+      DIR = last_dir;
+    else if (last != Remembered::none && titled)
+      warning(" ASKNAMQW --W- Cannot change to last work directory");
+    if (run) {
+      run->started = true;
+      run->remembered = entered ? rt::current_directory() : "";
+    }
+  }
   if (titled) {
     screen("");
     screen(significant(TITLE));
@@ -202,10 +209,14 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     else
       ++more;
   }
+  // Whether the folder opened is the one read from the last-directory file, at this chooser or at
+  // the run's first while the run has chosen no file since.
+  const bool from_memory = entered || (run && !run->remembered.empty() && rt::same_file(start, run->remembered));
+  if (run) run->opened_remembered = from_memory ? start : "";
   // A folder other than the run's own: said before the list, naming both.
   if (!run_folder.empty() && !rt::same_file(start, std::string(run_folder))) {
-    screen(" Opened in " + start +
-           (entered ? ", the folder remembered from the last run in " + ini : ", not in the folder the run started in"));
+    screen(" Opened in " + start + (from_memory ? ", the folder remembered from the last run in " + ini
+                                                : ", not in the folder the run started in"));
     screen(" The run started in " + with_slash(run_folder) + ": type the whole path of a file there");
   }
   screen(" Directory: " + start);
@@ -275,6 +286,7 @@ FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE,
     return refuse(reason_naming(" Cannot enter the folder of the file", answer));
   }
   rt::assign(DIR, chosen_dir);
+  if (run) run->remembered.clear();
   // A UTF-8 name of NAME's length in characters may need more bytes.
   NAME = rt::fixed_text(std::max(NAME.size(), chosen_name.size()), chosen_name);
   if (!save_last_directory(IUNIT, ini, chosen_dir)) warning(" ASKNAMQW --W- Cannot save current work directory");

@@ -64,12 +64,21 @@ void ASKNAMQW(int IUNIT, std::string_view PROG, std::string_view TITLE, std::str
 // an answer it refused at a terminal with its line on the screen (no such file, no such number in
 // the list, a name too long, a directory it cannot enter).
 enum class FileChoice { chosen, cancelled, refused };
+// What the choosers of one run share, so that they keep to the run: the last-directory file is
+// read at the run's first chooser only, and every later one opens DIR, the folder of the file the
+// run chose before (the folder the first one opened while none is chosen), whatever another run
+// saves in the last-directory file meanwhile.
+struct RunChoosers {
+  bool started = false;    // the run's first chooser has read the last-directory file
+  std::string remembered;  // the folder (absolute) read from it, until the run chooses a file; else ""
+  std::string opened_remembered;  // that folder when the last chooser opened it, "" when it opened another
+};
 // ASKNAMQW, telling what the answer was. run_folder: the folder the run started in (absolute), ""
 // for none (ASKNAMQW gives none): when the chooser opens another folder, its first lines say so
+// (" the folder remembered from the last run" only of a folder read from the last-directory file)
 // and a name that both folders hold as different files is refused (namesake_line); a number from
-// the list and a whole path are taken as they are. remembered, when given: the directory
-// (absolute) that the chooser started in because the last-directory file remembered it, "" when it
-// started elsewhere.
+// the list and a whole path are taken as they are. run, when given: what the run's choosers share;
+// without it every chooser starts from the last-directory file.
 FileChoice choose_file(int IUNIT, std::string_view PROG, std::string_view TITLE, std::string_view FILTER,
                        std::string& DIR, std::string& NAME, std::string_view run_folder = "",
-                       std::string* remembered = nullptr);
+                       RunChoosers* run = nullptr);

@@ -51,6 +51,21 @@ void REGLIM(double FX, double FY, double FW, double FH, int IFRAME, double XMIN,
   win::set_world(XMIN - 6 * cw, YMIN - 3 * ch, XMAX + 4 * cw, YMAX + 3 * ch);
 }
 
+void region_holding_box(double FX, double FY, double FW, double FH, double XMIN, double XMAX, double YMIN,
+                        double YMAX) {
+  REGLIM(FX, FY, FW, FH, -2, XMIN, XMAX, YMIN, YMAX);
+  const double width = GRWIN[2] - GRWIN[0], height = GRWIN[3] - GRWIN[1];
+  if (width <= 0 || height <= 0) return;
+  // World units per pixel: the larger need of the two axes (REGLIM has widened an empty range).
+  const double scale = std::max((GRLIMT[1] - GRLIMT[0]) / width, (GRLIMT[3] - GRLIMT[2]) / height);
+  const double cx = 0.5 * (GRLIMT[0] + GRLIMT[1]), cy = 0.5 * (GRLIMT[2] + GRLIMT[3]);
+  GRLIMT[0] = cx - 0.5 * scale * width;
+  GRLIMT[1] = cx + 0.5 * scale * width;
+  GRLIMT[2] = cy - 0.5 * scale * height;
+  GRLIMT[3] = cy + 0.5 * scale * height;
+  win::set_world(GRLIMT[0], GRLIMT[2], GRLIMT[1], GRLIMT[3]);
+}
+
 void STYLE(int& ISTYLE) {
   static constexpr unsigned masks[4] = {0xFFFF, 0xEEEE, 0xECEC, 0xAAAA};
   if (ISTYLE < 1 || ISTYLE > 4) ISTYLE = 1;

@@ -8,6 +8,12 @@
 // value (by a tenth of it, or by 1 around 0) so that the window can still be drawn.
 void REGLIM(double FX, double FY, double FW, double FH, int IFRAME, double XMIN, double XMAX, double YMIN,
             double YMAX);
+// Sets the plot region as REGLIM does with IFRAME = -2, but with one scale on both axes (a world
+// unit as many pixels across as up): the world window is the smallest of the region's shape
+// centred on the box XMIN..XMAX, YMIN..YMAX that holds it whole, so that the box spans the
+// region's width or its height and has room to spare the other way. GRLIMT holds that window.
+void region_holding_box(double FX, double FY, double FW, double FH, double XMIN, double XMAX, double YMIN,
+                        double YMAX);
 // Line style 1..4 (solid, dashed, dash-dotted, dotted; any other value solid) and colour 0..15 (any
 // other value black).
 void ATTRIB(int ISTYLE, int ICOLOR);

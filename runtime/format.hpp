@@ -53,6 +53,13 @@ std::string field_e(double value, int w, int d);
 std::string field_g(double value, int w, int d);
 // Aw (w < 0: A, the text at full length).
 std::string field_a(std::string_view text, int w = -1);
+// Fw.d shown whole: the field when the value fits it, else the value with d decimals in the width
+// it needs (F0.d), never asterisks.
+std::string field_f_whole(double value, int w, int d);
+// Fw.d shown whole and apart, for values written one after another: the field when it begins with
+// a blank (as Fw.d writes every value with room to spare), else one blank and the value with d
+// decimals in the width it needs; never asterisks, and never two values run together.
+std::string field_f_apart(double value, int w, int d);
 
 // Replaces records by the records of the values under the format (one more per "/" or reversion).
 // Returns 0, or bad_format when the format text cannot be parsed or does not suit a value.

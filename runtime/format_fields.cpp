@@ -297,4 +297,15 @@ std::string field_a(std::string_view text, int w) {
   return out;
 }
 
+std::string field_f_whole(double value, int w, int d) {
+  std::string out;
+  if (!fmt::put_f(out, value, w, d)) out = field_f(value, 0, d);
+  return out;
+}
+
+std::string field_f_apart(double value, int w, int d) {
+  const std::string field = field_f(value, w, d);
+  return field.starts_with(' ') ? field : " " + field_f(value, 0, d);
+}
+
 }  // namespace rt

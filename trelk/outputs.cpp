@@ -130,7 +130,7 @@ void write_model_file(const RunState& state, double cpu) {
   rt::write_formatted(unit, pair, {" Ang:   ", p.angle, "     Dih:    ", p.dihedral});
   rt::write_formatted(unit, pair, {" Cross: ", p.cross, "     Center: ", p.shift});
   // Ten loops to a record; an eleventh continues on a further record that starts with the text.
-  std::vector<rt::Arg> rg, dist;
+  std::vector<double> rg, dist;
   double rg_sum = 0.0, dist_sum = 0.0;
   for (const Loop& loop : best.loops) {
     rg.emplace_back(loop.rg_penalty);
@@ -138,11 +138,8 @@ void write_model_file(const RunState& state, double cpu) {
     rg_sum += loop.weight * loop.rg_penalty;
     dist_sum += loop.distance_penalty;
   }
-  std::vector<std::string> rg_records, dist_records;
-  rt::format_records("('REMARK RG Penalties: ',10F10.5)", rg, rg_records);
-  rt::format_records("('REMARK Dist Penalt.: ',10F10.5)", dist, dist_records);
-  for (const std::string& r : rg_records) rt::write_line(unit, r);
-  for (const std::string& r : dist_records) rt::write_line(unit, r);
+  for (const std::string& r : cmdfile::value_records("REMARK RG Penalties: ", rg, 10, 5)) rt::write_line(unit, r);
+  for (const std::string& r : cmdfile::value_records("REMARK Dist Penalt.: ", dist, 10, 5)) rt::write_line(unit, r);
   rt::write_formatted(unit, pair, {" Cont Penalt.: ", p.contacts});
   rt::write_line(unit, "REMARK - Weighted penalties - ");
   rt::write_formatted(unit, pair, {" Ang:   ", w.angle * p.angle, "     Dih:    ", w.dihedral * p.dihedral});

@@ -109,9 +109,9 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.set_message(" Error evaluating the initial model curves");
   prepare_grid(state);
   for (int c = 1; c <= static_cast<int>(state.curves.size()); ++c) curve_intensity(state, c);
-  std::vector<rt::Arg> chi;
-  for (const Curve& curve : state.curves) chi.emplace_back(std::sqrt(curve.chi2));
-  for (const int u : {screen_unit, log_unit}) rt::write_formatted(u, "(' The best chi values:',10F8.5)", chi);
+  const std::vector<std::string> chi = cmdfile::chi_records(" The best chi values:", cmdfile::chi2_of(state.curves));
+  for (const int u : {screen_unit, log_unit})
+    for (const std::string& record : chi) rt::write_line(u, record);
   state.goal = goal_value(state.curves, state.penalties.total);
   both("Initial fVal", state.goal);
 }

@@ -31,6 +31,7 @@
 #include "held_run.hpp"
 #include "local_moment.hpp"
 #include "new_files.hpp"
+#include "paced_input.hpp"
 #include "run.hpp"
 #include "terminal.hpp"
 #include "text.hpp"
@@ -52,9 +53,14 @@ void write_fixed_run(const std::string& name, const std::string& log_name) {
 
 struct RunFolder : ExampleFolder {
   RunFolder() : ExampleFolder(test_clock) {}
-  // A run in this process on the typed answers (the command file, when given, as its argument).
-  int run(const std::string& command_file, std::string& screen, const std::string& typed = "") {
+  // A run in this process on the typed answers (the command file, when given, as its argument); at,
+  // when given, runs before each line typed is read (testkit::PacedInput).
+  int run(const std::string& command_file, std::string& screen, const std::string& typed = "",
+          const std::function<void(std::size_t)>& at = nullptr) {
     Console console(typed);
+    testkit::PacedInput paced(typed, at);
+    std::istream paced_stream(&paced);
+    if (at) rt::set_standard_input(&paced_stream);
     std::vector<const char*> args{"korvel6"};
     if (!command_file.empty()) args.push_back(command_file.c_str());
     const int status = korvel::korvel6_main(static_cast<int>(args.size()), args.data());
@@ -589,6 +595,85 @@ TEST_F(RunFolder, ANameBothTheRememberedFolderAndTheStartFolderHoldIsRefused) {
     if (!logged) {
       EXPECT_EQ(contents(ini), a.string() + "/\n");
     }
+  }
+}
+
+// Guards: a console run chose its data file in d1; while it waited at its next question a second
+// korvel6 session chose a file in d2, korvel.ini then naming d2, and the run's Alms chooser opened d2
+// (" the folder remembered from the last run"), took d2's a.alm and ended with exit 0, its log and
+// results in d1 computed from it. korvel.ini is read at a run's first chooser only: the later
+// choosers open the folder of the file the run chose before (d1), and call it remembered only when
+// it was read from korvel.ini. The run's first data file by its whole path (no korvel.ini yet) and
+// from the folder korvel.ini remembers; the second session runs as korvel6 itself.
+TEST_F(RunFolder, TheLaterChoosersOfARunOpenItsOwnFolderWhateverAnotherSessionSaves) {
+  const fs::path d1 = folder / "d1", d2 = folder / "d2", start = folder / "start";
+  const std::string ini = (folder / "ombra" / "korvel.ini").string();
+  // The second session: started in d2, its data file there by its whole path, then the end of input.
+  std::ofstream("second.txt") << "e\nsecond\nSecond session\n1\nP1\n1\n1 1\n" << (d2 / "complex.dat").string() << "\n";
+  const std::string amplitudes = "          ***  Amplitudes, 1-st subunit  ***\n\n";
+  const std::string own_folder = " Opened in " + d1.string() + "/, not in the folder the run started in\n"
+                                 " The run started in " + start.string() + "/: type the whole path of a file there\n"
+                                 " Directory: " + d1.string() + "/\n";
+  struct Case {
+    std::string data;  // the answer at the data file's chooser
+    bool remembered;   // korvel.ini names d1 at the start
+  } const cases[] = {{(d1 / "complex.dat").string(), false}, {"complex.dat", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    for (const fs::path& f : {d1, d2, start, folder / "ombra"}) fs::remove_all(f);
+    copy_inputs(d1);
+    copy_inputs(d2);
+    fs::copy_file(d1 / "b.alm", d2 / "a.alm", fs::copy_options::overwrite_existing);  // another body
+    fs::create_directories(start);
+    if (c.remembered) {
+      fs::create_directories(folder / "ombra");
+      std::ofstream(ini) << d1.string() << "/\n";
+    }
+    // One fixed subunit on one curve, every later question at its default: a whole run at once.
+    const std::string typed = "e\ncomplex\nTyped run\n1\nP1\n1\n1 1\n" + c.data +
+                              "\n1\n1.0\na.alm\n\n\n\n\n\n\nY\n\n\n\nU\n\n\n\n\n\n\n\n\n\n";
+    const std::size_t angular_units = 8;  // the line of the answer after the data file's
+    int second_status = -1;
+    std::string second_screen;
+    fs::current_path(start);
+    std::string screen;
+    const int status = run("", screen, typed, [&](std::size_t k) {
+      if (k != angular_units) return;
+      const fs::path here = fs::current_path();
+      fs::current_path(folder);  // the second session's screen goes here, not into the run's folder
+      const testkit::ProgramRun second =
+          testkit::run_program(KORVEL6_PROGRAM, {}, d2.string(), (folder / "second.txt").string());
+      fs::current_path(here);
+      second_status = second.status;
+      second_screen = second.out;
+      EXPECT_EQ(contents(ini), d2.string() + "/\n");
+    });
+    fs::current_path(folder);
+    EXPECT_EQ(second_status, 1) << second_screen;  // the end of its input at the angular units
+    EXPECT_NE(second_screen.find(" File to be opened: complex.dat\n"), std::string::npos) << second_screen;
+    EXPECT_EQ(contents(ini), d1.string() + "/\n");  // the run's last choice, saved for the next run
+    EXPECT_EQ(status, 0) << screen;
+    const std::size_t at = screen.find(amplitudes);
+    ASSERT_NE(at, std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(at + amplitudes.size(), own_folder.size()), own_folder) << screen.substr(at);
+    EXPECT_EQ(screen.find(" Opened in " + d2.string()), std::string::npos) << screen;
+    const std::size_t remembered = screen.find("the folder remembered from the last run");
+    // Said by the first chooser only, when it opened the folder korvel.ini remembered.
+    EXPECT_EQ(remembered != std::string::npos, c.remembered) << screen;
+    if (c.remembered) {
+      EXPECT_LT(remembered, at);
+    }
+    EXPECT_EQ(screen.find("the folder remembered from the last run", at), std::string::npos) << screen.substr(at);
+    // The contacts conditions chooser opens d1 too.
+    EXPECT_NE(screen.find("***  PLEASE SELECT THE CONTACTS CONDITIONS FILE  ***\n\n" + own_folder), std::string::npos)
+        << screen;
+    // d1's a.alm, its body a.pdb, in the run's log.
+    const std::string log = contents((d1 / "complex.log").string());
+    EXPECT_NE(log.find(" PDB file of the atoms .................................. : a.pdb\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Current subunit:    150 atoms read, center at   -17.00    0.00    0.00\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("b.pdb"), std::string::npos) << log;
+    EXPECT_EQ(contents((d1 / "korvel.err").string()), "  Normal termination\n\n");
   }
 }
 

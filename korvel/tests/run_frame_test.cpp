@@ -31,6 +31,7 @@
 #include "../../libscat/tests/console.hpp"
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
+#include "chi_lines.hpp"
 #include "child_process.hpp"
 #include "directories.hpp"
 #include "example_folder.hpp"
@@ -112,6 +113,29 @@ std::vector<double> chi_values(const std::string& screen, bool last) {
   std::vector<double> v;
   for (std::string word; line >> word;) v.push_back(std::stod(word));
   return v;
+}
+
+// Guards: chi values of 10 or more ran together on the screen, in the log and in the model's REMARK
+// line ("83.10669********"), and the plot showed " Best Chi value: ******" from 1000 on. On the
+// example with its errors divided by 100 (chi 1133 and 525 at the start) every chi value is whole
+// and apart, the same on the screen, in the log and the REMARK line; each plot shows its curve's
+// value whole after a blank, the value of the fit file's first record.
+TEST_F(RunFrame, ChiValuesAboveAHundredAreWholeAndApartOnTheScreenTheLogTheModelAndThePlots) {
+  for (const char* data : {"complex.dat", "pair.dat"}) testkit::divide_errors(data, 100.0);
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err") << screen;
+  testkit::expect_chi_lines_agree(screen, contents("complex.log"), contents("comple.pdb"), 1, 2);
+  EXPECT_GT(chi_values(screen, false)[0], 1000.0) << screen;
+  for (const char* curve : {"1", "2"}) {
+    const std::string fit = contents(std::string("comple-") + curve + ".fit");
+    const std::string header = " sExp iExp Err iFit // ChiExp = ";
+    ASSERT_EQ(fit.rfind(header, 0), 0u) << fit;
+    const std::string value = fit.substr(header.size(), fit.find('\n') - header.size());
+    const std::string shown = value.front() == ' ' ? value : " " + value;
+    EXPECT_NE(contents(std::string("comple-") + curve + ".svg").find(">Best Chi value: " + shown + "</text>"),
+              std::string::npos)
+        << value;
+  }
 }
 
 TEST_F(RunFrame, CommandFileRunAtEndOfInputCompletesAndDescends) {

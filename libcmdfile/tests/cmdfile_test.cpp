@@ -462,6 +462,57 @@ TEST(ResultLayouts, FitFilesOfAnyValuesAreKnownAndEditedOnesAreNot) {
   EXPECT_FALSE(rt::unit_is_open(4));
 }
 
+// Guards: the chi values were written (10F8.5) without a blank between them: 8.28 and 10.70 gave
+// "8.2794210.70031", 83.1 and 105.5 "83.10669********". Every value is shown whole and apart at any
+// size, on the screen and in the log (" The best chi values:") and in the model's REMARK line
+// alike: a value whose F8.5 field begins with a blank as before, any other after one blank in the
+// width it needs; ten to a record. The fit file's first record keeps F6.2 for every value that
+// fits it and shows a larger one whole.
+TEST(ResultLayouts, ChiValuesAreShownWholeAndApartAtAnySize) {
+  struct Case {
+    std::vector<double> chi;
+    std::string values;  // what follows the label
+  } const cases[] = {
+      {{0.5}, " 0.50000"},
+      {{10.7}, " 10.70000"},
+      {{105.5}, " 105.50000"},
+      {{1133.0}, " 1133.00000"},
+      {{8.2794213, 10.7003121}, " 8.27942 10.70031"},
+      {{0.5, 10.7, 105.5, 1133.0, 83.1066923}, " 0.50000 10.70000 105.50000 1133.00000 83.10669"},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> chi2;
+    for (const double chi : c.chi) chi2.push_back(chi * chi);
+    EXPECT_EQ(cmdfile::chi_records(" The best chi values:", chi2),
+              std::vector<std::string>{" The best chi values:" + c.values});
+    EXPECT_EQ(cmdfile::chi_records("REMARK The best chi values:", chi2),
+              std::vector<std::string>{"REMARK The best chi values:" + c.values});
+  }
+  // Ten to a record, an eleventh on a record of its own; none: the label alone.
+  std::vector<double> eleven(11, 0.25);
+  eleven[10] = 1133.0 * 1133.0;
+  std::string ten = " The best chi values:";
+  for (int k = 0; k < 10; ++k) ten += " 0.50000";
+  EXPECT_EQ(cmdfile::chi_records(" The best chi values:", eleven),
+            (std::vector<std::string>{ten, " The best chi values: 1133.00000"}));
+  EXPECT_EQ(cmdfile::chi_records(" The best chi values:", {}), std::vector<std::string>{" The best chi values:"});
+  // The fit file's first record, and the step record's goal and penalty.
+  const std::pair<double, std::string> fits[] = {
+      {0.5, "  0.50"}, {10.7, " 10.70"}, {105.5, "105.50"}, {1133.0, "1133.00"}};
+  const double s[] = {0.01, 0.02}, intensity[] = {1.0, 2.0}, weight[] = {1.0, 1.0}, fitted[] = {1.0, 2.0};
+  for (const auto& [chi, field] : fits) {
+    cmdfile::write_fit_file(4, "", "a.fit", chi * chi, 2, s, intensity, weight, fitted, nullptr);
+    const std::string fit = contents("a.fit");
+    EXPECT_EQ(fit.substr(0, fit.find('\n')), " sExp iExp Err iFit // ChiExp = " + field);
+    EXPECT_TRUE(cmdfile::is_fit_file("a.fit", 4)) << fit;
+    fs::remove("a.fit");
+  }
+  EXPECT_EQ(cmdfile::step_record("", 2, 3.5, 30, 114, 1.0, 498.25131, 145.52178),
+            " j:   2 T: 0.350E+01 Suc:    30 Eva:      114 CPU:  0.100E+01 F:498.2513 Pen: 145.5218");
+  EXPECT_EQ(cmdfile::step_record("", 2, 3.5, 30, 114, 1.0, 9.5, 99.5),
+            " j:   2 T: 0.350E+01 Suc:    30 Eva:      114 CPU:  0.100E+01 F: 9.5000 Pen: 99.5000");
+}
+
 // A plot is known by the layout of the SVG writer of the graphics windows; another program's SVG,
 // an edited plot or a plot cut short is not.
 TEST(ResultLayouts, PlotsAreKnownByTheSvgWritersLayout) {

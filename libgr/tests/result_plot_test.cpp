@@ -63,8 +63,8 @@ int draw_result_plot(int curve, double floor) {
   GTITLE("Log file : " + std::string("sphere.log"), -1);
   GTITLE("A sphere of 30 A with 5 % noise <&>", 0);
   GTITLE("Data file :  " + rt::fixed_text(30, "sphere.dat"), 1);
-  GTITLE(" Best Chi value: " + rt::field_f(1.0372, 6, 2), 2);
-  REGLIM(0.5, 0.1, 0.29, 0.39, -2, -2 * rg, 2 * rg, -2 * rg, 2 * rg);
+  GTITLE(" Best Chi value: " + rt::field_f_apart(1.0372, 6, 2), 2);
+  region_holding_box(0.5, 0.1, 0.29, 0.39, -2 * rg, 2 * rg, -2 * rg, 2 * rg);
   for (int k = 1; k <= 2; ++k) {
     ATTRIB(1, 8 + k);
     for (int a = 0; a < 12; ++a) {
@@ -126,7 +126,7 @@ TEST_F(Plotting, FlatDataAndAZeroInsetStillRender) {
   REGLIM(0.05, 0.1, 0.8, 0.8, 0, 0.0, s.back(), lg[0], lg[0]);
   AXES("s, 1/A", 0, lg[0], -1, "lg I", 0, 0, -1);
   CURVE(3, s.data(), lg.data(), "c", -1);
-  REGLIM(0.5, 0.1, 0.29, 0.39, -2, 0.0, 0.0, 0.0, 0.0);
+  region_holding_box(0.5, 0.1, 0.29, 0.39, 0.0, 0.0, 0.0, 0.0);
   MOVE_W(0, 0, 0, 0);
   MOVE_W(0, 0, 0, 1);
   STAMP();

@@ -154,6 +154,35 @@ TEST_F(Plotting, ReglimWidensAnEmptyRange) {
   }
 }
 
+// The inset of one scale on both axes (186 x 200 pixels): the box centred, spanning the width or
+// the height and with room to spare the other way; an empty box widened as REGLIM widens it.
+TEST_F(Plotting, ARegionHoldingABoxHasOneScaleOnBothAxes) {
+  OPENGR("QUART", " ");
+  const win::GraphicsWindow* g = win::active_graphics();
+  struct Case {
+    double xmin, xmax, ymin, ymax;
+    double wx1, wx2, wy1, wy2;
+  } const cases[] = {
+      {-93.0, 93.0, -10.0, 10.0, -93.0, 93.0, -100.0, 100.0},  // as wide as the region: one unit a pixel
+      {0.0, 10.0, 20.0, 120.0, 5.0 - 46.5, 5.0 + 46.5, 20.0, 120.0},  // as high: half a unit a pixel
+      {-24.0, 24.0, -24.0, 24.0, -24.0, 24.0, -24.0 * 200 / 186, 24.0 * 200 / 186},
+      {3.0, 3.0, 0.0, 0.0, 3.0 - 0.93, 3.0 + 0.93, -1.0, 1.0},  // widened to 2.7..3.3 and -1..1
+  };
+  for (const Case& c : cases) {
+    region_holding_box(0.5, 0.1, 0.29, 0.39, c.xmin, c.xmax, c.ymin, c.ymax);
+    EXPECT_EQ(g->viewport.x2 - g->viewport.x1, 186);
+    EXPECT_EQ(g->viewport.y2 - g->viewport.y1, 200);
+    EXPECT_DOUBLE_EQ(g->wx1, c.wx1) << c.xmin;
+    EXPECT_DOUBLE_EQ(g->wx2, c.wx2) << c.xmin;
+    EXPECT_DOUBLE_EQ(g->wy1, c.wy1) << c.xmin;
+    EXPECT_DOUBLE_EQ(g->wy2, c.wy2) << c.xmin;
+    EXPECT_DOUBLE_EQ((g->wx2 - g->wx1) / 186, (g->wy2 - g->wy1) / 200);
+    EXPECT_EQ(GRLIMT[0], g->wx1);
+    EXPECT_EQ(GRLIMT[3], g->wy2);
+  }
+  EXPECT_EQ(of_shape(win::Shape::rectangle).size(), 0u);
+}
+
 TEST_F(Plotting, AttributesAreCorrectedWhereTheyMustBe) {
   OPENGR("QUART", " ");
   const win::GraphicsWindow* g = win::active_graphics();

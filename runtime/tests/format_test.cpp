@@ -97,6 +97,36 @@ TEST(Fields, HandCheckedLayouts) {
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// Values in fields of their own whole and apart: a field that begins with a blank as Fw.d writes
+// it, any other value after one blank in the width it needs; never asterisks. Whole alone: the
+// field when the value fits, else the width it needs.
+TEST(Fields, WholeAndApartKeepEveryFieldThatFitsWithRoomToSpare) {
+  struct Case {
+    double value;
+    int w, d;
+    std::string apart, whole;
+  } const cases[] = {
+      {0.5, 8, 5, " 0.50000", " 0.50000"},
+      {9.876543, 8, 5, " 9.87654", " 9.87654"},
+      {9.999996, 8, 5, " 10.00000", "10.00000"},  // rounded up to a field without a blank
+      {10.70031, 8, 5, " 10.70031", "10.70031"},
+      {105.5, 8, 5, " 105.50000", "105.50000"},
+      {1133.0, 8, 5, " 1133.00000", "1133.00000"},
+      {-1.5, 8, 5, " -1.50000", "-1.50000"},
+      {0.5, 6, 2, "  0.50", "  0.50"},
+      {99.994, 6, 2, " 99.99", " 99.99"},
+      {105.5, 6, 2, " 105.50", "105.50"},
+      {1133.0, 6, 2, " 1133.00", "1133.00"},
+      {941.1, 7, 4, " 941.1000", "941.1000"},
+      {std::nan(""), 8, 5, "     NaN", "     NaN"},
+      {INFINITY, 8, 5, " Infinity", "Infinity"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::field_f_apart(c.value, c.w, c.d), c.apart) << c.value << " F" << c.w << "." << c.d;
+    EXPECT_EQ(rt::field_f_whole(c.value, c.w, c.d), c.whole) << c.value << " F" << c.w << "." << c.d;
+  }
+}
+
 // Gw.d takes the fixed form exactly when the value rounded to d digits lies in [0.1, 10^d).
 TEST(Fields, GSwitchesBetweenFixedAndExponentForms) {
   struct Case {

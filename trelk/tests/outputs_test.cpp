@@ -2,12 +2,14 @@
 // domain blocks and symmetry copies, the fit files and the theoretical curve files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
+#include "format.hpp"
 #include "model_fixture.hpp"
 #include "outputs.hpp"
 
@@ -168,8 +170,10 @@ TEST(ResultFiles, StepOutputsGoToTheScreenAndAreAppendedToTheLog) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], "earlier");
   EXPECT_EQ(log[1].rfind(" j:   1 T: 0.000E+00 Suc:     7 Eva:     1000 CPU: ", 0), 0u);
-  EXPECT_EQ(log[2].rfind(" The best chi values:", 0), 0u);
-  EXPECT_EQ(log[2].size(), 21u + 2 * 8u);
+  // Both curves' chi values, each whole after a blank (F8.5 as long as it begins with one).
+  std::string chi_line = " The best chi values:";
+  for (const double chi2 : st.best.chi2) chi_line += rt::field_f_apart(std::sqrt(chi2), 8, 5);
+  EXPECT_EQ(log[2], chi_line);
   EXPECT_EQ(screen, log[1] + "\n" + log[2] + "\n");
   EXPECT_EQ(lines_of("abc-1.fit").size(), 1u + st.curves[0].n);
   EXPECT_EQ(lines_of("abc-2.fit").size(), 1u + st.curves[1].n);

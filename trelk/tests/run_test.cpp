@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "almsfile.hpp"
+#include "chi_lines.hpp"
 #include "child_process.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
@@ -232,6 +233,22 @@ TEST(TrelkRun, TheBundledExampleEndsWithALowerGoalAndChiForSeveralSeeds) {
     EXPECT_LT(f1, f0) << second;
     std::filesystem::current_path("..");
   }
+}
+
+// Guards: chi values of 10 or more ran together with the label and each other on the screen, in
+// the log and in the model's REMARK line, and were asterisks from 1000 on. On the bundled example
+// with its errors divided by 100 (chi 392 at the start) the value is whole after a blank, the same
+// on the screen, in the log and the REMARK line.
+TEST(TrelkRun, ChiValuesAboveAHundredAreWholeAndApartOnTheScreenTheLogAndTheModel) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(OMBRA_SOURCE_DIR) / "examples" / "trelk8e"))
+    std::filesystem::copy_file(entry.path(), entry.path().filename());
+  testkit::divide_errors("protein.dat", 100.0);
+  Console console(contents("answers.txt"));
+  ASSERT_EQ(TRELK08({"protein.cmd"}), 0) << contents(error_file_name);
+  const std::string screen = console.take();
+  testkit::expect_chi_lines_agree(screen, contents("protein.log"), contents("protei.pdb"), 1, 1);
+  EXPECT_GT(value_after(screen, "The best chi values:", false), 100.0) << screen;
 }
 
 namespace {
