@@ -30,6 +30,8 @@ inline constexpr int command_unit = 11;
 // name may have name_length characters.
 inline constexpr int argument_length = 1024;
 inline constexpr int name_length = 72;
+inline constexpr const char* unread_record_message =
+    " Record left unread (the records do not match the questions)";
 
 class CommandFile {
  public:
@@ -59,12 +61,20 @@ class CommandFile {
   // is the refusal's reason.
   [[noreturn]] void refuse(std::string_view message) const;
 
+  // The run has read its last record: a record after it that is not blank (a line typed twice
+  // upstream, or one too many) stops the run, naming the record (see above):
+  //   unread_record_message in command file NAME, line N: "RECORD"
+  void refuse_unread_records();
+
   // Closes the file.
   void close();
 
  private:
   // The line that stops the run at the record read last (see above).
   std::string record_line(std::string_view message) const;
+  // Reads the next line into record, its trailing CRs dropped, and notes it for the stop's line:
+  // ok, end_of_file, or the status of a read that failed.
+  int next_line(std::string& record);
   // The next record that is not blank, message (the step's text) put into the buffer first; the end
   // of the file stops the run with message.
   std::string next_record(std::string_view message);

@@ -97,5 +97,8 @@ void veskan_application_configure_fast(annealing_settings& settings);
 void veskan_application_configure_slow(annealing_settings& settings);
 // The interactive annealing questions.
 void veskan_application_configure_interactive(annealing_settings& settings);
+// The last question is answered: when the answers came from a file or a pipe and a line that holds
+// an answer is left (rt::unread_input_line), the run stops (die) with rt::unread_answer_line.
+void refuse_unread_answers();
 
 }  // namespace veskan
