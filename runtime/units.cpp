@@ -53,6 +53,7 @@ struct Units {
   std::optional<std::string> last_input;
   bool input_read = false;  // a read of standard input was made
   long input_lines = 0;     // the lines read from standard input
+  long empty_lines_back = 0;  // lines the check of unread answers passed over, read again as empty
   int failure_errno = 0;  // errno of the last failed file operation
   bool name_taken = false;  // the last failure: a result's name held another program's file
   bool screen_line_open = false;  // a prompt ends the screen's last line: nothing has ended it yet
@@ -322,6 +323,9 @@ int read_line(int unit, std::string& line) {
     if (u.pushed_back) {
       line = std::move(*u.pushed_back);
       u.pushed_back.reset();
+    } else if (u.empty_lines_back > 0) {
+      --u.empty_lines_back;
+      ++u.input_lines;
     } else {
       flush_unit(output_unit);
       std::istream& in = standard_in();
@@ -487,6 +491,7 @@ void set_standard_input(std::istream* in) {
   units().last_input.reset();
   units().input_read = false;
   units().input_lines = 0;
+  units().empty_lines_back = 0;
 }
 
 bool standard_input_is_terminal() { return units().in == nullptr && ::isatty(STDIN_FILENO) == 1; }
@@ -572,20 +577,31 @@ std::optional<UnreadLine> unread_input_line() {
   Units& u = units();
   if (!u.input_read || standard_input_is_terminal()) return std::nullopt;
   if (u.pushed_back) {
-    const std::string line = std::move(*u.pushed_back);
-    u.pushed_back.reset();
+    const std::string_view line = *u.pushed_back;
     const std::size_t first = line.find_first_not_of(" \t\r");
-    const std::string_view from = first == std::string::npos ? std::string_view() : std::string_view(line).substr(first);
-    if (holds_answer(from)) return unread_line(u.input_lines, from.substr(0, unread_text_length));
+    if (first != std::string_view::npos && holds_answer(line.substr(first))) {
+      const UnreadLine unread = unread_line(u.input_lines, line.substr(first, unread_text_length));
+      u.pushed_back.reset();
+      return unread;
+    }
   }
+  long number = u.input_lines + u.empty_lines_back;
   std::optional<UnreadLine> found;
   if (u.in) {
     std::istream& in = *u.in;
-    found = first_answer_line([&in] { return in.get(); }, u.input_lines, SIZE_MAX);
+    found = first_answer_line([&in] { return in.get(); }, number, SIZE_MAX);
   } else if (struct stat st {}; ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
-    found = first_answer_line(next_standard_byte, u.input_lines, SIZE_MAX);
+    found = first_answer_line(next_standard_byte, number, SIZE_MAX);
   } else if (const ReadingWithoutWaiting now; now.set()) {
-    found = first_answer_line(next_standard_byte, u.input_lines, pipe_look_limit);
+    found = first_answer_line(next_standard_byte, number, pipe_look_limit);
+  }
+  if (found) {
+    u.input_lines = number;
+    u.empty_lines_back = 0;
+  } else {
+    // The lines passed over are read again as empty lines: korvel6's key wait at the end takes one
+    // from a pipe whose writer keeps it open.
+    u.empty_lines_back = number - u.input_lines;
   }
   return found;
 }

@@ -121,10 +121,11 @@ struct UnreadLine {
 // What standard input still holds once a run has answered its last question, looked at without
 // waiting for a writer: what its buffer holds, then what reads of a pipe (or any input other than a
 // regular file) give at once, at most a pipe's largest buffer (1 MiB); a regular file, or a test's
-// stream, is read on to its end. Gives the first line that holds an answer, the lines before it
-// consumed: not a line of blanks, tabs and CR only, nor a comment line (its first character that is
-// not a blank or a tab a "!" or a "#"), which a question would read again as no answer. Nothing at
-// a terminal, or when the run has not read standard input.
+// stream, is read on to its end. Gives the first line that holds an answer: not a line of blanks,
+// tabs and CR only, nor a comment line (its first character that is not a blank or a tab a "!" or
+// a "#"), which a question would read again as no answer. The lines passed over are read again as
+// empty lines (korvel6's key wait at the end of its run takes one). Nothing at a terminal, or when
+// the run has not read standard input.
 std::optional<UnreadLine> unread_input_line();
 
 // Redirects units 5 and 6 (nullptr restores std::cin / std::cout). For tests and for programs that

@@ -415,6 +415,41 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
   }
 }
 
+// After its last record a command file may hold blank records only (empty, blanks, tabs, CRs): any
+// other record, a line typed twice or one too many, stops the run naming the line and the record as
+// every other refusal does. A command file has no comments.
+TEST(CommandFile, ARecordAfterTheLastOneStopsTheRun) {
+  Folder folder;
+  const std::string err = folder.file("korvel.err");
+  const std::string unread =
+      " Record left unread (the records do not match the questions) in command file run.cmd, line ";
+  const std::pair<std::string, std::string> cases[] = {
+      {"2\n", ""},
+      {"2", ""},
+      {"2\n\n  \t\r\n\r\n", ""},
+      {"2\n15.0\n", unread + "2: \"15.0\""},
+      {"2\n\n\n junk \r\n", unread + "4: \" junk \""},
+      {"2\n! note\n", unread + "2: \"! note\""},
+      {"2\n\x01\n", unread + "2: \"\\x01\""},
+  };
+  for (const auto& [records, message] : cases) {
+    folder.write("run.cmd", records);
+    fs::remove(err);
+    FatalPath fatal(err, "KorVel");
+    CommandFile file(fatal);
+    Console console("");
+    ErrorOutput error_output;
+    EXPECT_EQ(fatal.run([&] {
+      file.open("run.cmd");
+      int i = 0;
+      file.read(i, " Error reading number of subunits in command file");
+      file.refuse_unread_records();
+    }), message.empty() ? 0 : 1) << records;
+    EXPECT_EQ(contents(err), message.empty() ? "" : fatal_file(message)) << records;
+    EXPECT_EQ(console.take(), message.empty() ? "" : message + "\n") << records;
+  }
+}
+
 // Fit files as write_fit_file writes them, whatever the values (not finite, too wide for their
 // fields, exponents of three digits), are known as fit files; a fit file edited by a line or a
 // blank, or a file of another layout, is not (a user's file would be replaced as a result).
