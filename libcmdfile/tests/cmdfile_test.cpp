@@ -350,6 +350,8 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
   const std::string err = folder.file("korvel.err");
   const std::string step = " Error reading number of subunits in command file";
   const std::string construct = "Error reading first & last subunits in 1-st construct";
+  const std::string unread =
+      " Record left unread (the records do not match the questions) in command file run.cmd, line ";
   struct Case {
     std::string records;
     std::function<void(CommandFile&)> read;
@@ -397,6 +399,13 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
       {"1 2.5\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1 2.5\""},
       {"1-3\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1-3\""},
       {",3\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \",3\""},
+      // A record after the last one, a line typed twice or one too many, is left unread (a command
+      // file has no comments).
+      {"2\n15.0\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); }, unread + "2: \"15.0\""},
+      {"2\n\n\n junk \r\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); },
+       unread + "4: \" junk \""},
+      {"2\n! note\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); }, unread + "2: \"! note\""},
+      {"2\n\x01\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); }, unread + "2: \"\\x01\""},
   };
   for (const auto& c : cases) {
     folder.write("run.cmd", c.records);
@@ -415,38 +424,18 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
   }
 }
 
-// After its last record a command file may hold blank records only (empty, blanks, tabs, CRs): any
-// other record, a line typed twice or one too many, stops the run naming the line and the record as
-// every other refusal does. A command file has no comments.
-TEST(CommandFile, ARecordAfterTheLastOneStopsTheRun) {
+// After its last record a command file may hold blank records only (empty, blanks, tabs, CRs); any
+// other stops the run (FailedReadsStopNamingTheLineAndTheRecord).
+TEST(CommandFile, BlankRecordsAfterTheLastOneAreNoRecords) {
   Folder folder;
-  const std::string err = folder.file("korvel.err");
-  const std::string unread =
-      " Record left unread (the records do not match the questions) in command file run.cmd, line ";
-  const std::pair<std::string, std::string> cases[] = {
-      {"2\n", ""},
-      {"2", ""},
-      {"2\n\n  \t\r\n\r\n", ""},
-      {"2\n15.0\n", unread + "2: \"15.0\""},
-      {"2\n\n\n junk \r\n", unread + "4: \" junk \""},
-      {"2\n! note\n", unread + "2: \"! note\""},
-      {"2\n\x01\n", unread + "2: \"\\x01\""},
-  };
-  for (const auto& [records, message] : cases) {
-    folder.write("run.cmd", records);
-    fs::remove(err);
-    FatalPath fatal(err, "KorVel");
+  for (const char* records : {"2\n", "2", "2\n\n  \t\r\n\r\n"}) {
+    FatalPath fatal(folder.file("korvel.err"), "KorVel");
     CommandFile file(fatal);
-    Console console("");
-    ErrorOutput error_output;
-    EXPECT_EQ(fatal.run([&] {
-      file.open("run.cmd");
-      int i = 0;
-      file.read(i, " Error reading number of subunits in command file");
-      file.refuse_unread_records();
-    }), message.empty() ? 0 : 1) << records;
-    EXPECT_EQ(contents(err), message.empty() ? "" : fatal_file(message)) << records;
-    EXPECT_EQ(console.take(), message.empty() ? "" : message + "\n") << records;
+    file.open(folder.write("run.cmd", records));
+    int i = 0;
+    file.read(i, " Error reading number of subunits in command file");
+    EXPECT_NO_THROW(file.refuse_unread_records()) << records;
+    file.close();
   }
 }
 
