@@ -12,7 +12,8 @@
 //   MESSAGE in command file NAME, line N: "RECORD"
 // MESSAGE is the step's text when the record does not read as its value (" Error reading angular
 // units in command file"), the refusal's reason when it reads but is not taken (" Number of
-// subunits should not exceed 10"), " File name longer than 30 characters" or " Control character";
+// subunits should not exceed 10"), " File name longer than 30 characters", " Control character",
+// or unread_record_message for a record after the last one (refuse_unread_records);
 // the record is shown as rt::shown_text shows it, and "end of file" stands in its place when the
 // file ends where a record is needed.
 #pragma once

@@ -38,7 +38,8 @@ void stop_at_end_of_answers(std::string_view NAME);
 
 // The stop of a run at an answer (status 1): a console answer refused from a file or a pipe, its
 // text the refused-answer line, standard input that cannot be read, an answer line left unread, or
-// a command-file record that cannot be used or is left unread. A run frame writes the whole line as its fatal message.
+// a command-file record that cannot be used or is left unread. A run frame writes the whole line as
+// its fatal message.
 struct AnswerStop : rt::Stop {
   explicit AnswerStop(const std::string& line, std::string reason_line = "")
       : rt::Stop(line, 1), reason(std::move(reason_line)) {}

@@ -1,6 +1,7 @@
 // veskan's console dialogue: questions wrapped at 70 columns with a dot leader to ": ", answers
 // read with "#" and "!" comments and defaults, strict readers of numbers and words, the general
-// questions, the data defaults, the fast and slow presets and the interactive annealing questions.
+// questions, the data defaults, the fast and slow presets, the interactive annealing questions and
+// the stop at answers left unread after the last of them.
 // A refused answer sets nothing. At a terminal the refusal is named with the rule the answer broke
 // and the question asked again; from a file or a pipe the run stops at once (status 1), the rule and
 // the line naming the answer and the question on standard error. Whatever the question, an answer longer than its answer text
