@@ -135,6 +135,9 @@ void first_evaluation(Dialogue& dialogue, RunState& state) {
                    " curve on the amplitude grid");
   dialogue.refuse_non_finite_goal(cmdfile::chi2_of(state.curves), state.goal);
   annealing_schedule(state, state.interactive && state.expert);
+  // The schedule is the last question before the annealing (the key wait at the end of the run
+  // takes an empty line): an answer line still there means the answers went onto wrong questions.
+  stop_at_unread_answers();
 }
 
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state) {

@@ -18,6 +18,8 @@ void dialogue_and_loading(Dialogue& dialogue, RunState& state) {
     load_curve(dialogue, state, i);
   }
   for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) load_subunit(dialogue, state, k);
+  // The last subunit's records are the command file's last: the console questions come after.
+  dialogue.refuse_unread_records();
 }
 
 }  // namespace korvel

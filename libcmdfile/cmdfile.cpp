@@ -40,21 +40,32 @@ void CommandFile::refuse(std::string_view message, std::string_view remedy) cons
   throw AnswerStop(record_line(message) + std::string(remedy));
 }
 
+int CommandFile::next_line(std::string& record) {
+  ++line_;
+  const int status = rt::read_line(command_unit, record);
+  if (status != rt::ok) {
+    where_ = status == rt::end_of_file ? "end of file" : "cannot be read: " + rt::last_failure_reason();
+    return status;
+  }
+  while (!record.empty() && record.back() == '\r') record.pop_back();
+  where_ = "\"" + rt::shown_text(record) + "\"";
+  return rt::ok;
+}
+
 std::string CommandFile::next_record(std::string_view message) {
   fatal_.set_message(message);
   std::string record;
   for (;;) {
-    ++line_;
-    const int status = rt::read_line(command_unit, record);
-    if (status != rt::ok) {
-      where_ = status == rt::end_of_file ? "end of file" : "cannot be read: " + rt::last_failure_reason();
-      refuse(message);
-    }
-    while (!record.empty() && record.back() == '\r') record.pop_back();
-    where_ = "\"" + rt::shown_text(record) + "\"";
+    if (next_line(record) != rt::ok) refuse(message);
     if (rt::holds_control_character(record)) refuse(" Control character");
     if (R02LEN(record) > 0) return record;
   }
+}
+
+void CommandFile::refuse_unread_records() {
+  std::string record;
+  for (int status; (status = next_line(record)) != rt::end_of_file;)
+    if (status != rt::ok || rt::holds_control_character(record) || R02LEN(record) > 0) refuse(unread_record_message);
 }
 
 int CommandFile::read_choice(const ChoiceOf& choice_of, std::string_view message, std::string_view remedy) {

@@ -12,7 +12,8 @@
 //   MESSAGE in command file NAME, line N: "RECORD"
 // MESSAGE is the step's text when the record does not read as its value (" Error reading angular
 // units in command file"), the refusal's reason when it reads but is not taken (" Number of
-// subunits should not exceed 10"), " File name longer than 30 characters" or " Control character";
+// subunits should not exceed 10"), " File name longer than 30 characters", " Control character",
+// or unread_record_message for a record after the last one (refuse_unread_records);
 // the record is shown as rt::shown_text shows it, and "end of file" stands in its place when the
 // file ends where a record is needed. What to write instead may follow the line: a number with a
 // decimal comma ("4,0") is told to be written with a point (decimal_comma_remedy), a choice what
@@ -32,6 +33,8 @@ inline constexpr int command_unit = 11;
 // name may have name_length characters.
 inline constexpr int argument_length = 1024;
 inline constexpr int name_length = 72;
+inline constexpr const char* unread_record_message =
+    " Record left unread (the records do not match the questions)";
 
 class CommandFile {
  public:
@@ -65,12 +68,20 @@ class CommandFile {
   // file of the 1-st curve". A record meant for another question shows here as what it is.
   std::string record_read_as(std::string_view what) const;
 
+  // The run has read its last record: a record after it that is not blank (a line typed twice
+  // upstream, or one too many) stops the run, naming the record (see above):
+  //   unread_record_message in command file NAME, line N: "RECORD"
+  void refuse_unread_records();
+
   // Closes the file.
   void close();
 
  private:
   // The line that stops the run at the record read last (see above).
   std::string record_line(std::string_view message) const;
+  // Reads the next line into record, its trailing CRs dropped, and notes it for the stop's line:
+  // ok, end_of_file, or the status of a read that failed.
+  int next_line(std::string& record);
   // The next record that is not blank, message (the step's text) put into the buffer first; the end
   // of the file stops the run with message.
   std::string next_record(std::string_view message);

@@ -57,6 +57,11 @@ class RunDialogue {
   int angular_units(int i);
   // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
   double fitting_range(int i, double current, const RealCheck& check);
+  // The command file's last record is read: a record after it that is not blank ends the run
+  // (CommandFile::refuse_unread_records). Nothing in a run without a command file.
+  void refuse_unread_records() {
+    if (command_) command_->refuse_unread_records();
+  }
 
   // The opening steps, in this order. Each answer goes to the log too when the log is open by then
   // (trelk8e opens it as it is named; korvel6 opens it later and writes the answers in its head).

@@ -139,6 +139,11 @@ void stop_at_read_error(std::string_view QUESTION) {
   throw AnswerStop(rt::read_error_line(name_of(QUESTION), rt::last_failure_reason()));
 }
 
+void stop_at_unread_answers() {
+  if (const std::optional<rt::UnreadLine> unread = rt::unread_input_line())
+    throw AnswerStop(rt::unread_answer_line(unread->number, unread->text));
+}
+
 EndOfInputHandler set_end_of_input_handler(EndOfInputHandler handler) {
   std::swap(handler, end_of_input_handler);
   return handler;

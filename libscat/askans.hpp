@@ -38,8 +38,9 @@ struct EndOfAnswers : rt::Stop {
 void stop_at_end_of_answers(std::string_view NAME);
 
 // The stop of a run at an answer (status 1): a console answer refused from a file or a pipe, its
-// text the refused-answer line, standard input that cannot be read, or a command-file record that
-// cannot be used. A run frame writes the whole line as its fatal message.
+// text the refused-answer line, standard input that cannot be read, an answer line left unread, or
+// a command-file record that cannot be used or is left unread. A run frame writes the whole line as
+// its fatal message.
 struct AnswerStop : rt::Stop {
   explicit AnswerStop(const std::string& line, std::string reason_line = "")
       : rt::Stop(line, 1), reason(std::move(reason_line)) {}
@@ -80,6 +81,10 @@ std::string unopened_file_line(std::string_view name);
 // Stops the run (AnswerStop) at a read error of standard input while QUESTION waits for its answer:
 // " Read error on standard input at the question: QUESTION: " and the system's reason.
 [[noreturn]] void stop_at_read_error(std::string_view QUESTION);
+// Stops the run (AnswerStop) when the answers came from a file or a pipe and a line that holds an
+// answer is left after the last question (rt::unread_input_line): a line typed twice or one too
+// many has shifted the answers onto the wrong questions. The line: rt::unread_answer_line.
+void stop_at_unread_answers();
 
 // Told the name of the question at which standard input has ended, and whether the question has a
 // default to take (a question asked again after a refused answer has none, nor a question whose

@@ -316,6 +316,8 @@ void DAMCHA01() {
     if (refusal.empty()) break;
     refuse_answer(question, taken_answer(), refusal);
   }
+  // The output name is the last answer: one left over means the answers went onto wrong questions.
+  stop_at_unread_answers();
   write_initial_structure(file_unit, name, records);
   screen({" Initial structure written to " + name});
 }

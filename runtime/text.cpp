@@ -128,4 +128,9 @@ std::string read_error_line(std::string_view question, std::string_view reason) 
   return " Read error on standard input at the question: " + std::string(question) + ": " + std::string(reason);
 }
 
+std::string unread_answer_line(long number, std::string_view text) {
+  return " Answer line " + std::to_string(number) + " is left unread: \"" + shown_text(text) +
+         "\": the answers do not match the questions";
+}
+
 }  // namespace rt

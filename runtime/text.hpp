@@ -61,5 +61,9 @@ std::string end_of_input_line(std::string_view question);
 // The line that stops a run at a read error of standard input while question waits for its answer:
 // ' Read error on standard input at the question: QUESTION: REASON', reason the system's.
 std::string read_error_line(std::string_view question, std::string_view reason);
+// The line that stops a run whose answers, read from a file or a pipe, leave an answer line
+// unread (unread_input_line): ' Answer line N is left unread: "TEXT": the answers do not match the
+// questions', the text shown as shown_text shows it.
+std::string unread_answer_line(long number, std::string_view text);
 
 }  // namespace rt

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -50,6 +51,9 @@ struct Units {
   std::ostream* err = nullptr;
   std::optional<std::string> pushed_back;  // standard input after a backspace
   std::optional<std::string> last_input;
+  bool input_read = false;  // a read of standard input was made
+  long input_lines = 0;     // the lines read from standard input
+  long empty_lines_back = 0;  // lines the check of unread answers passed over, read again as empty
   int failure_errno = 0;  // errno of the last failed file operation
   bool name_taken = false;  // the last failure: a result's name held another program's file
   bool screen_line_open = false;  // a prompt ends the screen's last line: nothing has ended it yet
@@ -315,9 +319,13 @@ int read_line(int unit, std::string& line) {
   line.clear();
   if (unit == input_unit) {
     Units& u = units();
+    u.input_read = true;
     if (u.pushed_back) {
       line = std::move(*u.pushed_back);
       u.pushed_back.reset();
+    } else if (u.empty_lines_back > 0) {
+      --u.empty_lines_back;
+      ++u.input_lines;
     } else {
       flush_unit(output_unit);
       std::istream& in = standard_in();
@@ -327,6 +335,7 @@ int read_line(int unit, std::string& line) {
         if (in.bad() || (&in == &std::cin && std::ferror(stdin))) return failure(read_failed);
         if (line.empty()) return end_of_file;
       }
+      ++u.input_lines;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       // A person's Enter at a terminal ends the prompt's line on the screen.
       if (standard_input_is_terminal()) u.screen_line_open = false;
@@ -480,9 +489,122 @@ void set_standard_input(std::istream* in) {
   units().in = in;
   units().pushed_back.reset();
   units().last_input.reset();
+  units().input_read = false;
+  units().input_lines = 0;
+  units().empty_lines_back = 0;
 }
 
 bool standard_input_is_terminal() { return units().in == nullptr && ::isatty(STDIN_FILENO) == 1; }
+
+namespace {
+
+// A byte of the input, or -1 at the end of what is there.
+using NextByte = std::function<int()>;
+
+bool is_line_blank(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// True when a line, from its first character that is not a blank, a tab or a CR, holds an answer:
+// it is not empty and not a comment.
+bool holds_answer(std::string_view line) {
+  return !line.empty() && line.front() != '!' && line.front() != '#';
+}
+
+UnreadLine unread_line(long number, std::string_view line) {
+  const std::size_t last = line.find_last_not_of(" \t\r");
+  return {number, std::string(line.substr(0, last + 1))};
+}
+
+// The first line from next that holds an answer, at most limit bytes looked at; number counts the
+// lines read, those looked at included.
+std::optional<UnreadLine> first_answer_line(const NextByte& next, long& number, std::size_t limit) {
+  std::string line;  // from its first character that is not a blank, a tab or a CR
+  for (std::size_t looked = 0; looked < limit; ++looked) {
+    const int c = next();
+    if (c < 0) break;
+    if (c == '\n') {
+      ++number;
+      if (holds_answer(line)) return unread_line(number, line);
+      line.clear();
+    } else if (line.empty() && is_line_blank(c)) {
+      continue;
+    } else if (line.size() < unread_text_length) {
+      line.push_back(static_cast<char>(c));
+    } else if (holds_answer(line)) {
+      return unread_line(number + 1, line);  // enough of it to show
+    }
+  }
+  if (!holds_answer(line)) return std::nullopt;
+  return unread_line(++number, line);  // a last line without LF
+}
+
+// While it lives, a read of standard input gives at once what is there (O_NONBLOCK), never waiting
+// for a writer that keeps its pipe open.
+class ReadingWithoutWaiting {
+ public:
+  ReadingWithoutWaiting() : flags_(::fcntl(STDIN_FILENO, F_GETFL)) {
+    if (flags_ < 0) return;
+    set_ = (flags_ & O_NONBLOCK) != 0 || ::fcntl(STDIN_FILENO, F_SETFL, flags_ | O_NONBLOCK) == 0;
+    restore_ = set_ && (flags_ & O_NONBLOCK) == 0;
+  }
+  ~ReadingWithoutWaiting() {
+    if (restore_) ::fcntl(STDIN_FILENO, F_SETFL, flags_);
+  }
+  ReadingWithoutWaiting(const ReadingWithoutWaiting&) = delete;
+  ReadingWithoutWaiting& operator=(const ReadingWithoutWaiting&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  int flags_;
+  bool set_ = false, restore_ = false;
+};
+
+// A byte of the C stream of standard input, which std::cin reads through; -1 at its end or when
+// nothing more is there now, which is no error of the stream: a later read waits as before.
+int next_standard_byte() {
+  errno = 0;
+  const int c = std::getc(stdin);
+  if (c != EOF) return c;
+  if (std::ferror(stdin) && (errno == EAGAIN || errno == EWOULDBLOCK)) std::clearerr(stdin);
+  return -1;
+}
+
+// The most bytes looked at in an input other than a regular file: the largest buffer of a pipe.
+constexpr std::size_t pipe_look_limit = std::size_t{1} << 20;
+
+}  // namespace
+
+std::optional<UnreadLine> unread_input_line() {
+  Units& u = units();
+  if (!u.input_read || standard_input_is_terminal()) return std::nullopt;
+  if (u.pushed_back) {
+    const std::string_view line = *u.pushed_back;
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string_view::npos && holds_answer(line.substr(first))) {
+      const UnreadLine unread = unread_line(u.input_lines, line.substr(first, unread_text_length));
+      u.pushed_back.reset();
+      return unread;
+    }
+  }
+  long number = u.input_lines + u.empty_lines_back;
+  std::optional<UnreadLine> found;
+  if (u.in) {
+    std::istream& in = *u.in;
+    found = first_answer_line([&in] { return in.get(); }, number, SIZE_MAX);
+  } else if (struct stat st {}; ::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+    found = first_answer_line(next_standard_byte, number, SIZE_MAX);
+  } else if (const ReadingWithoutWaiting now; now.set()) {
+    found = first_answer_line(next_standard_byte, number, pipe_look_limit);
+  }
+  if (found) {
+    u.input_lines = number;
+    u.empty_lines_back = 0;
+  } else {
+    // The lines passed over are read again as empty lines: korvel6's key wait at the end takes one
+    // from a pipe whose writer keeps it open.
+    u.empty_lines_back = number - u.input_lines;
+  }
+  return found;
+}
 
 void set_standard_output(std::ostream* out) {
   units().out = out;

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,24 @@ int write_error_line(std::string_view text);
 // True when a person answers at a terminal: standard input is the process's own (not redirected by
 // set_standard_input) and a terminal. Answers from a file, a pipe or a test's stream give false.
 bool standard_input_is_terminal();
+
+// A line of standard input that no question read: its number in standard input (the first line
+// 1, counting every line read from it) and its text without the blanks, tabs and CR around it (its
+// first unread_text_length bytes: more than a message shows of it).
+inline constexpr std::size_t unread_text_length = 512;
+struct UnreadLine {
+  long number = 0;
+  std::string text;
+};
+// What standard input still holds once a run has answered its last question, looked at without
+// waiting for a writer: what its buffer holds, then what reads of a pipe (or any input other than a
+// regular file) give at once, at most a pipe's largest buffer (1 MiB); a regular file, or a test's
+// stream, is read on to its end. Gives the first line that holds an answer: not a line of blanks,
+// tabs and CR only, nor a comment line (its first character that is not a blank or a tab a "!" or
+// a "#"), which a question would read again as no answer. The lines passed over are read again as
+// empty lines (korvel6's key wait at the end of its run takes one). Nothing at a terminal, or when
+// the run has not read standard input.
+std::optional<UnreadLine> unread_input_line();
 
 // Redirects units 5 and 6 (nullptr restores std::cin / std::cout). For tests and for programs that
 // read their answers from elsewhere.

@@ -475,6 +475,47 @@ class WaitingRun {
   std::string screen_;
 };
 
+// Runs run in a child whose standard input is a pipe holding text, its writer kept open by the test
+// until the child has ended, as a program that feeds a run its answers and waits for the run to end
+// holds it: a run that waits for more never ends, and the time limit fails the test. Gives how it
+// ended, with what it wrote on standard output and standard error together. text must fit the
+// pipe's buffer (64 KiB).
+inline ChildOutcome run_on_open_pipe(const std::function<int()>& run, const std::string& text) {
+  ChildOutcome outcome;
+  int in[2], said[2];
+  if (::pipe(in) != 0) return outcome;
+  if (::pipe(said) != 0 || ::write(in[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    ADD_FAILURE() << "the answers do not fit a pipe";
+    ::close(in[0]);
+    ::close(in[1]);
+    return outcome;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(in[1]);
+    ::close(said[0]);
+    ::dup2(in[0], 0);
+    ::dup2(said[1], 1);
+    ::dup2(said[1], 2);
+    std::clearerr(stdin);
+    std::cin.clear();
+    const int status = run();
+    std::cout.flush();
+    std::cerr.flush();
+    ::_exit(status);
+  }
+  ::close(in[0]);
+  ::close(said[1]);
+  const WaitClock::time_point deadline = deadline_after();
+  read_within(said[0], outcome.said, deadline, nullptr, "the output of a run on a pipe its writer keeps open");
+  ::close(said[0]);
+  outcome.status = wait_child(child, deadline, "a run on a pipe its writer keeps open");
+  ::close(in[1]);
+  return outcome;
+}
+
 // Runs run in a child whose standard input is a folder, so that every read of it fails (EISDIR) as
 // a read error, not as the end of the input; what it returns is the child's exit status. Gives
 // waitpid's status.

@@ -189,7 +189,13 @@ int TRELK08(const std::vector<std::string>& arguments) {
     cmdfile::refuse_non_finite_goal(fatal, cmdfile::chi2_of(state.curves), state.goal, state.ordinals);
     dialogue.angular_step();
     dialogue.schedule();
-    if (!arguments.empty()) command.close();
+    // The last record and the last question are behind: an answer left over means that the
+    // answers went onto wrong questions.
+    if (!arguments.empty()) {
+      command.refuse_unread_records();
+      command.close();
+    }
+    stop_at_unread_answers();
     // The result files are named by the log name: they must not replace the run's own input files,
     // nor a file under a theoretical curve's name that no run of this program wrote, and a result
     // file that cannot be written would lose the whole annealing.

@@ -509,4 +509,11 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
                real_max, weight_rule);
 }
 
+void refuse_unread_answers() {
+  const std::optional<rt::UnreadLine> unread = rt::unread_input_line();
+  if (!unread) return;
+  end_prompt_line();
+  die(rt::trim(rt::unread_answer_line(unread->number, unread->text)));
+}
+
 }  // namespace veskan

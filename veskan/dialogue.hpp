@@ -1,6 +1,7 @@
 // veskan's console dialogue: questions wrapped at 70 columns with a dot leader to ": ", answers
 // read with "#" and "!" comments and defaults, strict readers of numbers and words, the general
-// questions, the data defaults, the fast and slow presets and the interactive annealing questions.
+// questions, the data defaults, the fast and slow presets, the interactive annealing questions and
+// the stop at answers left unread after the last of them.
 // A refused answer sets nothing. At a terminal the refusal is named with the rule the answer broke
 // and the question asked again; from a file or a pipe the run stops at once (status 1), the rule and
 // the line naming the answer and the question on standard error. Whatever the question, an answer longer than its answer text
@@ -97,5 +98,8 @@ void veskan_application_configure_fast(annealing_settings& settings);
 void veskan_application_configure_slow(annealing_settings& settings);
 // The interactive annealing questions.
 void veskan_application_configure_interactive(annealing_settings& settings);
+// The last question is answered: when the answers came from a file or a pipe and a line that holds
+// an answer is left (rt::unread_input_line), the run stops (die) with rt::unread_answer_line.
+void refuse_unread_answers();
 
 }  // namespace veskan

@@ -61,6 +61,7 @@ void veskan_application_run(veskan_application& object, int& status) {
       veskan_application_configure_interactive(object.settings);
       break;
   }
+  refuse_unread_answers();
   // The presets take the knots from the data; the question refuses too many itself.
   check_fit_grid_size(object.settings);
   veskan_application_output_names(object);

@@ -1465,3 +1465,68 @@ TEST_F(RunFrame, AFatalLineNamesItsFileWhole) {
     EXPECT_TRUE(rt::is_valid_utf8(contents("korvel.err"))) << name;
   }
 }
+
+// A line typed twice, or an empty line too many, shifts the answers after it onto the questions
+// after theirs; when each still fits, the last is left over (an extra empty line made the schedule
+// 100 steps in place of 1, a number typed twice 2000 successes in place of 200): the run stops
+// before the annealing, on the fatal path, naming the line by its number in the input, and so does
+// a record the command file holds after its last one. The key wait at the end takes an empty line
+// only: a line for it that is not empty is left over too.
+TEST_F(RunFrame, AnAnswerOrARecordLeftUnreadStopsTheRunBeforeTheAnnealing) {
+  const long schedule = std::count(typed_before_the_schedule.begin(), typed_before_the_schedule.end(), '\n');
+  const std::string bundled = contents("complex.cmd");
+  std::istringstream records(bundled);
+  std::string twice;  // record 38, the third subunit's spatial step, typed twice
+  int n = 0;
+  for (std::string record; std::getline(records, record);) twice += record + (++n == 38 ? "\n" + record : "") + "\n";
+  const auto record_left = [](int line, const char* record) {
+    return " Record left unread (the records do not match the questions) in command file run.cmd, line " +
+           std::to_string(line) + ": \"" + record + "\"";
+  };
+  struct Case {
+    std::string command_file;  // "" for an interactive run
+    std::string typed;
+    std::string line;          // the stop's line
+  };
+  const Case cases[] = {
+      {twice, "", record_left(40, "15.0")},
+      {bundled + "\n \njunk\n", "", record_left(42, "junk")},
+      {"", typed_before_the_schedule + "1\n0.5\n100\n20\n0\n\n1\n", rt::unread_answer_line(schedule + 7, "1")},
+      {"", typed_before_the_schedule + "1\n0.5\n2000\n2000\n200\n2\n1\n", rt::unread_answer_line(schedule + 7, "1")},
+      {"", typed_before_the_schedule + "1\n0.5\n100\n20\n0\n1\nx\n", rt::unread_answer_line(schedule + 7, "x")},
+      {bundled, "P1\n\n\n\n\n0.5\n0.5\n", rt::unread_answer_line(7, "0.5")},
+  };
+  for (const Case& c : cases) {
+    fs::remove("complex.log");
+    const bool command_run = !c.command_file.empty();
+    if (command_run) std::ofstream("run.cmd") << c.command_file;
+    ErrorOutput standard_error;
+    std::string screen;
+    EXPECT_EQ(run(command_run ? std::vector<const char*>{"run.cmd"} : std::vector<const char*>{}, screen, c.typed), 1)
+        << c.line;
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + c.line + "\n") << screen;
+    EXPECT_TRUE(screen.ends_with("\n" + c.line + "\n")) << screen;
+    EXPECT_EQ(screen.find("Simulated annealing procedure started"), std::string::npos) << c.line;
+    EXPECT_FALSE(fs::exists("comple.pdb")) << c.line;
+    EXPECT_TRUE(contents("complex.log").ends_with(" " + c.line + "\n")) << c.line;
+  }
+  // Blank records after the last one, and empty, blank and comment lines after the last answer, are
+  // no answers: the run goes on.
+  std::ofstream("run.cmd") << bundled << "\n \t\n";
+  std::string screen;
+  EXPECT_EQ(run({"run.cmd"}, screen, "P1\n\n\n\n\n0.5\n\n \t\n! note\n# note\n"), 0) << contents("korvel.err");
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+}
+
+// Answers on a pipe whose writer keeps it open are looked at without waiting for more: a run with
+// its answers whole ends (the empty line for the key wait at its end is read there), one with a line
+// left over stops naming it.
+TEST_F(RunFrame, APipeItsWriterKeepsOpenIsNotWaitedFor) {
+  const testkit::ChildOutcome whole = testkit::run_on_open_pipe(child_run("complex.cmd"), "\n\n\n\n\n\n\n");
+  EXPECT_EQ(whole.exit_status(), 0) << whole.said;
+  EXPECT_EQ(contents("korvel.err"), "  Normal termination\n\n");
+  const testkit::ChildOutcome left = testkit::run_on_open_pipe(child_run("complex.cmd"), "\n\n\n\n\n\n\nx\n");
+  EXPECT_EQ(left.exit_status(), 1);
+  EXPECT_EQ(contents("korvel.err"),
+            "  KorVel --E- Fatal error running the program\n " + rt::unread_answer_line(8, "x") + "\n");
+}

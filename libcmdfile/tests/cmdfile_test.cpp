@@ -350,6 +350,8 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
   const std::string err = folder.file("korvel.err");
   const std::string step = " Error reading number of subunits in command file";
   const std::string construct = "Error reading first & last subunits in 1-st construct";
+  const std::string unread =
+      " Record left unread (the records do not match the questions) in command file run.cmd, line ";
   struct Case {
     std::string records;
     std::function<void(CommandFile&)> read;
@@ -406,6 +408,13 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
       {"1 2.5\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1 2.5\""},
       {"1-3\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \"1-3\""},
       {",3\n", [&](CommandFile& f) { f.read(i, j, construct); }, construct + " in command file run.cmd, line 1: \",3\""},
+      // A record after the last one, a line typed twice or one too many, is left unread (a command
+      // file has no comments).
+      {"2\n15.0\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); }, unread + "2: \"15.0\""},
+      {"2\n\n\n junk \r\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); },
+       unread + "4: \" junk \""},
+      {"2\n! note\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); }, unread + "2: \"! note\""},
+      {"2\n\x01\n", [&](CommandFile& f) { f.read(i, step), f.refuse_unread_records(); }, unread + "2: \"\\x01\""},
   };
   for (const auto& c : cases) {
     folder.write("run.cmd", c.records);
@@ -421,6 +430,21 @@ TEST(CommandFile, FailedReadsStopNamingTheLineAndTheRecord) {
     // Standard error and the screen say the same.
     EXPECT_EQ(error_output.err.str(), fatal_file(c.message)) << c.records;
     EXPECT_EQ(console.take(), c.message + "\n") << c.records;
+  }
+}
+
+// After its last record a command file may hold blank records only (empty, blanks, tabs, CRs); any
+// other stops the run (FailedReadsStopNamingTheLineAndTheRecord).
+TEST(CommandFile, BlankRecordsAfterTheLastOneAreNoRecords) {
+  Folder folder;
+  for (const char* records : {"2\n", "2", "2\n\n  \t\r\n\r\n"}) {
+    FatalPath fatal(folder.file("korvel.err"), "KorVel");
+    CommandFile file(fatal);
+    file.open(folder.write("run.cmd", records));
+    int i = 0;
+    file.read(i, " Error reading number of subunits in command file");
+    EXPECT_NO_THROW(file.refuse_unread_records()) << records;
+    file.close();
   }
 }
 

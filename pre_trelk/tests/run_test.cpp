@@ -283,6 +283,52 @@ TEST(PreTrelkRun, AnUnreadableSequenceAndAnUnalignedDomainStopNamingTheirFiles) 
   }
 }
 
+// A line typed twice, or an empty line too many, shifts the answers after it onto the questions
+// after theirs; when each still fits, the last is left over: the run stops before the output file
+// is written (status 1), naming that line by its number in the input. Empty and comment lines
+// after the last answer are no answers.
+TEST(PreTrelkRun, AnAnswerLeftUnreadStopsTheRunBeforeTheOutputIsWritten) {
+  write_fixture();
+  struct Case {
+    const char* answers;
+    long line;
+    const char* text;
+  } const cases[] = {
+      {"run\n2\nrun1\nrun2\nY\nY\nrun.out\n", 7, "run.out"},  // a yes/no twice: Y.pdb would be written
+      {"run\n2\nrun1\nrun2\n\nY\nrun.out\n", 7, "run.out"},   // an empty line before the yes/no
+      {"run\n2\nrun1\nrun2\nY\nrun.out\nrun.out\n", 7, "run.out"},  // the output name twice
+      {"run\n2\nrun1\nrun2\nY\nrun.out\n\n  ! done\n\n other \n", 10, "other"},
+  };
+  for (const Case& c : cases) {
+    const Session run(c.answers);
+    EXPECT_EQ(run.status, 1) << c.answers << run.screen;
+    EXPECT_EQ(run.stop_text, rt::unread_answer_line(c.line, c.text)) << c.answers;
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"run.seq", "run1.pdb", "run2.pdb"})) << c.answers;
+  }
+  const Session trailing("run\n2\nrun1\nrun2\nY\nrun.out\n\n \t\n! done\n# done\n");
+  EXPECT_EQ(trailing.status, -1) << trailing.screen;
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+}
+
+// Answers on a pipe whose writer keeps it open are looked at without waiting for more: a run with
+// its answers whole ends, one with a line left over stops naming it.
+TEST(PreTrelkRun, APipeItsWriterKeepsOpenIsNotWaitedFor) {
+  write_fixture();
+  const auto run = [] {
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    const char* args[] = {"pre_trelk"};
+    return pre_trelk_main(1, args);
+  };
+  const testkit::ChildOutcome whole = testkit::run_on_open_pipe(run, "run\n2\nrun1\nrun2\nY\nrun.out\n\n");
+  EXPECT_EQ(whole.exit_status(), 0) << whole.said;
+  EXPECT_EQ(lines_of("run.out").size(), 11u);
+  const testkit::ChildOutcome left = testkit::run_on_open_pipe(run, "run\n2\nrun1\nrun2\nY\nY\nother.out\n");
+  EXPECT_EQ(left.exit_status(), 1);
+  EXPECT_NE(left.said.find("\n" + rt::unread_answer_line(7, "other.out") + "\n"), std::string::npos) << left.said;
+  EXPECT_FALSE(std::filesystem::exists("Y.pdb"));
+}
+
 // Names lose the blanks and tabs around them, input and output ones (blanks inside stay), and a
 // name's 20 characters count the letters of a UTF-8 name: nine e-acute and ".pdb" are 13.
 TEST(PreTrelkRun, NamesLoseTheBlanksAroundThemAndCountLetters) {

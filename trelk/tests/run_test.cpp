@@ -1357,3 +1357,86 @@ TEST(TrelkRun, AFatalLineNamesItsFileWhole) {
     EXPECT_TRUE(rt::is_valid_utf8(contents(error_file_name))) << name;
   }
 }
+
+// A line typed twice, or an empty line too many, shifts the answers after it onto the questions
+// after theirs; when each still fits, the last is left over: the run stops before the annealing, on
+// the fatal path, naming the line by its number in the input, and so does a record the command file
+// holds after its last one. Answers written for a protein of three loops (two tails) given to one of
+// two (no tail before the first domain) leave the fixed flags unread (both domains would move). Empty and comment lines
+// after the last answer, and blank records after the last record, are no answers.
+TEST(TrelkRun, AnAnswerOrARecordLeftUnreadStopsTheRunBeforeTheAnnealing) {
+  const std::string answers = console_answers("", "Y\nN\n");  // 17 lines, the last two the fixed flags
+  const std::string command = "protein.log\n1\n1 30\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  const std::string unread_record = " Record left unread (the records do not match the questions) in command file run.cmd";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string typed;
+    std::string line;  // the stop's line
+    std::string command_file = "";  // in place of the protein's
+  };
+  const Case cases[] = {
+      {{"run.cmd"}, console_answers("", "Y\nY\nN\n"), rt::unread_answer_line(18, "N")},  // a fixed flag twice
+      {{"run.cmd"}, "initial.pdb\n0.782\n0.782\n" + answers.substr(13), rt::unread_answer_line(18, "N")},  // a number
+      {{"run.cmd"}, "initial.pdb\n\n" + answers.substr(12), rt::unread_answer_line(18, "N")},  // an empty line
+      {{"run.cmd"}, answers, unread_record + ", line 10: \"junk\"", command + "junk\n"},
+      {{"run.cmd"}, answers, unread_record + ", line 10: \"20.0\"", command + "20.0\n"},
+      {{}, typed_before_the_schedule + "\n\n\n\n\n\n1\n",
+       rt::unread_answer_line(std::count(typed_before_the_schedule.begin(), typed_before_the_schedule.end(), '\n') + 7,
+                              "1")},
+  };
+  for (const Case& c : cases) {
+    write_run_files(make_protein());
+    if (!c.command_file.empty()) std::ofstream("run.cmd") << c.command_file;
+    ErrorOutput standard_error;
+    Console console(c.typed);
+    EXPECT_EQ(TRELK08(c.arguments), 1) << c.line;
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + c.line + "\n") << c.typed;
+    EXPECT_TRUE(console.take().ends_with("\n" + c.line + "\n")) << c.line;
+    EXPECT_TRUE(contents(c.arguments.empty() ? "x.log" : "protein.log").ends_with(" " + c.line + "\n")) << c.line;
+    EXPECT_FALSE(std::filesystem::exists(c.arguments.empty() ? "x.pdb" : "protei.pdb")) << c.line;
+  }
+
+  // The protein without its first tail: two loops, the loop between the domains and the last tail.
+  const Protein three_loops = make_protein();
+  Protein two_loops;
+  two_loops.ca.assign(three_loops.ca.begin() + 3, three_loops.ca.end());
+  two_loops.code.assign(three_loops.code.begin() + 3, three_loops.code.end());
+  write_structure(two_loops, "initial.pdb");
+  write_domain(two_loops, 1, 1, 10);
+  write_domain(two_loops, 2, 16, 25);
+  write_data(two_loops, "protein.dat");
+  std::ofstream("run.cmd") << "protein.log\n1\n1 27\nprotein.dat\n1\n1.0\ndom1.alm\ndom2.alm\n20.0\n";
+  {
+    ErrorOutput standard_error;
+    Console console(answers);  // two loop lines too many: both fixed flags left, Y the first
+    EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    EXPECT_EQ(contents(error_file_name),
+              "  Pandor --E- Fatal error running the program\n " + rt::unread_answer_line(16, "Y") + "\n");
+  }
+
+  write_run_files(make_protein());
+  std::ofstream("run.cmd") << command << "\n \t\n";
+  Console console(answers + "\n \t\n! note\n# note\n");
+  EXPECT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+}
+
+// Answers on a pipe whose writer keeps it open are looked at without waiting for more: a run with
+// its answers whole ends, one with a line left over stops naming it.
+TEST(TrelkRun, APipeItsWriterKeepsOpenIsNotWaitedFor) {
+  write_run_files(make_protein());
+  const auto run = [] {
+    rt::set_standard_input(nullptr);
+    rt::set_standard_output(nullptr);
+    rt::set_standard_error(nullptr);
+    const char* args[] = {"trelk8e", "run.cmd"};
+    return trelk8e_main(2, args);
+  };
+  const testkit::ChildOutcome whole = testkit::run_on_open_pipe(run, console_answers() + "\n");
+  EXPECT_EQ(whole.exit_status(), 0) << whole.said;
+  EXPECT_EQ(contents(error_file_name), "  Normal termination\n\n");
+  const testkit::ChildOutcome left = testkit::run_on_open_pipe(run, console_answers() + "N\n");
+  EXPECT_EQ(left.exit_status(), 1);
+  EXPECT_EQ(contents(error_file_name),
+            "  Pandor --E- Fatal error running the program\n " + rt::unread_answer_line(18, "N") + "\n");
+}

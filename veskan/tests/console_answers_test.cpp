@@ -345,3 +345,57 @@ TEST(ConsoleAnswers, StandardInputThatIsNoTerminalEndsOrFailsWithItsOwnLine) {
     EXPECT_EQ(folder_entries().size(), 4u);
   }
 }
+
+// A line typed twice, or an empty line too many, shifts the answers after it onto the questions
+// after theirs; when each still fits, the last is left over (an empty line too many made the run
+// a slow one of 86 s in place of a fast one): the run stops before anything is computed or
+// written (status 1), the line naming it by its number in the input on standard error. Empty and
+// comment lines after the last answer are no answers.
+TEST(ConsoleAnswers, AnAnswerLeftUnreadStopsTheRunBeforeItWritesAnything) {
+  const std::vector<std::string> data = {"--prefix=m", sphere};
+  const std::string schedule = "3.0\n6\n\n\n\n7\n3\n600\n60\n1\n0.8\n";  // to the temperature factor: 11 lines
+  const std::string defaults(7, '\n');  // the general questions after the prax file, up to the setup
+  struct Case {
+    std::vector<std::string> args;
+    std::string answers;
+    long line;
+    std::string text;
+  };
+  const Case cases[] = {
+      {data, schedule + "\n1e-3\n1e-5\n0.01\n", 15, "0.01"},         // an empty line before the Rg weight
+      {data, schedule + "0.8\n1e-3\n1e-5\n0.01\n", 15, "0.01"},      // a number twice
+      {{}, sphere + "\n\n" + defaults + "fast\n", 10, "fast"},        // an empty line: the default, slow
+      {{}, sphere + "\n\n\ny\ny\n\n\n\n\nfast\n", 10, "fast"},       // a yes/no twice
+      {{}, sphere + "\n" + defaults + "fast\nfast\n", 10, "fast"},    // the mode twice
+      {{}, sphere + "\n" + defaults + "fast\n\n  ! fast\n# fast\n \t\nslow  \t\n", 14, "slow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    const Outcome o = run_veskan(c.args, c.answers);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, rt::unread_answer_line(c.line, c.text) + "\n");
+    EXPECT_TRUE(o.out.ends_with(": \n")) << o.out;
+    EXPECT_TRUE(folder_entries().empty());
+  }
+  const Outcome trailing = run_veskan(data, short_schedule("3.0", 6, 3, 600) + "\n \t\n# note\n! note\n");
+  EXPECT_EQ(trailing.status, 0) << trailing.err;
+  EXPECT_TRUE(fs::exists("m.log"));
+}
+
+// Answers on a pipe whose writer keeps it open are looked at without waiting for more: a run with
+// its answers whole ends, one with a line left over stops naming it.
+TEST(ConsoleAnswers, APipeItsWriterKeepsOpenIsNotWaitedFor) {
+  const std::string answers = short_schedule("3.0", 6, 3, 600);
+  const long lines = std::count(answers.begin(), answers.end(), '\n');
+  for (const bool left : {true, false}) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string text = answers + (left ? "\nleft\n" : "\n");
+    ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    const Outcome o = run_veskan_from({"--prefix=p", "--quiet", sphere}, ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(o.status, left ? 1 : 0) << o.err;
+    EXPECT_EQ(o.err, left ? rt::unread_answer_line(lines + 2, "left") + "\n" : "");
+    EXPECT_EQ(fs::exists("p.log"), !left);
+  }
+}
