@@ -25,13 +25,17 @@ void CommandFile::open(std::string_view argument) {
 
 void CommandFile::close() { rt::close_unit(command_unit); }
 
-std::string CommandFile::record_line(std::string_view message) const {
+std::string CommandFile::record_line(std::string_view message, const Place& place) const {
   std::string line(rt::trim_right(message));
   if (!line.ends_with("in command file")) line += " in command file";
-  return line + " " + name_ + ", line " + std::to_string(line_) + ": " + where_;
+  return line + " " + name_ + ", line " + std::to_string(place.line) + ": " + place.shown;
 }
 
-void CommandFile::refuse(std::string_view message) const { throw AnswerStop(record_line(message)); }
+void CommandFile::refuse(std::string_view message) const { refuse_at(last_record(), message); }
+
+void CommandFile::refuse_at(const Place& place, std::string_view message) const {
+  throw AnswerStop(record_line(message, place));
+}
 
 std::string CommandFile::next_record(std::string_view message) {
   fatal_.set_message(message);

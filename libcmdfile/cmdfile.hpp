@@ -33,6 +33,12 @@ inline constexpr int name_length = 72;
 
 class CommandFile {
  public:
+  // Where a record stands: its line and the record as a stop's line shows it.
+  struct Place {
+    int line = 0;
+    std::string shown;
+  };
+
   explicit CommandFile(FatalPath& fatal) : fatal_(fatal) {}
 
   // Opens the file named by the first command-line argument as an existing file; the buffer gets
@@ -58,13 +64,17 @@ class CommandFile {
   // Stops the run at the record read last, which read but lies outside its accepted range: message
   // is the refusal's reason.
   [[noreturn]] void refuse(std::string_view message) const;
+  // The record read last, for a refusal that only later records or files can tell (refuse_at).
+  Place last_record() const { return {line_, where_}; }
+  // Stops the run at the record at place, which read but cannot be used: message is the reason.
+  [[noreturn]] void refuse_at(const Place& place, std::string_view message) const;
 
   // Closes the file.
   void close();
 
  private:
-  // The line that stops the run at the record read last (see above).
-  std::string record_line(std::string_view message) const;
+  // The line that stops the run at the record at place (see above).
+  std::string record_line(std::string_view message, const Place& place) const;
   // The next record that is not blank, message (the step's text) put into the buffer first; the end
   // of the file stops the run with message.
   std::string next_record(std::string_view message);

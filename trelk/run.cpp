@@ -97,11 +97,13 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.number_of_curves();
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     dialogue.construct(i);
-    dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name, &dialogue.fatal_path()); });
-    prepare_curve(dialogue, state, i);
+    load_curve(dialogue, state, i);
   }
-  // Domains.
-  for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) load_domain(dialogue, state, k);
+  // Domains; the first one sets the amplitude grid, which every curve must reach into.
+  for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) {
+    load_domain(dialogue, state, k);
+    if (k == 1) check_curves_on_grid(dialogue, state);
+  }
   set_free_end(state);
   // Total penalty, grid, initial intensities and the initial goal.
   state.penalties.total = total_penalty(state.weights, state.penalties, state.loops);

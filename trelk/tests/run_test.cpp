@@ -1316,3 +1316,69 @@ TEST(TrelkRun, AFatalLineNamesItsFileWhole) {
     EXPECT_TRUE(rt::is_valid_utf8(contents(error_file_name))) << name;
   }
 }
+
+// A curve whose s, read with its angular-unit code, mostly lies beyond the amplitudes' s range (up
+// to 0.4) is refused once the first domain sets that range, naming the data file, the points left
+// in it and the code: data in 1/nm read as 1/Angstrom (code 1) keep 5 of their 40 points there.
+// From the command file the run ends at the code's record; a curve with 9 points inside is refused
+// too, one with 10 is taken. Typed at a terminal the curve is asked again from its data file on,
+// and the log says why it is given twice; from a pipe the run ends naming the data file's answer.
+TEST(TrelkRun, ACurveMostlyBeyondTheAmplitudesSRangeIsRefused) {
+  const Protein p = make_protein();
+  const struct {
+    double smax;  // of the 40 points, at s = smax k / 40
+    int inside;   // points up to s = 0.4, 0 when the curve is taken
+    const char* last;
+  } cases[] = {{3.0, 5, "3.0"}, {1.7, 9, "1.7"}, {1.5, 0, ""}};
+  for (const auto& c : cases) {
+    write_run_files(p);
+    write_data(p, "scaled.dat", 40, c.smax);
+    write_edited_command_file({{4, "scaled.dat"}});
+    Console console(console_answers());
+    const int status = TRELK08({"run.cmd"});
+    const std::string screen = console.take();
+    if (c.inside == 0) {
+      EXPECT_EQ(status, 0) << c.smax << contents(error_file_name);
+      EXPECT_NE(contents("protein.log").find(labelled("NEXP reduced to", "10\n")), std::string::npos)
+          << contents("protein.log");
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.smax;
+    const std::string line = " Data file scaled.dat: " + std::to_string(c.inside) +
+                             " of its 40 points lie in the amplitudes' s range (up to 0.4), fewer than 10: a wrong "
+                             "angular-unit code? Its s reaches " + c.last +
+                             " at the code in command file run.cmd, line 5: \"1\"";
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + line + "\n") << c.smax;
+    EXPECT_TRUE(screen.ends_with(line + "\n")) << screen;
+    // Refused as soon as the grid is known: before the second domain.
+    EXPECT_EQ(screen.find("Amplitudes, 2-nd subunit"), std::string::npos) << screen;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
+  }
+
+  write_run_files(p);
+  write_data(p, "nm.dat", 40, 3.0);
+  const std::string reason = " Data file nm.dat: 5 of its 40 points lie in the amplitudes' s range (up to 0.4), fewer "
+                             "than 10: a wrong angular-unit code? Its s reaches 3.0 at the code 1";
+  std::string typed = typed_before_the_schedule + "\n\n\n\n\n0\n";
+  typed.replace(typed.find("protein.dat\n"), 12, "nm.dat\n");
+  {
+    Console console(typed);
+    EXPECT_EQ(TRELK08({}), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n  Refused answer \"nm.dat\" at "
+                                         "the question: Enter file name, 1-st experimental data\n");
+    EXPECT_NE(console.take().find(reason + "\n"), std::string::npos);
+  }
+
+  // At a terminal the same curve given again with code 2 is taken, and the run goes on to its end.
+  typed.insert(typed.find("dom2.alm\n"), "nm.dat\n2\n\n");
+  std::string screen;
+  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
+  const std::size_t refused = screen.find(reason + "\n");
+  ASSERT_NE(refused, std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Enter file name, 1-st experimental data", refused), std::string::npos) << screen;
+  const std::string log = contents("x.log");
+  const std::size_t logged = log.find(reason + "\n");
+  ASSERT_NE(logged, std::string::npos) << log;
+  EXPECT_NE(log.find(labelled("Angular units code", "2\n"), logged), std::string::npos) << log;
+  EXPECT_EQ(log.find("NEXP reduced to"), std::string::npos) << log;
+}
