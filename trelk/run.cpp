@@ -227,9 +227,27 @@ int TRELK08(const std::vector<std::string>& arguments) {
   return status;
 }
 
+const cmdfile::ProgramUsage& command_line_usage() {
+  static const cmdfile::ProgramUsage text{
+      "trelk8e",
+      "[COMMAND_FILE]",
+      {"Rigid domains of a multidomain protein joined by loops of dummy residues, fitted to",
+       "small-angle scattering curves of the protein and of its deletion constructs.",
+       "  trelk8e               asks every answer on the console",
+       "  trelk8e COMMAND_FILE  takes the core answers from COMMAND_FILE, one a line, and asks the",
+       "                        others on the console (a name that starts with \"-\": ./-run.cmd)",
+       "  -h, --help            shows this text",
+       "The model ID.pdb and the fits ID-i.fit go beside the log, the model curves t-i.dat too;",
+       "pandor.err tells how the run ended. Exit status 0 after a completed run, 1 after a fatal stop.",
+       "The manual: docs/trelk8e.md in the source tree (how answers are read: docs/answers.md)."},
+      true};
+  return text;
+}
+
 int trelk8e_main(int argc, const char* const* argv) {
   rt::take_file_size_limit_as_write_error();
   S_SETARGS(argc, argv);
+  if (const std::optional<int> status = cmdfile::take_command_line(command_line_usage())) return *status;
   // The first command-line word names the command file; further words are ignored.
   std::vector<std::string> arguments;
   if (S_IARGC() > 0) arguments.emplace_back(rt::trim_right(S_GETARG(1, cmdfile::argument_length)));

@@ -32,6 +32,7 @@
 #include "almsfile.hpp"
 #include "body_amplitudes.hpp"
 #include "child_process.hpp"
+#include "command_line_runs.hpp"
 #include "directories.hpp"
 #include "example_folder.hpp"
 #include "file_contents.hpp"
@@ -773,12 +774,13 @@ TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
 }
 
 // A run that ends before its first question says why on standard error as well as in korvel.err:
-// an option for a command file, a file that does not exist, a name longer than the 72 characters
-// of the command-file name; an error file that cannot be written is reported there too.
+// a command file in a folder that does not exist, a file that does not exist, a name longer than
+// the 72 characters of the command-file name; an error file that cannot be written is reported
+// there too.
 TEST_F(RunFrame, FatalMessagesReachStandardError) {
   const std::string long_name(80, 'c');
   std::ofstream(long_name) << contents("complex.cmd");
-  for (const std::string& argument : {std::string("--help"), std::string("missing.cmd"), long_name}) {
+  for (const std::string& argument : {std::string("nowhere/run.cmd"), std::string("missing.cmd"), long_name}) {
     ErrorOutput standard_error;
     std::string screen;
     EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
@@ -1499,4 +1501,26 @@ TEST_F(RunFrame, ACurveMostlyBeyondTheAmplitudesSRangeIsRefused) {
   ASSERT_NE(logged, std::string::npos) << log;
   EXPECT_NE(log.find(" Angular units code ..................................... : 2\n", logged), std::string::npos);
   EXPECT_EQ(log.find("NEXP reduced to"), std::string::npos) << log;
+}
+
+// --help (or -h) shows how to run korvel6 and where its manual is; any other word that starts
+// with "-" is an unknown option, never opened as a command file, also after a command file's name.
+// Either ends the program at once (status 0 or 1) and writes nothing: no korvel.err, no korvel.ini,
+// nothing in the folder.
+TEST_F(RunFrame, HelpAndUnknownOptionsEndTheProgramWritingNothing) {
+  fs::create_directory("empty");
+  fs::current_path("empty");
+  testkit::expect_command_line_ends(
+      "korvel6", "usage: korvel6 [COMMAND_FILE]",
+      [&](const std::vector<const char*>& args) {
+        ErrorOutput standard_error;
+        testkit::CommandLineRun r;
+        r.status = run(args, r.out);
+        r.err = standard_error.text();
+        return r;
+      },
+      {{{"complex.cmd", "--help"}, ""}, {{"complex.cmd", "-x"}, "unknown option -x"}});
+  EXPECT_FALSE(fs::exists(folder / "ombra"));
+  EXPECT_FALSE(fs::exists(folder / "korvel.err"));
+  fs::current_path(folder);
 }

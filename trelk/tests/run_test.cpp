@@ -21,6 +21,7 @@
 
 #include "almsfile.hpp"
 #include "child_process.hpp"
+#include "command_line_runs.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
@@ -325,8 +326,8 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
   {
     ErrorOutput standard_error;
     Console console("");
-    EXPECT_EQ(TRELK08({"--help"}), 1);
-    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file --help\n");
+    EXPECT_EQ(TRELK08({"absent.cmd"}), 1);
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file absent.cmd\n");
     EXPECT_EQ(contents(error_file_name), standard_error.text());
   }
   {
@@ -1381,4 +1382,24 @@ TEST(TrelkRun, ACurveMostlyBeyondTheAmplitudesSRangeIsRefused) {
   ASSERT_NE(logged, std::string::npos) << log;
   EXPECT_NE(log.find(labelled("Angular units code", "2\n"), logged), std::string::npos) << log;
   EXPECT_EQ(log.find("NEXP reduced to"), std::string::npos) << log;
+}
+
+// --help (or -h) shows how to run trelk8e and where its manual is; any other word that starts
+// with "-" is an unknown option, never opened as a command file, also after a command file's name.
+// Either ends the program at once (status 0 or 1) and writes nothing: no pandor.err, nothing in the
+// folder.
+TEST(TrelkRun, HelpAndUnknownOptionsEndTheProgramWritingNothing) {
+  testkit::expect_command_line_ends(
+      "trelk8e", "usage: trelk8e [COMMAND_FILE]",
+      [](std::vector<const char*> args) {
+        args.insert(args.begin(), "trelk8e");
+        Console console("");
+        ErrorOutput standard_error;
+        testkit::CommandLineRun r;
+        r.status = trelk8e_main(static_cast<int>(args.size()), args.data());
+        r.out = console.take();
+        r.err = standard_error.text();
+        return r;
+      },
+      {{{"run.cmd", "-h"}, ""}, {{"run.cmd", "--nosuch"}, "unknown option --nosuch"}});
 }
