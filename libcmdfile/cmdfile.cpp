@@ -89,7 +89,7 @@ void CommandFile::read(int& first, int& second, std::string_view message) {
   const std::string record = next_record(message);
   int read_first = first, read_second = second;
   const PairAnswer pair = whole_pair_answer(rt::trim_blanks_and_tabs(record), read_first, read_second);
-  if (pair.refusal != NumberRefusal::none || !pair.first_given || !pair.last_given) refuse(message);
+  if (!pair.taken() || !pair.first_given || !pair.last_given) refuse(message);
   first = read_first;
   second = read_second;
 }

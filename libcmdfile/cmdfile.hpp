@@ -5,7 +5,8 @@
 // console reads it (whole_number_answer, real_number_answer: "2," and "2;" are 2, a decimal comma
 // as in "2,5" is no number, a whole number may be "2." or "3e0" but not "2.5") from the record up
 // to its first blank or tab, the rest of the record ignored ("2 7" is 2); the two numbers of a
-// range are read as the console reads them (whole_pair_answer) and must both stand on the record;
+// range are read as the console reads them (whole_pair_answer) and must both stand on the record,
+// without a third (a decimal comma: "1,5 67");
 // an answer from a list is judged as the console judges it. A record that cannot be used stops
 // the run (AnswerStop, which the run frame writes whole into the error file, on standard error, on
 // the screen and into the log) with one line that says what and where:

@@ -1360,7 +1360,8 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
 // command file, the line and the record, whatever kind of number the record holds, and is never
-// read as its whole part (2,5 as the angular-unit code ran with code 2); a whole number written as
+// read as its whole part (2,5 as the angular-unit code ran with code 2, the construct 1,2 3 with
+// subunits 1 to 2); a whole number written as
 // 2., 2.0 or with a semicolon after it is taken (the run then stops at the unusable record after it,
 // having logged the code).
 TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
@@ -1379,6 +1380,7 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
       {6, "2.5", " Error reading angular units"},      {2, "2.5", " Error reading number of subunits"},
       {4, "1-3", "Error reading first & last subunits in 1-st construct"},
       {4, "1 2.5", "Error reading first & last subunits in 1-st construct"},
+      {4, "1,2 3", "Error reading first & last subunits in 1-st construct"},
   };
   for (const Case& c : refused) {
     write_edited_command_file({{c.line, c.record}});

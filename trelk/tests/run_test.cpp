@@ -520,6 +520,9 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
        construct + " The first and the last must hold 1 <= first <= last <= 30: \"10,5\"\n" + construct},
       {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"" + give + "\n" + construct},
       {before_the_curves + "1\n1-3\n", construct + " ASKINUM2 -E- Please repeat the load: \"1-3\"" + give + "\n" + construct},
+      {before_the_curves + "1\n1,5 67\n",
+       construct + " A range of three numbers (a decimal comma parts a number in two): \"1,5 67\"" + give + "\n" +
+           construct},
       {before_the_curves + "1\n1 2.5\n", construct + " Not a whole number: \"2.5\"\n" + construct},
       {"Standard\n", mode + " Please answer by User, Expert, or CR for default: \"Standard\"\n" + mode},
       {"User\nx.log\n\ninitial.pdb\nP4 2\n",
@@ -1242,7 +1245,7 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
 // command file, the line and the record, whatever kind of number the record holds, and is never
 // read as its whole part (2,5 as the angular-unit code ran with code 2, 1,5 with one curve, 20,5
-// with a step of 20); a number written as 2., 2.0 or with a comma or semicolon after it is taken
+// with a step of 20, the construct 1,5 67 with residues 1 to 5); a number written as 2., 2.0 or with a comma or semicolon after it is taken
 // (the run then stops at an unusable record or file after it, having logged the value).
 TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
@@ -1256,6 +1259,7 @@ TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
       {2, "1.5", " Error reading number of curves"}, {5, "2.5", " Error reading angular units"},
       {3, "1-30", "Error reading first & last residues in 1-st costruct"},
       {3, "1 30.5", "Error reading first & last residues in 1-st costruct"},
+      {3, "1,5 67", "Error reading first & last residues in 1-st costruct"},
   };
   for (const Case& c : refused) {
     write_run_files(make_protein());
