@@ -75,17 +75,15 @@ void evaluate_total_penalty(RunState& state) {
   both("Total penalty", state.penalties.total);
 }
 
-int initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
+void initial_goal(RunState& state, const std::vector<std::string>& ordinals) {
   compute_cross_terms(state);
-  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i)
-    if (!match_curve(state, i, ordinals[i - 1])) return i;
+  for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) match_curve(state, i, ordinals[i - 1]);
   fit_all_curves(state);
   const std::vector<std::string> records = chi_records(" The best chi values:", cmdfile::chi2_of(state.curves));
   for (const std::string& r : records) rt::write_line(screen_unit, r);
   for (const std::string& r : records) rt::write_line(log_unit, r);
   state.goal = goal_value(state);
   both("Initial fVal", state.goal);
-  return 0;
 }
 
 void refuse_unusable_results(Dialogue& dialogue, const RunState& state) {
@@ -129,10 +127,7 @@ void first_evaluation(Dialogue& dialogue, RunState& state) {
   dialogue.shift_weight();
   evaluate_total_penalty(state);
   dialogue.set_message(" Error evaluating the initial goal");
-  const int short_curve = initial_goal(state, dialogue.ordinals());
-  if (short_curve > 0)
-    dialogue.fatal(" Fewer than 2 points of the " + dialogue.ordinals()[short_curve - 1] +
-                   " curve on the amplitude grid");
+  initial_goal(state, dialogue.ordinals());
   dialogue.refuse_non_finite_goal(cmdfile::chi2_of(state.curves), state.goal);
   annealing_schedule(state, state.interactive && state.expert);
   // The schedule is the last question before the annealing (the key wait at the end of the run

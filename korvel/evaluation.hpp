@@ -16,9 +16,8 @@ class Dialogue;
 // of every subunit (more than 5000 in one ends the run), overlap and disconnectivity with their
 // weights, the contacts conditions, the result files checked against the inputs and for being
 // writable, the expected shape, the shift and total penalties, the initial goal and the schedule
-// (asked in an interactive Expert run). A curve left with fewer than 2 points on the amplitude grid
-// ends the run, and so do a subunit placed with numbers that are not finite and a first chi value
-// or goal that is not.
+// (asked in an interactive Expert run). A subunit placed with numbers that are not finite ends the
+// run, and so does a first chi value or goal that is not.
 void first_evaluation(Dialogue& dialogue, RunState& state);
 // The first evaluation, then the annealing with its outputs.
 void evaluation_and_annealing(Dialogue& dialogue, RunState& state);
@@ -38,9 +37,8 @@ void evaluate_shift(RunState& state);
 // PEN, with "Total penalty" on the screen and in the log.
 void evaluate_total_penalty(RunState& state);
 // Cross terms, every curve matched to the grid and fitted, the chi values and "Initial fVal" on the
-// screen and in the log. Gives 0, or the number of the first curve left with fewer than 2 points
-// (the run cannot fit it).
-int initial_goal(RunState& state, const std::vector<std::string>& ordinals);
+// screen and in the log. The loading has refused a curve the grid leaves too few points of.
+void initial_goal(RunState& state, const std::vector<std::string>& ordinals);
 
 // Ends the run, before any annealing, when the log or a result file named by it would replace one
 // of the run's inputs, or a result file cannot be created in the output folder (made the working

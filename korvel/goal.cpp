@@ -51,41 +51,63 @@ void compute_cross_terms(RunState& state) {
                  stored_cross_term(state, k1, k2));
 }
 
-bool match_curve(RunState& state, int i, const std::string& ordinal) {
-  Curve& curve = state.curves[i - 1];
+namespace {
+
+// How curve matches the amplitude grid: the grid range jfirst..jlast, the points the cut at the
+// grid's end leaves (-1 when the curve ends inside the grid), then the points dropped below the
+// grid's start (the re-gridding would give them 0 at every trial).
+struct GridMatch {
+  int jfirst = 0;
+  int jlast = 0;
+  int reduced = -1;
+  int below = 0;
+};
+
+GridMatch grid_match(const RunState& state, const Curve& curve) {
   const int ns = state.ns;
   const double* grid = state.grid.data();
+  GridMatch match;
+  LOCATE(grid, ns, curve.s[0] - state.ts, match.jfirst);
+  match.jfirst = std::max(match.jfirst, 1);
+  LOCATE(grid, ns, curve.s[curve.n - 1] + state.ts, match.jlast);
+  if (match.jlast >= ns) LOCATE(curve.s.data(), curve.n, grid[ns - 1] - state.ts, match.reduced);
+  match.jlast = std::min(ns, match.jlast + 1);
+  // Points below the grid's start by more than the re-gridding's margin would be fitted by 0.
+  const double margin = 0.01 * (grid[match.jlast - 1] - grid[match.jfirst - 1]);
+  const int n = match.reduced < 0 ? curve.n : match.reduced;
+  while (match.below < n && curve.s[match.below] < grid[match.jfirst - 1] - margin) ++match.below;
+  return match;
+}
+
+}  // namespace
+
+int points_on_grid(const RunState& state, const Curve& curve) {
+  const GridMatch match = grid_match(state, curve);
+  return (match.reduced < 0 ? curve.n : match.reduced) - match.below;
+}
+
+void match_curve(RunState& state, int i, const std::string& ordinal) {
+  Curve& curve = state.curves[i - 1];
   rt::write_list(screen_unit, {ordinal + " curve:"});
   rt::write_list(log_unit, {ordinal + " curve:"});
-  int jfirst = 0, jlast = 0;
-  LOCATE(grid, ns, curve.s[0] - state.ts, jfirst);
-  jfirst = std::max(jfirst, 1);
-  LOCATE(grid, ns, curve.s[curve.n - 1] + state.ts, jlast);
-  if (jlast >= ns) {
-    int n = 0;
-    LOCATE(curve.s.data(), curve.n, grid[ns - 1] - state.ts, n);
-    curve.n = n;
-    both_int("NEXP reduced to ", n);
+  const GridMatch match = grid_match(state, curve);
+  if (match.reduced >= 0) {
+    curve.n = match.reduced;
+    both_int("NEXP reduced to ", curve.n);
   }
-  jlast = std::min(ns, jlast + 1);
-  // Points below the grid's start by more than the re-gridding's margin would be fitted by 0.
-  const double margin = 0.01 * (grid[jlast - 1] - grid[jfirst - 1]);
-  int below = 0;
-  while (below < curve.n && curve.s[below] < grid[jfirst - 1] - margin) ++below;
-  if (below > 0) {
+  if (match.below > 0) {
     for (auto* v : {&curve.s, &curve.intensity, &curve.sigma, &curve.weight})
-      if (static_cast<int>(v->size()) >= below) v->erase(v->begin(), v->begin() + below);
-    curve.n -= below;
-    both_int("Points below the amplitude grid dropped", below);
+      if (static_cast<int>(v->size()) >= match.below) v->erase(v->begin(), v->begin() + match.below);
+    curve.n -= match.below;
+    both_int("Points below the amplitude grid dropped", match.below);
   }
-  curve.jfirst = jfirst;
-  curve.jlast = jlast;
-  curve.ntheo = jlast - jfirst + 1;
-  const auto line = {rt::Arg("Theoretical  points from "), rt::Arg(jfirst), rt::Arg(" to "), rt::Arg(jlast),
-                     rt::Arg(" used")};
+  curve.jfirst = match.jfirst;
+  curve.jlast = match.jlast;
+  curve.ntheo = match.jlast - match.jfirst + 1;
+  const auto line = {rt::Arg("Theoretical  points from "), rt::Arg(match.jfirst), rt::Arg(" to "),
+                     rt::Arg(match.jlast), rt::Arg(" used")};
   rt::write_list(screen_unit, line);
   rt::write_list(log_unit, line);
-  return curve.n >= 2;
 }
 
 void model_curve(const RunState& state, const Curve& curve, std::vector<double>& icalc) {

@@ -25,8 +25,11 @@ std::vector<double>& stored_cross_term(RunState& state, int k1, int k2);
 // Matches curve i (1-based) to the amplitude grid once, before the first evaluation: the grid
 // range jfirst..jlast, the points beyond the grid's end cut ("NEXP reduced to "), and the points
 // below its start dropped (the re-gridding would give them 0 at every trial). Writes its lines to
-// the screen and the log. False when fewer than 2 points are left.
-bool match_curve(RunState& state, int i, const std::string& ordinal);
+// the screen and the log.
+void match_curve(RunState& state, int i, const std::string& ordinal);
+// The points of curve that match_curve would keep: those in the amplitudes' s range. The loading
+// refuses a curve that keeps fewer than a fit needs (check_curves_on_grid).
+int points_on_grid(const RunState& state, const Curve& curve);
 
 // The model curve of curve i on the grid from the subunits' intensities and cross terms.
 void model_curve(const RunState& state, const Curve& curve, std::vector<double>& icalc);

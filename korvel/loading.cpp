@@ -12,6 +12,7 @@
 #include "datafile.hpp"
 #include "dialogue.hpp"
 #include "format.hpp"
+#include "goal.hpp"
 #include "guinier.hpp"
 #include "loaders.hpp"
 #include "logfiles.hpp"
@@ -80,7 +81,11 @@ void echo_curve(const RunState& state, int i, const std::string& ordinal) {
   OUTCSTR(log_unit, "File name, " + ordinal + " experimental data", curve.file_name);
 }
 
-void load_curve(Dialogue& dialogue, RunState& state, int i) {
+namespace {
+
+// Curve i's data file, named by the dialogue and read, asked again (interactive) or ending the run
+// (command file) until it loads with enough points.
+void read_curve_file(Dialogue& dialogue, RunState& state, int i) {
   Curve& curve = state.curves[i - 1];
   const std::string question = "Enter file name, " + dialogue.ordinals()[i - 1] + " experimental data";
   for (;;) {
@@ -102,7 +107,7 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
       curve.intensity.resize(npts);
       curve.sigma.resize(npts);
       state.input_paths.push_back(cmdfile::absolute_path(curve.file_name));
-      break;
+      return;
     }
     const std::string refusal = ierr == loader_open_failed ? unreadable + ": " + loader_open_reason()
                                 : ierr < 0 ? values_out_of_range_message(curve.file_name)
@@ -113,13 +118,34 @@ void load_curve(Dialogue& dialogue, RunState& state, int i) {
       dialogue.fatal(ierr == loader_open_failed ? refusal + dialogue.command_record(what) : refusal);
     refuse_answer(question, taken_answer(), refusal);
   }
+}
+
+}  // namespace
+
+void load_curve(Dialogue& dialogue, RunState& state, int i) {
+  read_curve_file(dialogue, state, i);
   if (i == 1) {
     // The run's folder: where a command-file run started, else the first data file's folder.
-    if (dialogue.interactive()) state.data_directory = cmdfile::folder_of(cmdfile::absolute_path(curve.file_name));
+    if (dialogue.interactive())
+      state.data_directory = cmdfile::folder_of(cmdfile::absolute_path(state.curves[0].file_name));
     open_log(dialogue, state);
   }
   echo_curve(state, i, dialogue.ordinals()[i - 1]);
   prepare_curve(dialogue, state, i);
+}
+
+void check_curves_on_grid(Dialogue& dialogue, RunState& state) {
+  const auto on_grid = [&](int i) {
+    const Curve& curve = state.curves[i - 1];
+    return cmdfile::CurveOffGrid{curve.file_name, points_on_grid(state, curve), curve.n, state.grid[state.ns - 1],
+                                 curve.s[curve.n - 1], curve.angular_units, min_guinier_points};
+  };
+  // At a terminal: the curve again, from its data file on; its construct stays.
+  dialogue.refuse_curves_off_grid(static_cast<int>(state.curves.size()), on_grid, [&](int i) {
+    read_curve_file(dialogue, state, i);
+    echo_curve(state, i, dialogue.ordinals()[i - 1]);
+    prepare_curve(dialogue, state, i);
+  });
 }
 
 void prepare_curve(Dialogue& dialogue, RunState& state, int i) {

@@ -31,6 +31,13 @@ void echo_curve(const RunState& state, int i, const std::string& ordinal);
 // Guinier estimate needs; the log opened at the first curve; then prepared as below.
 void load_curve(Dialogue& dialogue, RunState& state, int i);
 
+// Every curve against the amplitude grid, once subunit 1 has set it: a curve that the cut to the
+// grid's s range (points_on_grid) would leave with fewer than the 10 points the Guinier estimate
+// needs is refused naming its data file, the points left and its angular-unit code, likely a wrong
+// one (RunDialogue::refuse_curves_off_grid): fatal from the command file or a pipe, and at a terminal
+// the curve is asked again from its data file on (data file, units, fitting range).
+void check_curves_on_grid(Dialogue& dialogue, RunState& state);
+
 // Curve i (1-based) after its file is read (s, intensity, sigma and its point count in n): reports
 // the points, asks its angular units and fitting range, and makes its Guinier estimate and weights.
 // A fitting range that leaves fewer than 2 points, or fewer than the 10 the Guinier estimate needs,

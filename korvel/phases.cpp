@@ -17,7 +17,10 @@ void dialogue_and_loading(Dialogue& dialogue, RunState& state) {
     dialogue.construct(i);
     load_curve(dialogue, state, i);
   }
-  for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) load_subunit(dialogue, state, k);
+  for (int k = 1; k <= static_cast<int>(state.subunits.size()); ++k) {
+    load_subunit(dialogue, state, k);
+    if (k == 1) check_curves_on_grid(dialogue, state);  // the first subunit sets the amplitude grid
+  }
   // The last subunit's records are the command file's last: the console questions come after.
   dialogue.refuse_unread_records();
 }

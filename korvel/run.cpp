@@ -86,9 +86,26 @@ int KORVEL06() {
   return status;
 }
 
+const cmdfile::ProgramUsage& command_line_usage() {
+  static const cmdfile::ProgramUsage text{
+      "korvel6",
+      "[COMMAND_FILE]",
+      {"Rigid-body refinement of a complex of up to 10 subunits against small-angle scattering curves.",
+       "  korvel6               asks every answer on the console, the files in its file chooser",
+       "  korvel6 COMMAND_FILE  takes the core answers from COMMAND_FILE, one a line, and asks the",
+       "                        others on the console (a name that starts with \"-\": ./-run.cmd)",
+       "  -h, --help            shows this text",
+       "The model ID.pdb, the fits ID-i.fit and plots ID-i.svg go beside the log, with korvel.err:",
+       "how the run ended. Exit status 0 after a completed run, 1 after a fatal stop.",
+       "The manual: docs/korvel6.md in the source tree (how answers are read: docs/answers.md)."},
+      true};
+  return text;
+}
+
 int korvel6_main(int argc, const char* const* argv) {
   rt::take_file_size_limit_as_write_error();
   S_SETARGS(argc, argv);
+  if (const std::optional<int> status = cmdfile::take_command_line(command_line_usage())) return *status;
   return KORVEL06();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
+
 namespace korvel {
 
 // The banner's eleven lines, 60 characters each.
@@ -21,8 +23,12 @@ void start_up(RunState& state);
 // 0 after a completed run, 1 on the fatal path and when another run works in the run's folder.
 int KORVEL06();
 
+// How korvel6 is run, as --help shows it.
+const cmdfile::ProgramUsage& command_line_usage();
+
 // What korvel6's main does: a file-size limit made a write error (not a signal that ends the
-// process), the command line given to the host layer, the run; gives the exit status.
+// process), the command line given to the host layer and read (--help, or an unknown option,
+// ends the program there: cmdfile::take_command_line), the run; gives the exit status.
 int korvel6_main(int argc, const char* const* argv);
 
 }  // namespace korvel

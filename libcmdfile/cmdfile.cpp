@@ -25,10 +25,10 @@ void CommandFile::open(std::string_view argument) {
 
 void CommandFile::close() { rt::close_unit(command_unit); }
 
-std::string CommandFile::record_line(std::string_view message) const {
+std::string CommandFile::record_line(std::string_view message, const Place& place) const {
   std::string line(rt::trim_right(message));
   if (!line.ends_with("in command file")) line += " in command file";
-  return line + " " + name_ + ", line " + std::to_string(line_) + ": " + where_;
+  return line + " " + name_ + ", line " + std::to_string(place.line) + ": " + place.shown;
 }
 
 std::string CommandFile::record_read_as(std::string_view what) const {
@@ -37,7 +37,11 @@ std::string CommandFile::record_read_as(std::string_view what) const {
 }
 
 void CommandFile::refuse(std::string_view message, std::string_view remedy) const {
-  throw AnswerStop(record_line(message) + std::string(remedy));
+  throw AnswerStop(record_line(message, last_record()) + std::string(remedy));
+}
+
+void CommandFile::refuse_at(const Place& place, std::string_view message) const {
+  throw AnswerStop(record_line(message, place));
 }
 
 int CommandFile::next_line(std::string& record) {
@@ -104,7 +108,8 @@ void CommandFile::read(int& first, int& second, std::string_view message) {
   const std::string record = next_record(message);
   int read_first = first, read_second = second;
   const PairAnswer pair = whole_pair_answer(rt::trim_blanks_and_tabs(record), read_first, read_second);
-  if (pair.refusal != NumberRefusal::none || !pair.first_given || !pair.last_given) refuse(message);
+  if (pair.third_number) refuse(message, "; a range is two whole numbers, first and last: a decimal comma parts a number in two");
+  if (!pair.taken() || !pair.first_given || !pair.last_given) refuse(message);
   first = read_first;
   second = read_second;
 }

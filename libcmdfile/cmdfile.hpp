@@ -5,7 +5,8 @@
 // console reads it (whole_number_answer, real_number_answer: "2," and "2;" are 2, a decimal comma
 // as in "2,5" is no number, a whole number may be "2." or "3e0" but not "2.5") from the record up
 // to its first blank or tab, the rest of the record ignored ("2 7" is 2); the two numbers of a
-// range are read as the console reads them (whole_pair_answer) and must both stand on the record;
+// range are read as the console reads them (whole_pair_answer) and must both stand on the record,
+// without a third (a decimal comma: "1,5 67");
 // an answer from a list is judged as the console judges it. A record that cannot be used stops
 // the run (AnswerStop, which the run frame writes whole into the error file, on standard error, on
 // the screen and into the log) with one line that says what and where:
@@ -38,6 +39,12 @@ inline constexpr const char* unread_record_message =
 
 class CommandFile {
  public:
+  // Where a record stands: its line and the record as a stop's line shows it.
+  struct Place {
+    int line = 0;
+    std::string shown;
+  };
+
   explicit CommandFile(FatalPath& fatal) : fatal_(fatal) {}
 
   // Opens the file named by the first command-line argument as an existing file; the buffer gets
@@ -63,6 +70,10 @@ class CommandFile {
   // Stops the run at the record read last, which read but lies outside its accepted range: message
   // is the refusal's reason, remedy (what to write instead) follows the line.
   [[noreturn]] void refuse(std::string_view message, std::string_view remedy = "") const;
+  // The record read last, for a refusal that only later records or files can tell (refuse_at).
+  Place last_record() const { return {line_, where_}; }
+  // Stops the run at the record at place, which read but cannot be used: message is the reason.
+  [[noreturn]] void refuse_at(const Place& place, std::string_view message) const;
   // Where the record read last stands and what the run took it for, for a line that refuses the
   // file it names: '; command file NAME, line N: "RECORD", read as WHAT', WHAT such as "the data
   // file of the 1-st curve". A record meant for another question shows here as what it is.
@@ -77,8 +88,8 @@ class CommandFile {
   void close();
 
  private:
-  // The line that stops the run at the record read last (see above).
-  std::string record_line(std::string_view message) const;
+  // The line that stops the run at the record at place (see above).
+  std::string record_line(std::string_view message, const Place& place) const;
   // Reads the next line into record, its trailing CRs dropped, and notes it for the stop's line:
   // ok, end_of_file, or the status of a read that failed.
   int next_line(std::string& record);

@@ -72,4 +72,11 @@ double fitting_range_answer(CommandFile* command, FatalPath& fatal, double curre
   return f;
 }
 
+std::string curve_off_grid_reason(const CurveOffGrid& curve) {
+  const auto number = [](rt::Arg value) { return std::string(rt::trim(rt::list_record({value}))); };
+  return " Data file " + curve.data_file + ": " + number(curve.inside) + " of its " + number(curve.points) +
+         " points lie in the amplitudes' s range (up to " + number(curve.grid_last) + "), fewer than " +
+         number(curve.fewest) + ": a wrong angular-unit code? Its s reaches " + number(curve.curve_last) + " at the code";
+}
+
 }  // namespace cmdfile

@@ -6,6 +6,7 @@
 #include "factorials.hpp"
 #include "fibgrid.hpp"
 #include "identificator.hpp"
+#include "ordinals.hpp"
 #include "results.hpp"
 #include "runanswers.hpp"
 #include "status.hpp"
@@ -24,7 +25,29 @@ RunDialogue::RunDialogue(FatalPath& fatal, CommandFile* command, int log, RunOpe
 
 bool RunDialogue::log_is_open() const { return rt::unit_is_open(log_); }
 
-int RunDialogue::angular_units(int) { return angular_units_answer(command_, fatal_, log_); }
+int RunDialogue::angular_units(int i) {
+  const int code = angular_units_answer(command_, fatal_, log_);
+  if (command_) {
+    if (unit_code_records_.size() < static_cast<std::size_t>(i)) unit_code_records_.resize(i);
+    unit_code_records_[i - 1] = command_->last_record();
+  }
+  return code;
+}
+
+void RunDialogue::refuse_curves_off_grid(int ncurves, const std::function<CurveOffGrid(int)>& on_grid,
+                                         const std::function<void(int)>& ask_again) {
+  for (int i = 1; i <= ncurves; ++i) {
+    for (CurveOffGrid curve = on_grid(i); curve.inside < curve.fewest; curve = on_grid(i)) {
+      const std::string reason = curve_off_grid_reason(curve);
+      if (command_) command_->refuse_at(unit_code_records_.at(i - 1), reason);
+      const std::string line = reason + " " + std::to_string(curve.unit_code);
+      refuse_answer("Enter file name, " + ordinal(i) + " experimental data", curve.data_file, line);
+      // The log holds the curve as it was taken: it says why the curve is given again.
+      if (log_is_open()) rt::write_line(log_, line);
+      ask_again(i);
+    }
+  }
+}
 
 double RunDialogue::fitting_range(int, double current, const RealCheck& check) {
   return fitting_range_answer(command_, fatal_, current, check);

@@ -4,8 +4,10 @@
 // steps of the run, which fill the run's RunOpening.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cmdfile.hpp"
 #include "curveanswers.hpp"
@@ -55,6 +57,14 @@ class RunDialogue {
   }
   // The angular-unit code of curve i, logged once taken (angular_units_answer).
   int angular_units(int i);
+  // The curves 1..ncurves against the amplitudes' s range, once the first body's Alms file gives it:
+  // on_grid(i) tells what the cut to that range leaves of curve i. A curve left with fewer points
+  // than it needs is refused (curve_off_grid_reason says why). From the command file the run ends
+  // with the reason at the record of the curve's angular-unit code; on the console its data file is
+  // refused (refuse_answer) with the reason and the code, which go into the log too, and at a
+  // terminal ask_again(i) asks for the curve again, from its data file on, until it is taken.
+  void refuse_curves_off_grid(int ncurves, const std::function<CurveOffGrid(int)>& on_grid,
+                              const std::function<void(int)>& ask_again);
   // The fitting range of curve i, held to check (the line that refuses a range, "" for one taken).
   double fitting_range(int i, double current, const RealCheck& check);
   // The command file's last record is read: a record after it that is not blank ends the run
@@ -107,6 +117,7 @@ class RunDialogue {
   RunOpening& opening_;
   const char* log_start_text_;
   EndOfInput end_of_input_;
+  std::vector<CommandFile::Place> unit_code_records_;  // per curve, from the command file
 };
 
 }  // namespace cmdfile

@@ -202,11 +202,11 @@ void ask_number(std::string_view QUESTION, std::string_view default_text, Value&
   }
 }
 
-// The reason line of a range answer with a word that is no number: what to give instead.
-std::string range_answer_reason(std::string_view answer, std::string_view WHAT) {
+// The reason line of a range answer that is not two numbers, reason naming the answer, then what to
+// give instead.
+std::string range_answer_reason(std::string_view reason, std::string_view answer, std::string_view WHAT) {
   const std::string what = WHAT.empty() ? std::string() : " " + std::string(WHAT);
-  return reason_naming(" ASKINUM2 -E- Please repeat the load", answer) + "; give the first and the last" + what +
-         " as two whole numbers, such as \"1 3\"";
+  return reason_naming(reason, answer) + "; give the first and the last" + what + " as two whole numbers, such as \"1 3\"";
 }
 
 }  // namespace
@@ -237,12 +237,15 @@ void ASKINUM2(std::string_view QUESTION, int& I1, int& I2, std::string_view WHAT
     if (answer.empty()) return;
     // The values change only once the whole answer is taken.
     const PairAnswer pair = whole_pair_answer(answer, I1, I2);
-    if (pair.refusal == NumberRefusal::none) return;
-    // A word that is no number at all (a range typed as 1-3 or 1 to 3) is told what to give; a
-    // number that is not whole is refused as at the other whole-number questions.
+    if (pair.taken()) return;
+    // A word that is no number at all (a range typed as 1-3 or 1 to 3), or a third number (a decimal
+    // comma such as 1,5 67), is told what to give; a number that is not whole is refused as at the
+    // other whole-number questions.
     refuse_answer(QUESTION, taken_answer(),
-                  pair.refusal == NumberRefusal::not_a_number
-                      ? range_answer_reason(taken_answer(), WHAT)
+                  pair.third_number ? range_answer_reason(" A range of three numbers (a decimal comma parts a number in two)",
+                                                          taken_answer(), WHAT)
+                  : pair.refusal == NumberRefusal::not_a_number
+                      ? range_answer_reason(" ASKINUM2 -E- Please repeat the load", taken_answer(), WHAT)
                       : reason_naming(whole_number_reason(pair.refusal), pair.refused));
   }
 }

@@ -138,10 +138,12 @@ class QuestionLines {
 void ASKINUM(std::string_view QUESTION, int& I);
 // Asks for two integers, the first and the last of a range of WHAT ("subunits"), default "I1,I2"
 // in 25 columns; read by whole_pair_answer (words at blanks, tabs, commas and semicolons, a missing
-// word keeping its value); both values stay as they were when a word is refused. A word that is no
-// number (a range typed as 1-3, 1..3 or 1 to 3) is refused with " ASKINUM2 -E- Please repeat the
-// load" naming the answer, then what to give: the first and the last WHAT as two whole numbers;
-// a word with a fraction, too large or too long, with the reason of ASKINUM naming the word.
+// word keeping its value); both values stay as they were when the answer is refused. A word that is
+// no number (a range typed as 1-3, 1..3 or 1 to 3) is refused with " ASKINUM2 -E- Please repeat the
+// load" naming the answer, and a third number (1,5 67: a decimal comma) with " A range of three
+// numbers (a decimal comma parts a number in two)", then what to give: the first and the last WHAT
+// as two whole numbers; a word with a fraction, too large or too long, with the reason of ASKINUM
+// naming the word.
 void ASKINUM2(std::string_view QUESTION, int& I1, int& I2, std::string_view WHAT = "");
 // As ASKINUM for a real (real_number_answer: 256 characters read), the default shown with four
 // significant digits. A number too large for a double is refused.

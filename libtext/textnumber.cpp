@@ -292,13 +292,23 @@ PairAnswer whole_pair_answer(std::string_view answer, int& first, int& last) {
   int position[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
   int values[2] = {first, last};
   bool given[2] = {false, false};
-  for (int k = 0; k < 2; ++k) {
+  // The first, the last, and a third word, which only a number makes count.
+  for (int k = 0; k < 3; ++k) {
     std::string word = rt::blank_text(answer.size());
     int LW = 0, ierr = 0;
     R02TNW(answer, -1, " \t,;", word, LW, position, ierr);
     if (ierr < 0 && ierr != -2) break;
     if (LW > 0) {
       word.resize(std::min(static_cast<std::size_t>(LW), word.size()));
+      if (k == 2) {
+        double third = 0.0;
+        if (real_number_answer(word, third) == NumberRefusal::none) {
+          pair.third_number = true;
+          pair.refused = word;
+          return pair;
+        }
+        break;
+      }
       pair.refusal = whole_number_answer(word, values[k]);
       if (pair.refusal != NumberRefusal::none) {
         pair.refused = word;

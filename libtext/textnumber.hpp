@@ -54,13 +54,17 @@ std::string decimal_comma_remedy(std::string_view answer);
 
 // The first and the last of a range given as one answer: words parted by blanks, commas and
 // semicolons, each a whole number as whole_number_answer reads it; an empty word (",2") gives no
-// value, and words after the second are ignored ("1,2,3" is 1, 2). first and last are set for the
-// words given, and only when every word is taken.
+// value. A third word that is a number (real_number_answer) refuses the answer: a decimal comma
+// parts a number in two, so "1,5 67" and "1 3,0" hold three numbers and "1,2 3" is no range of 1
+// to 2; a third word that is no number is ignored ("1 3 x" is 1, 3). first and last are set for the
+// words given, and only when the answer is taken.
 struct PairAnswer {
   NumberRefusal refusal = NumberRefusal::none;
-  std::string refused;          // the word refused
+  std::string refused;          // the word refused (the third number too)
   bool first_given = false;     // a word gave the first
   bool last_given = false;      // a word gave the last
+  bool third_number = false;    // a third word is a number
+  bool taken() const { return refusal == NumberRefusal::none && !third_number; }
 };
 PairAnswer whole_pair_answer(std::string_view answer, int& first, int& last);
 

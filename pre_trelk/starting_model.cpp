@@ -322,9 +322,26 @@ void DAMCHA01() {
   screen({" Initial structure written to " + name});
 }
 
+const cmdfile::ProgramUsage& command_line_usage() {
+  static const cmdfile::ProgramUsage text{
+      "pre_trelk",
+      "",
+      {"trelk8e's starting model from the one-letter sequence of a protein and its domains' PDB",
+       "files. pre_trelk takes no argument: it asks on the console for the sequence file, the",
+       "number of domains, each domain's PDB file in sequence order, whether to shift the model",
+       "to the origin and the output file's name.",
+       "  -h, --help  shows this text",
+       "Exit status 0 after a completed run, 1 after a fatal stop or an answer refused from a file",
+       "or a pipe, 2 when standard input ends while a question waits for its answer.",
+       "The manual: docs/pre_trelk.md in the source tree (how answers are read: docs/answers.md)."},
+      false};
+  return text;
+}
+
 int pre_trelk_main(int argc, const char* const* argv) {
   rt::take_file_size_limit_as_write_error();
   S_SETARGS(argc, argv);
+  if (const std::optional<int> status = cmdfile::take_command_line(command_line_usage())) return *status;
   try {
     DAMCHA01();
   } catch (const rt::Stop& stop) {

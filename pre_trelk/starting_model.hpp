@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.hpp"
+
 inline constexpr int max_residues = 10000;
 inline constexpr int max_domains = 10;
 inline constexpr int direction_count = 4182;  // the Fibonacci grid of order 18
@@ -54,7 +56,12 @@ std::vector<std::string> initial_structure_records(const starting_model& model);
 // The whole pre_trelk run on the console.
 void DAMCHA01();
 
+// How pre_trelk is run, as --help shows it: no argument.
+const cmdfile::ProgramUsage& command_line_usage();
+
 // What pre_trelk's main does: a file-size limit made a write error (not a signal that ends the
-// process), the command line given to the host layer, the run; gives the exit status: 0 after a
-// completed run, 1 after a fatal message, 2 at the end of standard input at a question.
+// process), the command line given to the host layer and read (--help, an option or an argument
+// ends the program there: cmdfile::take_command_line), the run; gives the exit status: 0 after a
+// completed run and after --help, 1 after a fatal message or a refused option or argument, 2 at the
+// end of standard input at a question.
 int pre_trelk_main(int argc, const char* const* argv);

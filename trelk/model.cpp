@@ -185,6 +185,11 @@ CurveLoad load_curve_file(RunState& state, int i, const std::string& name, cmdfi
   return CurveLoad::loaded;
 }
 
+void load_curve(Dialogue& dialogue, RunState& state, int i) {
+  dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name, &dialogue.fatal_path()); });
+  prepare_curve(dialogue, state, i);
+}
+
 void prepare_curve(Dialogue& dialogue, RunState& state, int i) {
   Curve& curve = state.curves[i - 1];
   const CaModel& ca = state.ca;
@@ -408,6 +413,24 @@ std::vector<int> construct_residues(const RunState& state, int c) {
   return list;
 }
 
+int points_on_grid(const RunState& state, const Curve& curve) {
+  int jlast = 0, n = curve.n;
+  LOCATE(state.grid.data(), state.ns, curve.s[curve.n - 1] + state.ts, jlast);
+  if (jlast >= state.ns) LOCATE(curve.s.data(), curve.n, state.grid[state.ns - 1] - state.ts, n);
+  return n;
+}
+
+void check_curves_on_grid(Dialogue& dialogue, RunState& state) {
+  const auto on_grid = [&](int i) {
+    const Curve& curve = state.curves[i - 1];
+    return cmdfile::CurveOffGrid{curve.file_name, points_on_grid(state, curve), curve.n, state.grid[state.ns - 1],
+                                 curve.s[curve.n - 1], curve.angular_units, min_curve_points};
+  };
+  // At a terminal: the curve again, from its data file on; its construct stays.
+  dialogue.refuse_curves_off_grid(static_cast<int>(state.curves.size()), on_grid,
+                                  [&](int i) { load_curve(dialogue, state, i); });
+}
+
 void prepare_grid(RunState& state) {
   // Form factors onto the amplitude grid, each corrected by sqrt of the mode's correction curve.
   std::vector<double> correction(state.ns);
@@ -428,7 +451,7 @@ void prepare_grid(RunState& state) {
     curve.jfirst = std::max(curve.jfirst, 1);
     LOCATE(state.grid.data(), state.ns, curve.s[curve.n - 1] + ts, curve.jlast);
     if (curve.jlast >= state.ns) {
-      LOCATE(curve.s.data(), curve.n, state.grid[state.ns - 1] - ts, curve.n);
+      curve.n = points_on_grid(state, curve);
       both([&](int u) { OUTINUM(u, "NEXP reduced to ", curve.n); });
     }
     curve.jlast = std::min(state.ns, curve.jlast + 1);

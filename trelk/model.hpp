@@ -35,6 +35,8 @@ void make_domains_and_loops(RunState& state);
 // no usable curve, with why in fatal's message buffer (when given): the file and the system's reason
 // when it did not open, else the loader's line or that it holds no data point.
 CurveLoad load_curve_file(RunState& state, int i, const std::string& name, cmdfile::FatalPath* fatal = nullptr);
+// Curve i: its data file (Dialogue::data_file, load_curve_file), then prepare_curve.
+void load_curve(Dialogue& dialogue, RunState& state, int i);
 // Curve i after its file is loaded: construct flags, point count, angular units, fitting range,
 // Guinier estimate and weights. A range that leaves fewer than 10 points is asked again on the
 // console or ends a command-file run.
@@ -57,8 +59,17 @@ void place_domain(const RunState& state, const Domain& domain, const std::array<
 // The residues of curve c's construct that are dummy residues of it, in chain order.
 std::vector<int> construct_residues(const RunState& state, int c);
 
+// The points of curve that the cut to the amplitude grid's s range keeps: when it reaches beyond
+// the grid's last s (less the s tolerance), those up to it, else all.
+int points_on_grid(const RunState& state, const Curve& curve);
+// Every curve against the amplitude grid, once domain 1 has set it: a curve that the cut to the
+// grid's s range would leave with fewer than 10 points is refused naming its data file, the points
+// left and its angular-unit code, likely a wrong one (RunDialogue::refuse_curves_off_grid): fatal from
+// the command file or a pipe, and at a terminal the curve is asked again from its data file on.
+void check_curves_on_grid(Dialogue& dialogue, RunState& state);
+
 // The form factors carried to the amplitude grid and corrected, the theoretical range of every
-// curve on the grid, and the Bessel table.
+// curve on the grid ("NEXP reduced to " the points_on_grid of a curve cut), and the Bessel table.
 void prepare_grid(RunState& state);
 
 // The total amplitudes of curve c from the current model (its dummy residues and its domains),

@@ -97,11 +97,13 @@ void build_model(Dialogue& dialogue, RunState& state) {
   dialogue.number_of_curves();
   for (int i = 1; i <= static_cast<int>(state.curves.size()); ++i) {
     dialogue.construct(i);
-    dialogue.data_file(i, [&](const std::string& name) { return load_curve_file(state, i, name, &dialogue.fatal_path()); });
-    prepare_curve(dialogue, state, i);
+    load_curve(dialogue, state, i);
   }
-  // Domains.
-  for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) load_domain(dialogue, state, k);
+  // Domains; the first one sets the amplitude grid, which every curve must reach into.
+  for (int k = 1; k <= static_cast<int>(state.domains.size()); ++k) {
+    load_domain(dialogue, state, k);
+    if (k == 1) check_curves_on_grid(dialogue, state);
+  }
   set_free_end(state);
   // Total penalty, grid, initial intensities and the initial goal.
   state.penalties.total = total_penalty(state.weights, state.penalties, state.loops);
@@ -231,9 +233,27 @@ int TRELK08(const std::vector<std::string>& arguments) {
   return status;
 }
 
+const cmdfile::ProgramUsage& command_line_usage() {
+  static const cmdfile::ProgramUsage text{
+      "trelk8e",
+      "[COMMAND_FILE]",
+      {"Rigid domains of a multidomain protein joined by loops of dummy residues, fitted to",
+       "small-angle scattering curves of the protein and of its deletion constructs.",
+       "  trelk8e               asks every answer on the console",
+       "  trelk8e COMMAND_FILE  takes the core answers from COMMAND_FILE, one a line, and asks the",
+       "                        others on the console (a name that starts with \"-\": ./-run.cmd)",
+       "  -h, --help            shows this text",
+       "The model ID.pdb and the fits ID-i.fit go beside the log, the model curves t-i.dat too;",
+       "pandor.err tells how the run ended. Exit status 0 after a completed run, 1 after a fatal stop.",
+       "The manual: docs/trelk8e.md in the source tree (how answers are read: docs/answers.md)."},
+      true};
+  return text;
+}
+
 int trelk8e_main(int argc, const char* const* argv) {
   rt::take_file_size_limit_as_write_error();
   S_SETARGS(argc, argv);
+  if (const std::optional<int> status = cmdfile::take_command_line(command_line_usage())) return *status;
   // The first command-line word names the command file; further words are ignored.
   std::vector<std::string> arguments;
   if (S_IARGC() > 0) arguments.emplace_back(rt::trim_right(S_GETARG(1, cmdfile::argument_length)));

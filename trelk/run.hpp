@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "state.hpp"
 
 namespace trelk {
@@ -26,8 +27,12 @@ void build_model(Dialogue& dialogue, RunState& state);
 // works in the folder (standard error says so; nothing is written).
 int TRELK08(const std::vector<std::string>& arguments);
 
+// How trelk8e is run, as --help shows it.
+const cmdfile::ProgramUsage& command_line_usage();
+
 // What trelk8e's main does: a file-size limit made a write error (not a signal that ends the
-// process), the command line given to the host layer, the run with its first word; gives the exit
+// process), the command line given to the host layer and read (--help, or an unknown option, ends
+// the program there: cmdfile::take_command_line), the run with its first word; gives the exit
 // status.
 int trelk8e_main(int argc, const char* const* argv);
 

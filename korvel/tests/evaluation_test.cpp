@@ -57,7 +57,7 @@ struct Evaluation : ::testing::Test {
     korvel::evaluate_anisometry(state);
     korvel::evaluate_shift(state);
     korvel::evaluate_total_penalty(state);
-    ASSERT_EQ(korvel::initial_goal(state, {"1-st", "2-nd"}), 0);
+    korvel::initial_goal(state, {"1-st", "2-nd"});
   }
   std::ostringstream screen;
   std::string dir, home;

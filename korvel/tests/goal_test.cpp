@@ -143,7 +143,9 @@ TEST(Goal, MatchingCutsAboveAndDropsBelowTheGrid) {
   state.ns = 11;
   state.grid = s_grid(11, 0.05, 0.15);  // 0.05, 0.06, ..., 0.15
   state.curves.push_back(curve_on(s_grid(31, 0.0, 0.3)));  // 0.00, 0.01, ..., 0.30
-  ASSERT_TRUE(korvel::match_curve(state, 1, "1-st"));
+  // What the loading counts before the match is what the match keeps.
+  EXPECT_EQ(korvel::points_on_grid(state, state.curves[0]), 10);
+  korvel::match_curve(state, 1, "1-st");
   const korvel::Curve& c = state.curves[0];
   // Above: the points below 0.15 - ts stay (0.00..0.14); below: the points below 0.05 - 0.001 go.
   EXPECT_EQ(c.n, 10);
@@ -169,7 +171,8 @@ TEST(Goal, MatchingCutsAboveAndDropsBelowTheGrid) {
   // A curve inside the grid keeps every point and matches the bracketing grid points.
   state.curves.push_back(curve_on(s_grid(5, 0.072, 0.112)));
   rt::set_standard_output(&quiet);
-  ASSERT_TRUE(korvel::match_curve(state, 2, "2-nd"));
+  EXPECT_EQ(korvel::points_on_grid(state, state.curves[1]), 5);
+  korvel::match_curve(state, 2, "2-nd");
   rt::set_standard_output(nullptr);
   EXPECT_EQ(state.curves[1].n, 5);
   EXPECT_EQ(state.curves[1].jfirst, 3);

@@ -33,6 +33,7 @@
 #include "body_amplitudes.hpp"
 #include "chi_lines.hpp"
 #include "child_process.hpp"
+#include "command_line_runs.hpp"
 #include "directories.hpp"
 #include "example_folder.hpp"
 #include "file_contents.hpp"
@@ -802,12 +803,13 @@ TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
 }
 
 // A run that ends before its first question says why on standard error as well as in korvel.err:
-// an option for a command file, a file that does not exist, a name longer than the 72 characters
-// of the command-file name; an error file that cannot be written is reported there too.
+// a command file in a folder that does not exist, a file that does not exist, a name longer than
+// the 72 characters of the command-file name; an error file that cannot be written is reported
+// there too.
 TEST_F(RunFrame, FatalMessagesReachStandardError) {
   const std::string long_name(80, 'c');
   std::ofstream(long_name) << contents("complex.cmd");
-  for (const std::string& argument : {std::string("--help"), std::string("missing.cmd"), long_name}) {
+  for (const std::string& argument : {std::string("nowhere/run.cmd"), std::string("missing.cmd"), long_name}) {
     ErrorOutput standard_error;
     std::string screen;
     EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
@@ -1293,28 +1295,19 @@ TEST_F(RunFrame, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
 }
 
 // The contacts chooser of a command-file run starts in the folder remembered in korvel.ini; a fatal
-// stop after it (a curve with no point on the amplitude grid) writes korvel.err in the run's folder
-// and nothing into the other one.
+// stop after it (an expected shape refused from a pipe) writes korvel.err in the run's folder and
+// nothing into the other one.
 TEST_F(RunFrame, AFatalStopAfterTheChooserMovedWritesTheRunsOwnErrorFile) {
   fs::create_directories("elsewhere");
   fs::create_directories("ombra");
   std::ofstream("ombra/korvel.ini") << (folder / "elsewhere").string() << "/\n";
   std::ofstream("korvel.err") << " Normal termination\n\n";
-  {
-    std::istringstream lines(contents("pair.dat"));
-    std::ostringstream changed;
-    std::string line;
-    std::getline(lines, line);
-    changed << line << "\n";
-    for (double s, i, e; lines >> s >> i >> e;) changed << s * 100 << " " << i << " " << e << "\n";
-    std::ofstream("pair.dat") << changed.str();
-  }
   std::string screen;
-  EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+  EXPECT_EQ(run({"complex.cmd"}, screen, "P1\n\n\n\nx\n"), 1);  // symmetry, two weights, no conditions, shape
   fs::current_path(folder);
   EXPECT_NE(screen.find(" Directory: " + (folder / "elsewhere").string() + "/\n"), std::string::npos) << screen;
   EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n"
-                                    "  Fewer than 2 points of the 2-nd curve on the amplitude grid\n");
+                                    "  Refused answer \"x\" at the question: Expected particle shape\n");
   EXPECT_TRUE(fs::is_empty("elsewhere"));
 }
 
@@ -1396,9 +1389,9 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
 // command file, the line and the record and saying to write a point, whatever kind of number the
-// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2);
-// a whole number written as 2., 2.0 or with a semicolon after it is taken (the run then stops at
-// the unusable record after it, having logged the code).
+// record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2,
+// the construct 1,2 3 with subunits 1 to 2); a whole number written as 2., 2.0 or with a semicolon
+// after it is taken (the run then stops at the unusable record after it, having logged the code).
 TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
     int line;
@@ -1415,6 +1408,7 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
       {6, "2.5", " Error reading angular units"},      {2, "2.5", " Error reading number of subunits"},
       {4, "1-3", "Error reading first & last subunits in 1-st construct"},
       {4, "1 2.5", "Error reading first & last subunits in 1-st construct"},
+      {4, "1,2 3", "Error reading first & last subunits in 1-st construct"},
   };
   for (const Case& c : refused) {
     write_edited_command_file({{c.line, c.record}});
@@ -1529,4 +1523,104 @@ TEST_F(RunFrame, APipeItsWriterKeepsOpenIsNotWaitedFor) {
   EXPECT_EQ(left.exit_status(), 1);
   EXPECT_EQ(contents("korvel.err"),
             "  KorVel --E- Fatal error running the program\n " + rt::unread_answer_line(8, "x") + "\n");
+}
+
+namespace {
+
+// A copy of the data file from whose s values are multiplied by factor, as to.
+void write_scaled_data(const char* from, const char* to, double factor) {
+  std::istringstream lines(contents(from));
+  std::ostringstream changed;
+  std::string line;
+  std::getline(lines, line);
+  changed << line << "\n";
+  for (double s, i, e; lines >> s >> i >> e;) changed << s * factor << " " << i << " " << e << "\n";
+  std::ofstream(to) << changed.str();
+}
+
+}  // namespace
+
+// A curve whose s, read with its angular-unit code, mostly lies beyond the amplitudes' s range (up
+// to 0.3) is refused once the first subunit sets that range, naming the data file, the points left
+// in it and the code: data in 1/nm read as 1/Angstrom (code 1) keep 4 of their 60 points there.
+// From the command file the run ends at the code's record; a curve with 9 points inside is refused
+// too, one with 10 is taken. Typed at a terminal the curve is asked again from its data file on,
+// and the log says why it is given twice; from a pipe the run ends naming the data file's answer.
+TEST_F(RunFrame, ACurveMostlyBeyondTheAmplitudesSRangeIsRefused) {
+  const struct {
+    double factor;  // of complex.dat's s (0.012 to 0.2775 in steps of 0.0045)
+    int inside;     // points up to s = 0.3, 0 when the curve is taken
+    const char* last;
+  } cases[] = {{10.0, 4, "2.775"}, {6.0, 9, "1.665"}, {5.5, 0, ""}};
+  for (const auto& c : cases) {
+    write_scaled_data("complex.dat", "scaled.dat", c.factor);
+    write_edited_command_file({{5, "scaled.dat"}});
+    std::string screen;
+    const int status = run({"run.cmd"}, screen);
+    if (c.inside == 0) {
+      EXPECT_EQ(status, 0) << c.factor << contents("korvel.err");
+      const std::string log = contents("complex.log");
+      const std::size_t reduced = log.find(" NEXP reduced to ");
+      ASSERT_NE(reduced, std::string::npos) << log;
+      EXPECT_EQ(log.substr(log.find(" : ", reduced), 6), " : 10\n") << log;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.factor;
+    const std::string line = " Data file scaled.dat: " + std::to_string(c.inside) +
+                             " of its 60 points lie in the amplitudes' s range (up to 0.3), fewer than 10: a wrong "
+                             "angular-unit code? Its s reaches " + c.last +
+                             " at the code in command file run.cmd, line 6: \"1\"";
+    EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + line + "\n") << c.factor;
+    EXPECT_TRUE(screen.ends_with(line + "\n")) << screen;
+    // Refused as soon as the grid is known: before the second subunit.
+    EXPECT_EQ(screen.find("Amplitudes, 2-nd subunit"), std::string::npos) << screen;
+    EXPECT_FALSE(fs::exists("comple.pdb"));
+  }
+
+  write_scaled_data("complex.dat", "nm.dat", 10.0);
+  const std::string reason = " Data file nm.dat: 4 of its 60 points lie in the amplitudes' s range (up to 0.3), fewer "
+                             "than 10: a wrong angular-unit code? Its s reaches 2.775 at the code 1";
+  const std::string question = "Enter file name, 1-st experimental data";
+  std::string typed = typed_before_the_schedule;
+  typed.replace(typed.find("complex.dat\n"), 12, "nm.dat\n");
+  std::string screen;
+  EXPECT_EQ(run({}, screen, typed), 1);
+  EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n  Refused answer \"nm.dat\" at the "
+                                    "question: " + question + "\n");
+  EXPECT_NE(screen.find(reason + "\n"), std::string::npos) << screen;
+
+  // At a terminal the same curve given again with code 2 is taken, and the run goes on to its end.
+  const std::size_t second_subunit = typed.find("b.alm\n");
+  typed.insert(second_subunit, "nm.dat\n2\n\n");
+  ASSERT_EQ(run_at_terminal({}, screen, typed + "0\n\n100\n20\n0\n1\n\n"), 0) << contents("korvel.err") << screen;
+  const std::size_t refused = screen.find(reason + "\n");
+  ASSERT_NE(refused, std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Enter file name, 1-st experimental data", refused), std::string::npos) << screen;
+  const std::string log = contents("complex.log");
+  const std::size_t logged = log.find(reason + "\n");
+  ASSERT_NE(logged, std::string::npos) << log;
+  EXPECT_NE(log.find(" Angular units code ..................................... : 2\n", logged), std::string::npos);
+  EXPECT_EQ(log.find("NEXP reduced to"), std::string::npos) << log;
+}
+
+// --help (or -h) shows how to run korvel6 and where its manual is; any other word that starts
+// with "-" is an unknown option, never opened as a command file, also after a command file's name.
+// Either ends the program at once (status 0 or 1) and writes nothing: no korvel.err, no korvel.ini,
+// nothing in the folder.
+TEST_F(RunFrame, HelpAndUnknownOptionsEndTheProgramWritingNothing) {
+  fs::create_directory("empty");
+  fs::current_path("empty");
+  testkit::expect_command_line_ends(
+      "korvel6", "usage: korvel6 [COMMAND_FILE]",
+      [&](const std::vector<const char*>& args) {
+        ErrorOutput standard_error;
+        testkit::CommandLineRun r;
+        r.status = run(args, r.out);
+        r.err = standard_error.text();
+        return r;
+      },
+      {{{"complex.cmd", "--help"}, ""}, {{"complex.cmd", "-x"}, "unknown option -x"}});
+  EXPECT_FALSE(fs::exists(folder / "ombra"));
+  EXPECT_FALSE(fs::exists(folder / "korvel.err"));
+  fs::current_path(folder);
 }

@@ -314,7 +314,7 @@ TEST(CommandFile, NumbersAreReadAsTheConsoleReadsThem) {
                                                   {"2.5 7", 2.5}, {"15.", 15.0}, {"1.5-3", 1.5e-3}, {",", 0.0}};
   const std::tuple<const char*, int, int> ranges[] = {{"1 3", 1, 3},   {"1,3", 1, 3},      {"1;3", 1, 3},
                                                       {"1\t3", 1, 3},  {" 2, 3 ", 2, 3},   {"1.0 3e0", 1, 3},
-                                                      {"1,2,3", 1, 2}, {"1 3 extra", 1, 3}};
+                                                      {"1 3 extra", 1, 3}};
   std::string text;
   for (const auto& [record, value] : wholes) text += record + std::string("\n");
   for (const auto& [record, value] : reals) text += record + std::string("\n");
@@ -445,6 +445,43 @@ TEST(CommandFile, BlankRecordsAfterTheLastOneAreNoRecords) {
     file.read(i, " Error reading number of subunits in command file");
     EXPECT_NO_THROW(file.refuse_unread_records()) << records;
     file.close();
+  }
+}
+
+// A construct's record holds its first and last as two whole numbers, parted by blanks, a comma or
+// both. A third number is a decimal comma (1,5 67 was read as 1 to 5, 1,2 3 as 1 to 2): the run
+// stops naming the command file, the line and the record, as at any record that does not read.
+TEST(CommandFile, AConstructRecordWithAThirdNumberStopsTheRun) {
+  const std::string construct = "Error reading first & last residues in 1-st costruct";
+  const struct {
+    const char* record;
+    int first, last;  // 0, 0 when refused
+  } cases[] = {{"1 2", 1, 2}, {"1,2", 1, 2}, {"1, 2", 1, 2}, {"1,5 67", 0, 0}, {"1,2 3", 0, 0}, {"1 3,0", 0, 0}};
+  Folder folder;
+  const std::string err = folder.file("pandor.err");
+  for (const auto& c : cases) {
+    folder.write("run.cmd", std::string("\n") + c.record + "\n");
+    FatalPath fatal(err, "Pandor");
+    CommandFile file(fatal);
+    Console console("");
+    ErrorOutput error_output;
+    int first = 7, last = 8;
+    const int status = fatal.run([&] {
+      file.open("run.cmd");
+      file.read(first, last, construct);
+    });
+    if (c.first > 0) {
+      EXPECT_EQ(status, 0) << c.record;
+      EXPECT_EQ(first, c.first) << c.record;
+      EXPECT_EQ(last, c.last) << c.record;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.record;
+    EXPECT_EQ(first, 7) << c.record;
+    EXPECT_EQ(last, 8) << c.record;
+    EXPECT_EQ(contents(err), "  Pandor --E- Fatal error running the program\n " + construct +
+                                 " in command file run.cmd, line 2: \"" + c.record +
+                                 "\"; a range is two whole numbers, first and last: a decimal comma parts a number in two\n");
   }
 }
 

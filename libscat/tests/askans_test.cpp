@@ -159,7 +159,7 @@ TEST(ASKINUM2, AnswersAndRefusals) {
     const char* refused;
   } const cases[] = {
       {"7\n", 7, 4, nullptr},     {"7;9\n", 7, 9, nullptr},      {"7 9\n", 7, 9, nullptr},
-      {",9\n", 3, 9, nullptr},    {"1,2,3\n", 1, 2, nullptr},    {"! note\n6\n", 6, 4, nullptr},
+      {",9\n", 3, 9, nullptr},    {"1,2,3\n", 3, 4, "1,2,3"},    {"! note\n6\n", 6, 4, nullptr},
       {"", 3, 4, nullptr},        {"7 x\n\n", 3, 4, "7 x"},     {"1.5 2\n5\n", 3, 4, "1.5 2"},
       {"x\n", 3, 4, "x"},        {"1.0 2e0\n", 1, 2, nullptr}, {"2 2.9\n", 3, 4, "2 2.9"},
       {"00000000000000000000000000000001 2\n", 1, 2, nullptr},
@@ -179,11 +179,12 @@ TEST(ASKINUM2, AnswersAndRefusals) {
 }
 
 // A refused range says why: a word that is no number (a range typed with a dash, two dots or
-// "to") is told what to give, the first and the last as two whole numbers; a number that is not
-// whole gets the reason of the other whole-number questions, naming that number. A tab parts the
-// two numbers as a blank does.
+// "to") or a third number (a decimal comma) is told what to give, the first and the last as two
+// whole numbers; a number that is not whole gets the reason of the other whole-number questions,
+// naming that number. A tab parts the two numbers as a blank does.
 TEST(ASKINUM2, ARefusedRangeSaysWhatToGive) {
   const std::string give = "; give the first and the last subunits as two whole numbers, such as \"1 3\"";
+  const std::string three = " A range of three numbers (a decimal comma parts a number in two)";
   struct Case {
     const char* typed;
     std::string reason;  // "" when taken
@@ -194,6 +195,10 @@ TEST(ASKINUM2, ARefusedRangeSaysWhatToGive) {
       {"1..3", " ASKINUM2 -E- Please repeat the load: \"1..3\"" + give, 3, 4},
       {"1 to 3", " ASKINUM2 -E- Please repeat the load: \"1 to 3\"" + give, 3, 4},
       {"one three", " ASKINUM2 -E- Please repeat the load: \"one three\"" + give, 3, 4},
+      {"1,5 67", three + ": \"1,5 67\"" + give, 3, 4},
+      {"1,2 3", three + ": \"1,2 3\"" + give, 3, 4},
+      {"1 3,0", three + ": \"1 3,0\"" + give, 3, 4},
+      {"1 3 x", "", 1, 3},
       {"1 2.5", " Not a whole number: \"2.5\"", 3, 4},
       {"1.5 2", " Not a whole number: \"1.5\"", 3, 4},
       {"1 0.5", " Not a whole number: \"0.5\"", 3, 4},

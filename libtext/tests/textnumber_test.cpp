@@ -216,8 +216,9 @@ TEST(NumberAnswers, ADecimalCommaIsToldToBeAPoint) {
 }
 
 // The first and the last of a range: words at blanks, tabs, commas and semicolons; an empty word
-// gives no value; words after the second are ignored; the first word refused stops the reading and
-// leaves both values.
+// gives no value; a third word that is a number refuses the range (a decimal comma parts a number
+// in two), one that is no number is ignored; the first word refused stops the reading and leaves
+// both values.
 TEST(NumberAnswers, ARangeIsTwoWholeNumbers) {
   using R = NumberRefusal;
   struct Case {
@@ -226,11 +227,17 @@ TEST(NumberAnswers, ARangeIsTwoWholeNumbers) {
     const char* refused;
     int first, last;
     bool first_given, last_given;
+    bool third_number = false;
   } const cases[] = {
       {"1 3", R::none, "", 1, 3, true, true},          {"1,3", R::none, "", 1, 3, true, true},
       {"1;3", R::none, "", 1, 3, true, true},          {"1\t3", R::none, "", 1, 3, true, true},
       {"1 , 3", R::none, "", 1, 3, true, true},        {"1 3 x", R::none, "", 1, 3, true, true},
-      {"1,2,3", R::none, "", 1, 2, true, true},        {"2.0 3e0", R::none, "", 2, 3, true, true},
+      {"1 3,", R::none, "", 1, 3, true, true},         {"2.0 3e0", R::none, "", 2, 3, true, true},
+      {"1,5 67", R::none, "67", 8, 9, false, false, true},
+      {"1,2 3", R::none, "3", 8, 9, false, false, true},
+      {"1 3,0", R::none, "0", 8, 9, false, false, true},
+      {"1,2,3", R::none, "3", 8, 9, false, false, true},
+      {"1 2 3.5", R::none, "3.5", 8, 9, false, false, true},
       {"7", R::none, "", 7, 9, true, false},           {",4", R::none, "", 8, 4, false, true},
       {"1-3", R::not_a_number, "1-3", 8, 9, false, false},
       {"1 - 3", R::not_a_number, "-", 8, 9, false, false},
@@ -248,6 +255,8 @@ TEST(NumberAnswers, ARangeIsTwoWholeNumbers) {
     EXPECT_EQ(last, c.last) << c.text;
     EXPECT_EQ(pair.first_given, c.first_given) << c.text;
     EXPECT_EQ(pair.last_given, c.last_given) << c.text;
+    EXPECT_EQ(pair.third_number, c.third_number) << c.text;
+    EXPECT_EQ(pair.taken(), c.refusal == R::none && !c.third_number) << c.text;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "bindfs.hpp"
 #include "child_process.hpp"
+#include "command_line_runs.hpp"
 #include "console.hpp"
 #include "directories.hpp"
 #include "file_contents.hpp"
@@ -802,4 +803,23 @@ TEST(PreTrelkRun, AModelWhoseFlushFailsStopsTheRunAndTheEarlierModelStays) {
   EXPECT_EQ(standard_error.text(), " Error writing init.pdb: Input/output error; the model is not written\n");
   EXPECT_EQ(contents("init.pdb"), earlier);
   EXPECT_EQ(folder_names(), (std::vector<std::string>{"init.pdb", "run.seq", "run1.pdb", "run2.pdb"}));
+}
+
+// pre_trelk takes no argument: --help (or -h) shows how to run it and where its manual is, without
+// asking anything; an option or any other argument is refused naming it. Either ends the program
+// at once (status 0 or 1) and writes nothing in the folder.
+TEST(PreTrelkRun, HelpAndAnyOtherArgumentEndTheProgramWritingNothing) {
+  testkit::expect_command_line_ends(
+      "pre_trelk", "usage: pre_trelk",
+      [](std::vector<const char*> args) {
+        args.insert(args.begin(), "pre_trelk");
+        Console console("protein\n0\nY\nrun\n");  // answers it must not read
+        ErrorOutput standard_error;
+        testkit::CommandLineRun r;
+        r.status = pre_trelk_main(static_cast<int>(args.size()), args.data());
+        r.out = console.take();
+        r.err = standard_error.text();
+        return r;
+      },
+      {{{"protein.seq"}, "unexpected argument protein.seq"}});
 }

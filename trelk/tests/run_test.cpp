@@ -22,6 +22,7 @@
 #include "almsfile.hpp"
 #include "chi_lines.hpp"
 #include "child_process.hpp"
+#include "command_line_runs.hpp"
 #include "console.hpp"
 #include "file_contents.hpp"
 #include "file_system_faults.hpp"
@@ -350,8 +351,8 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
   {
     ErrorOutput standard_error;
     Console console("");
-    EXPECT_EQ(TRELK08({"--help"}), 1);
-    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file --help\n");
+    EXPECT_EQ(TRELK08({"absent.cmd"}), 1);
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file absent.cmd\n");
     EXPECT_EQ(contents(error_file_name), standard_error.text());
   }
   {
@@ -548,6 +549,9 @@ TEST(TrelkRun, RefusedAnswersKeepTheEarlierDefaultAndAStillStepIsRefused) {
        construct + " The first and the last must hold 1 <= first <= last <= 30: \"10,5\"\n" + construct},
       {before_the_curves + "1\n5 x\n", construct + " ASKINUM2 -E- Please repeat the load: \"5 x\"" + give + "\n" + construct},
       {before_the_curves + "1\n1-3\n", construct + " ASKINUM2 -E- Please repeat the load: \"1-3\"" + give + "\n" + construct},
+      {before_the_curves + "1\n1,5 67\n",
+       construct + " A range of three numbers (a decimal comma parts a number in two): \"1,5 67\"" + give + "\n" +
+           construct},
       {before_the_curves + "1\n1 2.5\n", construct + " Not a whole number: \"2.5\"\n" + construct},
       {"Standard\n", mode + " Please answer by User, Expert, or CR for default: \"Standard\"\n" + mode},
       {"User\nx.log\n\ninitial.pdb\nP4 2\n",
@@ -1276,9 +1280,9 @@ void write_edited_command_file(const std::map<int, std::string>& records) {
 // A number record is read as the console reads that number. A decimal comma ends the run naming the
 // command file, the line and the record and saying to write a point, whatever kind of number the
 // record holds, and is never read as its whole part (2,5 as the angular-unit code ran with code 2,
-// 1,5 with one curve, 20,5 with a step of 20); a number written as 2., 2.0 or with a comma or
-// semicolon after it is taken (the run then stops at an unusable record or file after it, having
-// logged the value).
+// 1,5 with one curve, 20,5 with a step of 20, the construct 1,5 67 with residues 1 to 5); a number
+// written as 2., 2.0 or with a comma or semicolon after it is taken (the run then stops at an
+// unusable record or file after it, having logged the value).
 TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
   struct Case {
     int line;
@@ -1292,6 +1296,7 @@ TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
       {2, "1.5", " Error reading number of curves"}, {5, "2.5", " Error reading angular units"},
       {3, "1-30", "Error reading first & last residues in 1-st costruct"},
       {3, "1 30.5", "Error reading first & last residues in 1-st costruct"},
+      {3, "1,5 67", "Error reading first & last residues in 1-st costruct"},
   };
   for (const Case& c : refused) {
     write_run_files(make_protein());
@@ -1439,4 +1444,90 @@ TEST(TrelkRun, APipeItsWriterKeepsOpenIsNotWaitedFor) {
   EXPECT_EQ(left.exit_status(), 1);
   EXPECT_EQ(contents(error_file_name),
             "  Pandor --E- Fatal error running the program\n " + rt::unread_answer_line(18, "N") + "\n");
+}
+
+// A curve whose s, read with its angular-unit code, mostly lies beyond the amplitudes' s range (up
+// to 0.4) is refused once the first domain sets that range, naming the data file, the points left
+// in it and the code: data in 1/nm read as 1/Angstrom (code 1) keep 5 of their 40 points there.
+// From the command file the run ends at the code's record; a curve with 9 points inside is refused
+// too, one with 10 is taken. Typed at a terminal the curve is asked again from its data file on,
+// and the log says why it is given twice; from a pipe the run ends naming the data file's answer.
+TEST(TrelkRun, ACurveMostlyBeyondTheAmplitudesSRangeIsRefused) {
+  const Protein p = make_protein();
+  const struct {
+    double smax;  // of the 40 points, at s = smax k / 40
+    int inside;   // points up to s = 0.4, 0 when the curve is taken
+    const char* last;
+  } cases[] = {{3.0, 5, "3.0"}, {1.7, 9, "1.7"}, {1.5, 0, ""}};
+  for (const auto& c : cases) {
+    write_run_files(p);
+    write_data(p, "scaled.dat", 40, c.smax);
+    write_edited_command_file({{4, "scaled.dat"}});
+    Console console(console_answers());
+    const int status = TRELK08({"run.cmd"});
+    const std::string screen = console.take();
+    if (c.inside == 0) {
+      EXPECT_EQ(status, 0) << c.smax << contents(error_file_name);
+      EXPECT_NE(contents("protein.log").find(labelled("NEXP reduced to", "10\n")), std::string::npos)
+          << contents("protein.log");
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.smax;
+    const std::string line = " Data file scaled.dat: " + std::to_string(c.inside) +
+                             " of its 40 points lie in the amplitudes' s range (up to 0.4), fewer than 10: a wrong "
+                             "angular-unit code? Its s reaches " + c.last +
+                             " at the code in command file run.cmd, line 5: \"1\"";
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + line + "\n") << c.smax;
+    EXPECT_TRUE(screen.ends_with(line + "\n")) << screen;
+    // Refused as soon as the grid is known: before the second domain.
+    EXPECT_EQ(screen.find("Amplitudes, 2-nd subunit"), std::string::npos) << screen;
+    EXPECT_FALSE(std::filesystem::exists("protei.pdb"));
+  }
+
+  write_run_files(p);
+  write_data(p, "nm.dat", 40, 3.0);
+  const std::string reason = " Data file nm.dat: 5 of its 40 points lie in the amplitudes' s range (up to 0.4), fewer "
+                             "than 10: a wrong angular-unit code? Its s reaches 3.0 at the code 1";
+  std::string typed = typed_before_the_schedule + "\n\n\n\n\n0\n";
+  typed.replace(typed.find("protein.dat\n"), 12, "nm.dat\n");
+  {
+    Console console(typed);
+    EXPECT_EQ(TRELK08({}), 1);
+    EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n  Refused answer \"nm.dat\" at "
+                                         "the question: Enter file name, 1-st experimental data\n");
+    EXPECT_NE(console.take().find(reason + "\n"), std::string::npos);
+  }
+
+  // At a terminal the same curve given again with code 2 is taken, and the run goes on to its end.
+  typed.insert(typed.find("dom2.alm\n"), "nm.dat\n2\n\n");
+  std::string screen;
+  ASSERT_EQ(run_at_terminal({}, typed, screen), 0) << contents(error_file_name) << screen;
+  const std::size_t refused = screen.find(reason + "\n");
+  ASSERT_NE(refused, std::string::npos) << screen;
+  EXPECT_NE(screen.find(" Enter file name, 1-st experimental data", refused), std::string::npos) << screen;
+  const std::string log = contents("x.log");
+  const std::size_t logged = log.find(reason + "\n");
+  ASSERT_NE(logged, std::string::npos) << log;
+  EXPECT_NE(log.find(labelled("Angular units code", "2\n"), logged), std::string::npos) << log;
+  EXPECT_EQ(log.find("NEXP reduced to"), std::string::npos) << log;
+}
+
+// --help (or -h) shows how to run trelk8e and where its manual is; any other word that starts
+// with "-" is an unknown option, never opened as a command file, also after a command file's name.
+// Either ends the program at once (status 0 or 1) and writes nothing: no pandor.err, nothing in the
+// folder.
+TEST(TrelkRun, HelpAndUnknownOptionsEndTheProgramWritingNothing) {
+  testkit::expect_command_line_ends(
+      "trelk8e", "usage: trelk8e [COMMAND_FILE]",
+      [](std::vector<const char*> args) {
+        args.insert(args.begin(), "trelk8e");
+        Console console("");
+        ErrorOutput standard_error;
+        testkit::CommandLineRun r;
+        r.status = trelk8e_main(static_cast<int>(args.size()), args.data());
+        r.out = console.take();
+        r.err = standard_error.text();
+        return r;
+      },
+      {{{"run.cmd", "-h"}, ""}, {{"run.cmd", "--nosuch"}, "unknown option --nosuch"}});
 }
