@@ -1414,8 +1414,12 @@ TEST_F(RunFrame, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
     write_edited_command_file({{c.line, c.record}});
     std::string screen;
     EXPECT_EQ(run({"run.cmd"}, screen), 1) << c.line << ": " << c.record;
+    const bool construct = std::string(c.message).find("first & last") != std::string::npos;
     const std::string comma =
-        std::string(c.record).find(',') != std::string::npos ? "; write a decimal point, not a comma" : "";
+        std::string(c.record).find(',') == std::string::npos
+            ? ""
+            : construct ? "; a range is two whole numbers, first and last: a decimal comma parts a number in two"
+                        : "; write a decimal point, not a comma";
     const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
                              c.record + "\"" + comma;
     EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + line + "\n") << c.record;

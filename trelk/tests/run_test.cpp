@@ -1290,6 +1290,7 @@ TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
     std::string message;  // the step's text, before " in command file run.cmd, line ..."
   };
   const std::string point = "; write a decimal point, not a comma";
+  const std::string range = "; a range is two whole numbers, first and last: a decimal comma parts a number in two";
   const Case refused[] = {
       {2, "1,5", " Error reading number of curves"}, {5, "2,5", " Error reading angular units"},
       {6, "0,5", " Error reading fitting range"},    {9, "20,5", "Error reading angular step"},
@@ -1303,7 +1304,10 @@ TEST(TrelkRun, CommandFileNumbersAreReadAsTheConsoleReadsThem) {
     write_edited_command_file({{c.line, c.record}});
     Console console(console_answers());
     EXPECT_EQ(TRELK08({"run.cmd"}), 1) << c.line << ": " << c.record;
-    const std::string comma = std::string(c.record).find(',') != std::string::npos ? point : "";
+    const bool construct = std::string(c.message).find("first & last") != std::string::npos;
+    const std::string comma = std::string(c.record).find(',') == std::string::npos ? ""
+                              : construct                                        ? range
+                                                                                 : point;
     const std::string line = c.message + " in command file run.cmd, line " + std::to_string(c.line) + ": \"" +
                              c.record + "\"" + comma;
     EXPECT_EQ(contents(error_file_name), "  Pandor --E- Fatal error running the program\n " + line + "\n") << c.record;
