@@ -1000,33 +1000,33 @@ TEST_F(RunFrame, LockAndFlushFaultsAreToldAsTheyAre) {
     const char* fault;
     std::function<std::shared_ptr<void>()> make;
     std::optional<std::string> error_file;  // korvel.err's bytes, none when it is not there
-    std::string said;                       // the end of standard error
+    std::string said;                       // the end of standard error ("": korvel.err's bytes)
     std::vector<std::string> written;       // the results that are the run's new ones
   } cases[] = {
       {"a lock at the log name's check",
        [] { return std::make_shared<testkit::FailingLockAfterTheFirst>(EIO); },
        fatal + "  Error locking the log file complex.log: " + eio + "\n",
-       fatal + "  Error locking the log file complex.log: " + eio + "\n",
+       "",
        {}},
       {"a lock at the check of comple-1.fit",
        [] { return std::make_shared<testkit::FailingNewFileLock>("comple-1.fit", EIO); },
        fatal + "  Cannot create result file comple-1.fit in folder " + here + ": " + eio + "\n",
-       fatal + "  Cannot create result file comple-1.fit in folder " + here + ": " + eio + "\n",
+       "",
        {}},
       {"a lock at the claim on comple.pdb",
        [] { return std::make_shared<testkit::FailingClaims>("comple.pdb", EIO); },
        fatal + "  Error writing file comple.pdb: " + eio + "\n",
-       fatal + "  Error writing file comple.pdb: " + eio + "\n",
+       "",
        {}},
       {"the folder's flush once comple.pdb took its name",
        [] { return std::make_shared<testkit::FailingFolderFlushes>("comple.pdb", EIO); },
        fatal + unflushed("comple.pdb"),
-       fatal + unflushed("comple.pdb"),
+       "",
        {"comple.pdb"}},
       {"the folder's flush once comple-1.svg took its name",
        [] { return std::make_shared<testkit::FailingFolderFlushes>("comple-1.svg", EIO); },
        fatal + unflushed("comple-1.svg"),
-       fatal + unflushed("comple-1.svg"),
+       "",
        {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg"}},
       {"the folder's flush once korvel.err took its name",
        [] { return std::make_shared<testkit::FailingFolderFlushes>("korvel.err", EIO); },
@@ -1059,8 +1059,9 @@ TEST_F(RunFrame, LockAndFlushFaultsAreToldAsTheyAre) {
       EXPECT_EQ(contents("korvel.err"), *c.error_file);
     }
     const std::string said = standard_error.text();
-    ASSERT_GE(said.size(), c.said.size()) << said;
-    EXPECT_EQ(said.substr(said.size() - c.said.size()), c.said);
+    const std::string end = c.said.empty() ? *c.error_file : c.said;
+    ASSERT_GE(said.size(), end.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - end.size()), end);
     for (const auto& [name, bytes] : result_files()) {
       const bool written = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
       EXPECT_EQ(bytes != earlier.at(name), written) << name;

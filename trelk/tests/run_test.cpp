@@ -980,28 +980,28 @@ TEST(TrelkRun, LockAndFlushFaultsAreToldAsTheyAre) {
     const char* fault;
     std::function<std::shared_ptr<void>()> make;
     std::string error_file;          // pandor.err's bytes
-    std::string said;                // the end of standard error
+    std::string said;                // the end of standard error ("": pandor.err's bytes)
     std::vector<std::string> written;  // the results that are the run's new ones
   } cases[] = {
       {"a lock at the log name's check",
        [] { return std::make_shared<testkit::FailingLockAfterTheFirst>(EIO); },
        fatal + "  Error locking the log file protein.log: " + eio + "\n",
-       fatal + "  Error locking the log file protein.log: " + eio + "\n",
+       "",
        {}},
       {"a lock at the check of protei-1.fit",
        [] { return std::make_shared<testkit::FailingNewFileLock>("protei-1.fit", EIO); },
        fatal + "  Cannot create result file protei-1.fit in folder " + here() + ": " + eio + "\n",
-       fatal + "  Cannot create result file protei-1.fit in folder " + here() + ": " + eio + "\n",
+       "",
        {}},
       {"a lock at the claim on protei.pdb",
        [] { return std::make_shared<testkit::FailingClaims>("protei.pdb", EIO); },
        fatal + "  Error writing file protei.pdb: " + eio + "\n",
-       fatal + "  Error writing file protei.pdb: " + eio + "\n",
+       "",
        {}},
       {"the folder's flush once protei.pdb took its name",
        [] { return std::make_shared<testkit::FailingFolderFlushes>("protei.pdb", EIO); },
        fatal + unflushed("protei.pdb"),
-       fatal + unflushed("protei.pdb"),
+       "",
        {"protei.pdb"}},
       {"the folder's flush once pandor.err took its name",
        [] { return std::make_shared<testkit::FailingFolderFlushes>(error_file_name, EIO); },
@@ -1022,8 +1022,9 @@ TEST(TrelkRun, LockAndFlushFaultsAreToldAsTheyAre) {
     }
     EXPECT_EQ(contents(error_file_name), c.error_file);
     const std::string said = standard_error.text();
-    ASSERT_GE(said.size(), c.said.size()) << said;
-    EXPECT_EQ(said.substr(said.size() - c.said.size()), c.said);
+    const std::string end = c.said.empty() ? c.error_file : c.said;
+    ASSERT_GE(said.size(), end.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - end.size()), end);
     for (const std::string& name : results) {
       const bool written = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
       EXPECT_EQ(contents(name) != earlier.at(name), written) << name;
