@@ -109,10 +109,10 @@ enum class Taken { taken, foreign, held, failed, unflushed };
 // out is checked again (whatever its identity: a writer may have changed it in place); what the
 // name held goes. Once the name is taken, its folder is flushed to disk: unflushed when that
 // fails. foreign or held (the verdict of check) leave the name as it was; on foreign, held and
-// failed the new file is removed. named, when
-// given, is called once the name leads to the new file, before the folder's flush: a writer gives
-// up its lock there, so that another run taking the name at that instant waits for a rename, never
-// for a flush to disk. The signals that end a run wait meanwhile.
+// failed the new file is removed. named, when given, is called once the name leads to the new
+// file, before the folder's flush: a writer gives up its lock there, so that another run taking the
+// name at that instant waits for a rename, never for a flush to disk. The signals that end a run
+// wait meanwhile.
 Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check,
                 const std::function<void()>& named = {});
 

@@ -200,9 +200,9 @@ int give_name(FileUnit& f) {
           if (reason == ENOENT || reason == EACCES) return new_files::Found::replaceable;
           errno = reason;
           return new_files::Found::unreadable;
-        case LockResult::lock_failed:
-        case LockResult::refused:
-        case LockResult::no_lock: break;  // (a claim gives neither of these two: a lock that failed)
+        case LockResult::lock_failed:  // the file stays: never replaced unclaimed
+        case LockResult::refused:      // (a claim gives neither of these two)
+        case LockResult::no_lock: break;
       }
       errno = reason != 0 ? reason : EIO;
       return new_files::Found::unreadable;

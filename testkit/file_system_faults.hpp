@@ -99,8 +99,9 @@ class FailingClaims {
   FailingFlushes flushes_;
 };
 
-// The lock taken next after the first lock this process holds from now on (a run's first: that of
-// its folder, the check of its log name next) fails with error.
+// Once this process has taken its first lock from now on by lock_file, create_locked or
+// wait_for_lock (a run's: that of its folder), the next lock fails with error (a run's: the check
+// of its log name).
 class FailingLockAfterTheFirst {
  public:
   explicit FailingLockAfterTheFirst(int error) {
