@@ -116,9 +116,10 @@ void draw_result_plots(const RunState& state, const BestState& best) {
     ATTRIB(1, 0);
     STAMP();
     const std::string name = plot_file_name(state, i);
-    if (win::write_svg(unit, cmdfile::result_path(output_folder(state), name),
-                       own_result(state, cmdfile::ResultKind::plot, win::svg_unit)) != rt::ok)
-      cmdfile::stop_writing(name);
+    if (const int status = win::write_svg(unit, cmdfile::result_path(output_folder(state), name),
+                                          own_result(state, cmdfile::ResultKind::plot, win::svg_unit));
+        status != rt::ok)
+      cmdfile::stop_writing(name, status);
   }
 }
 

@@ -55,13 +55,29 @@ bool FatalPath::open_error_file() const {
   return false;
 }
 
-bool FatalPath::close_error_file() const {
-  if (rt::close_unit(error_unit) != rt::ok) {
-    report_unwritten(error_file_);
-    return false;
-  }
-  note_found();  // the run's own report, which it may write again
-  return true;
+int FatalPath::write_lines(const std::vector<std::string>& lines) const {
+  if (!open_error_file()) return rt::open_failed;
+  for (const std::string& line : lines) rt::write_line(error_unit, line);
+  const int closed = rt::close_unit(error_unit);
+  if (closed == rt::ok || closed == rt::folder_not_flushed) note_found();  // the run's own report
+  else report_unwritten(error_file_);
+  return closed;
+}
+
+bool FatalPath::write_error_file(std::vector<std::string> lines, bool normal_end) const {
+  const int written = write_lines(lines);
+  if (written != rt::folder_not_flushed) return written == rt::ok;
+  // The report is under its name, but a power cut may take it back: said on standard error and
+  // after the report's own lines, written once more.
+  const std::string unflushed = rt::list_record({" " + rt::folder_not_flushed_text(error_file_)});
+  rt::write_error_line(unflushed);
+  lines.push_back(unflushed);
+  const int again = write_lines(lines);
+  // A normal end is never told without that line: where the report could not take it, it goes.
+  if (normal_end && again != rt::ok && again != rt::folder_not_flushed &&
+      rt::file_identity(error_file_).same_as(found_))
+    rt::remove_file(error_file_);
+  return false;
 }
 
 void FatalPath::write_fatal_file() const {
@@ -69,9 +85,7 @@ void FatalPath::write_fatal_file() const {
       rt::list_record({" " + program_ + " --E- Fatal error running the program"}),
       rt::list_record({std::string_view(buffer_).substr(0, R02LEN(buffer_))})};
   for (const std::string& line : lines) rt::write_error_line(line);
-  if (!open_error_file()) return;
-  for (const std::string& line : lines) rt::write_line(error_unit, line);
-  close_error_file();
+  write_error_file(lines, false);
 }
 
 void FatalPath::stop() const {
@@ -80,11 +94,8 @@ void FatalPath::stop() const {
 }
 
 void FatalPath::write_normal_termination() const {
-  // Without its report the run does not count as ended normally.
-  if (!open_error_file()) throw FatalStop();
-  rt::write_list(error_unit, {" Normal termination"});
-  rt::write_line(error_unit, "");
-  if (!close_error_file()) throw FatalStop();
+  // Without its report, whole and on disk, the run does not count as ended normally.
+  if (!write_error_file({rt::list_record({" Normal termination"}), ""}, true)) throw FatalStop();
 }
 
 void FatalPath::remove_error_file() {

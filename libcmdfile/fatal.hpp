@@ -4,7 +4,10 @@
 // the buffer, the same two lines go to standard error, and the run stops with status 1. A
 // completed run writes " Normal termination" and an empty record there instead. An error file
 // that cannot be written is reported on standard error; at the end of a completed run that ends
-// the run with status 1. The error file replaces only the file that stood under its name when the
+// the run with status 1. An error file that takes its name while its folder cannot be flushed to
+// disk after ends the run with status 1 too: the line that says so goes to standard error and, the
+// report written once more, after its lines in the error file (a completed run's report that cannot
+// take that line goes). The error file replaces only the file that stood under its name when the
 // run started or named it (an earlier run's report, until the run removes it), the run's own
 // report or an empty file: a file that another program put there during the run stays, and the
 // error file is then not written.
@@ -15,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "directories.hpp"
 
@@ -79,9 +83,14 @@ class FatalPath {
   void note_found() const;
   // Opens the error file anew; false (said on standard error) when it cannot be written.
   bool open_error_file() const;
-  // Closes it; false (said on standard error) when a write, the close or the taking of the name
-  // failed, the file under the name left as it was.
-  bool close_error_file() const;
+  // Writes the lines as the error file: the status of its close (open_failed when it did not open),
+  // a failure said on standard error, the file under the name left as it was.
+  int write_lines(const std::vector<std::string>& lines) const;
+  // Writes the lines as the error file: true when it took its name and its folder is on disk. When
+  // only the folder's flush failed, that is said on standard error and the report is written once
+  // more with that line after its own; a normal end (normal_end) whose report could not take it
+  // loses its report, which never tells of a normal end without it.
+  bool write_error_file(std::vector<std::string> lines, bool normal_end) const;
 
   std::string error_file_;
   mutable rt::FileIdentity found_;  // noted again whenever the run writes its report

@@ -194,6 +194,7 @@ std::string log_name_refusal(const std::string& name, std::string_view start_tex
       const std::string key = normal_path(path);
       const rt::LockResult lock = rt::lock_file(key);
       if (lock == rt::LockResult::held_elsewhere) return held_elsewhere(name);
+      if (lock == rt::LockResult::lock_failed) return " Error locking the log file " + name + ": " + std::strerror(errno);
       if (lock == rt::LockResult::taken) rt::unlock_file(key);  // the run locks the log it opens
     }
     // An empty file holds nothing to lose: a run stopped before its log's first line left it.

@@ -60,12 +60,13 @@ bool is_plot_file(const std::string& path, int unit);
 // Why the log may not be opened under name, "" when it may. name is taken in folder (the working
 // folder when empty); the lines name it as given. start_text: the start line of the program's log.
 // The log replaces no file but an earlier log of its own program or an empty file, refused when
-// another run holds its lock (that run is writing it). Refused too (it would be replaced): a name
-// of the run's own results (its model, a fit file, plot or theoretical curve of any curve number,
-// its error file), another log of either program in the folder whose identificator is the same,
-// the other program's model file under the results' name, or any other file under a result name
-// (the model, the fit file or plot of any curve number) that is not of the program's own layout
-// or empty.
+// another run holds its lock (that run is writing it), or when its lock fails otherwise than on a
+// file system that takes none (" Error locking the log file NAME: REASON"). Refused too (it would
+// be replaced): a name of the run's own results (its model, a fit file, plot or theoretical curve
+// of any curve number, its error file), another log of either program in the folder whose
+// identificator is the same, the other program's model file under the results' name, or any other
+// file under a result name (the model, the fit file or plot of any curve number) that is not of
+// the program's own layout or empty.
 std::string log_name_refusal(const std::string& name, std::string_view start_text, int unit,
                              const std::string& folder = "");
 

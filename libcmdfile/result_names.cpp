@@ -1,6 +1,8 @@
 // Result names against the run's inputs, whether the result files can be written, and their writing.
 #include "result_names.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "directories.hpp"
@@ -35,23 +37,27 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
   return {};
 }
 
-std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder) {
+std::pair<std::string, std::string> result_file_not_writable(const std::vector<std::string>& results,
+                                                             const std::string& folder) {
   for (const std::string& result : results) {
     const std::string path = result_path(folder, result);
     // A pipe would block the write until a reader comes, a device would take the results: only a
     // regular file, or a link that the new file replaces, may stand under a result's name.
-    if (rt::file_exists(path) && !rt::is_symbolic_link(path) && !rt::is_regular_file(path)) return result;
-    if (rt::check_whole_write(path) != rt::ok) return result;
+    if (rt::file_exists(path) && !rt::is_symbolic_link(path) && !rt::is_regular_file(path))
+      return {result, rt::is_directory(path) ? std::strerror(EISDIR) : "not a regular file"};
+    if (rt::check_whole_write(path) != rt::ok) return {result, rt::last_failure_reason()};
   }
-  return "";
+  return {};
 }
 
 void remove_leftover_new_files(const std::vector<std::string>& results, const std::string& folder) {
   for (const std::string& result : results) rt::remove_leftover_new_files(result_path(folder, result));
 }
 
-std::string result_file_not_writable_message(const std::string& result, const std::string& folder) {
-  return " Cannot create result file " + result + " in folder " + (folder.empty() ? rt::current_directory() : folder);
+std::string result_file_not_writable_message(const std::pair<std::string, std::string>& found,
+                                             const std::string& folder) {
+  return " Cannot create result file " + found.first + " in folder " +
+         (folder.empty() ? rt::current_directory() : folder) + ": " + found.second;
 }
 
 std::string result_files_refusal(const std::vector<std::string>& results, const std::string& folder,
@@ -59,7 +65,7 @@ std::string result_files_refusal(const std::vector<std::string>& results, const 
   std::string message;
   if (const auto found = result_replacing_input(results, folder, inputs); !found.first.empty())
     message = result_replacing_input_message(found);
-  else if (const std::string blocked = result_file_not_writable(results, folder); !blocked.empty())
+  else if (const auto blocked = result_file_not_writable(results, folder); !blocked.first.empty())
     message = result_file_not_writable_message(blocked, folder);
   if (!message.empty()) rt::write_list(rt::output_unit, {message});
   return message;
@@ -76,7 +82,8 @@ std::string result_replacing_input_message(const std::pair<std::string, std::str
   return " Result file " + found.first + " would replace input file " + found.second + ": " + remedy;
 }
 
-void stop_writing(const std::string& name) {
+void stop_writing(const std::string& name, int status) {
+  if (status == rt::folder_not_flushed) throw rt::Stop(" " + rt::folder_not_flushed_text(name), 1);
   throw rt::Stop(" Error writing file " + name + ": " + rt::last_failure_reason(), 1);
 }
 
@@ -101,7 +108,7 @@ void flush_log(int unit, const std::string& name) {
 }
 
 void close_result(int unit, const std::string& name) {
-  if (rt::close_unit(unit) != rt::ok) stop_writing(name);
+  if (const int status = rt::close_unit(unit); status != rt::ok) stop_writing(name, status);
 }
 
 void write_records(int unit, const std::string& name, const std::function<void()>& write) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "new_files.hpp"
+#include "status.hpp"
 
 namespace cmdfile {
 
@@ -20,12 +21,15 @@ std::pair<std::string, std::string> result_replacing_input(const std::vector<std
                                                            const std::vector<std::string>& inputs);
 
 // The first of the result file names that cannot be written in folder (the working folder when
-// empty), "" when every one can: a folder, pipe or device stands under the name itself, or the move
-// of the write cannot be made (rt::check_whole_write: the new file beside the name is created and
-// removed; the name itself is never opened, created or truncated).
-std::string result_file_not_writable(const std::vector<std::string>& results, const std::string& folder);
-// The fatal message of such a file, naming the folder (the working folder when empty).
-std::string result_file_not_writable_message(const std::string& result, const std::string& folder);
+// empty), with why, both "" when every one can: a folder ("Is a directory"), pipe or device ("not
+// a regular file") stands under the name itself, or the move of the write cannot be made
+// (rt::check_whole_write: the new file beside the name is created, locked and removed, the name
+// itself never opened, created or truncated; the system's reason, a lock that failed among them).
+std::pair<std::string, std::string> result_file_not_writable(const std::vector<std::string>& results,
+                                                             const std::string& folder);
+// The fatal message of such a file, naming the folder (the working folder when empty) and why.
+std::string result_file_not_writable_message(const std::pair<std::string, std::string>& found,
+                                             const std::string& folder);
 // The fatal message of the first result file that would replace an input or cannot be written,
 // also shown on the screen; "" when there is none.
 std::string result_files_refusal(const std::vector<std::string>& results, const std::string& folder,
@@ -56,7 +60,8 @@ std::string result_path(const std::string& folder, const std::string& name);
 void open_result(int unit, const std::string& folder, const std::string& name, const rt::ReplaceCheck& may_replace);
 // Closes the unit of the result file name; a write or close that failed, or a file that another
 // program put under the name during the run, stops the run, the file under the name left as it
-// was.
+// was; so does a folder that could not be flushed to disk once the file took its name (the file
+// in place: stop_writing says so).
 void close_result(int unit, const std::string& name);
 // Opens unit on the log at path (shown as name) for appending; a log that does not open stops the
 // run (stop_writing).
@@ -65,8 +70,10 @@ void open_log_for_appending(int unit, const std::string& path, const std::string
 // a reader then knows it as the program's log); a write that failed stops the run (stop_writing).
 void flush_log(int unit, const std::string& name);
 // Stops the run (status 1) with " Error writing file NAME: " and the reason (the system's, or
-// that another program wrote it during the run).
-[[noreturn]] void stop_writing(const std::string& name);
+// that another program wrote it during the run); after a close that gave rt::folder_not_flushed
+// (status), with " NAME is written, but its folder could not be flushed to disk: REASON; after a
+// power cut it may hold the earlier file" instead.
+[[noreturn]] void stop_writing(const std::string& name, int status = rt::write_failed);
 // Runs write, which writes records of the result file name on unit: a stop that a library writer
 // throws because a write on the unit failed becomes the stop of stop_writing.
 void write_records(int unit, const std::string& name, const std::function<void()>& write);

@@ -54,9 +54,11 @@ Remembered read_last_directory(int unit, const std::string& file, std::string& d
 }
 
 // Writes dir as the one record of the last-directory file, creating its folders; the working
-// directory line goes to the screen once the file is open. False when any step fails. Runs of
-// the program save one after the other (the lock of the file, held while it clears, writes and
-// renames), so that none clears another's new file while that one writes it.
+// directory line goes to the screen once the file is open. False when any step fails; a file that
+// took its name while its folder could not be flushed to disk after is saved (a power cut may take
+// it back to the folder remembered before, no more). Runs of the program save one after the other
+// (the lock of the file, held while it clears, writes and renames), so that none clears another's
+// new file while that one writes it.
 bool save_last_directory(int unit, const std::string& file, std::string_view dir) {
   if (file.empty()) return false;
   if (!rt::make_directories(std::filesystem::path(file).parent_path().string())) return false;
@@ -71,7 +73,7 @@ bool save_last_directory(int unit, const std::string& file, std::string_view dir
     rt::write_list(rt::output_unit, {" Working directory: ", dir});
     const int written = rt::write_line(unit, dir);
     const int closed = rt::close_unit(unit);
-    saved = written == rt::ok && closed == rt::ok;
+    saved = written == rt::ok && (closed == rt::ok || closed == rt::folder_not_flushed);
   }
   if (locked) rt::unlock_file(file);
   return saved;

@@ -113,6 +113,7 @@ void write_initial_structure(int unit, const std::string& name, const std::vecto
     rt::close_unit(unit, true);
   }
   if (status == rt::ok) return;
-  rt::write_error_line(" Error writing " + name + ": " + reason + "; the model is not written");
+  if (status == rt::folder_not_flushed) rt::write_error_line(" " + rt::folder_not_flushed_text(name));
+  else rt::write_error_line(" Error writing " + name + ": " + reason + "; the model is not written");
   rt::stop();
 }

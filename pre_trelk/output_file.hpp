@@ -28,5 +28,8 @@ std::string open_initial_structure(int unit, const std::string& name, const std:
 // Writes the records on unit, open for writing under name, and closes it. A failed write or close,
 // or a file under the name that may not be replaced (written by another program during the run),
 // discards the new file, keeps what the name holds and stops the run (status 1) with a line on
-// standard error naming the file and the reason.
+// standard error naming the file and the reason. A model that took its name while its folder could
+// not be flushed to disk after stays, and the run stops (status 1) saying so: " NAME is written,
+// but its folder could not be flushed to disk: REASON; after a power cut it may hold the earlier
+// file".
 void write_initial_structure(int unit, const std::string& name, const std::vector<std::string>& records);

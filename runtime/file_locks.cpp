@@ -9,11 +9,15 @@ namespace rt::file_locks {
 namespace {
 
 int failing_with = 0;  // set by tests
+int failures_left = -1;  // how many more locks fail with it (-1: every one)
 
 }  // namespace
 
 int lock(int fd, bool wait) {
-  if (failing_with != 0) return failing_with;
+  if (failing_with != 0 && failures_left != 0) {
+    if (failures_left > 0) --failures_left;
+    return failing_with;
+  }
   while (::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0)
     if (errno != EINTR) return errno;
   return 0;
@@ -23,6 +27,9 @@ bool takes_none(int error) {
   return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
 }
 
-void set_error(int error) { failing_with = error; }
+void set_error(int error, int times) {
+  failing_with = error;
+  failures_left = times;
+}
 
 }  // namespace rt::file_locks

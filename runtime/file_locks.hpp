@@ -14,7 +14,8 @@ int lock(int fd, bool wait);
 bool takes_none(int error);
 
 // For tests: every lock the layer takes from now on fails with error, as on a file system that
-// takes none or fails (0: locks are taken again).
-void set_error(int error);
+// takes none or fails (0: locks are taken again); with times of 0 or more, only the next times
+// locks fail, and those after them are taken again.
+void set_error(int error, int times = -1);
 
 }  // namespace rt::file_locks

@@ -566,12 +566,13 @@ Taken take_name(int fd, const std::string& created, const std::string& path, con
   std::string folder, name;
   split(path, folder, name);
   // The name now leads to the new file: the folder is flushed, so that it still does after a
-  // failing node.
+  // failing node. A flush that fails leaves the name with the new file, told apart from a failed
+  // taking.
   const auto taken = [&folder, &named] {
     if (named) named();
     if (const int error = flush_folder(folder); error != 0) {
       errno = error;
-      return Taken::failed;
+      return Taken::unflushed;
     }
     return Taken::taken;
   };

@@ -114,8 +114,11 @@ enum class Found {
 };
 using FoundCheck = std::function<Found(const std::string& path)>;
 
-// How the taking of a name ended.
-enum class Taken { taken, foreign, held, failed };
+// How the taking of a name ended: taken; foreign or held (the check's verdict, the name as it
+// was); failed (errno set, the name as it was); unflushed: the name leads to the new file, but its
+// folder could not be flushed to disk after (errno set), so that a power cut may take the name back
+// to what it held before.
+enum class Taken { taken, foreign, held, failed, unflushed };
 
 // Gives the name path the new file created (this process's, made by create, open as fd), so that
 // no file put under the name by another process is ever replaced unchecked. The new file is first
@@ -124,12 +127,12 @@ enum class Taken { taken, foreign, held, failed };
 // RENAME_NOREPLACE); when it holds a file, check decides on it (called with path), the new file
 // takes the name only if the file there is still the one checked, and the file the taking moved
 // out is checked again (whatever its identity: a writer may have changed it in place); what the
-// name held goes. Once the name is taken, its folder is flushed to disk. foreign or held (the
-// verdict of check) leave the name as it was; on every outcome but taken the new file is removed,
-// unless the name was taken and only the folder's flush failed (failed: errno set). named, when
-// given, is called once the name leads to the new file, before the folder's flush: a writer gives
-// up its lock there, so that another run taking the name at that instant waits for a rename, never
-// for a flush to disk. The signals that end a run wait meanwhile.
+// name held goes. Once the name is taken, its folder is flushed to disk: unflushed when that
+// fails. foreign or held (the verdict of check) leave the name as it was; on foreign, held and
+// failed the new file is removed. named, when given, is called once the name leads to the new
+// file, before the folder's flush: a writer gives up its lock there, so that another run taking the
+// name at that instant waits for a rename, never for a flush to disk. The signals that end a run
+// wait meanwhile.
 Taken take_name(int fd, const std::string& created, const std::string& path, const FoundCheck& check,
                 const std::function<void()>& named = {});
 

@@ -19,6 +19,7 @@ const char* status_text(int status) {
     case bad_unit: return "unit cannot be used for this request";
     case wrong_access: return "formatted and unformatted access mixed";
     case record_too_short: return "record shorter than requested";
+    case folder_not_flushed: return "written, but its folder not flushed to disk";
     default: return "unknown status";
   }
 }

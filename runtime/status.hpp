@@ -19,7 +19,8 @@ enum Status : int {
   bad_record = 9,       // an unformatted record is truncated or its framing is inconsistent
   bad_unit = 10,        // a unit number that cannot be used for the request
   wrong_access = 11,    // formatted call on an unformatted unit or the other way round
-  record_too_short = 12 // an unformatted read asked for more bytes than the record holds
+  record_too_short = 12, // an unformatted read asked for more bytes than the record holds
+  folder_not_flushed = 13 // a file written whole took its name, but its folder was not flushed to disk
 };
 
 // A short English description of a status, for tests and diagnostics.

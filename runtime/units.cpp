@@ -180,7 +180,8 @@ namespace {
 
 // Gives the new file of f its name (new_files::take_name, which flushes it to disk first and its
 // folder after): plainly renamed over it, or, with a replace check, only while the name holds
-// nothing or a file the check lets go. ok, or write_failed with the reason. The new file's lock is
+// nothing or a file the check lets go. ok; write_failed with the reason; folder_not_flushed with
+// the reason when the name took the new file but its folder's flush failed. The new file's lock is
 // given up as soon as the name leads to it.
 int give_name(FileUnit& f) {
   // What the check lets go is claimed until the name is taken: a run of the same program that takes
@@ -195,18 +196,32 @@ int give_name(FileUnit& f) {
       if (!is_regular_file(path)) return new_files::Found::replaceable;
       int reason = 0;
       switch (claims.claim(path, std::chrono::seconds(2), reason)) {
+        case LockResult::taken: return new_files::Found::replaceable;
         case LockResult::held_elsewhere: return new_files::Found::held;
-        case LockResult::lock_failed: errno = reason; return new_files::Found::unreadable;
-        default: return new_files::Found::replaceable;
+        case LockResult::failed:
+          // Gone since the check (the taking looks again), or not readable by this user, whose runs
+          // can none of them claim it: let go. A file that fails to open otherwise stays.
+          if (reason == ENOENT || reason == EACCES) return new_files::Found::replaceable;
+          errno = reason;
+          return new_files::Found::unreadable;
+        case LockResult::lock_failed:  // the file stays: never replaced unclaimed
+        case LockResult::refused:      // (a claim gives neither of these two)
+        case LockResult::no_lock: break;
       }
+      errno = reason != 0 ? reason : EIO;
+      return new_files::Found::unreadable;
     };
   const auto named = [&f] {
     new_files::release(f.lock);
     f.lock = -1;
   };
-  const new_files::Taken taken = new_files::take_name(f.lock, f.new_path, f.path, check, named);
-  if (taken == new_files::Taken::taken) return ok;
-  if (taken == new_files::Taken::failed) return failure(write_failed);
+  switch (new_files::take_name(f.lock, f.new_path, f.path, check, named)) {
+    case new_files::Taken::taken: return ok;
+    case new_files::Taken::failed: return failure(write_failed);
+    case new_files::Taken::unflushed: return failure(folder_not_flushed);
+    case new_files::Taken::foreign:
+    case new_files::Taken::held: break;
+  }
   units().failure_errno = 0;
   units().name_taken = true;
   return write_failed;
@@ -251,6 +266,11 @@ std::string last_failure_reason() {
   if (units().name_taken) return std::string(written_meanwhile);
   const int e = units().failure_errno;
   return e == 0 ? std::string() : std::string(std::strerror(e));
+}
+
+std::string folder_not_flushed_text(std::string_view name) {
+  return std::string(name) + " is written, but its folder could not be flushed to disk: " + last_failure_reason() +
+         "; after a power cut it may hold the earlier file";
 }
 
 bool unit_is_open(int unit) { return unit == input_unit || is_screen(unit) || find(unit) != nullptr; }

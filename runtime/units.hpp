@@ -56,12 +56,18 @@ int open_unit(int unit, const std::string& path, const OpenOptions& options = {}
 // A file written whole takes its name here; when a write or the close failed, or when delete_file
 // is set, the new file is removed and the earlier one under the name stays. write_failed when any
 // write on the unit, its close or the renaming failed, or when the name now holds a file that the
-// unit's replace check refuses (last_failure_reason() then gives written_meanwhile).
+// unit's replace check refuses (last_failure_reason() then gives written_meanwhile);
+// folder_not_flushed when the file took its name whole but its folder could not be flushed to
+// disk after (last_failure_reason() the reason): the name leads to the new file, and a power cut
+// may take it back to the earlier one.
 int close_unit(int unit, bool delete_file = false);
-// The system's reason for the last open, read, write, close or rename that failed ("No space
-// left on device"), written_meanwhile for a result whose name another program took, "" when none
-// has failed.
+// The system's reason for the last open, read, write, close, rename or flush that failed ("No
+// space left on device"), written_meanwhile for a result whose name another program took, "" when
+// none has failed.
 std::string last_failure_reason();
+// What a close that gave folder_not_flushed means for the file name: "NAME is written, but its
+// folder could not be flushed to disk: REASON; after a power cut it may hold the earlier file".
+std::string folder_not_flushed_text(std::string_view name);
 // True when the unit is connected (5 and 6 always are).
 bool unit_is_open(int unit);
 // The path the unit is connected to ("" for the standard streams and closed units).

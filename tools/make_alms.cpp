@@ -85,7 +85,7 @@ int run(int argc, char** argv) {
     body::generate(options->text("body"), int(count), size, atoms);
     pdb_name = options->given("pdb-out") ? options->text("pdb-out") : options->text("body") + ".pdb";
     if (int written = body::write_pdb_file(pdb_name, atoms); written != rt::ok)
-      return toolopt::cannot_write(usage, pdb_name);
+      return toolopt::cannot_write(usage, pdb_name, written);
   }
 
   std::vector<double> s(static_cast<std::size_t>(ns));
@@ -93,7 +93,7 @@ int run(int argc, char** argv) {
   const auto a = body::amplitudes(atoms, factor, int(lm), s);
   const std::string out = options->text("out");
   if (int written = body::write_alms_file(out, pdb_name, int(lm), s, a); written != rt::ok)
-    return toolopt::cannot_write(usage, out);
+    return toolopt::cannot_write(usage, out, written);
   rt::write_line(rt::output_unit, rt::format("(A,I0,A,I0,A,I0,A)", {out + ": ", int(atoms.size()),
                                                                      " atoms, orders 0..", int(lm), ", ", int(ns),
                                                                      " s points, title " + pdb_name + "."}));

@@ -89,21 +89,23 @@ int main(int argc, char** argv) {
     // Amplitudes about the atoms' mean: the PDB file keeps the true place, which korvel6 takes as
     // the subunit's centre.
     if (int status = body::write_pdb_file(folder + "/" + pdb, u.atoms); status != rt::ok)
-      return toolopt::cannot_write(usage, folder + "/" + pdb);
+      return toolopt::cannot_write(usage, folder + "/" + pdb, status);
     if (int status = body::write_alms_file(folder + "/" + u.name + ".alm", pdb, lm, grid,
                                            body::amplitudes(u.atoms, 1.0, lm, grid));
         status != rt::ok)
-      return toolopt::cannot_write(usage, folder + "/" + u.name + ".alm");
+      return toolopt::cannot_write(usage, folder + "/" + u.name + ".alm", status);
   }
   std::vector<body::Atom> all, pair;
   for (const Subunit& u : subunits) all.insert(all.end(), u.atoms.begin(), u.atoms.end());
   for (int k = 0; k < 2; ++k) pair.insert(pair.end(), subunits[k].atoms.begin(), subunits[k].atoms.end());
-  if (write_data_file(folder + "/complex.dat", "Synthetic complex of subunits a, b and c (Debye sum, 1 % noise)",
-                      all, 2026) != rt::ok)
-    return toolopt::cannot_write(usage, folder + "/complex.dat");
-  if (write_data_file(folder + "/pair.dat", "Synthetic pair of subunits a and b (Debye sum, 1 % noise)", pair,
-                      2027) != rt::ok)
-    return toolopt::cannot_write(usage, folder + "/pair.dat");
+  if (const int status = write_data_file(folder + "/complex.dat",
+                                        "Synthetic complex of subunits a, b and c (Debye sum, 1 % noise)", all, 2026);
+      status != rt::ok)
+    return toolopt::cannot_write(usage, folder + "/complex.dat", status);
+  if (const int status = write_data_file(folder + "/pair.dat", "Synthetic pair of subunits a and b (Debye sum, 1 % noise)",
+                                        pair, 2027);
+      status != rt::ok)
+    return toolopt::cannot_write(usage, folder + "/pair.dat", status);
 
   // The command file: the core answers in dialogue order, one record each.
   const std::vector<std::string> records = {
@@ -122,7 +124,8 @@ int main(int argc, char** argv) {
   if (rt::open_unit(data_unit, folder + "/complex.cmd", options) != rt::ok)
     return toolopt::cannot_write(usage, folder + "/complex.cmd");
   for (const std::string& r : records) rt::write_line(data_unit, r);
-  if (rt::close_unit(data_unit) != rt::ok) return toolopt::cannot_write(usage, folder + "/complex.cmd");
+  if (const int status = rt::close_unit(data_unit); status != rt::ok)
+    return toolopt::cannot_write(usage, folder + "/complex.cmd", status);
   rt::write_line(rt::output_unit, "make_complex: a.alm a.pdb b.alm b.pdb c.alm c.pdb complex.dat pair.dat complex.cmd in " +
                                       folder);
   return 0;

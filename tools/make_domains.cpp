@@ -26,8 +26,9 @@ constexpr std::string_view tail_c = "GSLEHHHH";
 
 constexpr double radius = 2.2564540400194275, turn = 1.7627825445142729, rise = 1.5211147084244692;
 
-bool write_domain(const std::string& path, std::string_view sequence, double x0) {
-  if (rt::open_unit(3, path, {rt::FileStatus::replace, rt::Action::write}) != 0) return false;
+int write_domain(const std::string& path, std::string_view sequence, double x0) {
+  if (const int status = rt::open_unit(3, path, {rt::FileStatus::replace, rt::Action::write}); status != rt::ok)
+    return status;
   rt::write_line(3, "REMARK   ideal alpha helix made by make_domains");
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     const std::string_view name = names.substr(3 * letters.find(sequence[i]), 3);
@@ -38,7 +39,7 @@ bool write_domain(const std::string& path, std::string_view sequence, double x0)
                          20.0});
   }
   rt::write_line(3, "END");
-  return rt::close_unit(3) == 0;
+  return rt::close_unit(3);
 }
 
 const toolopt::Usage usage = {"make_domains",
@@ -62,11 +63,12 @@ int main(int argc, char** argv) {
                             std::string(tail_c);
   // Sixty residues a line, as sequence databases write them.
   for (std::size_t i = 0; i < whole.size(); i += 60) rt::write_line(3, whole.substr(i, 60));
-  if (rt::close_unit(3) != 0) return toolopt::cannot_write(usage, sequence_file);
+  if (const int status = rt::close_unit(3); status != rt::ok) return toolopt::cannot_write(usage, sequence_file, status);
   // The loop of 8 steps spans at most 30.4 Angstrom; the domains' joining ends are 20 apart.
   const double end1 = rise * static_cast<double>(domain1.size() - 1);
-  if (!write_domain(folder + "/domain1.pdb", domain1, 0.0)) return toolopt::cannot_write(usage, folder + "/domain1.pdb");
-  if (!write_domain(folder + "/domain2.pdb", domain2, end1 + 20.0))
-    return toolopt::cannot_write(usage, folder + "/domain2.pdb");
+  if (const int status = write_domain(folder + "/domain1.pdb", domain1, 0.0); status != rt::ok)
+    return toolopt::cannot_write(usage, folder + "/domain1.pdb", status);
+  if (const int status = write_domain(folder + "/domain2.pdb", domain2, end1 + 20.0); status != rt::ok)
+    return toolopt::cannot_write(usage, folder + "/domain2.pdb", status);
   return 0;
 }

@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
   std::string source = loop_table_source(sim);
   source.pop_back();  // the last LF ends the last record
   const int unit = 10;
-  if (rt::open_unit(unit, path, {rt::FileStatus::replace, rt::Action::write}) != 0 ||
-      rt::write_line(unit, source) != 0 || rt::close_unit(unit) != 0) {
+  if (rt::open_unit(unit, path, {rt::FileStatus::replace, rt::Action::write}) != rt::ok ||
+      rt::write_line(unit, source) != rt::ok)
     return toolopt::cannot_write(usage, path);
-  }
+  if (const int status = rt::close_unit(unit); status != rt::ok) return toolopt::cannot_write(usage, path, status);
   std::string report = loop_table_report(sim);
   report.pop_back();
   rt::write_line(rt::output_unit, report);

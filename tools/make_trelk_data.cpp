@@ -92,7 +92,7 @@ int run(int argc, char** argv) {
   if (rt::open_unit(unit, truth, {rt::FileStatus::replace, rt::Action::write}) != rt::ok)
     return toolopt::cannot_write(usage, truth);
   for (int i = 0; i < n; ++i) rt::write_line(unit, initial_structure_record(i + 1, names[i], &xyz[3 * i], code[i]));
-  if (rt::close_unit(unit) != rt::ok) return toolopt::cannot_write(usage, truth);
+  if (const int status = rt::close_unit(unit); status != rt::ok) return toolopt::cannot_write(usage, truth, status);
 
   // Form factors: the averaged residue and its correction on the curve's s values.
   std::vector<double> ffs(form_factor_column), ff(form_factor_column * form_factor_curves), corr(form_factor_column);
@@ -123,7 +123,7 @@ int run(int argc, char** argv) {
     const double value = sum * (1.0 + noise(gen));
     rt::write_formatted(unit, "(3E14.6)", {s[k], value, 0.02 * sum});
   }
-  if (rt::close_unit(unit) != rt::ok) return toolopt::cannot_write(usage, out);
+  if (const int status = rt::close_unit(unit); status != rt::ok) return toolopt::cannot_write(usage, out, status);
   return 0;
 }
 

@@ -160,7 +160,8 @@ int fail(const Usage& usage, const std::string& text) {
   return 1;
 }
 
-int cannot_write(const Usage& usage, const std::string& path) {
+int cannot_write(const Usage& usage, const std::string& path, int status) {
+  if (status == rt::folder_not_flushed) return fail(usage, rt::folder_not_flushed_text(path));
   const std::string reason = rt::last_failure_reason();
   return fail(usage, "cannot write " + path + ": " + (reason.empty() ? "write failed" : reason));
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "status.hpp"
+
 namespace toolopt {
 
 // What a value must read as.
@@ -88,8 +90,10 @@ class Values {
 // error. Gives the exit status 1.
 int fail(const Usage& usage, const std::string& text);
 // The failure to write the file at path: "PROGRAM: cannot write PATH: REASON", the reason the
-// system gave for the run-time layer's last failed open, write or close. Gives the exit status 1.
-int cannot_write(const Usage& usage, const std::string& path);
+// system gave for the run-time layer's last failed open, write or close; after a close whose
+// status was rt::folder_not_flushed, "PROGRAM: PATH is written, but its folder could not be flushed
+// to disk: REASON; after a power cut it may hold the earlier file". Gives the exit status 1.
+int cannot_write(const Usage& usage, const std::string& path, int status = rt::write_failed);
 
 // The usage text, one record a line: the synopsis, the purpose, then a line per option and per
 // argument with what it sets, its range and its default.

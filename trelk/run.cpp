@@ -169,9 +169,10 @@ void start_up(RunState& state) {
 
 int TRELK08(const std::vector<std::string>& arguments) {
   RunState state;
-  cmdfile::FatalPath fatal(error_file_name, fatal_word, log_unit);
-  cmdfile::CommandFile command(fatal);
   const std::string folder = rt::current_directory();  // where the error file goes
+  // Named with its folder, as every line about it names it.
+  cmdfile::FatalPath fatal(cmdfile::result_path(folder, error_file_name), fatal_word, log_unit);
+  cmdfile::CommandFile command(fatal);
   const int status = fatal.run([&] {
     cmdfile::take_run_folder(folder, error_file_name);
     start_up(state);

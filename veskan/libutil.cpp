@@ -32,7 +32,8 @@ void die_detail(std::string_view message, std::string_view detail) {
   die(line);
 }
 
-void die_output(std::string_view file_name) {
+void die_output(std::string_view file_name, int status) {
+  if (status == rt::folder_not_flushed) die("error: " + rt::folder_not_flushed_text(rt::trim_right(file_name)));
   const std::string reason = rt::last_failure_reason();
   die_detail("error: cannot write " + std::string(rt::trim_right(file_name)), reason.empty() ? "write failed" : reason);
 }

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "status.hpp"
+
 namespace veskan {
 
 // Writes " message" (trailing blanks dropped) on standard error and stops with status 1.
@@ -15,8 +17,10 @@ namespace veskan {
 [[noreturn]] void die_detail(std::string_view message, std::string_view detail);
 // An output file that cannot be written whole: writes " error: cannot write NAME: REASON" (the
 // system's reason of the failed open, write or close) on standard error, also in quiet mode, and
-// stops with status 1.
-[[noreturn]] void die_output(std::string_view file_name);
+// stops with status 1. After a close that gave rt::folder_not_flushed (status), the file is in
+// place: " error: NAME is written, but its folder could not be flushed to disk: REASON; after a
+// power cut it may hold the earlier file" instead.
+[[noreturn]] void die_output(std::string_view file_name, int status = rt::write_failed);
 // A numerical routine that met a case it cannot go on from: writes " internal error" (the form
 // with a text: " internal error: text") and stops with status 1. No run waits for an answer here.
 [[noreturn]] void pause();

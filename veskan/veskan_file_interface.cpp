@@ -101,7 +101,8 @@ rt::ReplaceCheck own_output(result_kind kind, const veskan_file_interface& objec
 // every write succeeded, and only while the name holds nothing or a file of veskan's own of the
 // kind (another program may have put one there during the run). Any failure stops the run naming
 // the file and the reason; a stop before the close (this one or another) leaves the earlier file
-// under the name.
+// under the name. A folder that could not be flushed to disk once the file took its name stops the
+// run too, saying so: the file is then in place.
 class result_file {
  public:
   result_file(std::string_view name, result_kind kind, const veskan_file_interface& object)
@@ -125,7 +126,7 @@ class result_file {
   // Writes that went unchecked (the PDB records) come out here: a failed unit fails its close.
   void close() {
     open_ = false;
-    if (rt::close_unit(unit_) != rt::ok) die_output(name_);
+    if (const int status = rt::close_unit(unit_); status != rt::ok) die_output(name_, status);
   }
 
  private:

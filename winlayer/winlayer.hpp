@@ -168,7 +168,8 @@ inline constexpr int svg_unit = 97;
 // the name only when every write succeeded, and only while the name holds nothing or a file that
 // may_replace lets go: rt::OpenOptions), so a viewer never sees half a file. Returns 0, or a
 // run-time status (not_connected when no window is open on the unit; open_failed or write_failed,
-// with rt::last_failure_reason, when the file cannot be written or its name holds another's file).
+// with rt::last_failure_reason, when the file cannot be written or its name holds another's file;
+// folder_not_flushed when the file took its name but its folder was not flushed to disk).
 int write_svg(int unit, const std::string& path, const rt::ReplaceCheck& may_replace = nullptr);
 
 }  // namespace win

@@ -18,8 +18,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -859,7 +861,7 @@ TEST_F(RunFrame, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 
 // A result file that cannot be created in the output folder while the log can (a folder of its
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
-// file and the folder, with nothing else written.
+// file, the folder and why, with nothing else written.
 TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   const testkit::TimeLimit limit("the open of comple-2.fit, a FIFO that a fault would open and wait at");
   for (const bool pipe : {false, true}) {
@@ -868,7 +870,8 @@ TEST_F(RunFrame, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     else fs::create_directories("comple-2.fit");
     std::string screen;
     EXPECT_EQ(run({"complex.cmd"}, screen), 1) << pipe;
-    const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string();
+    const std::string message = " Cannot create result file comple-2.fit in folder " + fs::current_path().string() +
+                                ": " + (pipe ? "not a regular file" : std::strerror(EISDIR));
     EXPECT_NE(screen.find(message), std::string::npos) << screen;
     // The line names the file and the folder whole, however long the folder's path.
     EXPECT_EQ(contents("korvel.err"), "  KorVel --E- Fatal error running the program\n " + message + "\n");
@@ -990,6 +993,111 @@ TEST_F(RunFrame, AFlushToDiskThatFailsStopsTheRunNamingTheFileAndKeepsTheEarlier
       EXPECT_EQ(now.at(order[k]) == earlier.at(order[k]), kept) << file << ": " << order[k];
     }
     EXPECT_EQ(new_file_names(folder), std::vector<std::string>{}) << file;
+  }
+}
+
+// Lock and flush faults, each told as it is: a lock that fails (EIO) at the check of the log name,
+// at the check of a result name before the annealing or at the claim on the earlier result as a new
+// one takes its name stops the run naming the file and the reason, the earlier results staying. A
+// folder that cannot be flushed to disk once a result took its name stops the run saying that the
+// result is written but its folder not flushed (the result in place, those after it the earlier
+// ones). Where that is the error file's folder at the end, the run ends with status 1, the line on
+// standard error and after " Normal termination" in korvel.err, written once more; an error file
+// that cannot take that line is removed, never left telling of a normal end alone.
+TEST_F(RunFrame, LockAndFlushFaultsAreToldAsTheyAre) {
+  clock_second = 3;
+  std::string screen;
+  ASSERT_EQ(run({"complex.cmd"}, screen), 0) << contents("korvel.err");
+  const std::map<std::string, std::string> earlier = result_files();
+  const std::string here = fs::current_path().string();
+  const std::string error_file = (folder / "korvel.err").string();
+  const std::string fatal = "  KorVel --E- Fatal error running the program\n";
+  const std::string eio = std::strerror(EIO);
+  const auto unflushed = [&eio](const std::string& name) {
+    return "  " + name + " is written, but its folder could not be flushed to disk: " + eio +
+           "; after a power cut it may hold the earlier file\n";
+  };
+  // The error file's folder not flushed at its first writing, and its second writing failing.
+  const auto second_error_file_fails = [] {
+    return std::make_shared<testkit::FailingFlushes>([writings = 0, taken = false](const std::string& path) mutable {
+      if (testkit::is_new_file_of(path, "korvel.err")) {
+        taken = ++writings == 1;
+        return writings == 2 ? EIO : 0;
+      }
+      return std::exchange(taken, false) ? EIO : 0;
+    });
+  };
+  const struct {
+    const char* fault;
+    std::function<std::shared_ptr<void>()> make;
+    std::optional<std::string> error_file;  // korvel.err's bytes, none when it is not there
+    std::string said;                       // the end of standard error ("": korvel.err's bytes)
+    std::vector<std::string> written;       // the results that are the run's new ones
+  } cases[] = {
+      {"a lock at the log name's check",
+       [] { return std::make_shared<testkit::FailingLockAfterTheFirst>(EIO); },
+       fatal + "  Error locking the log file complex.log: " + eio + "\n",
+       "",
+       {}},
+      {"a lock at the check of comple-1.fit",
+       [] { return std::make_shared<testkit::FailingNewFileLock>("comple-1.fit", EIO); },
+       fatal + "  Cannot create result file comple-1.fit in folder " + here + ": " + eio + "\n",
+       "",
+       {}},
+      {"a lock at the claim on comple.pdb",
+       [] { return std::make_shared<testkit::FailingClaims>("comple.pdb", EIO); },
+       fatal + "  Error writing file comple.pdb: " + eio + "\n",
+       "",
+       {}},
+      {"the folder's flush once comple.pdb took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("comple.pdb", EIO); },
+       fatal + unflushed("comple.pdb"),
+       "",
+       {"comple.pdb"}},
+      {"the folder's flush once comple-1.svg took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("comple-1.svg", EIO); },
+       fatal + unflushed("comple-1.svg"),
+       "",
+       {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg"}},
+      {"the folder's flush once korvel.err took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("korvel.err", EIO); },
+       "  Normal termination\n\n" + unflushed(error_file),
+       unflushed(error_file),
+       {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"}},
+      {"the folder's flush once korvel.err took its name, twice",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("korvel.err", EIO, 2); },
+       "  Normal termination\n\n" + unflushed(error_file),
+       unflushed(error_file),
+       {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"}},
+      {"the folder's flush once korvel.err took its name, then its second writing",
+       second_error_file_fails,
+       std::nullopt,
+       unflushed(error_file) + "  Cannot write the error file " + error_file + ": " + eio + "\n",
+       {"comple.pdb", "comple-1.fit", "comple-2.fit", "comple-1.svg", "comple-2.svg"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    for (const auto& [name, bytes] : earlier) std::ofstream(name, std::ios::binary) << bytes;
+    fs::remove("korvel.err");
+    clock_second = 4;
+    ErrorOutput standard_error;
+    {
+      const std::shared_ptr<void> fault = c.make();
+      EXPECT_EQ(run({"complex.cmd"}, screen), 1);
+    }
+    EXPECT_EQ(fs::exists("korvel.err"), c.error_file.has_value());
+    if (c.error_file) {
+      EXPECT_EQ(contents("korvel.err"), *c.error_file);
+    }
+    const std::string said = standard_error.text();
+    const std::string end = c.said.empty() ? *c.error_file : c.said;
+    ASSERT_GE(said.size(), end.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - end.size()), end);
+    for (const auto& [name, bytes] : result_files()) {
+      const bool written = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
+      EXPECT_EQ(bytes != earlier.at(name), written) << name;
+    }
+    EXPECT_EQ(new_file_names(folder), std::vector<std::string>{});
   }
 }
 

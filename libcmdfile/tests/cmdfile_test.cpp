@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "freeform.hpp"
 #include "logfiles.hpp"
 #include "file_contents.hpp"
+#include "file_system_faults.hpp"
 #include "identificator.hpp"
 #include "ordinals.hpp"
 #include "realanswers.hpp"
@@ -626,36 +628,48 @@ TEST(LogName, FilesUnderResultNamesOfAnyCurveNumberAreChecked) {
 // Whether the result files can be written, found by making the move of the write: an existing
 // file keeps its bytes, a missing one is not left behind, nothing is created at a link's target
 // and nothing is left beside the names; a folder that does not exist, a folder path through a
-// regular file, a folder or a pipe of the result's name and a name whose new file's name would
-// be too long are each found. A link (dangling or through a regular file) is replaced by the
-// write, and passes.
+// regular file, a folder or a pipe of the result's name, a name whose new file's name would be
+// too long and a lock of the new file that fails (EIO) are each found, with why. A link (dangling
+// or through a regular file) is replaced by the write, and passes; so does every name where the
+// file system takes no lock.
 TEST(ResultFiles, CanBeWrittenWithoutChangingAnything) {
   const testkit::TimeLimit limit("the open of run-2.fit, a FIFO that a fault would open and wait at");
+  using Found = std::pair<std::string, std::string>;
   Folder folder;
   const std::string here = folder.file("");
   folder.write("run.pdb", "REMARK an earlier model\n");
   fs::create_symlink("gone/run-3.fit", "run-3.fit");
   fs::create_symlink("run.pdb/run-4.fit", "run-4.fit");
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-3.fit", "run-4.fit"}, here), "");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-3.fit", "run-4.fit"}, here), Found());
   EXPECT_EQ(contents(folder.file("run.pdb")), "REMARK an earlier model\n");
   EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
   EXPECT_FALSE(fs::exists("gone"));
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing")), "run.pdb");
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb")), "run.pdb");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("missing")),
+            Found("run.pdb", "No such file or directory"));
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, folder.file("run.pdb")), Found("run.pdb", "Not a directory"));
   const std::string long_name = std::string(245, 'r') + ".fit";
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", long_name}, here), long_name);
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", long_name}, here), Found(long_name, "File name too long"));
+  {
+    const testkit::FailingLocks failing(EIO);
+    EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb"}, here), Found("run.pdb", "Input/output error"));
+  }
+  {
+    const testkit::FailingLocks none(ENOLCK);
+    EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit"}, here), Found());
+  }
   fs::create_directories(folder.file("run-2.fit"));
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here), "run-2.fit");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-1.fit", "run-2.fit"}, here),
+            Found("run-2.fit", "Is a directory"));
   EXPECT_FALSE(fs::exists(folder.file("run-1.fit")));
   fs::remove(folder.file("run-2.fit"));
   ASSERT_EQ(mkfifo(folder.file("run-2.fit").c_str(), 0600), 0);  // opened, it would wait for a reader
-  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-2.fit"}, here), "run-2.fit");
+  EXPECT_EQ(cmdfile::result_file_not_writable({"run.pdb", "run-2.fit"}, here), Found("run-2.fit", "not a regular file"));
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"run-2.fit", "run-3.fit", "run-4.fit", "run.pdb"}));
-  EXPECT_EQ(cmdfile::result_file_not_writable_message("run.pdb", "/data/run"),
-            " Cannot create result file run.pdb in folder /data/run");
+  EXPECT_EQ(cmdfile::result_file_not_writable_message({"run.pdb", "Input/output error"}, "/data/run"),
+            " Cannot create result file run.pdb in folder /data/run: Input/output error");
 }
 
 namespace {

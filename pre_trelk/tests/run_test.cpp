@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -822,4 +823,51 @@ TEST(PreTrelkRun, HelpAndAnyOtherArgumentEndTheProgramWritingNothing) {
         return r;
       },
       {{{"protein.seq"}, "unexpected argument protein.seq"}});
+}
+
+// Lock and flush faults, each told as it is: a lock that fails (EIO) at the check of the output
+// name or at the claim on the earlier model as the model takes the name stops the run naming the
+// reason, the earlier model staying; a folder that cannot be flushed to disk once the model took
+// its name stops the run (status 1) saying that the model is written but its folder not flushed,
+// the model in place.
+TEST(PreTrelkRun, LockAndFlushFaultsAreToldAsTheyAre) {
+  write_fixture();
+  ASSERT_EQ(Session("run\n0\ny\nnew.out\n").status, -1);  // the model each run below writes
+  const std::string model = contents("new.out");
+  std::filesystem::remove("new.out");
+  ASSERT_EQ(Session("run\n2\nrun1\nrun2\nn\ninit.pdb\n").status, -1);
+  const std::string earlier = contents("init.pdb");
+  ASSERT_NE(model, earlier);
+  const std::string folder = std::filesystem::current_path().string();
+  const struct {
+    const char* fault;
+    std::function<std::shared_ptr<void>()> make;
+    std::string said;
+    bool written;  // init.pdb holds the run's model
+  } cases[] = {
+      {"a lock at the check of the output name", [] { return std::make_shared<testkit::FailingLocks>(EIO, 1); },
+       " Error locking the folder " + folder + ": Input/output error\n", false},
+      {"a lock at the claim on the earlier model",
+       [] { return std::make_shared<testkit::FailingClaims>("init.pdb", EIO); },
+       " Error writing init.pdb: Input/output error; the model is not written\n", false},
+      {"the folder's flush once the model took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("init.pdb", EIO); },
+       " init.pdb is written, but its folder could not be flushed to disk: Input/output error; after a power cut it "
+       "may hold the earlier file\n",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    std::ofstream("init.pdb") << earlier;
+    const ErrorOutput standard_error;
+    int status = 0;
+    {
+      const std::shared_ptr<void> fault = c.make();
+      status = Session("run\n0\ny\ninit.pdb\n").status;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(standard_error.text(), c.said);
+    EXPECT_EQ(contents("init.pdb"), c.written ? model : earlier);
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"init.pdb", "run.seq", "run1.pdb", "run2.pdb"}));
+  }
 }

@@ -192,18 +192,20 @@ TEST(FileSystemFaults, ANewFileIsOnDiskBeforeItTakesItsNameAndItsFolderAfter) {
 
 // A flush that fails is a write error: the result does not take its name (the earlier file stays,
 // nothing is left beside it) and the close gives the system's reason; when only the folder's flush
-// after the taking fails, the name holds the new file whole and the close fails all the same. A log
-// written in place whose flush at the close fails fails its close.
+// after the taking fails, the name holds the new file whole and the close says so
+// (folder_not_flushed, with the reason), never a plain write error. A log written in place whose
+// flush at the close fails fails its close.
 TEST(FileSystemFaults, AFlushThatFailsIsAWriteErrorAndTheNameKeepsItsEarlierFile) {
   fs::create_directory("w");
   const struct {
     const char* failing;  // "new" the new file's flush, "folder" the folder's
     int error;
     const char* kept;
+    int closed;
   } cases[] = {
-      {"new", EIO, "mine, earlier\n"},
-      {"new", ENOSPC, "mine, earlier\n"},
-      {"folder", EIO, "mine, new\n"},
+      {"new", EIO, "mine, earlier\n", rt::write_failed},
+      {"new", ENOSPC, "mine, earlier\n", rt::write_failed},
+      {"folder", EIO, "mine, new\n", rt::folder_not_flushed},
   };
   for (const auto& c : cases) {
     for (const bool checked : {false, true}) {
@@ -213,7 +215,7 @@ TEST(FileSystemFaults, AFlushThatFailsIsAWriteErrorAndTheNameKeepsItsEarlierFile
         const bool failing = std::string(c.failing) == "new" ? testkit::is_new_file_of(path, "model.pdb") : path == "w";
         return failing ? c.error : 0;
       });
-      EXPECT_EQ(write_whole("w/model.pdb", "mine, new", checked), rt::write_failed);
+      EXPECT_EQ(write_whole("w/model.pdb", "mine, new", checked), c.closed);
       EXPECT_EQ(rt::last_failure_reason(), std::strerror(c.error));
       EXPECT_EQ(contents("w/model.pdb"), c.kept);
       EXPECT_EQ(folder_names("w"), std::vector<std::string>{"model.pdb"});
@@ -228,6 +230,41 @@ TEST(FileSystemFaults, AFlushThatFailsIsAWriteErrorAndTheNameKeepsItsEarlierFile
     EXPECT_EQ(rt::last_failure_reason(), std::strerror(EIO));
   }
   rt::unlock_file("w/run.log");
+}
+
+// A lock that fails at the claim on the file under a result's name, as the result takes the name,
+// is a write error with its reason (never a claim taken): the earlier file stays, with nothing
+// beside it. Where the file system takes no lock, the result takes the name unclaimed. The text of
+// a close whose folder flush failed names the file, the reason and what a power cut may leave.
+TEST(FileSystemFaults, ALockThatFailsAtTheClaimOfANameKeepsTheEarlierFile) {
+  fs::create_directory("w");
+  const struct {
+    int error;
+    int closed;
+    const char* kept;
+  } cases[] = {
+      {EIO, rt::write_failed, "mine, earlier\n"},
+      {ENOMEM, rt::write_failed, "mine, earlier\n"},
+      {ENOLCK, rt::ok, "mine, new\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    write_raw("w/model.pdb", "mine, earlier\n");
+    const testkit::FailingClaims failing("model.pdb", c.error);
+    EXPECT_EQ(write_whole("w/model.pdb", "mine, new", true), c.closed);
+    if (c.closed != rt::ok) {
+      EXPECT_EQ(rt::last_failure_reason(), std::strerror(c.error));
+    }
+    EXPECT_EQ(contents("w/model.pdb"), c.kept);
+    EXPECT_EQ(folder_names("w"), std::vector<std::string>{"model.pdb"});
+  }
+  {
+    const testkit::FailingFolderFlushes flushes("model.pdb", EIO);
+    EXPECT_EQ(write_whole("w/model.pdb", "mine, new", true), rt::folder_not_flushed);
+  }
+  EXPECT_EQ(rt::folder_not_flushed_text("w/model.pdb"),
+            "w/model.pdb is written, but its folder could not be flushed to disk: Input/output error; after a power "
+            "cut it may hold the earlier file");
 }
 
 // Guards: where the file system makes no file without a name (FUSE FAT, bindfs), a new file was

@@ -2,6 +2,7 @@
 // end on the fatal path with pandor.err and status 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -11,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -39,6 +43,9 @@ using namespace trelk;
 using namespace trelk_testing;
 
 namespace {
+
+// The test's folder, where the run works and its error file goes.
+std::string here() { return std::filesystem::current_path().string(); }
 
 }  // namespace
 
@@ -367,8 +374,9 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
   ErrorOutput standard_error;
   Console console("");
   EXPECT_EQ(TRELK08({"missing.cmd"}), 1);
+  // The error file is named with its folder, as korvel6 names its own.
   EXPECT_EQ(standard_error.text().rfind(fatal_line + "  Error opening command file missing.cmd\n"
-                                        "  Cannot write the error file pandor.err: ", 0),
+                                        "  Cannot write the error file " + here() + "/pandor.err: ", 0),
             0u)
       << standard_error.text();
 }
@@ -385,7 +393,7 @@ TEST(TrelkRun, ALogThatCannotBeOpenedStopsTheRunWithAMessage) {
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
   EXPECT_EQ(standard_error.text().rfind("  Pandor --E- Fatal error running the program\n"
                                         "  Error opening log file plain/protein.log: Not a directory\n"
-                                        "  Cannot write the error file pandor.err: Is a directory\n", 0),
+                                        "  Cannot write the error file " + here() + "/pandor.err: Is a directory\n", 0),
             0u)
       << standard_error.text();
   EXPECT_EQ(console.take().find(" j:   1 T:"), std::string::npos);
@@ -410,7 +418,7 @@ TEST(TrelkRun, AmplitudesTooLargeForTheShiftTableStopAtLoading) {
 
 // A result file that cannot be created while the log can (a folder of the theoretical curve's
 // name, or a pipe, which the check never opens) ends the run before the annealing, naming the
-// file and the folder.
+// file, the folder and why.
 TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
   const testkit::TimeLimit limit("the open of t-1.dat, a FIFO that a fault would open and wait at");
   for (const bool pipe : {false, true}) {
@@ -421,8 +429,8 @@ TEST(TrelkRun, AResultFileThatCannotBeCreatedStopsBeforeTheAnnealing) {
     ErrorOutput standard_error;
     Console console(console_answers());
     EXPECT_EQ(TRELK08({"run.cmd"}), 1) << pipe;
-    const std::string message =
-        " Cannot create result file t-1.dat in folder " + std::filesystem::current_path().string();
+    const std::string message = " Cannot create result file t-1.dat in folder " + here() + ": " +
+                                (pipe ? "not a regular file" : std::strerror(EISDIR));
     EXPECT_NE(console.take().find(message), std::string::npos) << pipe;
     // The line names the file and the folder whole, however long the folder's path.
     const std::string expected = "  Pandor --E- Fatal error running the program\n " + message + "\n";
@@ -974,10 +982,95 @@ TEST(TrelkRun, AnErrorFileThatCannotBeWrittenAtTheEndEndsWithStatusOne) {
   Console console("");
   rt::set_standard_input(&typed);
   EXPECT_EQ(TRELK08({"run.cmd"}), 1);
-  EXPECT_EQ(standard_error.text(), "  Cannot write the error file pandor.err: " + std::string(std::strerror(EISDIR)) + "\n");
+  EXPECT_EQ(standard_error.text(),
+            "  Cannot write the error file " + here() + "/pandor.err: " + std::string(std::strerror(EISDIR)) + "\n");
   EXPECT_TRUE(std::filesystem::is_directory(error_file_name));
   EXPECT_NE(contents("protein.log").find("===== TRELK08  finished at"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_regular_file("t-1.dat"));
+}
+
+// Lock and flush faults, each told as it is: a lock that fails (EIO) at the check of the log name,
+// at the check of a result name before the annealing or at the claim on the earlier result as a new
+// one takes its name stops the run naming the file and the reason, the earlier results staying. A
+// folder that cannot be flushed to disk once a result took its name stops the run saying that the
+// result is written but its folder not flushed, the result in place; where that is pandor.err's
+// folder at the end, the run ends with status 1 and the line follows " Normal termination" there.
+TEST(TrelkRun, LockAndFlushFaultsAreToldAsTheyAre) {
+  write_run_files(make_protein());
+  const struct SeedClock {
+    SeedClock() { set_local_clock(seed_clock); }
+    ~SeedClock() { set_local_clock(nullptr); }
+  } seeds;
+  clock_second = 3;
+  {
+    Console console(console_answers());
+    ASSERT_EQ(TRELK08({"run.cmd"}), 0) << contents(error_file_name);
+  }
+  const std::vector<std::string> results = {"protei.pdb", "protei-1.fit", "t-1.dat"};
+  std::map<std::string, std::string> earlier;
+  for (const std::string& name : results) earlier[name] = contents(name);
+  const std::string fatal = "  Pandor --E- Fatal error running the program\n";
+  const std::string eio = std::strerror(EIO);
+  const auto unflushed = [&eio](const std::string& name) {
+    return "  " + name + " is written, but its folder could not be flushed to disk: " + eio +
+           "; after a power cut it may hold the earlier file\n";
+  };
+  const struct {
+    const char* fault;
+    std::function<std::shared_ptr<void>()> make;
+    std::string error_file;          // pandor.err's bytes
+    std::string said;                // the end of standard error ("": pandor.err's bytes)
+    std::vector<std::string> written;  // the results that are the run's new ones
+  } cases[] = {
+      {"a lock at the log name's check",
+       [] { return std::make_shared<testkit::FailingLockAfterTheFirst>(EIO); },
+       fatal + "  Error locking the log file protein.log: " + eio + "\n",
+       "",
+       {}},
+      {"a lock at the check of protei-1.fit",
+       [] { return std::make_shared<testkit::FailingNewFileLock>("protei-1.fit", EIO); },
+       fatal + "  Cannot create result file protei-1.fit in folder " + here() + ": " + eio + "\n",
+       "",
+       {}},
+      {"a lock at the claim on protei.pdb",
+       [] { return std::make_shared<testkit::FailingClaims>("protei.pdb", EIO); },
+       fatal + "  Error writing file protei.pdb: " + eio + "\n",
+       "",
+       {}},
+      {"the folder's flush once protei.pdb took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("protei.pdb", EIO); },
+       fatal + unflushed("protei.pdb"),
+       "",
+       {"protei.pdb"}},
+      {"the folder's flush once pandor.err took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>(error_file_name, EIO); },
+       "  Normal termination\n\n" + unflushed(here() + "/pandor.err"),
+       unflushed(here() + "/pandor.err"),
+       results},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    for (const auto& [name, bytes] : earlier) std::ofstream(name, std::ios::binary) << bytes;
+    std::filesystem::remove(error_file_name);
+    clock_second = 4;
+    ErrorOutput standard_error;
+    Console console(console_answers());
+    {
+      const std::shared_ptr<void> fault = c.make();
+      EXPECT_EQ(TRELK08({"run.cmd"}), 1);
+    }
+    EXPECT_EQ(contents(error_file_name), c.error_file);
+    const std::string said = standard_error.text();
+    const std::string end = c.said.empty() ? c.error_file : c.said;
+    ASSERT_GE(said.size(), end.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - end.size()), end);
+    for (const std::string& name : results) {
+      const bool written = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
+      EXPECT_EQ(contents(name) != earlier.at(name), written) << name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
 }
 
 // A file under a theoretical curve's name that trelk8e did not write is refused before the

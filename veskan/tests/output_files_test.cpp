@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -370,6 +371,52 @@ TEST(VeskanOutputs, AFlushToDiskThatFailsStopsTheRunNamingTheFile) {
       EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
       fs::remove(entry.path());
     }
+  }
+}
+
+// Lock and flush faults, each told as it is: a lock that fails (EIO) at the claim on the model of an
+// earlier step as the next one takes its name stops the run naming the file and the reason, with
+// no PREFIX.fir. A folder that cannot be flushed to disk once a result took its name stops the run
+// (status 1) saying that the result is written but its folder not flushed: the result stays in
+// place, PREFIX.fir too when it is the one, and the log does not end with "Log closed".
+TEST(VeskanOutputs, LockAndFlushFaultsAreToldAsTheyAre) {
+  const std::string unflushed = " is written, but its folder could not be flushed to disk: Input/output error; after "
+                                "a power cut it may hold the earlier file\n";
+  const struct {
+    const char* fault;
+    std::function<std::shared_ptr<void>()> make;
+    std::string said;
+    std::vector<std::string> left;  // the results the run leaves, each whole
+  } cases[] = {
+      {"a lock at the claim on f-1.pdb", [] { return std::make_shared<testkit::FailingClaims>("f-1.pdb", EIO); },
+       " error: cannot write f-1.pdb: Input/output error\n", {"f-1.pdb", "f.log"}},
+      {"the folder's flush once f-1.pdb took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("f-1.pdb", EIO); }, " error: f-1.pdb" + unflushed,
+       {"f-1.pdb", "f.log"}},
+      {"the folder's flush once f.fir took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("f.fir", EIO); }, " error: f.fir" + unflushed,
+       {"f-0.pdb", "f-1.pdb", "f.fir", "f.fit", "f.in", "f.log"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Outcome o;
+    {
+      const std::shared_ptr<void> fault = c.make();
+      o = run_veskan({"--quiet", "--prefix=f", sphere}, quick());
+    }
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, c.said);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+    EXPECT_TRUE(written_by_veskan("f-1.pdb", result_kind::pdb));
+    if (fs::exists("f.fir")) {
+      EXPECT_TRUE(written_by_veskan("f.fir", result_kind::fir));
+    }
+    const std::string log = contents("f.log");
+    EXPECT_EQ(log.find("Log closed"), std::string::npos) << log;
+    for (const std::string& name : left) fs::remove(name);
   }
 }
 
