@@ -65,6 +65,7 @@ std::string lock_veskan_log(const std::string& name) {
     case rt::LockResult::refused: return "refused";
     case rt::LockResult::failed:
     case rt::LockResult::lock_failed: break;
+    case rt::LockResult::unflushed: rt::unlock_file(name); return "taken, its folder not flushed";
   }
   return std::string("failed: ") + std::strerror(errno);
 }

@@ -239,6 +239,11 @@ std::string open_new_log(int unit, const std::string& path, const std::string& n
     case rt::LockResult::refused: return " Error opening log file " + name + ": " + std::string(rt::written_meanwhile);
     case rt::LockResult::failed:
     case rt::LockResult::lock_failed: return " Error opening log file " + name + ": " + std::strerror(errno);
+    case rt::LockResult::unflushed: {
+      const std::string text = " " + rt::made_but_not_flushed_text(name, std::strerror(errno));
+      rt::unlock_file(key);
+      return text;
+    }
     case rt::LockResult::taken:
     case rt::LockResult::no_lock: break;  // the folder's lock said so already
   }

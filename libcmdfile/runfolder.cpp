@@ -90,7 +90,8 @@ bool hold(const std::string& key) {
     case rt::LockResult::taken: break;
     case rt::LockResult::lock_failed:
       throw rt::Stop(" Error locking the folder " + key + ": " + std::strerror(errno), 1);
-    case rt::LockResult::refused:  // (create_locked gives it, never lock_file)
+    case rt::LockResult::refused:  // (create_locked gives these two, never lock_file)
+    case rt::LockResult::unflushed:
     case rt::LockResult::failed:
     case rt::LockResult::no_lock: warn_not_kept_apart(key, errno); break;
   }

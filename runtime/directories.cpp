@@ -236,6 +236,12 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
   const int reason = errno;
   new_files::forget(slot);
   claims.reset();
+  if (taken == new_files::Taken::unflushed) {
+    // The name leads to the new file, whose lock is the run's: a power cut may take it back.
+    keep_lock(path, fd);
+    errno = reason;
+    return LockResult::unflushed;
+  }
   if (taken == new_files::Taken::taken) {
     // The lock was taken through the new file's first name: it keeps runs apart only where it is
     // met through the name the file has now.

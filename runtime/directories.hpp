@@ -58,8 +58,9 @@ bool same_file(const std::string& a, const std::string& b);
 // refused when the file under the name is one its check refuses. no_lock: the file system takes no
 // lock there (a network mount without a lock service, a mount without flock: errno its reason),
 // and nothing keeps two processes apart; lock_failed: the lock failed otherwise (errno, such as
-// EIO); failed: nothing can be opened there (errno).
-enum class LockResult { taken, held_elsewhere, failed, refused, no_lock, lock_failed };
+// EIO); failed: nothing can be opened there (errno); unflushed (create_locked only): the new file
+// took the name and holds its lock, but its folder could not be flushed to disk after (errno).
+enum class LockResult { taken, held_elsewhere, failed, refused, no_lock, lock_failed, unflushed };
 LockResult lock_file(const std::string& path);
 void unlock_file(const std::string& path);
 // Puts a new empty file under path and holds its lock as lock_file does, in steps that no second
@@ -72,7 +73,8 @@ void unlock_file(const std::string& path);
 // opened to be locked; lock_failed when a lock failed (errno). On a file system that takes no
 // flock (some network file systems) the new file is put under the name all the same, without a
 // lock: no_lock (errno its reason); so too, its lock held, where a lock is not met through the
-// names its file takes (new_files::locks_follow_names; errno locks_stay_behind).
+// names its file takes (new_files::locks_follow_names; errno locks_stay_behind). unflushed when the
+// new file has the name and its lock, but the folder's flush to disk after failed (errno).
 LockResult create_locked(const std::string& path, const ReplaceCheck& may_replace = {});
 // The sentence that says that runs started together in folder are not kept apart, its file system
 // taking no lock there (reason: lock_reason's text, "No locks available").

@@ -205,8 +205,9 @@ int give_name(FileUnit& f) {
           errno = reason;
           return new_files::Found::unreadable;
         case LockResult::lock_failed:  // the file stays: never replaced unclaimed
-        case LockResult::refused:      // (a claim gives neither of these two)
-        case LockResult::no_lock: break;
+        case LockResult::refused:      // (a claim gives none of these three)
+        case LockResult::no_lock:
+        case LockResult::unflushed: break;
       }
       errno = reason != 0 ? reason : EIO;
       return new_files::Found::unreadable;
@@ -268,9 +269,21 @@ std::string last_failure_reason() {
   return e == 0 ? std::string() : std::string(std::strerror(e));
 }
 
+namespace {
+
+std::string not_flushed_text(std::string_view name, std::string_view done, std::string_view reason) {
+  return std::string(name) + " is " + std::string(done) + ", but its folder could not be flushed to disk: " +
+         std::string(reason) + "; after a power cut it may hold the earlier file";
+}
+
+}  // namespace
+
 std::string folder_not_flushed_text(std::string_view name) {
-  return std::string(name) + " is written, but its folder could not be flushed to disk: " + last_failure_reason() +
-         "; after a power cut it may hold the earlier file";
+  return not_flushed_text(name, "written", last_failure_reason());
+}
+
+std::string made_but_not_flushed_text(std::string_view name, std::string_view reason) {
+  return not_flushed_text(name, "made", reason);
 }
 
 bool unit_is_open(int unit) { return unit == input_unit || is_screen(unit) || find(unit) != nullptr; }

@@ -68,6 +68,10 @@ std::string last_failure_reason();
 // What a close that gave folder_not_flushed means for the file name: "NAME is written, but its
 // folder could not be flushed to disk: REASON; after a power cut it may hold the earlier file".
 std::string folder_not_flushed_text(std::string_view name);
+// The same for a file made empty under its name (a log that create_locked put there, to be written
+// in place), reason the system's: "NAME is made, but its folder could not be flushed to disk:
+// REASON; after a power cut it may hold the earlier file".
+std::string made_but_not_flushed_text(std::string_view name, std::string_view reason);
 // True when the unit is connected (5 and 6 always are).
 bool unit_is_open(int unit);
 // The path the unit is connected to ("" for the standard streams and closed units).

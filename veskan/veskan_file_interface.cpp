@@ -246,6 +246,7 @@ class prefix_lock {
           not_kept_apart(lock);
           return;
         case rt::LockResult::lock_failed: not_kept_apart(lock); return;
+        case rt::LockResult::unflushed: die("error: " + rt::made_but_not_flushed_text(log_name_, std::strerror(errno)));
         case rt::LockResult::refused:  // a file put there meanwhile: the checks say why it stays
         case rt::LockResult::failed: return;  // the checks say why the name cannot be written
       }
@@ -328,6 +329,7 @@ void veskan_file_interface_run(veskan_file_interface& object, int& status) {
     case rt::LockResult::lock_failed:
       if (!log_name.empty()) die_detail("error: cannot write " + log_name, std::strerror(errno));
       break;
+    case rt::LockResult::unflushed: die("error: " + rt::made_but_not_flushed_text(log_name, std::strerror(errno)));
     case rt::LockResult::taken:
     case rt::LockResult::no_lock: break;  // the prefix's lock said so already
   }

@@ -1039,6 +1039,12 @@ TEST_F(RunFrame, LockAndFlushFaultsAreToldAsTheyAre) {
        fatal + "  Error locking the log file complex.log: " + eio + "\n",
        "",
        {}},
+      {"the folder's flush once the new log took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("complex.log", EIO); },
+       fatal + "  complex.log is made, but its folder could not be flushed to disk: " + eio +
+           "; after a power cut it may hold the earlier file\n",
+       "",
+       {}},
       {"a lock at the check of comple-1.fit",
        [] { return std::make_shared<testkit::FailingNewFileLock>("comple-1.fit", EIO); },
        fatal + "  Cannot create result file comple-1.fit in folder " + here + ": " + eio + "\n",

@@ -388,6 +388,11 @@ TEST(VeskanOutputs, LockAndFlushFaultsAreToldAsTheyAre) {
     std::string said;
     std::vector<std::string> left;  // the results the run leaves, each whole
   } cases[] = {
+      {"the folder's flush once the new log took its name",
+       [] { return std::make_shared<testkit::FailingFolderFlushes>("f.log", EIO); },
+       " error: f.log is made, but its folder could not be flushed to disk: Input/output error; after a power cut "
+       "it may hold the earlier file\n",
+       {"f.log"}},
       {"a lock at the claim on f-1.pdb", [] { return std::make_shared<testkit::FailingClaims>("f-1.pdb", EIO); },
        " error: cannot write f-1.pdb: Input/output error\n", {"f-1.pdb", "f.log"}},
       {"the folder's flush once f-1.pdb took its name",
@@ -410,7 +415,9 @@ TEST(VeskanOutputs, LockAndFlushFaultsAreToldAsTheyAre) {
     for (const auto& entry : fs::directory_iterator(".")) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, c.left);
-    EXPECT_TRUE(written_by_veskan("f-1.pdb", result_kind::pdb));
+    if (fs::exists("f-1.pdb")) {
+      EXPECT_TRUE(written_by_veskan("f-1.pdb", result_kind::pdb));
+    }
     if (fs::exists("f.fir")) {
       EXPECT_TRUE(written_by_veskan("f.fir", result_kind::fir));
     }
