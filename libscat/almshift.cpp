@@ -2,7 +2,9 @@
 // times sum over L of (-1)^m sqrt((2l+1)(2l'+1)) (l l' L; 0 0 0) (l l' L; -m m 0) (2L+1) i^L j_L(sD).
 // The loops over s points are independent per point: let the compiler vectorise them even where
 // the point count is not a multiple of the vector width (no reassociation, results unchanged).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("vect-cost-model=dynamic")
+#endif
 
 #include "almshift.hpp"
 

@@ -2,7 +2,9 @@
 // the vector kernels). The loops over s points here are independent per point: let the compiler
 // vectorise them even where the point count is not a multiple of the vector width (no
 // reassociation, results unchanged).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("vect-cost-model=dynamic")
+#endif
 
 #include "amplitudes.hpp"
 
