@@ -509,8 +509,20 @@ void veskan_application_configure_interactive(annealing_settings& settings) {
                real_max, weight_rule);
 }
 
-void refuse_unread_answers() {
-  const std::optional<rt::UnreadLine> unread = rt::unread_input_line();
+namespace {
+
+// True when line is PREFIX.in's line of the anisometry weight: a value, then "! anisometry penalty
+// weight" (write_in_file's layout).
+bool in_file_anisometry_line(std::string_view line) {
+  const std::size_t mark = line.find('!');
+  return mark != std::string_view::npos && rt::trim(line.substr(mark + 1)) == "anisometry penalty weight";
+}
+
+}  // namespace
+
+void refuse_unread_answers(bool anisometry_weight_unasked) {
+  std::optional<rt::UnreadLine> unread = rt::unread_input_line();
+  if (unread && anisometry_weight_unasked && in_file_anisometry_line(unread->text)) unread = rt::unread_input_line();
   if (!unread) return;
   end_prompt_line();
   die(rt::trim(rt::unread_answer_line(unread->number, unread->text)));

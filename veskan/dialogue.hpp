@@ -100,6 +100,9 @@ void veskan_application_configure_slow(annealing_settings& settings);
 void veskan_application_configure_interactive(annealing_settings& settings);
 // The last question is answered: when the answers came from a file or a pipe and a line that holds
 // an answer is left (rt::unread_input_line), the run stops (die) with rt::unread_answer_line.
-void refuse_unread_answers();
+// anisometry_weight_unasked: the interactive questions left out the anisometry weight, so that the
+// first line left may be a PREFIX.in's line of it (its comment "anisometry penalty weight"), which
+// is passed over.
+void refuse_unread_answers(bool anisometry_weight_unasked = false);
 
 }  // namespace veskan

@@ -61,7 +61,10 @@ void veskan_application_run(veskan_application& object, int& status) {
       veskan_application_configure_interactive(object.settings);
       break;
   }
-  refuse_unread_answers();
+  // The interactive questions end with the anisometry weight only when an anisometry is expected,
+  // while a PREFIX.in, which answers them, always holds its line.
+  refuse_unread_answers(object.general.mode != annealing_mode_fast && object.general.mode != annealing_mode_slow &&
+                        object.settings.anisometry == anisometry_unknown);
   // The presets take the knots from the data; the question refuses too many itself.
   check_fit_grid_size(object.settings);
   veskan_application_output_names(object);

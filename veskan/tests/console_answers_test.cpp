@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "file_contents.hpp"
 #include "log_file.hpp"
 #include "run_veskan.hpp"
 #include "terminal.hpp"
@@ -380,6 +381,29 @@ TEST(ConsoleAnswers, AnAnswerLeftUnreadStopsTheRunBeforeItWritesAnything) {
   const Outcome trailing = run_veskan(data, short_schedule("3.0", 6, 3, 600) + "\n \t\n# note\n! note\n");
   EXPECT_EQ(trailing.status, 0) << trailing.err;
   EXPECT_TRUE(fs::exists("m.log"));
+}
+
+// A run's PREFIX.in answers the interactive questions of the next: it always holds the anisometry
+// weight's line, which a run expecting no anisometry does not ask and passes over (it was refused
+// as left unread); a line after it is still refused, and so is that line where no PREFIX.in
+// layout marks it.
+TEST(ConsoleAnswers, APrefixInAnswersTheNextRunWithOrWithoutItsAnisometryLine) {
+  ASSERT_EQ(run_veskan({"--prefix=t", "--quiet", sphere}, short_schedule("3.0", 6, 3, 600)).status, 0);
+  const std::string in = contents("t.in");
+  ASSERT_NE(in.find("! anisometry penalty weight"), std::string::npos);
+  const Outcome unknown = run_veskan({"--prefix=u", "--quiet", sphere}, in);
+  EXPECT_EQ(unknown.status, 0) << unknown.err;
+  EXPECT_TRUE(fs::exists("u.fir"));
+  const Outcome prolate = run_veskan({"--prefix=p", "--quiet", "--anisometry=prolate", sphere}, in);
+  EXPECT_EQ(prolate.status, 0) << prolate.err;
+  EXPECT_TRUE(fs::exists("p.fir"));
+  const Outcome left = run_veskan({"--prefix=l", "--quiet", sphere}, in + "left\n");
+  EXPECT_EQ(left.status, 1);
+  EXPECT_EQ(left.err, rt::unread_answer_line(16, "left") + "\n");
+  const std::string plain = in.substr(0, in.rfind("! anisometry"));
+  const Outcome bare = run_veskan({"--prefix=b", "--quiet", sphere}, plain + "\n");
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_EQ(bare.err, rt::unread_answer_line(15, "0.00") + "\n");
 }
 
 // Answers on a pipe whose writer keeps it open are looked at without waiting for more: a run with
