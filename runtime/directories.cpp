@@ -213,6 +213,13 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
     errno = EINVAL;
     return LockResult::failed;
   }
+  // Whether the lock will be met through the name the file takes, found before anything takes it:
+  // a lock that fails on the way stops here, the name as it was.
+  const int follows = new_files::locks_follow_names(path);
+  if (follows != 0 && follows != locks_stay_behind && !file_locks::takes_none(follows)) {
+    errno = follows;
+    return LockResult::lock_failed;
+  }
   std::string created;
   int slot = -1;
   int lock_error = 0;
@@ -245,7 +252,7 @@ LockResult create_locked(const std::string& path, const ReplaceCheck& may_replac
   if (taken == new_files::Taken::taken) {
     // The lock was taken through the new file's first name: it keeps runs apart only where it is
     // met through the name the file has now.
-    if (lock_error == 0 && !new_files::locks_follow_names(path)) lock_error = locks_stay_behind;
+    if (lock_error == 0 && follows == locks_stay_behind) lock_error = locks_stay_behind;
     keep_lock(path, fd);
     errno = lock_error;
     return lock_error != 0 ? LockResult::no_lock : LockResult::taken;

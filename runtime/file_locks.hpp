@@ -15,7 +15,7 @@ bool takes_none(int error);
 
 // For tests: every lock the layer takes from now on fails with error, as on a file system that
 // takes none or fails (0: locks are taken again); with times of 0 or more, only the next times
-// locks fail, and those after them are taken again.
-void set_error(int error, int times = -1);
+// locks fail, and those after them are taken again; after: so many locks are taken first.
+void set_error(int error, int times = -1, int after = 0);
 
 }  // namespace rt::file_locks

@@ -347,9 +347,9 @@ bool remove_left_creating_file(const std::string& path) {
 bool locks_stay_behind_for_tests = false;
 
 // The folders where this process found whether a new file's lock is met through the names the file
-// takes (true) or not, by the folder's device and inode.
-std::map<std::pair<std::uint64_t, std::uint64_t>, bool>& found_folders() {
-  static std::map<std::pair<std::uint64_t, std::uint64_t>, bool> found;
+// takes (0) or not (locks_stay_behind), by the folder's device and inode.
+std::map<std::pair<std::uint64_t, std::uint64_t>, int>& found_folders() {
+  static std::map<std::pair<std::uint64_t, std::uint64_t>, int> found;
   return found;
 }
 
@@ -362,50 +362,60 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> folder_key(const std::str
   return std::pair{place.device, place.inode};
 }
 
+// Nothing could be found: the file could not be opened again, or moved.
+constexpr int not_found = -1;
+
 // Whether the lock that this process holds on the file at path is met through path: a lock taken
-// there from a new open file, without waiting, is refused. None when the file cannot be opened.
-std::optional<bool> lock_met_at(const std::string& path) {
+// there from a new open file, without waiting, is refused (0), or taken (locks_stay_behind); else
+// the errno of that lock's failure, or not_found when the file cannot be opened.
+int lock_met_at(const std::string& path) {
   const int fd = open_to_lock(path);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return not_found;
   const int error = file_locks::lock(fd, false);
   ::close(fd);
-  return error == EWOULDBLOCK && !locks_stay_behind_for_tests;
+  if (error == EWOULDBLOCK) return locks_stay_behind_for_tests ? locks_stay_behind : 0;
+  return error == 0 ? locks_stay_behind : error;
 }
 
 // Whether the lock that this process holds on its new file at created is met through that name and,
 // once the file is moved to another new file's name of path as a new file takes a name, through
-// that one (created then holds it). None when that cannot be found.
-std::optional<bool> lock_follows(const std::string& path, std::string& created) {
-  const std::optional<bool> met = lock_met_at(created);
-  if (!met || !*met) return met;
+// that one (created then holds it): as lock_met_at gives it.
+int lock_follows(const std::string& path, std::string& created) {
+  if (const int met = lock_met_at(created); met != 0) return met;
   const std::string moved = new_file_name(path);
-  if (move_to_free_name(created, moved, true) != 0) return std::nullopt;
+  if (move_to_free_name(created, moved, true) != 0) return not_found;
   created = moved;
   return lock_met_at(created);
 }
 
 // Creates a new file of path and removes it again, with the signals that end a run waiting
 // meanwhile (try_create); names_checked: whether its lock is met through the names it takes is
-// found too, once for its folder (lock_follows; the test's hook before the lock is not called),
-// and where it is not, lock_error is locks_stay_behind.
+// found too, once for its folder (lock_follows; the test's hook before the lock is not called):
+// where it is not, lock_error is locks_stay_behind (or the errno by which the file system takes no
+// lock), and a lock that failed on the way fails the whole (its errno, in lock_error too).
 int try_new_file(const std::string& path, int& lock_error, bool names_checked) {
   const EndingSignalsWait wait;
   std::string created;
   const int fd = create_beside(path, created, lock_error, !names_checked);
   if (fd < 0) return errno;
+  int failed = 0;
   if (names_checked && lock_error == 0) {
     const auto key = folder_key(path);
     auto& found = found_folders();
-    std::optional<bool> follows;
-    if (const auto known = key ? found.find(*key) : found.end(); known != found.end())
-      follows = known->second;
-    else if ((follows = lock_follows(path, created)) && key)
-      found.emplace(*key, *follows);
-    if (follows && !*follows) lock_error = locks_stay_behind;
+    int follows = not_found;
+    if (const auto known = key ? found.find(*key) : found.end(); known != found.end()) follows = known->second;
+    else follows = lock_follows(path, created);
+    if (follows == 0 || follows == locks_stay_behind) {
+      if (key) found.emplace(*key, follows);
+      lock_error = follows;
+    } else if (follows != not_found) {
+      lock_error = follows;
+      if (!file_locks::takes_none(follows)) failed = follows;
+    }
   }
   ::unlink(created.c_str());
   ::close(fd);
-  return 0;
+  return failed;
 }
 
 // Swaps the files under the names a and b: 0, or -1 with errno (EINVAL on a file system that
@@ -462,7 +472,7 @@ int remove_leftover_new_files(const std::string& path) {
   std::optional<bool> locks_met;
   while (const dirent* entry = ::readdir(dir)) {
     if (is_marked_name_of(entry->d_name, name, '.')) {
-      if (!locks_met) locks_met = new_files::locks_follow_names(path);
+      if (!locks_met) locks_met = new_files::locks_follow_names(path) == 0;
       if (*locks_met && remove_unheld(folder + entry->d_name)) ++removed;
     }
     if (is_marked_name_of(entry->d_name, name, ',') && remove_left_creating_file(folder + entry->d_name)) ++removed;
@@ -522,12 +532,12 @@ void release(int lock) {
 
 int try_create(const std::string& path, int& lock_error) { return try_new_file(path, lock_error, false); }
 
-bool locks_follow_names(const std::string& path) {
+int locks_follow_names(const std::string& path) {
   if (const auto key = folder_key(path))
     if (const auto known = found_folders().find(*key); known != found_folders().end()) return known->second;
   int lock_error = 0;
   try_new_file(path, lock_error, true);
-  return lock_error != locks_stay_behind;
+  return lock_error;
 }
 
 int try_locks(const std::string& path, int& lock_error) { return try_new_file(path, lock_error, true); }

@@ -93,11 +93,14 @@ int try_create(const std::string& path, int& lock_error);
 // as it is on most file systems: a new file is made and locked as create_file makes it, moved once
 // more as a new file takes its name, and at each of its names opened anew and locked without
 // waiting (the lock must be refused), then removed, with the signals that end a run waiting
-// meanwhile. Found once per folder (by its identity) in a process; true where nothing could be
-// found (no new file made there, or its lock not taken).
-bool locks_follow_names(const std::string& path);
-// try_create, with lock_error locks_stay_behind where the lock of the new file held but is not met
-// through the names the file takes (locks_follow_names).
+// meanwhile. Found once per folder (by its identity) in a process. 0 where they follow, and where
+// nothing could be found (no new file made there, or it could not be opened again);
+// locks_stay_behind where they do not; else the errno of a lock that failed on the way: one by
+// which the file system takes no lock there (file_locks::takes_none), or a lock's own failure (EIO).
+int locks_follow_names(const std::string& path);
+// try_create, finding whether locks follow names too (locks_follow_names): lock_error
+// locks_stay_behind where the lock of the new file held but is not met through the names the file
+// takes; a lock that failed on the way fails the whole (its errno, in lock_error too).
 int try_locks(const std::string& path, int& lock_error);
 
 // Flushes the open file fd (at path) to disk: its data and what reading them back needs

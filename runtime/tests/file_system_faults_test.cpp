@@ -391,6 +391,34 @@ TEST(FileSystemFaults, OnBindfsANewFilesLockHoldsUnderEveryNameItTakes) {
 // same. The clean-up removes no new file there (an unlocked one may be another run's), only the old
 // empty first name of a killed run's new file, whose lock is taken under that very name. The check
 // leaves nothing in the folder. Once the folder is found to keep its locks, the new file goes.
+// Whether locks follow names is found by locking a new file and locking it again through its names:
+// a lock that fails on the way (EIO at the second or the third lock) is a lock failure, told with
+// its reason before anything takes the name (it was taken for locks that do not follow names, or
+// passed over: korvel6 then ran on without a word), and nothing about the folder is kept.
+TEST(FileSystemFaults, ALockThatFailsWhileFindingWhetherLocksFollowNamesIsALockFailure) {
+  // What earlier tests of this process found is forgotten: the inode of a folder they removed may
+  // come back as this test's.
+  rt::new_files::set_locks_stay_behind(false);
+  for (const int after : {1, 2}) {
+    SCOPED_TRACE(after);
+    const std::string folder = "f" + std::to_string(after);
+    fs::create_directory(folder);
+    rt::file_locks::set_error(EIO, 1, after);
+    errno = 0;
+    EXPECT_EQ(rt::lock_support(folder + "/model.pdb"), rt::LockResult::lock_failed);
+    EXPECT_EQ(errno, EIO);
+    rt::file_locks::set_error(EIO, 1, after);
+    errno = 0;
+    EXPECT_EQ(rt::create_locked(folder + "/run.log"), rt::LockResult::lock_failed);
+    EXPECT_EQ(errno, EIO);
+    rt::file_locks::set_error(0);
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{});
+    EXPECT_EQ(rt::new_files::locks_follow_names(folder + "/model.pdb"), 0);
+    EXPECT_EQ(rt::create_locked(folder + "/run.log"), rt::LockResult::taken);
+    rt::unlock_file(folder + "/run.log");
+  }
+}
+
 TEST(FileSystemFaults, WhereLocksDoNotFollowAFilesNamesTheFolderCountsAsOneWithoutLocks) {
   fs::create_directory("w");
   write_raw("w/model.pdb", "mine, earlier\n");
