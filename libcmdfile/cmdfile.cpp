@@ -11,14 +11,18 @@ namespace cmdfile {
 
 void CommandFile::open(std::string_view argument) {
   name_ = std::string(argument.substr(0, R02LEN(argument)));
-  fatal_.set_message(" Error opening command file " + rt::shown_text(name_, name_.size()));
+  const std::string refusal = " Error opening command file " + rt::shown_text(name_, name_.size());
+  fatal_.set_message(refusal);
   // A name longer than its text would open some other file once cut, and so would a name that a
   // NUL cuts: refuse them, naming them whole.
-  if (rt::character_count(name_) > name_length || rt::holds_control_character(name_)) fatal_.stop();
+  if (rt::character_count(name_) > name_length)
+    fatal_.stop(refusal + ": the name is longer than " + std::to_string(name_length) + " characters");
+  if (rt::holds_control_character(name_)) fatal_.stop(refusal + ": the name holds a control character");
   rt::OpenOptions options;
   options.status = rt::FileStatus::old;
   options.action = rt::Action::read;
-  if (name_.empty() || rt::open_unit(command_unit, name_, options) != rt::ok) fatal_.stop();
+  if (name_.empty()) fatal_.stop();
+  if (rt::open_unit(command_unit, name_, options) != rt::ok) fatal_.stop(refusal + ": " + rt::last_failure_reason());
   line_ = 0;
   where_.clear();
 }

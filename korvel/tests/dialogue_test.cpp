@@ -283,15 +283,15 @@ TEST(CommandFileDialogue, LogNamesLoseTheBlanksAroundThemAndCountCharacters) {
                                        sixteen + "\xC3\xA9.log\""));
 }
 
-// The line names the missing file, cut at the 80 characters of the message: a name of the test's
-// choosing, in its folder, long enough to be cut.
+// The line names the missing file whole, beyond the 80 characters of the message, and the
+// system's reason.
 TEST(CommandFileDialogue, MissingCommandFile) {
   Folder folder;
   cmdfile::FatalPath fatal{folder.file("korvel.err"), "KorVel"};
   cmdfile::CommandFile command{fatal};
   const std::string name = std::string(60, 'm') + ".cmd";
   EXPECT_EQ(fatal.run([&] { command.open(name); }), 1);
-  EXPECT_EQ(contents(folder.file("korvel.err")), fatal_file(" Error opening command file " + name));  // named whole
+  EXPECT_EQ(contents(folder.file("korvel.err")), fatal_file(" Error opening command file " + name + ": No such file or directory"));
 }
 
 TEST(MaxCurves, PairsOfSubunitsCappedAtTheCurveSlots) {

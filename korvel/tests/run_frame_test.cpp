@@ -707,7 +707,8 @@ TEST_F(RunFrame, MissingCommandFileWritesOnlyTheErrorFile) {
   std::string screen;
   EXPECT_EQ(run({"nothere.cmd"}, screen), 1);
   EXPECT_EQ(contents("korvel.err"),
-            "  KorVel --E- Fatal error running the program\n  Error opening command file nothere.cmd\n");
+            "  KorVel --E- Fatal error running the program\n  Error opening command file nothere.cmd: No such file or "
+            "directory\n");
   int files = 0;
   for (const auto& entry : fs::directory_iterator(empty)) files += entry.path().filename() == "ombra" ? 0 : 1;
   EXPECT_EQ(files, 1);
@@ -811,12 +812,14 @@ TEST_F(RunFrame, AConditionsFileNamedLikeAResultFileIsKept) {
 TEST_F(RunFrame, FatalMessagesReachStandardError) {
   const std::string long_name(80, 'c');
   std::ofstream(long_name) << contents("complex.cmd");
-  for (const std::string& argument : {std::string("nowhere/run.cmd"), std::string("missing.cmd"), long_name}) {
+  const std::string missing = ": No such file or directory";
+  for (const auto& [argument, reason] : std::vector<std::pair<std::string, std::string>>{
+           {"nowhere/run.cmd", missing}, {"missing.cmd", missing}, {long_name, ": the name is longer than 72 characters"}}) {
     ErrorOutput standard_error;
     std::string screen;
     EXPECT_EQ(run({argument.c_str()}, screen), 1) << argument;
     const std::string expected =
-        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument + "\n";
+        "  KorVel --E- Fatal error running the program\n  Error opening command file " + argument + reason + "\n";
     EXPECT_EQ(contents("korvel.err"), expected);
     const std::string said = standard_error.text();
     EXPECT_NE(said.find(expected), std::string::npos) << said;
@@ -827,7 +830,8 @@ TEST_F(RunFrame, FatalMessagesReachStandardError) {
   std::string screen;
   EXPECT_EQ(run({"missing.cmd"}, screen), 1);
   const std::string said = standard_error.text();
-  EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd\n"
+  EXPECT_NE(said.find("  KorVel --E- Fatal error running the program\n  Error opening command file missing.cmd: No such "
+                      "file or directory\n"
                       "  Cannot write the error file " + (folder / "korvel.err").string() + ": "),
             std::string::npos)
       << said;

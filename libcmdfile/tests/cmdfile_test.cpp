@@ -248,14 +248,15 @@ TEST(CommandFile, OpenFailures) {
   for (int k = 0; k < 72; ++k) long_letters += "\xC3\xA9";
   std::string letters = "a";
   for (int k = 0; k < 67; ++k) letters += "\xC3\xA9";
+  const std::string too_long = ": the name is longer than 72 characters";
   const struct {
     std::string name;
-    std::string shown;
+    std::string shown;  // the name as shown, and why it is refused
   } refused[] = {
-      {"missing.cmd", "missing.cmd"},
-      {std::string(73, 'c'), std::string(73, 'c')},
-      {long_letters, long_letters},
-      {"run\x01.cmd", "run\\x01.cmd"},
+      {"missing.cmd", "missing.cmd: No such file or directory"},
+      {std::string(73, 'c'), std::string(73, 'c') + too_long},
+      {long_letters, long_letters + too_long},
+      {"run\x01.cmd", "run\\x01.cmd: the name holds a control character"},
   };
   for (const auto& row : refused) {
     SCOPED_TRACE(row.shown);

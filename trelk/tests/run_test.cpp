@@ -88,8 +88,8 @@ TEST(TrelkRun, FatalCasesWritePandorErrAndExitOne) {
   std::string letters;  // a command-file name of 80 two-byte letters: longer than its 72 characters
   for (int k = 0; k < 80; ++k) letters += "\xC3\xA9";
   const Case cases[] = {
-      {"", "missing.cmd", "", " Error opening command file missing.cmd"},
-      {"3\n", letters, "", " Error opening command file " + letters + "\n"},
+      {"", "missing.cmd", "", " Error opening command file missing.cmd: No such file or directory"},
+      {"3\n", letters, "", " Error opening command file " + letters + ": the name is longer than 72 characters\n"},
       // A file that does not open: the system's reason, and the record that named it and what it was
       // read as (a record meant for another question shows as such: the second 1.0).
       {"protein.log\n1\n1 30\nnone.dat\n", "run.cmd", console_answers(),
@@ -359,7 +359,7 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
     ErrorOutput standard_error;
     Console console("");
     EXPECT_EQ(TRELK08({"absent.cmd"}), 1);
-    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file absent.cmd\n");
+    EXPECT_EQ(standard_error.text(), fatal_line + "  Error opening command file absent.cmd: No such file or directory\n");
     EXPECT_EQ(contents(error_file_name), standard_error.text());
   }
   {
@@ -375,7 +375,7 @@ TEST(TrelkRun, FatalMessagesReachStandardError) {
   Console console("");
   EXPECT_EQ(TRELK08({"missing.cmd"}), 1);
   // The error file is named with its folder, as korvel6 names its own.
-  EXPECT_EQ(standard_error.text().rfind(fatal_line + "  Error opening command file missing.cmd\n"
+  EXPECT_EQ(standard_error.text().rfind(fatal_line + "  Error opening command file missing.cmd: No such file or directory\n"
                                         "  Cannot write the error file " + here() + "/pandor.err: ", 0),
             0u)
       << standard_error.text();
