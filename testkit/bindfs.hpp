@@ -1,10 +1,12 @@
 // A test's working folder on a bindfs mount: a FUSE file system that mirrors a folder, on which no
 // file is made without a name (O_TMPFILE), no rename refuses to replace (RENAME_NOREPLACE), and a
 // lock taken through one name of a file is not met through a hard link made to it afterwards. For
-// the tests of runs on such a file system; where the machine has no FUSE the test skips, saying why.
+// the tests of runs on such a file system; where the machine has no FUSE the test skips, saying why,
+// and where bindfs is not installed it fails.
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +65,9 @@ class OnBindfs {
     std::string said;
     const int status = run_tool({"bindfs", (home_ / "mirrored").string(), mount_point_.string()}, said);
     if (status == 127) {
+      // Not a facility the machine lacks but a package missing: the test fails.
       missing_ = "bindfs is not installed (scripts/install-deps installs it)";
+      ADD_FAILURE() << missing_;
       return;
     }
     if (status != 0 || !is_mounted()) {
@@ -89,7 +93,8 @@ class OnBindfs {
   OnBindfs(const OnBindfs&) = delete;
   OnBindfs& operator=(const OnBindfs&) = delete;
 
-  // "" when the test works on the mount; else why the machine cannot mount one, for GTEST_SKIP.
+  // "" when the test works on the mount; else why the machine cannot mount one, for GTEST_SKIP (a
+  // bindfs that is not installed has failed the test already).
   const std::string& missing() const { return missing_; }
 
  private:
